@@ -1,6 +1,7 @@
 #pragma once
 /** Result codes of every host-facing operation: 0 is success, the named failures are negative. */
 #include <cstdint>
+#include <string>
 
 inline constexpr int32_t QVR_SUCCESS = 0;
 inline constexpr int32_t QVR_ERROR_INVALID_PARAMETER_ID = -20001;
@@ -50,6 +51,14 @@ inline constexpr int32_t QVR_ERROR_INVALID_INTERNAL_DATA = -20045;
 inline constexpr int32_t QVR_ERROR_ARGUMENT_BUFFER_OVERFLOW = -20046;
 
 // Codes of the component layer.
+// clang-format off
 inline constexpr int32_t YCB_E_NOINTERFACE = static_cast<int32_t>(0x80000004u); ///< an object does not answer an identifier
 inline constexpr int32_t YCB_E_POINTER = static_cast<int32_t>(0x80000005u);     ///< an empty host-interface holder was used
 inline constexpr int32_t YCB_E_UNEXPECTED = static_cast<int32_t>(0x8000FFFFu);  ///< an exception reached an entry point
+// clang-format on
+
+namespace QVR
+{
+/** The name of a result code ("QVR_ERROR_NULL_OBJECT" for -20004), or "<unknown error code>". */
+std::string AsStringResult(int32_t code);
+} // namespace QVR

@@ -1,0 +1,240 @@
+#include "QVR_CEffectParameters.h"
+
+#include "QVR_CString.h"
+#include "QVR_IParameter.h"
+#include "QVR_RequirePointer.h"
+#include "QVR_Results.h"
+#include "QVR_SPlugInChunk.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <vector>
+
+// The settings chunk 'elck': every parameter's value but the filtered ones (the master bypass), by
+// identifier, floats stored as doubles.
+
+namespace
+{
+/** The body bytes of a chunk the parser wrote. */
+std::vector<uint8_t> WriteBody(const QVR_CChunkDataParser& parser, int32_t size)
+{
+    const size_t header = QVR_SPlugInChunk::cHeaderSize;
+    std::vector<uint8_t> record(std::max(sizeof(QVR_SPlugInChunk), header + static_cast<size_t>(size)), 0);
+    auto* chunk = reinterpret_cast<QVR_SPlugInChunk*>(record.data());
+    if (parser.GetChunkData(chunk) != QVR_SUCCESS)
+        return {};
+    const auto body = record.begin() + static_cast<std::ptrdiff_t>(header);
+    return std::vector<uint8_t>(body, body + size);
+}
+} // namespace
+
+int32_t QVR_CEffectParameters::GetNumberOfChunks(int32_t* count)
+{
+    QVR_REQUIRE_POINTER(count);
+    *count = 1;
+    return QVR_SUCCESS;
+}
+
+int32_t QVR_CEffectParameters::GetChunkIDFromIndex(int32_t index, uint32_t* chunkID)
+{
+    QVR_REQUIRE_POINTER(chunkID);
+    if (index != 0)
+    {
+        *chunkID = 0;
+        return QVR_ERROR_INVALID_CHUNK_INDEX;
+    }
+    *chunkID = csChunkID;
+    return QVR_SUCCESS;
+}
+
+void QVR_CEffectParameters::FilterParameterIDOnSave(const char* id)
+{
+    if (id)
+        mFilteredParameterIDs.insert(id);
+}
+
+bool QVR_CEffectParameters::IsParameterIDFilteredOnSave(const char* id) const
+{
+    return id && mFilteredParameterIDs.count(id) != 0;
+}
+
+void QVR_CEffectParameters::BuildChunkData() const
+{
+    mChunkParser.Clear();
+    int32_t count = 0;
+    const_cast<QVR_CEffectParameters*>(this)->GetNumberOfParameters(&count);
+    for (int32_t i = 0; i < count; ++i)
+    {
+        const QVR_IParameter* parameter = mParameterManager.GetParameter(i);
+        QVR_ASSERT(NULL != parameter);
+        if (!parameter || IsParameterIDFilteredOnSave(parameter->Identifier()))
+            continue;
+
+        const char* id = parameter->Identifier();
+        float f = 0.0f;
+        int32_t l = 0;
+        bool b = false;
+        double d = 0.0;
+        QVR_CString s;
+        if (parameter->GetValueAsFloat(&f))
+            mChunkParser.AddDouble(id, static_cast<double>(f));
+        else if (parameter->GetValueAsInt32(&l))
+            mChunkParser.AddInt32(id, l);
+        else if (parameter->GetValueAsBool(&b))
+            mChunkParser.AddInt32(id, b ? 1 : 0);
+        else if (parameter->GetValueAsDouble(&d))
+            mChunkParser.AddDouble(id, d);
+        else if (parameter->GetValueAsString(&s))
+            mChunkParser.AddString(id, s);
+    }
+}
+
+int32_t QVR_CEffectParameters::GetChunkSize(uint32_t chunkID, uint32_t* size)
+{
+    QVR_REQUIRE_POINTER(size);
+    if (chunkID != csChunkID)
+    {
+        *size = 0;
+        return QVR_ERROR_INVALID_CHUNK_ID;
+    }
+    BuildChunkData();
+    const int32_t bodySize = mChunkParser.GetChunkDataSize();
+    mChunkBody.clear();
+    if (bodySize < 0)
+    {
+        mChunkSize = 0;
+        return QVR_ERROR_INCORRECT_CHUNK_SIZE;
+    }
+    mChunkSize = static_cast<uint32_t>(bodySize);
+    mChunkBody = WriteBody(mChunkParser, bodySize);
+    *size = mChunkSize;
+    return QVR_SUCCESS;
+}
+
+int32_t QVR_CEffectParameters::GetChunk(uint32_t chunkID, QVR_SPlugInChunk* chunk)
+{
+    if (chunkID != csChunkID)
+        return QVR_ERROR_INVALID_CHUNK_ID;
+    QVR_REQUIRE_POINTER(chunk);
+    BuildChunkData();
+    // The host sized its record from GetChunkSize: answer only while the content is what it saw then.
+    const int32_t bodySize = mChunkParser.GetChunkDataSize();
+    if (mChunkSize == 0 || bodySize < 0 || static_cast<uint32_t>(bodySize) != mChunkSize ||
+        WriteBody(mChunkParser, bodySize) != mChunkBody)
+        return QVR_ERROR_INCORRECT_CHUNK_SIZE;
+
+    chunk->fVersion = mChunkParser.GetChunkVersion();
+    std::memset(chunk->fName, 0, sizeof chunk->fName);
+    std::strncpy(chunk->fName, csChunkName, sizeof chunk->fName - 1);
+    return mChunkParser.GetChunkData(chunk);
+}
+
+int32_t QVR_CEffectParameters::SetChunk(uint32_t chunkID, const QVR_SPlugInChunk* chunk)
+{
+    if (chunkID != csChunkID)
+        return QVR_ERROR_INVALID_CHUNK_ID;
+    QVR_REQUIRE_POINTER(chunk);
+    // A damaged body (no marker, cut short, an entry running past its end) restores nothing at all.
+    if (mChunkParser.LoadChunk(chunk) != QVR_SUCCESS)
+        return QVR_ERROR_MALFORMED_CHUNK;
+
+    const int32_t count = mParameterManager.NumParameters();
+    for (int32_t i = 0; i < count; ++i)
+    {
+        QVR_IParameter* parameter = mParameterManager.GetParameter(i);
+        if (!parameter || IsParameterIDFilteredOnSave(parameter->Identifier()))
+            continue;
+
+        const char* id = parameter->Identifier();
+        float f = 0.0f;
+        int32_t l = 0;
+        bool b = false;
+        double d = 0.0;
+        QVR_CString s;
+        if (parameter->GetValueAsFloat(&f))
+        {
+            if (mChunkParser.FindDouble(id, &d))
+                parameter->SetValueWithFloat(static_cast<float>(d));
+        }
+        else if (parameter->GetValueAsInt32(&l))
+        {
+            if (mChunkParser.FindInt32(id, &l))
+                parameter->SetValueWithInt32(l);
+        }
+        else if (parameter->GetValueAsBool(&b))
+        {
+            if (mChunkParser.FindInt32(id, &l))
+                parameter->SetValueWithBool(l != 0);
+        }
+        else if (parameter->GetValueAsDouble(&d))
+        {
+            if (mChunkParser.FindDouble(id, &d))
+                parameter->SetValueWithDouble(d);
+        }
+        else if (parameter->GetValueAsString(&s))
+        {
+            if (mChunkParser.FindString(id, &s))
+                parameter->SetValueWithString(s);
+        }
+    }
+    return QVR_SUCCESS;
+}
+
+int32_t QVR_CEffectParameters::CompareActiveChunk(const QVR_SPlugInChunk* chunk, uint8_t* isEqual) const
+{
+    QVR_REQUIRE_POINTER(isEqual);
+    QVR_REQUIRE_POINTER(chunk);
+    if (chunk->fChunkID != csChunkID)
+    {
+        *isEqual = 1;
+        return QVR_SUCCESS;
+    }
+    *isEqual = 0;
+    mChunkParser.LoadChunk(chunk);
+    const int32_t count = mParameterManager.NumParameters();
+    if (count <= 0)
+    {
+        *isEqual = 1;
+        return QVR_SUCCESS;
+    }
+    for (int32_t i = 0; i < count; ++i)
+    {
+        const QVR_IParameter* parameter = mParameterManager.GetParameter(i);
+        QVR_ASSERT(NULL != parameter);
+        if (!parameter || IsParameterIDFilteredOnSave(parameter->Identifier()))
+            continue;
+
+        const char* id = parameter->Identifier();
+        float f = 0.0f;
+        int32_t l = 0;
+        bool b = false;
+        double d = 0.0;
+        QVR_CString s;
+        bool equal = true;
+        if (parameter->GetValueAsFloat(&f))
+            equal = mChunkParser.FindDouble(id, &d) && static_cast<float>(d) == f;
+        else if (parameter->GetValueAsInt32(&l))
+        {
+            int32_t stored = 0;
+            equal = mChunkParser.FindInt32(id, &stored) && stored == l;
+        }
+        else if (parameter->GetValueAsBool(&b))
+            equal = mChunkParser.FindInt32(id, &l) && (l != 0) == b;
+        else if (parameter->GetValueAsDouble(&d))
+        {
+            double stored = 0.0;
+            equal =
+                mChunkParser.FindDouble(id, &stored) && static_cast<float>(stored) == static_cast<float>(d);
+        }
+        else if (parameter->GetValueAsString(&s))
+        {
+            QVR_CString stored;
+            equal = mChunkParser.FindString(id, &stored) && stored == s;
+        }
+        if (!equal)
+            return QVR_SUCCESS;
+    }
+    *isEqual = 1;
+    return QVR_SUCCESS;
+}

@@ -1,0 +1,33 @@
+#pragma once
+/** Which of an effect's algorithm components the host runs for a sample rate and a channel configuration. */
+#include "QVRHost_Description.h"
+
+#include <cstdint>
+#include <string>
+
+namespace QVRHost
+{
+/** The bit of the sample-rate mask that stands for a host rate (44.1 kHz 1, 48 kHz 2, 88.2 kHz 4, 96 kHz 8,
+    176.4 kHz 16, 192 kHz 32); 0 for a rate the host does not run at. */
+uint32_t SampleRateBit(double rate) noexcept;
+
+/** Number of channels of a stem format (its low 16 bits). */
+inline int32_t ChannelCount(QVR_EStemFormat format) noexcept
+{
+    return static_cast<int32_t>(format) & 0xFFFF;
+}
+
+/** "mono", "stereo", or the format as a number. */
+std::string StemName(QVR_EStemFormat format);
+
+/** "mono in, stereo out at 44.1/48 kHz; ..." for every native component, or "no native components". */
+std::string DescribeConfigurations(const EffectRecord& effect);
+
+/**
+ * The first component with a native process procedure whose stem formats are input and output and whose
+ * sample-rate mask holds the rate; null with `error` saying what is missing (a rate the host does not run at,
+ * a rate or a configuration the effect does not describe, and what it does describe).
+ */
+const ComponentRecord* ChooseComponent(const EffectRecord& effect, double rate, QVR_EStemFormat input,
+                                       QVR_EStemFormat output, std::string& error);
+} // namespace QVRHost

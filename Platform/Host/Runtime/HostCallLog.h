@@ -1,0 +1,39 @@
+#pragma once
+/** The record of the calls a stand-in host object received, and an optional forced answer. */
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace QVRHost
+{
+
+/**
+ * Calls are written as "Operation", "Operation(id)" or "Operation(id, value)", in the order they arrived.
+ * With a forced result every operation that answers a result code answers it instead of its own.
+ */
+class HostCallLog
+{
+  public:
+    void Record(const char* operation);
+    void Record(const char* operation, const char* id);
+    void Record(const char* operation, const char* id, double value);
+
+    const std::vector<std::string>& Calls() const { return mCalls; }
+    /** The latest call, or the empty text. */
+    std::string Last() const;
+    /** How many calls equal the text. */
+    size_t Count(const std::string& call) const;
+    void Clear() { mCalls.clear(); }
+
+    void SetForcedResult(std::optional<int32_t> result) { mForcedResult = result; }
+    /** The forced result when there is one, else the operation's own. */
+    int32_t Answer(int32_t own) const { return mForcedResult ? *mForcedResult : own; }
+
+  private:
+    std::vector<std::string> mCalls;
+    std::optional<int32_t> mForcedResult;
+};
+
+} // namespace QVRHost

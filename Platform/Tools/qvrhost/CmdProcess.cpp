@@ -1,0 +1,438 @@
+// qvrhost process BUNDLE [IN] OUT: renders a sound file, or the built-in guitar phrase, through the bundle's
+// effect as the host would: the component chosen by channel count and sample rate, the settings and parameter
+// values applied on the main thread, then the audio in host buffers through the native process procedure.
+#include "QVRHostCommand.h"
+#include "QVRHost_ComponentChoice.h"
+#include "QVRHost_GuitarPhrase.h"
+#include "QVRHost_HostedEffect.h"
+#include "QVRHost_ParameterAccess.h"
+#include "QVRHost_SettingsFile.h"
+#include "QVRHost_SoundFile.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <iostream>
+#include <string>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+namespace QVRHostTool
+{
+namespace
+{
+constexpr const char* cUsage =
+    "usage: qvrhost process BUNDLE [IN] OUT [--rate HZ] [--stereo-out] [--set NAME=VALUE]... [--tempo BPM]\n"
+    "                      [--buffer N] [--load-settings FILE] [--save-settings FILE] [--tail SECONDS]\n";
+constexpr double cDefaultRate = 48000.0;
+constexpr double cIdleSeconds = 0.03; // the host's main thread wakes about this often
+constexpr double cProgressSeconds = 60.0; // inputs at least this long show their progress
+
+struct SOptions
+{
+    std::string bundle, input, output;
+    double rate = 0.0; // 0: the input's, or the default for the phrase
+    bool stereoOut = false;
+    std::vector<std::pair<std::string, std::string>> sets;
+    double tempo = 120.0;
+    int32_t buffer = 512;
+    std::string loadSettings, saveSettings;
+    double tail = 0.0;
+};
+
+/** Thrown for a failure: the one message the command prints. */
+struct Failure
+{
+    std::string message;
+    int exitCode = cExitFailure;
+};
+
+[[noreturn]] void Fail(std::string message, int exitCode = cExitFailure)
+{
+    throw Failure{std::move(message), exitCode};
+}
+
+double ParseNumber(const std::string& option, const std::string& text, double low, double high)
+{
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end != '\0' || !(value >= low && value <= high))
+    {
+        char range[96];
+        std::snprintf(range, sizeof range, " takes a number from %g to %g, not \"", low, high);
+        Fail(option + range + text + "\"", cExitUsage);
+    }
+    return value;
+}
+
+SOptions ParseOptions(const std::vector<std::string>& args)
+{
+    SOptions options;
+    std::vector<std::string> positional;
+    for (size_t i = 0; i < args.size(); ++i)
+    {
+        const std::string& arg = args[i];
+        auto value = [&]() -> const std::string& {
+            if (i + 1 >= args.size())
+                Fail(arg + " needs a value", cExitUsage);
+            return args[++i];
+        };
+        if (arg == "--rate")
+            options.rate = ParseNumber(arg, value(), 1.0, 1e6);
+        else if (arg == "--stereo-out")
+            options.stereoOut = true;
+        else if (arg == "--set")
+        {
+            const std::string& setting = value();
+            const size_t equals = setting.find('=');
+            if (equals == std::string::npos || equals == 0)
+                Fail("--set takes NAME=VALUE, not \"" + setting + "\"", cExitUsage);
+            options.sets.emplace_back(setting.substr(0, equals), setting.substr(equals + 1));
+        }
+        else if (arg == "--tempo")
+            options.tempo = ParseNumber(arg, value(), 1.0, 999.0);
+        else if (arg == "--buffer")
+        {
+            const double samples = ParseNumber(arg, value(), 1.0, 65536.0);
+            if (samples != std::floor(samples))
+                Fail("--buffer takes a whole number of samples", cExitUsage);
+            options.buffer = static_cast<int32_t>(samples);
+        }
+        else if (arg == "--load-settings")
+            options.loadSettings = value();
+        else if (arg == "--save-settings")
+            options.saveSettings = value();
+        else if (arg == "--tail")
+            options.tail = ParseNumber(arg, value(), 0.0, 3600.0);
+        else if (arg.size() > 1 && arg[0] == '-')
+            Fail("unknown option " + arg, cExitUsage);
+        else
+            positional.push_back(arg);
+    }
+    if (positional.size() < 2 || positional.size() > 3)
+        Fail("needs BUNDLE, an optional IN and OUT", cExitUsage);
+    options.bundle = positional[0];
+    options.output = positional.back();
+    if (positional.size() == 3)
+        options.input = positional[1];
+    if (!options.input.empty() && options.input == options.output)
+        Fail("OUT must not be IN: the input would be replaced", cExitUsage);
+    return options;
+}
+
+/** Where the samples come from: the input file, or the built-in phrase. */
+class Source
+{
+public:
+    Source(const SOptions& options)
+    {
+        if (options.input.empty())
+        {
+            mRate = options.rate > 0.0 ? options.rate : cDefaultRate;
+            mChannels = 1;
+            mPhrase = QVRHost::GuitarPhrase(mRate);
+            mFrames = static_cast<int64_t>(mPhrase.size());
+            mName = "the built-in guitar phrase";
+            return;
+        }
+        std::string error;
+        mFile = QVRHost::SoundFileReader::Open(options.input, error);
+        if (!mFile)
+            Fail(error);
+        mRate = mFile->SampleRate();
+        mChannels = mFile->Channels();
+        mFrames = mFile->Frames();
+        mName = options.input;
+        if (mChannels < 1 || mChannels > 2)
+            Fail(options.input + " has " + std::to_string(mChannels) + " channels; qvrhost processes mono or stereo");
+        if (options.rate > 0.0 && options.rate != mRate)
+        {
+            char text[160];
+            std::snprintf(text, sizeof text, " is at %g Hz, not the --rate %g Hz (qvrhost does not resample)", mRate,
+                          options.rate);
+            Fail(options.input + text);
+        }
+    }
+
+    double Rate() const { return mRate; }
+    int32_t Channels() const { return mChannels; }
+    int64_t Frames() const { return mFrames; }
+    const std::string& Name() const { return mName; }
+
+    /** Up to `frames` interleaved frames; 0 at the end. */
+    int64_t Read(float* interleaved, int64_t frames)
+    {
+        if (mFile)
+        {
+            std::string error;
+            const int64_t read = mFile->Read(interleaved, frames, error);
+            if (read < 0)
+                Fail(error);
+            return read;
+        }
+        const int64_t count = std::min<int64_t>(frames, static_cast<int64_t>(mPhrase.size()) - mNext);
+        std::copy_n(mPhrase.begin() + mNext, count, interleaved);
+        mNext += count;
+        return count;
+    }
+
+private:
+    std::unique_ptr<QVRHost::SoundFileReader> mFile;
+    std::vector<float> mPhrase;
+    int64_t mNext = 0;
+    double mRate = 0.0;
+    int32_t mChannels = 0;
+    int64_t mFrames = 0;
+    std::string mName;
+};
+
+/** Peak and RMS over every sample of every channel. */
+struct Level
+{
+    double peak = 0.0;
+    double sumOfSquares = 0.0;
+    int64_t samples = 0;
+
+    void Add(const float* x, size_t count)
+    {
+        for (size_t i = 0; i < count; ++i)
+        {
+            peak = std::max(peak, static_cast<double>(std::fabs(x[i])));
+            sumOfSquares += static_cast<double>(x[i]) * x[i];
+        }
+        samples += static_cast<int64_t>(count);
+    }
+    double Rms() const { return samples > 0 ? std::sqrt(sumOfSquares / samples) : 0.0; }
+};
+
+std::string Decibels(double gain)
+{
+    if (!(gain > 0.0))
+        return "-inf dBFS";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f dBFS", 20.0 * std::log10(gain));
+    return text;
+}
+
+std::string FourCC(uint32_t id)
+{
+    std::string text = "'";
+    for (int shift = 24; shift >= 0; shift -= 8)
+    {
+        const char c = static_cast<char>((id >> shift) & 0xFF);
+        text += (c >= 32 && c < 127) ? c : '?';
+    }
+    return text + "'";
+}
+
+double ThreadCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
+
+void ApplySettings(QVRHost::HostedEffect& hosted, const SOptions& options)
+{
+    QVRHost::EffectInstance& instance = *hosted.Instance();
+    std::string error;
+    if (!options.loadSettings.empty())
+    {
+        std::vector<QVRHost::ChunkRecord> chunks;
+        if (!QVRHost::ReadSettingsFile(options.loadSettings, chunks, error))
+            Fail(error);
+        for (const QVRHost::ChunkRecord& chunk : chunks)
+            if (const int32_t result = instance.RestoreChunk(chunk); result != 0)
+                Fail(options.loadSettings + ": the effect refused its " + FourCC(chunk.ChunkID()) + " chunk (" +
+                     std::to_string(result) + ")");
+    }
+    if (!options.sets.empty())
+    {
+        const auto parameters = QVRHost::ListParameters(*instance.Parameters(), error);
+        if (!error.empty())
+            Fail(error);
+        for (const auto& [name, value] : options.sets)
+        {
+            const std::string id = QVRHost::FindParameter(parameters, name, error);
+            if (id.empty())
+                Fail("--set " + name + "=" + value + ": " + error + " (qvrhost params " + options.bundle +
+                     " lists them)");
+            if (QVRHost::SetParameterFromText(instance, id, value, error) != 0)
+                Fail("--set " + name + "=" + value + ": " + error);
+        }
+    }
+    // The first timer wake-up hands the host tempo to tempo-synced parameters.
+    hosted.Idle();
+    if (!options.saveSettings.empty())
+    {
+        std::vector<QVRHost::ChunkRecord> chunks;
+        if (const int32_t result = instance.SaveAllChunks(&chunks); result != 0)
+            Fail("the effect did not give its settings (" + std::to_string(result) + ")");
+        if (!QVRHost::WriteSettingsFile(options.saveSettings, chunks, error))
+            Fail(error);
+    }
+}
+
+int Run(const SOptions& options, const CommandArgs& args)
+{
+    Source source(options);
+    const QVR_EStemFormat input = source.Channels() == 1 ? QVR_eStemFormat_Mono : QVR_eStemFormat_Stereo;
+    const QVR_EStemFormat output =
+        source.Channels() == 2 || options.stereoOut ? QVR_eStemFormat_Stereo : QVR_eStemFormat_Mono;
+
+    std::string error;
+    auto hosted = QVRHost::HostedEffect::Open(options.bundle, args.MakeHostConfig(), error);
+    if (!hosted)
+        Fail(error);
+    const QVRHost::ComponentRecord* component =
+        QVRHost::ChooseComponent(hosted->Effect(), source.Rate(), input, output, error);
+    if (component == nullptr)
+        Fail(options.bundle + ": " + error);
+    if (!hosted->OpenInstance(*component, source.Rate(), options.tempo, error))
+        Fail(options.bundle + ": " + error);
+    ApplySettings(*hosted, options);
+    if (!hosted->StartProcessing(options.buffer, error))
+        Fail(options.bundle + ": " + error);
+    QVRHost::Processor& processor = *hosted->GetProcessor();
+
+    auto writer = QVRHost::SoundFileWriter::Create(options.output, source.Rate(), QVRHost::ChannelCount(output), error);
+    if (!writer)
+        Fail(error);
+
+    const size_t buffer = static_cast<size_t>(options.buffer);
+    const int32_t inChannels = processor.InputChannels(), outChannels = processor.OutputChannels();
+    std::vector<float> interleavedIn(buffer * static_cast<size_t>(inChannels));
+    std::vector<float> interleavedOut(buffer * static_cast<size_t>(outChannels));
+    std::vector<std::vector<float>> ins(static_cast<size_t>(inChannels), std::vector<float>(buffer));
+    std::vector<std::vector<float>> outs(static_cast<size_t>(outChannels), std::vector<float>(buffer));
+    std::vector<float*> inPointers, outPointers;
+    for (auto& channel : ins)
+        inPointers.push_back(channel.data());
+    for (auto& channel : outs)
+        outPointers.push_back(channel.data());
+
+    const int64_t tailFrames = static_cast<int64_t>(std::llround(options.tail * source.Rate()));
+    const int64_t totalFrames = source.Frames() + tailFrames;
+    const int64_t idleFrames = std::max<int64_t>(1, static_cast<int64_t>(cIdleSeconds * source.Rate()));
+    const bool showProgress = static_cast<double>(totalFrames) >= cProgressSeconds * source.Rate();
+    const bool terminal = isatty(STDERR_FILENO) != 0;
+    Level inLevel, outLevel;
+    std::vector<float> meterPeaks(processor.MeterIDs().size(), 0.0f);
+    double cpuSeconds = 0.0;
+    int64_t done = 0, sinceIdle = 0;
+    int lastTenth = 0;
+    bool inputEnded = false;
+    int64_t tailLeft = tailFrames;
+
+    while (true)
+    {
+        int64_t frames = 0;
+        if (!inputEnded)
+        {
+            frames = source.Read(interleavedIn.data(), static_cast<int64_t>(buffer));
+            inputEnded = frames < static_cast<int64_t>(buffer);
+            inLevel.Add(interleavedIn.data(), static_cast<size_t>(frames * inChannels));
+        }
+        if (frames < static_cast<int64_t>(buffer) && tailLeft > 0)
+        {
+            // The tail: silence after the input, so the echoes ring out.
+            const int64_t silence = std::min<int64_t>(tailLeft, static_cast<int64_t>(buffer) - frames);
+            std::fill_n(interleavedIn.begin() + frames * inChannels, silence * inChannels, 0.0f);
+            frames += silence;
+            tailLeft -= silence;
+        }
+        if (frames == 0)
+            break;
+        for (int64_t i = 0; i < frames; ++i)
+            for (int32_t c = 0; c < inChannels; ++c)
+                ins[static_cast<size_t>(c)][static_cast<size_t>(i)] = interleavedIn[static_cast<size_t>(i * inChannels + c)];
+
+        const double before = ThreadCpuSeconds();
+        processor.Process(inPointers.data(), outPointers.data(), static_cast<int32_t>(frames));
+        cpuSeconds += ThreadCpuSeconds() - before;
+
+        for (int64_t i = 0; i < frames; ++i)
+            for (int32_t c = 0; c < outChannels; ++c)
+                interleavedOut[static_cast<size_t>(i * outChannels + c)] = outs[static_cast<size_t>(c)][static_cast<size_t>(i)];
+        outLevel.Add(interleavedOut.data(), static_cast<size_t>(frames * outChannels));
+        if (!writer->Write(interleavedOut.data(), frames, error))
+            Fail(error);
+
+        done += frames;
+        sinceIdle += frames;
+        if (sinceIdle >= idleFrames)
+        {
+            sinceIdle = 0;
+            hosted->Idle();
+            const std::vector<float> readings = processor.CollectMeters();
+            for (size_t m = 0; m < readings.size(); ++m)
+                meterPeaks[m] = std::max(meterPeaks[m], readings[m]);
+        }
+        if (showProgress && totalFrames > 0)
+        {
+            const int tenth = static_cast<int>(10 * done / totalFrames);
+            if (tenth > lastTenth)
+            {
+                lastTenth = tenth;
+                std::fprintf(stderr, terminal ? "\rprocessing: %3d%%" : "processing: %d%%\n", tenth * 10);
+                if (terminal && tenth == 10)
+                    std::fputc('\n', stderr);
+            }
+        }
+    }
+    const std::vector<float> readings = processor.CollectMeters();
+    for (size_t m = 0; m < readings.size(); ++m)
+        meterPeaks[m] = std::max(meterPeaks[m], readings[m]);
+    if (!writer->Commit(error))
+        Fail(error);
+
+    const double inSeconds = static_cast<double>(source.Frames()) / source.Rate();
+    const double outSeconds = static_cast<double>(done) / source.Rate();
+    char line[256];
+    const QVRHost::EffectRecord& effect = hosted->Effect();
+    std::cout << (effect.names.empty() ? effect.effectID : effect.names.front()) << ": " << QVRHost::StemName(input) << " in, "
+              << QVRHost::StemName(output) << " out at " << source.Rate() << " Hz, host buffer " << options.buffer
+              << "\n";
+    std::snprintf(line, sizeof line, "in:     peak %s, RMS %s (%.2f s of %s)\n", Decibels(inLevel.peak).c_str(),
+                  Decibels(inLevel.Rms()).c_str(), inSeconds, source.Name().c_str());
+    std::cout << line;
+    std::snprintf(line, sizeof line, "out:    peak %s, RMS %s (%.2f s, %.2f s of tail)\n",
+                  Decibels(outLevel.peak).c_str(), Decibels(outLevel.Rms()).c_str(), outSeconds,
+                  static_cast<double>(tailFrames) / source.Rate());
+    std::cout << line;
+    if (!meterPeaks.empty())
+    {
+        std::cout << "meters:";
+        for (size_t m = 0; m < meterPeaks.size(); ++m)
+            std::cout << (m ? ", " : " ") << FourCC(processor.MeterIDs()[m]) << " " << Decibels(meterPeaks[m]);
+        std::cout << "\n";
+    }
+    if (cpuSeconds > 0.0)
+        std::snprintf(line, sizeof line, "cpu:    %.3f s for %.2f s of audio, %.0fx faster than real time\n",
+                      cpuSeconds, outSeconds, outSeconds / cpuSeconds);
+    else
+        std::snprintf(line, sizeof line, "cpu:    too little to measure for %.2f s of audio\n", outSeconds);
+    std::cout << line << "wrote " << options.output << std::endl;
+    return cExitSuccess;
+}
+} // namespace
+
+int RunProcess(const CommandArgs& args)
+{
+    try
+    {
+        const SOptions options = ParseOptions(args.args);
+        return Run(options, args);
+    }
+    catch (const Failure& failure)
+    {
+        std::cerr << "qvrhost process: " << failure.message << "\n";
+        if (failure.exitCode == cExitUsage)
+            std::cerr << cUsage;
+        return failure.exitCode;
+    }
+}
+} // namespace QVRHostTool

@@ -1,0 +1,227 @@
+#include "Delay_Parameters.h"
+
+#include "Delay_ChannelsAndRates.h"
+#include "Delay_CompareActiveChunk.h"
+#include "Delay_SyncDivisions.h"
+
+#include "Ferrow_Smoothing.h"
+#include "QVR_CBinaryDisplayDelegate.h"
+#include "QVR_CBinaryTaperDelegate.h"
+#include "QVRDescriptionTypes.h"
+#include "QVR_Results.h"
+#include "QVR_UpDown.h"
+#include "QVR_VController.h"
+#include "QVR_VTransport.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace Delay
+{
+const uint32_t cMeterIDs[4] = {QVR_FourCC("mtLO"), QVR_FourCC("mtLI"), QVR_FourCC("mtRO"),
+                               QVR_FourCC("mtRI")};
+
+const char* Delay_Parameters::csKelvrySyncModeStrings[15] = {
+    cKelvrySyncModeNames[0],  cKelvrySyncModeNames[1],  cKelvrySyncModeNames[2],
+    cKelvrySyncModeNames[3],  cKelvrySyncModeNames[4],  cKelvrySyncModeNames[5],
+    cKelvrySyncModeNames[6],  cKelvrySyncModeNames[7],  cKelvrySyncModeNames[8],
+    cKelvrySyncModeNames[9],  cKelvrySyncModeNames[10], cKelvrySyncModeNames[11],
+    cKelvrySyncModeNames[12], cKelvrySyncModeNames[13], nullptr};
+
+const char* const Delay_Parameters::csButtonStates[2] = {"Off", "On"};
+
+namespace
+{
+/** The two up/down-sampler layouts of the oversampled families, as the algorithms read them. */
+template <int Block, int Factor> struct SUpDownBlock
+{
+    using Up = QVR_UpDown<Block, Factor, 6, true>;
+    using Down = QVR_UpDown<Block, Factor, 6, false>;
+
+    typename Up::Coefs mUpCoefs;
+    typename Up::State mUpState;
+    typename Down::Coefs mDownCoefs;
+    typename Down::State mDownState;
+
+    void Init(int32_t sampleRate) noexcept
+    {
+        mUpCoefs.Init(sampleRate);
+        std::memset(&mUpState, 0, sizeof mUpState);
+        mDownCoefs.Init(sampleRate);
+        std::memset(&mDownState, 0, sizeof mDownState);
+    }
+};
+static_assert(sizeof(SUpDownBlock<16, 4>) == 360, "4x block: 96 + 36 + 96 + 132 bytes");
+static_assert(sizeof(SUpDownBlock<32, 2>) == 200, "2x block: 48 + 36 + 48 + 68 bytes");
+
+bool IsSameID(const QVR_CString& a, const char* b)
+{
+    return b != nullptr && std::strcmp(a.CString(), b) == 0;
+}
+} // namespace
+
+Delay_Parameters::Delay_Parameters() = default;
+
+Delay_Parameters::~Delay_Parameters() = default;
+
+int32_t Delay_Parameters::Uninitialize()
+{
+    mMasterBypass = nullptr; // the manager deletes it with every other parameter
+    return Ferrow_CEffectParametersMIDI::Uninitialize();
+}
+
+QVR_IParameter* Delay_Parameters::FindParameter(const char* id) const
+{
+    return const_cast<QVR_CParameterManager&>(ParameterManager()).GetParameterByID(id);
+}
+
+int32_t Delay_Parameters::EffectInit()
+{
+    Ferrow_CEffectParametersMIDI::EffectInit();
+    if (QVR_VController* controller = Controller())
+        controller->GetSampleRate(&mSampleRate);
+
+    mMasterBypass = AddNewParameter(
+        new QVR_CParameter<bool>(
+            cDefaultMasterBypassID, QVR_CString("Master Bypass"), false, QVR_CBinaryTaperDelegate<bool>(),
+            QVR_CBinaryDisplayDelegate<bool>(csButtonStates[0], csButtonStates[1]), true),
+        2, QVR_eParameterType_Discrete);
+    return QVR_SUCCESS;
+}
+
+int32_t Delay_Parameters::TimerWakeup()
+{
+    Ferrow_CEffectParametersMIDI::TimerWakeup();
+    const QVR_VTransport* transport = Transport();
+    if (transport == nullptr)
+        return QVR_SUCCESS;
+
+    double tempo = 120.0;
+    transport->GetCurrentTempo(&tempo);
+    // A stopped or confused host may report 0, a negative or a non-finite tempo: keep the last good one.
+    if (!IsUsableTempo(tempo) || tempo == mTempo)
+        return QVR_SUCCESS;
+    if (mDelayTimeID.Length() == 0)
+        return QVR_SUCCESS;
+    mTempo = tempo;
+
+    const QVR_IParameter* sync = FindParameter(csSyncID);
+    if (sync == nullptr || sync->GetNormalizedValue() == 0.0)
+        return QVR_SUCCESS;
+    const QVR_IParameter* delay = FindParameter(mDelayTimeID.CString());
+    if (delay == nullptr)
+        return QVR_ERROR_NULL_OBJECT;
+
+    double normalized = 0.0;
+    delay->GetNormalizedValueFromFloat(getDelayTime(0.0f), &normalized);
+    // Through the model's own update, which sends the delay packet at once.
+    UpdateParameterNormalizedValue(mDelayTimeID.CString(), normalized, QVR_eUpdateSource_PlugIn);
+    return QVR_SUCCESS;
+}
+
+int32_t Delay_Parameters::UpdateParameterNormalizedValue(const char* id, double value,
+                                                         QVR_EUpdateSource source)
+{
+    const QVR_IParameter* sync = FindParameter(csSyncID);
+    if (sync == nullptr)
+        return QVR_ERROR_NULL_OBJECT;
+    const double previousSync = sync->GetNormalizedValue();
+
+    const int32_t result = QVR_CEffectParameters::UpdateParameterNormalizedValue(id, value, source);
+    if (source == QVR_eUpdateSource_PlugIn || source == QVR_eUpdateSource_Host2)
+        return result;
+
+    if (IsSameID(mDelayTimeID, id))
+    {
+        // A hand-set delay wins over the tempo: Sync goes Off and the new delay stays.
+        if (previousSync == 0.0)
+            return result;
+        return result |
+               QVR_CEffectParameters::UpdateParameterNormalizedValue(csSyncID, 0.0, QVR_eUpdateSource_PlugIn);
+    }
+
+    if (id != nullptr && std::strcmp(id, csSyncID) == 0)
+    {
+        if (value == 0.0 && previousSync == 0.0)
+            return result;
+        const QVR_IParameter* delay = FindParameter(mDelayTimeID.CString());
+        if (delay == nullptr)
+            return QVR_ERROR_NULL_OBJECT;
+        if (value != 0.0 && previousSync == 0.0)
+            delay->GetValueAsFloat(&mRememberedDelay);
+
+        const float target = value == 0.0 ? mRememberedDelay : getDelayTime(0.0f);
+        double normalized = 0.0;
+        delay->GetNormalizedValueFromFloat(target, &normalized);
+        return result | QVR_CEffectParameters::UpdateParameterNormalizedValue(
+                            mDelayTimeID.CString(), normalized, QVR_eUpdateSource_PlugIn);
+    }
+    return result;
+}
+
+float Delay_Parameters::SyncedDelayTime(float delay, float bottom, float top) const
+{
+    int32_t sync = 0;
+    if (const QVR_IParameter* parameter = FindParameter(csSyncID))
+        parameter->GetValueAsInt32(&sync);
+    return SyncedDelay(delay, sync, mTempo, bottom, top);
+}
+
+int32_t Delay_Parameters::CompareActiveChunk(const QVR_SPlugInChunk* chunk, uint8_t* isEqual) const
+{
+    return Delay::CompareActiveChunk(*this, chunk, isEqual);
+}
+
+int32_t Delay_Parameters::getMode() const
+{
+    QVR_EStemFormat input = QVR_eStemFormat_Mono;
+    QVR_EStemFormat output = QVR_eStemFormat_Mono;
+    if (const QVR_VController* controller = Controller())
+    {
+        controller->GetInputStemFormat(&input);
+        controller->GetOutputStemFormat(&output);
+    }
+    return ChannelModeForStems(input, output);
+}
+
+int32_t Delay_Parameters::getBufferSize() const
+{
+    return Ferrow::GetBufferSize(mSampleRate);
+}
+
+int32_t Delay_Parameters::getOversampleFactor() const
+{
+    return OversampleFactorForRate(mSampleRate);
+}
+
+uint32_t Delay_Parameters::UpDownSamplerBytes(int32_t sampleRate) noexcept
+{
+    if (sampleRate < 51001)
+        return sizeof(SUpDownBlock<16, 4>);
+    if (sampleRate <= 102000)
+        return sizeof(SUpDownBlock<32, 2>);
+    return 0;
+}
+
+int32_t Delay_Parameters::initUpDownSampler(void* block) const
+{
+    return initUpDownSampler(block, UINT32_MAX);
+}
+
+int32_t Delay_Parameters::initUpDownSampler(void* block, uint32_t size) const
+{
+    if (block == nullptr)
+        return QVR_ERROR_NULL_OBJECT;
+    float rate = mSampleRate;
+    if (const QVR_VController* controller = Controller())
+        controller->GetSampleRate(&rate);
+    const auto sampleRate = static_cast<int32_t>(rate);
+    if (size < UpDownSamplerBytes(sampleRate))
+        return QVR_ERROR_INVALID_ARGUMENT;
+    if (sampleRate < 51001)
+        static_cast<SUpDownBlock<16, 4>*>(block)->Init(sampleRate);
+    else if (sampleRate <= 102000)
+        static_cast<SUpDownBlock<32, 2>*>(block)->Init(sampleRate);
+    return QVR_SUCCESS;
+}
+} // namespace Delay

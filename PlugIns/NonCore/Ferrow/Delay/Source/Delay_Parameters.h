@@ -1,0 +1,104 @@
+#pragma once
+/** Delay::Delay_Parameters: the parameters base the delay models share. */
+#include "Ferrow_CEffectParametersMIDI.h"
+
+#include "QVR_CParameter.h"
+#include "QVR_CString.h"
+
+#include <cstdint>
+
+namespace Delay
+{
+/** Meters every delay model registers, in slot order: output left, input left, output right, input right. */
+extern const uint32_t cMeterIDs[4];
+
+/**
+ * Category layer of the delay models. Makes the master bypass, reads the sample rate once, follows the
+ * host tempo, and couples the model's delay-time parameter to its "Sync" parameter:
+ *  - Sync leaving Off remembers the delay, Sync returning to Off puts it back, and every division sets
+ *    the delay to the division's length at the current tempo, folded into the model's range;
+ *  - moving the delay by hand while synced turns Sync Off and keeps the new delay;
+ *  - a new host tempo re-syncs a synced delay.
+ * Changes this layer makes itself travel as update source 1, which the coupling ignores, so it never
+ * reacts to its own updates (source 2 is exempt as well).
+ * [main thread] everything.
+ */
+class Delay_Parameters : public Ferrow_CEffectParametersMIDI
+{
+  public:
+    /** Division names by Sync value, null-terminated (the state display's form). */
+    static const char* csKelvrySyncModeStrings[15];
+    /** Texts of the models' on/off switches. */
+    static const char* const csButtonStates[2];
+    /** Identifier of the tempo-sync parameter every delay model makes. */
+    static constexpr const char* csSyncID = "Sync";
+
+    Delay_Parameters();
+
+    int32_t Uninitialize() override;
+    /** The frame's update, then the Sync coupling for sources other than 1 and 2. -20004 without "Sync". */
+    int32_t UpdateParameterNormalizedValue(const char* id, double value, QVR_EUpdateSource source) override;
+    /** The family's settings comparison: float parameters match on their own step grid. */
+    int32_t CompareActiveChunk(const QVR_SPlugInChunk* chunk, uint8_t* isEqual) const override;
+    /** Tempo polling: a new, usable host tempo re-syncs a synced delay through the model's update. */
+    int32_t TimerWakeup() override;
+    /** Reads the sample rate and makes the master bypass. */
+    int32_t EffectInit() override;
+
+    /** The delay (seconds) the current Sync setting and tempo call for: `delay` itself while Sync is Off. */
+    virtual float getDelayTime(float delay) const = 0;
+
+    /** Channel mode from the host's stem formats: 0 stereo, 1 mono to stereo, 2 mono (and anything else). */
+    int32_t getMode() const;
+    /** Block length of the algorithm: 16, 32 or 64 samples by rate family. */
+    int32_t getBufferSize() const;
+    /** 4, 2 or 1: the factor that lifts the host rate to the 176.4/192 kHz family. */
+    int32_t getOversampleFactor() const;
+    /**
+     * Fills an up/down-sampler block (up-sampler coefficients and history, then the down-sampler's) for the
+     * controller's current rate: the 4x pair up to 51000 Hz (360 bytes), the 2x pair up to 102000 Hz
+     * (200 bytes); above, the block is left as it is. -20004 for a null block.
+     */
+    int32_t initUpDownSampler(void* block) const;
+    /** As above for a block of `size` bytes: -20043, block untouched, when it is smaller than the rate needs.
+     */
+    int32_t initUpDownSampler(void* block, uint32_t size) const;
+    /** Bytes initUpDownSampler writes at this rate: 360, 200, or 0 above 102000 Hz. */
+    static uint32_t UpDownSamplerBytes(int32_t sampleRate) noexcept;
+
+    float SampleRate() const noexcept { return mSampleRate; }
+    double Tempo() const noexcept { return mTempo; }
+
+    /** The parameter of this identifier, or null. */
+    QVR_IParameter* FindParameter(const char* id) const;
+    /**
+     * Sets a new parameter's step count and kind and hands it to the parameter manager; returns it, or
+     * deletes it and returns null when the manager refuses it (an identifier already present).
+     */
+    template <class T>
+    QVR_CParameter<T>* AddNewParameter(QVR_CParameter<T>* parameter, uint32_t steps, QVR_EParameterType type)
+    {
+        parameter->SetNumberOfSteps(steps);
+        parameter->SetType(type);
+        ParameterManager().AddParameter(parameter);
+        if (ParameterManager().GetParameterByID(parameter->Identifier()) != parameter)
+        {
+            delete parameter;
+            return nullptr;
+        }
+        return parameter;
+    }
+
+  protected:
+    ~Delay_Parameters() override;
+
+    /** getDelayTime's rule for a model whose synced delays lie in [bottom, top]. */
+    float SyncedDelayTime(float delay, float bottom, float top) const;
+
+    QVR_CParameter<bool>* mMasterBypass = nullptr;
+    float mSampleRate = 44100.0f;
+    double mTempo = 120.0;
+    float mRememberedDelay = 0.0f;
+    QVR_CString mDelayTimeID;
+};
+} // namespace Delay

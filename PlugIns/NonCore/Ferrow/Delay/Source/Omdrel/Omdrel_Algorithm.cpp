@@ -1,0 +1,475 @@
+#include "Omdrel_Algorithm.h"
+
+#include "QVR_Flush.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace Omdrel
+{
+namespace
+{
+constexpr double cTwoPi = 6.283185307179586;
+constexpr float cTapeDrive = 50.0f;   // playback level into the tape curve
+constexpr float cTapeLevel = 0.09f;   // and back out of it
+constexpr float cHissLevel = 8.4e-5f; // noise level at hiss gain 1
+constexpr float cWowWeights[4] = {0.063f, 0.025f, 0.01995f, 0.01778f};
+
+/** The larger of a peak and a sample's magnitude. */
+inline float PeakOf(float peak, float x) noexcept
+{
+    const float magnitude = std::fabs(x);
+    return magnitude > peak ? magnitude : peak;
+}
+
+/** Raises a host meter slot to a peak magnitude. */
+inline void RaiseMeter(float* const* meters, int32_t slot, float peak) noexcept
+{
+    if (meters != nullptr && meters[slot] != nullptr && peak > *meters[slot])
+        *meters[slot] = peak;
+}
+
+template <int N> bool IsComplete(const SOmdrel_Alg_Context<N>& c) noexcept
+{
+    return c.mInputs != nullptr && c.mOutputs != nullptr && c.mBufferLength != nullptr &&
+           c.mMasterBypass != nullptr && c.mCoefsMisc != nullptr && c.mCoefsHeadTilt != nullptr &&
+           c.mDelayLine != nullptr && c.mState != nullptr && (N == 4 || c.mUpDown != nullptr) &&
+           c.mInputs[0] != nullptr && c.mOutputs[0] != nullptr &&
+           (c.mState->mChannelMode != 0 || (c.mInputs[1] != nullptr && c.mOutputs[1] != nullptr));
+}
+
+/**
+ * Per-block smoothing of every coefficient toward the latest records, and the muffler's target: a new misc
+ * record (new serial numbers) moves the delay at once, restarts the settle detector and closes the
+ * muffler toward 500 Hz until the detector has caught up with the new delay.
+ */
+template <int N> void SmoothParameters(SOmdrel_Alg_Context<N>& c) noexcept
+{
+    SOmdrelState& s = *c.mState;
+    const SOmdrelCoefsMisc& misc = *c.mCoefsMisc;
+    const SOmdrelCoefsHeadTilt& tilt = *c.mCoefsHeadTilt;
+
+    for (int k = 0; k < kNumEQ; ++k)
+        s.mEQ[k].Step(tilt.mEQ[k]);
+    s.mOutputLowPass1.Step(tilt.mOutputLowPass1);
+    s.mOutputOnePole.Step(tilt.mOutputOnePole);
+    s.mFeedbackLowPass.Step(tilt.mFeedbackLowPass);
+    s.mOutputLowPass2.Step(tilt.mOutputLowPass2);
+    s.mFeedbackHighPass.Step(tilt.mFeedbackHighPass);
+
+    s.mWorkingFeedback = s.mFeedback.Step(misc.mFeedback);
+    s.mWorkingRecordLevel = s.mRecordLevel.Step(misc.mRecordLevel);
+    s.mWorkingWet = s.mWetGain.Step(misc.mWetGain);
+    s.mWorkingDry = s.mDryGain.Step(misc.mDryGain);
+    SOmdrelTrim& out = s.mOutputGain;
+    out.mCurrent = QVR::Flush(out.mCurrent + (misc.mOutputGain - out.mCurrent) * out.mFactor);
+    out.mWorking = out.mCurrent;
+
+    if (misc.mSerialA != s.mSerialASeen)
+    {
+        s.mSerialASeen = misc.mSerialA;
+        const double glide = misc.mExpanded == 1 ? 0.34 : 1.7; // Hz
+        const float factor = misc.mSampleRate > 0.0f
+                                 ? static_cast<float>(1.0 - std::exp(-cTwoPi * glide / misc.mSampleRate))
+                                 : 1.0f;
+        const auto delay = static_cast<float>(misc.mDelayLessBlock);
+        for (SOmdrelFollower& smoother : s.mDelaySmoother)
+            smoother = {delay, factor};
+        s.mSettle.mB0 = misc.mSettleB0;
+        s.mSettle.mB1 = misc.mSettleB1;
+        s.mSettle.mA1 = misc.mSettleA1;
+        s.mSettle.mX1 = s.mSettle.mY1 = 0.0f;
+        s.mMuffler.mTarget = s.mMuffle500;
+    }
+    if (misc.mSerialB != s.mSerialBSeen)
+    {
+        s.mSerialBSeen = misc.mSerialB;
+        s.mMuffler.mTarget = s.mMuffle500;
+    }
+    s.mMuffler.mFilter.Step(s.mMuffler.mTarget);
+}
+
+/** Once per block: the settle detector low-passes the delay; within 10 % of it the muffler opens again. */
+template <int N> void DetectSettling(SOmdrel_Alg_Context<N>& c) noexcept
+{
+    SOmdrelState& s = *c.mState;
+    SOmdrelSettleFilter& f = s.mSettle;
+    const float x = c.mCoefsMisc->mDelaySamples;
+    const float y = QVR::Flush(f.mB0 * x + f.mB1 * f.mX1 - f.mA1 * f.mY1);
+    f.mX1 = x;
+    f.mY1 = y;
+    if (0.1f * x > std::fabs(x - y))
+        s.mMuffler.mTarget = s.mMuffle25k;
+}
+
+/** Once per block: the four wow oscillators step, and the wow sum is interpolated across the block. */
+template <int N> void AdvanceWow(SOmdrelState& s) noexcept
+{
+    constexpr int32_t B = SOmdrelFamily<N>::cBlockLength;
+    for (int i = 0; i < 4; ++i)
+    {
+        SOmdrelWowOscillator& osc = s.mWow[i];
+        osc.mX = osc.mX - osc.mE * osc.mY;
+        osc.mY = osc.mY + osc.mE * osc.mX;
+        s.mWowOut[i] = static_cast<float>(osc.mY);
+    }
+    const float sum = cWowWeights[0] * s.mWowOut[0] + cWowWeights[1] * s.mWowOut[1] +
+                      cWowWeights[2] * s.mWowOut[2] + cWowWeights[3] * s.mWowOut[3];
+    s.mCursor.mWowStep = (sum - s.mPrevWowSum) * (1.0f / static_cast<float>(B));
+    s.mCursor.mWowLin = s.mPrevWowSum;
+    s.mPrevWowSum = sum;
+}
+
+/** Work done once at the start of every block, before its first sample. */
+template <int N> void BeginBlock(SOmdrel_Alg_Context<N>& c) noexcept
+{
+    constexpr int32_t B = SOmdrelFamily<N>::cBlockLength;
+    SOmdrelState& s = *c.mState;
+
+    SOmdrelTrim& in = s.mInputGain;
+    in.mCurrent = QVR::Flush(in.mCurrent + (c.mCoefsMisc->mInputGain - in.mCurrent) * in.mFactor);
+    in.mWorking = in.mCurrent;
+
+    SmoothParameters(c);
+    AdvanceWow<N>(s);
+    DetectSettling(c);
+
+    // The cross-fade ramp starts at the new smoothed value and keeps the slope from the last ramp's end.
+    SOmdrelBypass& bypass = s.mBypass;
+    const float target = *c.mMasterBypass != 0 ? 1.0f : 0.0f;
+    bypass.mValue = QVR::Flush(bypass.mValue + (target - bypass.mValue) * bypass.mFactor);
+    s.mCursor.mBypassGain = bypass.mValue;
+    s.mCursor.mBypassStep = (bypass.mValue - bypass.mRampEnd) * (1.0f / static_cast<float>(B + 1));
+}
+
+/**
+ * Trim, input conditioning and recording: the trimmed inputs pass the 13.5 kHz low-pass and the 8 Hz
+ * high-pass (the dry signals), their sum at the record level passes the pre-emphasis, the fed-back
+ * playback of the block before is added, and the result goes onto the tape. The two sides' filters run
+ * as independent chains in one pass.
+ */
+template <int N, bool Stereo>
+void RecordToTape(SOmdrel_Alg_Context<N>& c, const float* in0, const float* in1, float* __restrict dryLeft,
+                  float* __restrict dryRight, int32_t position, int32_t count) noexcept
+{
+    constexpr int32_t mask = SOmdrelFamily<N>::cDelayLineLength - 1;
+    SOmdrelState& s = *c.mState;
+    const float gain = s.mInputGain.mWorking;
+    const float recordLevel = s.mWorkingRecordLevel;
+    const float feedback = s.mWorkingFeedback;
+    SOmdrelOnePole lowLeft = s.mInputLowPass[0], lowRight = s.mInputLowPass[1];
+    SOmdrelFirstOrder highLeft = s.mInputHighPass[0], highRight = s.mInputHighPass[1];
+    SOmdrelSmoothedEQ preEmphasis = s.mEQ[kEQPreEmphasis];
+    const float* fedBack = s.mPlayback + position;
+    float* __restrict line = c.mDelayLine;
+    const int32_t w = s.mWriteIndex & mask;
+
+    float peakLeft = 0.0f, peakRight = 0.0f;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        const float left = in0[i] * gain;
+        peakLeft = PeakOf(peakLeft, left);
+        const float dl = highLeft.Process(lowLeft.Process(left));
+        dryLeft[i] = dl;
+        float dr = dl; // a mono input feeds both sides
+        if constexpr (Stereo)
+        {
+            const float right = in1[i] * gain;
+            peakRight = PeakOf(peakRight, right);
+            dr = highRight.Process(lowRight.Process(right));
+            dryRight[i] = dr;
+        }
+        const float record = preEmphasis.Process((dl + dr) * recordLevel) + feedback * fedBack[i];
+        line[(w + i) & mask] = record;
+    }
+
+    s.mInputLowPass[0] = lowLeft;
+    s.mInputHighPass[0] = highLeft;
+    if constexpr (Stereo)
+    {
+        s.mInputLowPass[1] = lowRight;
+        s.mInputHighPass[1] = highRight;
+    }
+    s.mEQ[kEQPreEmphasis] = preEmphasis;
+    RaiseMeter(c.mMeters, kMeterInputLeft, peakLeft);
+    if constexpr (Stereo)
+        RaiseMeter(c.mMeters, kMeterInputRight, peakRight);
+}
+
+/**
+ * The playback head and the hiss, as two independent chains in one pass. The head trails the sample just
+ * recorded by the smoothed delay plus wow, interpolating linearly between samples; the hiss is a linear
+ * congruential noise through two shelves at the misc record's hiss gain.
+ */
+template <int N>
+void PlayFromTape(SOmdrel_Alg_Context<N>& c, float* __restrict playback, float* __restrict hiss,
+                  int32_t count) noexcept
+{
+    constexpr int32_t L = SOmdrelFamily<N>::cDelayLineLength;
+    constexpr int32_t mask = L - 1;
+    static_assert((L & mask) == 0, "the line length is a power of two");
+    constexpr auto cLongest = static_cast<float>(L - 2);
+    SOmdrelState& s = *c.mState;
+    const SOmdrelCoefsMisc& misc = *c.mCoefsMisc;
+    const float* __restrict line = c.mDelayLine;
+    int32_t w = s.mWriteIndex & mask;
+
+    SOmdrelFollower wow1 = s.mWowSmoother[0], wow2 = s.mWowSmoother[1];
+    SOmdrelFollower delay1 = s.mDelaySmoother[0], delay2 = s.mDelaySmoother[1];
+    float lin = s.mCursor.mWowLin;
+    const float linStep = s.mCursor.mWowStep;
+    const float depth = misc.mWowDepth;
+    const auto target = static_cast<float>(misc.mDelayLessBlock);
+
+    uint32_t noise = s.mNoise;
+    SOmdrelFirstOrder shelfHigh = s.mHissShelfHigh, shelfLow = s.mHissShelfLow;
+    const float hissLevel = misc.mHissGain * cHissLevel;
+
+    for (int32_t i = 0; i < count; ++i)
+    {
+        lin += linStep;
+        wow1.Step(depth * lin);
+        wow2.Step(wow1.mValue);
+        delay1.Step(target);
+        delay2.Step(delay1.mValue);
+        float t = wow2.mValue + delay2.mValue;
+        t = t > 0.0f ? (t < cLongest ? t : cLongest) : 0.0f; // also catches NaN
+        const auto whole = static_cast<int32_t>(t);
+        const float fraction = t - static_cast<float>(whole);
+        const float s0 = line[(w - whole + L) & mask];
+        const float s1 = line[(w - whole - 1 + L) & mask];
+        playback[i] = s0 + (s1 - s0) * fraction;
+        w = (w + 1) & mask;
+
+        noise = noise * 196314165u + 907633515u;
+        const float white = static_cast<float>(static_cast<int32_t>(noise)) * -4.656613e-10f;
+        hiss[i] = shelfLow.Process(shelfHigh.Process(white)) * hissLevel;
+    }
+
+    s.mWowSmoother[0] = wow1;
+    s.mWowSmoother[1] = wow2;
+    s.mDelaySmoother[0] = delay1;
+    s.mDelaySmoother[1] = delay2;
+    s.mCursor.mWowLin = lin;
+    s.mWriteIndex = w;
+    s.mNoise = noise;
+    s.mHissShelfHigh = shelfHigh;
+    s.mHissShelfLow = shelfLow;
+}
+
+/** The tape curve, in place on count samples at the oversampled rate. */
+void DoOmdrel(float* __restrict x, const SOmdrelState& s, int32_t count) noexcept
+{
+    const QVR_FastInterpolatedTableLookup<float, float> lookup = s.mTapeLookup;
+    const float* table = s.mTapeTable;
+    for (int32_t i = 0; i < count; ++i)
+        x[i] = lookup.Lookup(table, x[i] * cTapeDrive) * cTapeLevel;
+}
+
+/**
+ * Saturation at 176.4/192 kHz: up-sample, tape curve, down-sample. A whole block runs through the block
+ * resamplers; a part of a block through their one-sample forms, which share the same coefficients and
+ * history layout and give the same samples.
+ */
+template <int N> void Saturate(float* __restrict playback, SOmdrel_Alg_Context<N>& c, int32_t count) noexcept
+{
+    constexpr int32_t B = SOmdrelFamily<N>::cBlockLength;
+    if constexpr (N == 4)
+    {
+        DoOmdrel(playback, *c.mState, count);
+    }
+    else
+    {
+        constexpr int F = SOmdrelFamily<N>::cOversampleFactor;
+        SOmdrelUpDown<N>& ud = *c.mUpDown;
+        float over[cOmdrelOversampledBlock];
+        if (count == B)
+        {
+            ud.mUpState.ProcessUp(playback, over, &ud.mUpCoefs);
+            DoOmdrel(over, *c.mState, B * F);
+            ud.mDownState.ProcessDown(over, playback, &ud.mDownCoefs);
+            return;
+        }
+        using UpOne = typename QVR_UpDown<1, F, 6, true>::State;
+        using DownOne = typename QVR_UpDown<1, F, 6, false>::State;
+        static_assert(sizeof(UpOne) == sizeof(ud.mUpState) && sizeof(DownOne) == sizeof(ud.mDownState),
+                      "the resampler history does not depend on the block length");
+        UpOne up;
+        DownOne down;
+        std::memcpy(&up, &ud.mUpState, sizeof(up));
+        std::memcpy(&down, &ud.mDownState, sizeof(down));
+        for (int32_t i = 0; i < count; ++i)
+            up.ProcessUp(playback + i, over + F * i, &ud.mUpCoefs);
+        DoOmdrel(over, *c.mState, count * F);
+        for (int32_t i = 0; i < count; ++i)
+            down.ProcessDown(over + F * i, playback + i, &ud.mDownCoefs);
+        std::memcpy(&ud.mUpState, &up, sizeof(up));
+        std::memcpy(&ud.mDownState, &down, sizeof(down));
+    }
+}
+
+/** The head EQ in signal order: tape treble first, then the bells from 70 Hz to 1310 Hz. */
+constexpr EOmdrelEQ cHeadEQ[] = {kEQTapeTreble, kEQ70,  kEQ270, kEQ490, kEQ180,
+                                 kEQ410,        kEQ590, kEQ890, kEQ1310};
+constexpr int cNumHeadEQ = static_cast<int>(sizeof(cHeadEQ) / sizeof(cHeadEQ[0]));
+
+/**
+ * From the saturated playback to the outputs, one sample at a time through every section (so the
+ * sections' recursions overlap): head EQ, hiss, 35 Hz high-pass and muffler; then the echo through the
+ * wet filters, and the signal fed back through the comb (each sample loses `amount` of itself and gains
+ * minus `amount` of the one 239 samples before) and the feedback filters; then the mix, the output trim
+ * and the cross-fade with the untouched input (read before the output is written: buffers may be shared).
+ */
+template <int N, bool Stereo>
+void PlayToOutput(SOmdrel_Alg_Context<N>& c, const float* __restrict playback, const float* __restrict hiss,
+                  const float* __restrict dryLeft, const float* __restrict dryRight, const float* in0,
+                  const float* in1, float* out0, float* out1, int32_t position, int32_t count) noexcept
+{
+    SOmdrelState& s = *c.mState;
+    SOmdrelSmoothedEQ head[cNumHeadEQ];
+    for (int k = 0; k < cNumHeadEQ; ++k)
+        head[k] = s.mEQ[cHeadEQ[k]];
+    SOmdrelFirstOrder postEQ = s.mPostEQHighPass, outputHighPass = s.mOutputHighPass;
+    SOmdrelSmoothedOnePole muffler = s.mMuffler.mFilter, outputOnePole = s.mOutputOnePole;
+    SOmdrelSmoothedFirstOrder outputLowPass1 = s.mOutputLowPass1, outputLowPass2 = s.mOutputLowPass2;
+    SOmdrelSmoothedFirstOrder feedbackHighPass = s.mFeedbackHighPass, feedbackLowPass = s.mFeedbackLowPass;
+    SOmdrelSmoothedEQ feedbackBell = s.mEQ[kEQ714];
+
+    float* __restrict comb = s.mCombRing;
+    int32_t combIndex = s.mCombIndex;
+    if (combIndex < 0 || combIndex >= cOmdrelCombLength)
+        combIndex = 0;
+    const float amount = c.mCoefsHeadTilt->mCombAmount;
+    float* __restrict fedBack = s.mPlayback + position;
+
+    const float dryGain = s.mWorkingDry, wetGain = s.mWorkingWet, outputGain = s.mOutputGain.mWorking;
+    float g = s.mCursor.mBypassGain;
+    const float step = s.mCursor.mBypassStep;
+    float peakLeft = 0.0f, peakRight = 0.0f;
+
+    for (int32_t i = 0; i < count; ++i)
+    {
+        float x = playback[i];
+#pragma GCC unroll 9
+        for (int k = 0; k < cNumHeadEQ; ++k)
+            x = head[k].Process(x);
+        x = muffler.Process(postEQ.Process(x + hiss[i]));
+
+        const float wet =
+            outputLowPass2.Process(outputOnePole.Process(outputHighPass.Process(outputLowPass1.Process(x))));
+
+        comb[combIndex] = x;
+        combIndex = combIndex + 1 == cOmdrelCombLength ? 0 : combIndex + 1;
+        const float combed = (1.0f - amount) * x - amount * comb[combIndex];
+        fedBack[i] = feedbackLowPass.Process(feedbackBell.Process(feedbackHighPass.Process(combed)));
+
+        const float x0 = in0[i];
+        const float x1 = in1[i];
+        const float echo = wet * wetGain;
+        const float y0 = ((dryLeft[i] * dryGain + echo) * outputGain) * (1.0f - g) + x0 * g;
+        out0[i] = y0;
+        peakLeft = PeakOf(peakLeft, y0);
+        if constexpr (Stereo)
+        {
+            const float y1 = ((dryRight[i] * dryGain + echo) * outputGain) * (1.0f - g) + x1 * g;
+            out1[i] = y1;
+            peakRight = PeakOf(peakRight, y1);
+        }
+        g += step;
+    }
+
+    for (int k = 0; k < cNumHeadEQ; ++k)
+        s.mEQ[cHeadEQ[k]] = head[k];
+    s.mPostEQHighPass = postEQ;
+    s.mOutputHighPass = outputHighPass;
+    s.mMuffler.mFilter = muffler;
+    s.mOutputOnePole = outputOnePole;
+    s.mOutputLowPass1 = outputLowPass1;
+    s.mOutputLowPass2 = outputLowPass2;
+    s.mFeedbackHighPass = feedbackHighPass;
+    s.mFeedbackLowPass = feedbackLowPass;
+    s.mEQ[kEQ714] = feedbackBell;
+    s.mCombIndex = combIndex;
+    s.mCursor.mBypassGain = g;
+    RaiseMeter(c.mMeters, kMeterOutputLeft, peakLeft);
+    if constexpr (Stereo)
+        RaiseMeter(c.mMeters, kMeterOutputRight, peakRight);
+}
+
+/**
+ * count samples of the current block, from `position` within it and `offset` within the host's buffers.
+ * The block's per-block work has been done.
+ */
+template <int N, bool Stereo>
+void ProcessLoop(SOmdrel_Alg_Context<N>& c, int32_t offset, int32_t position, int32_t count) noexcept
+{
+    constexpr int32_t B = SOmdrelFamily<N>::cBlockLength;
+    const float* in0 = c.mInputs[0] + offset;
+    const float* in1 = Stereo ? c.mInputs[1] + offset : in0;
+    float* out0 = c.mOutputs[0] + offset;
+    float* out1 = Stereo ? c.mOutputs[1] + offset : nullptr;
+
+    float dryLeft[B], dryRight[B], playback[B], hiss[B];
+    RecordToTape<N, Stereo>(c, in0, in1, dryLeft, dryRight, position, count);
+    PlayFromTape(c, playback, hiss, count);
+    Saturate(playback, c, count);
+    PlayToOutput<N, Stereo>(c, playback, hiss, dryLeft, Stereo ? dryRight : dryLeft, in0, in1, out0, out1,
+                            position, count);
+
+    if (position + count == B)
+        for (SOmdrelSmoothedEQ& section : c.mState->mEQ)
+            section.SettleMemories();
+}
+
+template <int N> void ProcessRecord(SOmdrel_Alg_Context<N>& c) noexcept
+{
+    constexpr int32_t B = SOmdrelFamily<N>::cBlockLength;
+    if (!IsComplete(c))
+        return;
+    const int32_t n = *c.mBufferLength;
+    SOmdrelState& s = *c.mState;
+    int32_t position = s.mCursor.mPosition;
+    if (position < 0 || position >= B)
+        position = 0;
+    for (int32_t offset = 0; offset < n;)
+    {
+        if (position == 0)
+            BeginBlock(c);
+        const int32_t count = B - position < n - offset ? B - position : n - offset;
+        if (s.mChannelMode == 0)
+            ProcessLoop<N, true>(c, offset, position, count);
+        else
+            ProcessLoop<N, false>(c, offset, position, count);
+        offset += count;
+        position += count;
+        if (position == B)
+        {
+            s.mBypass.mRampEnd = s.mCursor.mBypassGain;
+            position = 0;
+        }
+    }
+    s.mCursor.mPosition = position;
+}
+} // namespace
+
+template <class C, int B> void Omdrel_AlgorithmProcessFunction(C* const* begin, C* const* end) noexcept
+{
+    static_assert(B == SOmdrelFamily<C::cMultiple>::cBlockLength, "each rate family has its block length");
+    if (begin == nullptr || end == nullptr)
+        return;
+    for (C* const* it = begin; it < end; ++it)
+        if (*it != nullptr)
+            ProcessRecord(**it);
+}
+
+template void
+Omdrel_AlgorithmProcessFunction<SOmdrel_Alg_Context<1>, 16>(SOmdrel_Alg_Context<1>* const*,
+                                                            SOmdrel_Alg_Context<1>* const*) noexcept;
+template void
+Omdrel_AlgorithmProcessFunction<SOmdrel_Alg_Context<2>, 32>(SOmdrel_Alg_Context<2>* const*,
+                                                            SOmdrel_Alg_Context<2>* const*) noexcept;
+template void
+Omdrel_AlgorithmProcessFunction<SOmdrel_Alg_Context<4>, 64>(SOmdrel_Alg_Context<4>* const*,
+                                                            SOmdrel_Alg_Context<4>* const*) noexcept;
+} // namespace Omdrel

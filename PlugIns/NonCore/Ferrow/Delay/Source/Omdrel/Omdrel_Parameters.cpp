@@ -1,0 +1,153 @@
+#include "Omdrel_Parameters.h"
+
+#include "Omdrel_Spec_Parameters.h"
+#include "Omdrel_Tapers.h"
+
+#include "QVR_CLinearTaperDelegate.h"
+#include "QVR_Results.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace Omdrel
+{
+namespace
+{
+template <class T> QVR_CParameter<T>* Typed(QVR_IParameter* parameter)
+{
+    return dynamic_cast<QVR_CParameter<T>*>(parameter);
+}
+
+bool IsID(const char* id, const char* expected)
+{
+    return id != nullptr && std::strcmp(id, expected) == 0;
+}
+} // namespace
+
+IYCBUnknown* Omdrel_Parameters::Create()
+{
+    return static_cast<QVR_IYCBEffectParameters_V4*>(new Omdrel_Parameters);
+}
+
+Omdrel_Parameters::Omdrel_Parameters()
+{
+    FillOmdrelTapers();
+    mDelayTimeID = ID::cDelay;
+}
+
+Omdrel_Parameters::~Omdrel_Parameters()
+{
+    delete mSpecParameters;
+}
+
+void Omdrel_Parameters::ForgetParameters()
+{
+    mMix = mInputTrim = mOutputTrim = mFeedback = mDelay = mRecordLevel = mWowFlutter = mHeadTilt = nullptr;
+    mSync = nullptr;
+    mExpandedDelay = mTapeHiss = mLineInstrument = nullptr;
+}
+
+int32_t Omdrel_Parameters::Uninitialize()
+{
+    ForgetParameters();
+    return Delay::Delay_Parameters::Uninitialize();
+}
+
+int32_t Omdrel_Parameters::EffectInit()
+{
+    int32_t result = Delay::Delay_Parameters::EffectInit();
+    if (result != QVR_SUCCESS)
+        return result;
+
+    delete mSpecParameters;
+    mSpecParameters = nullptr;
+    ForgetParameters();
+    const double rate = std::isfinite(mSampleRate) ? std::trunc(static_cast<double>(mSampleRate)) : -1.0;
+    if (rate >= 0.0 && rate <= 51000.0)
+        mSpecParameters = new Omdrel_Spec_Parameters<SOmdrel_Alg_Context<1>>(this);
+    else if (rate >= 51001.0 && rate <= 102000.0)
+        mSpecParameters = new Omdrel_Spec_Parameters<SOmdrel_Alg_Context<2>>(this);
+    else if (rate >= 102001.0 && rate <= 204000.0)
+        mSpecParameters = new Omdrel_Spec_Parameters<SOmdrel_Alg_Context<4>>(this);
+    else
+        return QVR_ERROR_UNIMPLEMENTED;
+
+    result = mSpecParameters->EffectInit();
+    if (result != QVR_SUCCESS)
+        return result;
+
+    mMix = Typed<float>(FindParameter(ID::cMix));
+    mInputTrim = Typed<float>(FindParameter(ID::cInputTrim));
+    mOutputTrim = Typed<float>(FindParameter(ID::cOutputTrim));
+    mFeedback = Typed<float>(FindParameter(ID::cFeedback));
+    mDelay = Typed<float>(FindParameter(ID::cDelay));
+    mRecordLevel = Typed<float>(FindParameter(ID::cRecordLevel));
+    mWowFlutter = Typed<float>(FindParameter(ID::cWowFlutter));
+    mHeadTilt = Typed<float>(FindParameter(ID::cHeadTilt));
+    mSync = Typed<int>(FindParameter(ID::cSync));
+    mExpandedDelay = Typed<bool>(FindParameter(ID::cExpandedDelay));
+    mTapeHiss = Typed<bool>(FindParameter(ID::cTapeHiss));
+    mLineInstrument = Typed<bool>(FindParameter(ID::cLineInstrument));
+    return QVR_SUCCESS;
+}
+
+float Omdrel_Parameters::getDelayTime(float delay) const
+{
+    bool expanded = false;
+    if (mExpandedDelay != nullptr)
+        mExpandedDelay->GetValueAsBool(&expanded);
+    return expanded ? SyncedDelayTime(delay, cExpandedDelayBottom, cExpandedDelayTop)
+                    : SyncedDelayTime(delay, cDelayBottom, cDelayTop);
+}
+
+int32_t Omdrel_Parameters::UpdateParameterNormalizedValue(const char* id, double value,
+                                                          QVR_EUpdateSource source)
+{
+    int32_t result = Delay::Delay_Parameters::UpdateParameterNormalizedValue(id, value, source);
+
+    if (IsID(id, ID::cDelay))
+    {
+        // The delay reaches the algorithm at once, not with the host's next coefficient request.
+        PacketDispatcher().SetDirty(ID::cDelay, true);
+        PacketDispatcher().Dispatch();
+    }
+    else if (IsID(id, ID::cExpandedDelay) && mDelay != nullptr)
+    {
+        float delay = 0.0f;
+        mDelay->GetValueAsFloat(&delay);
+        const bool expanded = value > 0.0;
+        QVR_CLinearTaperDelegate<float, 0> range(expanded ? cExpandedDelayBottom : cDelayBottom,
+                                                 expanded ? cExpandedDelayTop : cDelayTop);
+        mDelay->SetTaperDelegate(range, IsParameterLinkReady(id, source));
+
+        double normalized = 0.0;
+        if (mSync != nullptr && mSync->GetNormalizedValue() != 0.0)
+        {
+            mDelay->GetNormalizedValueFromFloat(getDelayTime(0.0f), &normalized);
+            result |= UpdateParameterNormalizedValue(ID::cDelay, normalized, QVR_eUpdateSource_PlugIn);
+        }
+        else if ((expanded ? 1 : 0) != mLastExpanded)
+        {
+            // The loop gets four times longer (or shorter): the echo keeps its place on the new range.
+            mDelay->GetNormalizedValueFromFloat(expanded ? delay * 4.0f : delay * 0.25f, &normalized);
+            result |= UpdateParameterNormalizedValue(ID::cDelay, normalized, QVR_eUpdateSource_PlugIn);
+        }
+        // Whether the switch is on, not the raw value: a controller sending values between 0 and 1 must
+        // not rescale the delay again with every message.
+        mLastExpanded = expanded ? 1 : 0;
+    }
+    return result;
+}
+
+int32_t Omdrel_Parameters::ResetFieldData(int32_t field, void* block, uint32_t size) const
+{
+    if (mSpecParameters == nullptr)
+        return QVR_ERROR_NOT_INITIALIZED;
+    const int32_t result = mSpecParameters->ResetFieldData(field, block, size);
+    if (result == QVR_SUCCESS)
+        return QVR_SUCCESS;
+    if (result == QVR_ERROR_INVALID_ARGUMENT)
+        return result; // a block of the wrong size is left alone
+    return QVR_CEffectParameters::ResetFieldData(field, block, size);
+}
+} // namespace Omdrel

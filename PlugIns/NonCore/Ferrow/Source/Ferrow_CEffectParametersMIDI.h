@@ -1,0 +1,39 @@
+#pragma once
+/** Ferrow_CEffectParametersMIDI: the family's parameter object, the frame's base with MIDI learn. */
+#include "QVR_CEffectParameters.h"
+#include "QVR_CMidiLearnParametersDelegate.h"
+
+/**
+ * Routes the host's chunk, custom-data and MIDI calls to the MIDI-learn delegate first: the delegate
+ * answers for its chunk 'midi' (index 1) and the base for 'elck' (index 0). Every model's EffectInit
+ * runs this class's EffectInit first.
+ */
+class Ferrow_CEffectParametersMIDI : public QVR_CEffectParameters
+{
+  public:
+    Ferrow_CEffectParametersMIDI();
+
+    // [main thread]
+    int32_t GetNumberOfChunks(int32_t* count) override;
+    int32_t GetChunkIDFromIndex(int32_t index, uint32_t* chunkID) override;
+    int32_t GetChunkSize(uint32_t chunkID, uint32_t* size) override;
+    int32_t GetChunk(uint32_t chunkID, QVR_SPlugInChunk* chunk) override;
+    int32_t SetChunk(uint32_t chunkID, const QVR_SPlugInChunk* chunk) override;
+    /** A refused request answers -20009 (-20043 for a controller number outside the map). */
+    int32_t GetCustomData(uint32_t blockID, uint32_t size, void* data, uint32_t* written) const override;
+    int32_t SetCustomData(uint32_t blockID, uint32_t size, const void* data) override;
+    int32_t DoMIDITransfers() override;
+    int32_t UpdateMIDINodes(int32_t field, QVR_CMidiPacket& packet) override;
+    int32_t UpdateControlMIDINodes(uint32_t nodeID, QVR_CMidiPacket& packet) override;
+
+    int32_t EffectInit() override;
+
+    QVR_CMidiLearnParametersDelegate& MidiLearn() { return mMidiLearn; }
+    const QVR_CMidiLearnParametersDelegate& MidiLearn() const { return mMidiLearn; }
+
+  protected:
+    ~Ferrow_CEffectParametersMIDI() override;
+
+  private:
+    QVR_CMidiLearnParametersDelegate mMidiLearn;
+};

@@ -1,0 +1,20 @@
+# Runs `qvrhost editor BUNDLE --screenshot PNG` and checks that it succeeds and writes a PNG file.
+# -DQVRHOST=<qvrhost> -DBUNDLE=<bundle folder> -DPNG=<output file>
+file(REMOVE ${PNG})
+execute_process(COMMAND ${QVRHOST} editor ${BUNDLE} --screenshot ${PNG}
+                RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+message("${output}${errors}")
+if(result EQUAL 77)
+  message("skipped: no X display")
+  return()
+endif()
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "qvrhost editor failed (${result})")
+endif()
+if(NOT EXISTS ${PNG})
+  message(FATAL_ERROR "qvrhost editor wrote no ${PNG}")
+endif()
+file(READ ${PNG} signature LIMIT 8 HEX)
+if(NOT signature STREQUAL "89504e470d0a1a0a")
+  message(FATAL_ERROR "${PNG} is not a PNG file")
+endif()

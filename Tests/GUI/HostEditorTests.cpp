@@ -1,0 +1,192 @@
+// Editors of a bundle opened by the stand-in host in real X11 windows: what the window shows, the value
+// road from the host's automation back into the view, open/close cycles and the icon provider.
+#include "HostEditor.h"
+#include "HostFixtures.h"
+#include "HostIcon.h"
+#include "PngFile.h"
+#include "QVRHost_EffectInstance.h"
+#include "QVR_Results.h"
+#include "TestEditorColours.h"
+#include "XWindow.h"
+
+#include <thread>
+
+namespace
+{
+using namespace QVRTestEditor;
+
+/** Registers the test editor bundle and opens one instance of its effect. */
+class TestEditorBundle : public QVRTest::RegisteredBundleTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(Register(QVRTest::TestBundlePath("QVRTestEditor")));
+        mInstance = std::make_unique<QVRHost::EffectInstance>(Effect().CreateProc(QVR_eProcPtr_EffectParameters),
+                                                              nullptr);
+        ASSERT_EQ(mInstance->Open(), QVR_SUCCESS);
+    }
+    void TearDown() override
+    {
+        mInstance.reset();
+        RegisteredBundleTest::TearDown();
+    }
+
+    std::unique_ptr<QVRHost::HostEditor> CreateEditor()
+    {
+        std::string error;
+        auto editor = QVRHost::HostEditor::Create(Effect().CreateProc(QVR_eProcPtr_EffectGUI), *mInstance, &error);
+        EXPECT_NE(editor, nullptr) << error;
+        if (editor)
+        {
+            EXPECT_EQ(editor->InitializeResult(), QVR_SUCCESS);
+        }
+        return editor;
+    }
+
+    std::unique_ptr<QVRHost::EffectInstance> mInstance;
+};
+
+class TestEditorInWindow : public TestEditorBundle
+{
+protected:
+    void SetUp() override
+    {
+        if (!QVRHost::IsXDisplayAvailable())
+            GTEST_SKIP() << "no X display";
+        ASSERT_NO_FATAL_FAILURE(TestEditorBundle::SetUp());
+        mEditor = CreateEditor();
+        ASSERT_NE(mEditor, nullptr);
+        std::string error;
+        ASSERT_TRUE(mEditor->OpenWindow(&error)) << error;
+    }
+    void TearDown() override
+    {
+        mEditor.reset();
+        TestEditorBundle::TearDown();
+    }
+
+    /** Host wake-ups until the view's background shows `colour`, or a generous bound of them. The editor
+        paints on JUCE timers, which run only inside wake-ups. */
+    QVRHost::RgbImage WaitForBackground(uint32_t colour)
+    {
+        QVRHost::RgbImage image;
+        std::string error;
+        for (int wakeup = 0; wakeup < 150; ++wakeup)
+        {
+            mEditor->Wakeup();
+            EXPECT_TRUE(mEditor->Capture(&image, &error)) << error;
+            if (image.width > 0 && image.At(cWidth / 2, cLabelTop / 2) == colour)
+                break;
+            std::this_thread::sleep_for(QVRHost::HostEditor::csWakeupPeriod);
+        }
+        return image;
+    }
+
+    std::unique_ptr<QVRHost::HostEditor> mEditor;
+};
+} // namespace
+
+TEST_F(TestEditorInWindow, TheWindowShowsTheEditorsViewAtItsSize)
+{
+    const QVRHost::XWindow& window = *mEditor->Container()->Window();
+    EXPECT_EQ(window.GetWidth(), cWidth);
+    EXPECT_EQ(window.GetHeight(), cHeight);
+
+    const QVRHost::RgbImage image = WaitForBackground(cColourOff);
+    ASSERT_EQ(image.width, cWidth);
+    for (auto [x, y] : {std::pair{0, 0}, {cWidth - 1, 0}, {cWidth / 2, cLabelTop / 2}, {0, cHeight - 1}})
+        EXPECT_EQ(image.At(x, y), cColourOff) << "at " << x << "," << y;
+
+    // The label is drawn with a real font: the band below holds pixels other than the background.
+    int lettering = 0;
+    for (int y = cLabelTop; y < cHeight; ++y)
+        for (int x = 0; x < cWidth; ++x)
+            lettering += image.At(x, y) != cColourOff;
+    EXPECT_GT(lettering, 50);
+}
+
+TEST_F(TestEditorInWindow, AValueSetThroughTheHostReachesTheView)
+{
+    WaitForBackground(cColourOff);
+    ASSERT_EQ(mInstance->Parameters()->SetParameterNormalizedValue(cColourID, 1.0), QVR_SUCCESS);
+    const QVRHost::RgbImage image = WaitForBackground(cColourOn);
+    EXPECT_EQ(image.At(cWidth / 2, cLabelTop / 2), cColourOn);
+    EXPECT_EQ(image.At(1, 1), cColourOn);
+}
+
+TEST_F(TestEditorInWindow, AScreenshotIsWrittenAsAPng)
+{
+    WaitForBackground(cColourOff);
+    const std::string path = ::testing::TempDir() + "qvr_test_editor.png";
+    std::string error;
+    ASSERT_TRUE(mEditor->Screenshot(path, &error)) << error;
+    QVRHost::RgbImage image;
+    ASSERT_TRUE(QVRHost::ReadPng(path, &image, &error)) << error;
+    EXPECT_EQ(image.width, cWidth);
+    EXPECT_EQ(image.height, cHeight);
+    EXPECT_EQ(image.At(5, 5), cColourOff);
+    std::remove(path.c_str());
+}
+
+// JUCE reports objects still alive when the bundle unloads; the test is registered to fail on those
+// reports. Each cycle starts and shuts down the bundle's JUCE layer.
+TEST_F(TestEditorBundle, EditorsOpenAndCloseRepeatedlyAndLeaveNoObjectAlive)
+{
+    const bool withWindow = QVRHost::IsXDisplayAvailable();
+    for (int cycle = 0; cycle < 3; ++cycle)
+    {
+        auto first = CreateEditor();
+        auto second = CreateEditor();
+        ASSERT_TRUE(first && second);
+        std::string error;
+        if (withWindow)
+        {
+            ASSERT_TRUE(first->OpenWindow(&error)) << error;
+        }
+        for (int wakeup = 0; wakeup < 3; ++wakeup)
+        {
+            first->Wakeup();
+            second->Wakeup();
+        }
+        (cycle % 2 ? first : second).reset();
+    }
+    mInstance->Close();
+    EXPECT_EQ(Session().GetBundle().CanUnloadNow(Session().Host().Unknown()), 0);
+}
+
+TEST_F(TestEditorBundle, TheIconProviderNamesItsTwoLayers)
+{
+    QVRHost::IconDescription icon;
+    std::string error;
+    ASSERT_TRUE(QVRHost::DescribeIcon(Effect().CreateProc(QVR_eProcPtr_EffectGUIIcon), *mInstance,
+                                      QVR_eIconGUIType_Console, &icon, &error))
+        << error;
+    EXPECT_EQ(icon.initializeResult, QVR_SUCCESS);
+    EXPECT_TRUE(icon.supportsType);
+    ASSERT_EQ(icon.layers.size(), 2u);
+    EXPECT_EQ(icon.layers[0].pngName, cIconName);
+    EXPECT_FALSE(icon.layers[0].selection);
+    EXPECT_EQ(icon.layers[1].pngName, cIconSelectedName);
+    EXPECT_TRUE(icon.layers[1].selection);
+    EXPECT_TRUE(icon.layers[1].dependentControls.empty());
+}
+
+TEST(XWindowCapture, WritesAndReadsBackAPictureExactly)
+{
+    QVRHost::RgbImage image;
+    image.width = 3;
+    image.height = 2;
+    image.pixels = {0xFF0000, 0x00FF00, 0x0000FF, 0x123456, 0xFFFFFF, 0x000000};
+    const std::string path = ::testing::TempDir() + "qvr_png_roundtrip.png";
+    std::string error;
+    ASSERT_TRUE(QVRHost::WritePng(path, image, &error)) << error;
+    QVRHost::RgbImage back;
+    ASSERT_TRUE(QVRHost::ReadPng(path, &back, &error)) << error;
+    EXPECT_EQ(back.width, 3);
+    EXPECT_EQ(back.pixels, image.pixels);
+    std::remove(path.c_str());
+
+    EXPECT_FALSE(QVRHost::WritePng("/nonexistent-folder/x.png", image, &error));
+    EXPECT_NE(error.find("/nonexistent-folder/x.png"), std::string::npos);
+}

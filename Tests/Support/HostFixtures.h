@@ -1,0 +1,59 @@
+#pragma once
+/** Test fixtures for driving bundles of this build through the stand-in host. */
+#include "QVRHost_Session.h"
+#include "YCBIdentifiers.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace QVRTest
+{
+/** A deliverable of this build: <build>/bundles/<Name>.qvrplugin. */
+inline std::string BundlePath(const std::string& name)
+{
+    return std::string(QVR_BUNDLE_DIR) + "/" + name + ".qvrplugin";
+}
+
+/** A bundle built only for tests: <build>/test-bundles/<Name>.qvrplugin. */
+inline std::string TestBundlePath(const std::string& name)
+{
+    return std::string(QVR_TEST_BUNDLE_DIR) + "/" + name + ".qvrplugin";
+}
+
+/** Loads and starts a bundle; fails the test (and returns null) when it does not load. */
+inline std::unique_ptr<QVRHost::Session> OpenBundle(const std::string& path, QVRHost::HostConfig config = {})
+{
+    std::string error;
+    auto session = QVRHost::Session::Open(path, std::move(config), error);
+    EXPECT_NE(session, nullptr) << error;
+    return session;
+}
+
+/**
+ * Fixture: Register(path) loads, starts and registers a bundle and checks that it described one effect;
+ * Effect() is that effect's record. The bundle is shut down and unloaded when the test ends.
+ */
+class RegisteredBundleTest : public ::testing::Test
+{
+  protected:
+    void Register(const std::string& path, QVRHost::HostConfig config = {})
+    {
+        mSession = OpenBundle(path, std::move(config));
+        ASSERT_NE(mSession, nullptr);
+        ASSERT_EQ(mSession->Register(), 0) << "registration of " << path << " failed";
+        ASSERT_TRUE(mSession->Description().has_value());
+        ASSERT_EQ(mSession->Description()->effects.size(), 1u);
+    }
+
+    const QVRHost::DescriptionRecord& Description() const { return *mSession->Description(); }
+    const QVRHost::EffectRecord& Effect() const { return mSession->Description()->effects.front(); }
+    QVRHost::Session& Session() { return *mSession; }
+
+    void TearDown() override { mSession.reset(); }
+
+  private:
+    std::unique_ptr<QVRHost::Session> mSession;
+};
+} // namespace QVRTest
