@@ -73,11 +73,11 @@ int32_t HostObject::AcquireFeatureProperties(const _ycbUID& feature, IYCBUnknown
     if (!out)
         return YCB_E_POINTER;
     *out = nullptr;
-    for (const auto& [id, feature] : mState->config.features)
+    for (const auto& [id, properties] : mState->config.features)
     {
         if (id == feature)
         {
-            auto* info = new FeatureInfo(mState, feature);
+            auto* info = new FeatureInfo(mState, properties);
             info->AddRef();
             *out = info;
             return QVR_SUCCESS;
