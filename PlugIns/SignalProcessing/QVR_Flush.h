@@ -7,17 +7,25 @@
 namespace QVR
 {
 /** Magnitudes strictly below this are flushed. */
-inline constexpr float cFlushThreshold = 3.0e-20f;
+inline constexpr double cFlushThreshold = 3.0e-20;
+
+/**
+ * The largest float below cFlushThreshold. The float literal 3e-20f rounds down to it, so a float compare
+ * must include it (<=) to flush every float whose magnitude is below 3e-20.
+ */
+inline constexpr float cFlushThresholdFloat = 3.0e-20f;
+static_assert(static_cast<double>(cFlushThresholdFloat) < cFlushThreshold,
+              "the float threshold is the last float that is flushed");
 
 /** Returns 0 for -3e-20 < v < 3e-20, else v. NaN passes through unchanged. */
 inline constexpr float Flush(float v) noexcept
 {
-    return (v > -cFlushThreshold && v < cFlushThreshold) ? 0.0f : v;
+    return (v >= -cFlushThresholdFloat && v <= cFlushThresholdFloat) ? 0.0f : v;
 }
 
 /** Double form of the same rule (recursions that keep double state). */
 inline constexpr double Flush(double v) noexcept
 {
-    return (v > -static_cast<double>(cFlushThreshold) && v < static_cast<double>(cFlushThreshold)) ? 0.0 : v;
+    return (v > -cFlushThreshold && v < cFlushThreshold) ? 0.0 : v;
 }
 } // namespace QVR

@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include <array>
+#include <cmath>
 
 namespace
 {
@@ -91,6 +92,36 @@ TEST_F(BypassTail, AnUnknownModeAddsNothingAndEndsTheRampAtTheSmoothedValue)
     EXPECT_EQ(mState.mSmoothed, 0.25f);
     EXPECT_EQ(mState.mRampEnd, 0.25f);
 }
+
+struct FlushCase
+{
+    float smoothed; ///< the value the smoothing step lands on
+    float stored;   ///< what the state keeps
+};
+
+std::ostream& operator<<(std::ostream& os, const FlushCase& c)
+{
+    return os << "smoothed " << c.smoothed;
+}
+
+class BypassTailFlush : public BypassTail, public ::testing::WithParamInterface<FlushCase>
+{
+};
+
+TEST_P(BypassTailFlush, FlushesEveryMagnitudeBelowThreeTimesTenToTheMinusTwenty)
+{
+    // Coefficient 0 holds the smoothed value where it is, so the flush alone decides what is stored.
+    mState = {GetParam().smoothed, 0.0f, 0.0f};
+    Run(0, 7);
+    EXPECT_EQ(mState.mSmoothed, GetParam().stored);
+}
+
+// The float nearest 3e-20 lies just below it, so it is flushed; the next float up is not.
+const float cJustAbove = std::nextafter(3.0e-20f, 1.0f);
+INSTANTIATE_TEST_SUITE_P(Edges, BypassTailFlush,
+                         ::testing::Values(FlushCase{3.0e-20f, 0.0f}, FlushCase{-3.0e-20f, 0.0f},
+                                           FlushCase{1.0e-40f, 0.0f}, FlushCase{cJustAbove, cJustAbove},
+                                           FlushCase{-cJustAbove, -cJustAbove}));
 
 TEST_F(BypassTail, ADecayingBypassReachesExactZero)
 {

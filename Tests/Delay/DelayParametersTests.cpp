@@ -160,8 +160,16 @@ class ChunkComparison : public OpenInstance
         return chunk;
     }
 
-    /** An 'elck' chunk built from the saved one with `id` stored as `value` (or left out). */
-    QVRHost::ChunkRecord Edited(const char* id, const double* value)
+    /** What becomes of one parameter's entry when a chunk is rebuilt from the saved one. */
+    enum class Change
+    {
+        Missing,  ///< left out
+        AsDouble, ///< stored as the given double
+        Retyped,  ///< its saved value kept under the other number type (int32 <-> double)
+    };
+
+    /** An 'elck' chunk built from the saved one with the entry of `id` changed. */
+    QVRHost::ChunkRecord Edited(const char* id, Change change, double value = 0.0)
     {
         const QVRHost::ChunkRecord saved = Saved();
         QVR_CChunkDataParser reader;
@@ -173,22 +181,26 @@ class ChunkComparison : public OpenInstance
         {
             QVR_CString name;
             mEcho.Object().GetParameterIDFromIndex(i, &name);
+            const bool edited = std::strcmp(name.CString(), id) == 0;
             double d = 0.0;
             int32_t l = 0;
-            if (std::strcmp(name.CString(), id) == 0)
-            {
-                if (value != nullptr)
-                    writer.AddDouble(name.CString(), *value);
-            }
+            if (edited && change == Change::Missing)
+                continue;
+            if (edited && change == Change::AsDouble)
+                writer.AddDouble(name.CString(), value);
+            else if (reader.FindDouble(name.CString(), &d) && edited)
+                writer.AddInt32(name.CString(), static_cast<int32_t>(d));
             else if (reader.FindDouble(name.CString(), &d))
                 writer.AddDouble(name.CString(), d);
+            else if (reader.FindInt32(name.CString(), &l) && edited)
+                writer.AddDouble(name.CString(), l);
             else if (reader.FindInt32(name.CString(), &l))
                 writer.AddInt32(name.CString(), l);
         }
-        QVRHost::ChunkRecord edited(QVR_CEffectParameters::csChunkID,
-                                    static_cast<uint32_t>(writer.GetChunkDataSize()));
-        writer.GetChunkData(edited.Get());
-        return edited;
+        QVRHost::ChunkRecord rebuilt(QVR_CEffectParameters::csChunkID,
+                                     static_cast<uint32_t>(writer.GetChunkDataSize()));
+        writer.GetChunkData(rebuilt.Get());
+        return rebuilt;
     }
 
     uint8_t Compare(const QVRHost::ChunkRecord& chunk)
@@ -209,15 +221,15 @@ TEST_F(ChunkComparison, TheCurrentSettingsCompareEqualAndAMovedKnobDoesNot)
 
 TEST_F(ChunkComparison, AFloatMatchesWhenItFallsOnTheCurrentStep)
 {
-    const double nearDefault = 3.5 + 0.04; // within half a step (0.1) of the mix default
-    EXPECT_EQ(Compare(Edited(ID::cMix, &nearDefault)), 1);
-    const double nextStep = 3.5 + 0.06;
-    EXPECT_EQ(Compare(Edited(ID::cMix, &nextStep)), 0);
+    EXPECT_EQ(Compare(Edited(ID::cMix, Change::AsDouble, 3.5 + 0.04)), 1); // within half a step (0.1)
+    EXPECT_EQ(Compare(Edited(ID::cMix, Change::AsDouble, 3.5 + 0.06)), 0);
 }
 
-TEST_F(ChunkComparison, AChunkLackingAParameterDiffers)
+TEST_F(ChunkComparison, AChunkLackingAParameterOrHoldingItUnderAnotherTypeDiffers)
 {
-    EXPECT_EQ(Compare(Edited(ID::cWowFlutter, nullptr)), 0);
+    EXPECT_EQ(Compare(Edited(ID::cWowFlutter, Change::Missing)), 0);
+    for (const char* id : {ID::cMix, ID::cSync, ID::cTapeHiss}) // float, int32, bool
+        EXPECT_EQ(Compare(Edited(id, Change::Retyped)), 0) << id;
 }
 
 TEST_F(ChunkComparison, TheMasterBypassAndOtherChunksDoNotCount)
@@ -228,6 +240,14 @@ TEST_F(ChunkComparison, TheMasterBypassAndOtherChunksDoNotCount)
 
     QVRHost::ChunkRecord other(QVR_FourCC("midi"), 4);
     EXPECT_EQ(Compare(other), 1);
+}
+
+TEST_F(ChunkComparison, MissingArgumentsAreRefused)
+{
+    uint8_t equal = 7;
+    EXPECT_EQ(mEcho.Object().CompareActiveChunk(nullptr, &equal), QVR_ERROR_NULL_ARGUMENT);
+    EXPECT_EQ(equal, 7);
+    EXPECT_EQ(mEcho.Object().CompareActiveChunk(Saved().Get(), nullptr), QVR_ERROR_NULL_ARGUMENT);
 }
 
 TEST(StoredStep, RoundsToTheNearestStepWithinTheGrid)

@@ -3,6 +3,7 @@
 #include "Omdrel_Design.h"
 #include "Omdrel_State.h"
 #include "Omdrel_Tapers.h"
+#include "Omdrel_TapeTable.h"
 
 #include <gtest/gtest.h>
 
@@ -186,14 +187,14 @@ const WorkedValue cWorkedValues[] = {
          const auto s = State(44100.0f, 16);
          return s->mTapeLookup.Lookup(s->mTapeTable, 0.1f) / 0.1;
      },
-     1.0, 1e-3},
+     0.998, 1e-3},
     {"TapeCurveLimit",
      []
      {
          const auto s = State(44100.0f, 16);
          return s->mTapeLookup.Lookup(s->mTapeTable, 5.0f);
      },
-     0.9907, 1e-4},
+     0.990628 + 0.000328, 1e-6},
 };
 
 // One process for the whole table: each case is a few arithmetic operations.
@@ -218,18 +219,33 @@ TEST(OmdrelRecords, SeedCopyKeepsOnlyTheSmoothedWords)
     EXPECT_EQ(seed.mWowDepth, 0.0f);
 }
 
-TEST(OmdrelTapeCurve, IsOddSymmetricAndSaturatesMonotonically)
+TEST(OmdrelTapeCurve, PassesThroughEveryMeasuredPointSmoothly)
 {
-    const auto s = State(44100.0f, 16);
-    float previous = -2.0f;
-    for (int i = -100; i <= 100; ++i)
+    struct Point
     {
-        const float x = 0.0135f * static_cast<float>(i);
-        const float y = s->mTapeLookup.Lookup(s->mTapeTable, x);
-        EXPECT_NEAR(y, -s->mTapeLookup.Lookup(s->mTapeTable, -x), 2e-6) << x;
-        EXPECT_GT(y, previous) << x;
-        EXPECT_LE(std::fabs(y), std::fabs(x) + 1e-6f) << x;
-        previous = y;
+        std::size_t index;
+        float value;
+    };
+    const Point measured[] = {{0, -0.96391f},    {100, -0.954422f}, {200, -0.807359f}, {300, -0.571266f},
+                              {400, -0.302097f}, {511, -0.001673f}, {512, 0.001017f},  {600, 0.23745f},
+                              {700, 0.505089f},  {800, 0.754545f},  {900, 0.934544f},  {1000, 0.998425f},
+                              {1023, 0.990628f}};
+    for (const Point& p : measured)
+        EXPECT_NEAR(LUT::gOmdrelTape[p.index], p.value, 1e-7f) << "point " << p.index;
+
+    // No kinks anywhere: the slope (about 0.0027 per point near 0) changes by tiny steps.
+    for (std::size_t i = 1; i + 1 < LUT::gOmdrelTape.size(); ++i)
+    {
+        const float y = LUT::gOmdrelTape[i];
+        ASSERT_TRUE(std::isfinite(y)) << i;
+        ASSERT_LT(std::fabs(LUT::gOmdrelTape[i + 1] - 2.0f * y + LUT::gOmdrelTape[i - 1]), 3e-5f) << i;
     }
+
+    // The state's copy is centred on the curve's value at input 0, halfway between points 511 and 512.
+    const auto s = State(44100.0f, 16);
+    EXPECT_NEAR(s->mTapeTable[512] - LUT::gOmdrelTape[512], 0.000328f, 1e-7f);
+    EXPECT_EQ(s->mTapeLookup.mLastIndexInt, 1023);
+    EXPECT_FLOAT_EQ(s->mTapeLookup.mIndexScale, 1023.0f / 2.7548098f);
+    EXPECT_FLOAT_EQ(s->mTapeLookup.mInputMinimum, -1.3774049f);
 }
 } // namespace

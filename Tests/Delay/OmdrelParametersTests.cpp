@@ -4,6 +4,7 @@
 
 #include "Omdrel_State.h"
 
+#include "QVR_CPacket.h"
 #include "QVR_CString.h"
 #include "QVR_Results.h"
 
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -277,7 +279,8 @@ TEST_F(OpenInstance, OtherBlocksAreZeroFilled)
         EXPECT_EQ(mEcho.Object().ResetFieldData(field, block.data(), block.size()), 0) << field;
         EXPECT_EQ(block, std::vector<uint8_t>(64, 0)) << field;
     }
-    EXPECT_NE(mEcho.Object().ResetFieldData(Omdrel::kFieldState, nullptr, Omdrel::cOmdrelStateBytes), 0);
+    EXPECT_EQ(mEcho.Object().ResetFieldData(Omdrel::kFieldState, nullptr, Omdrel::cOmdrelStateBytes),
+              QVR_ERROR_NULL_ARGUMENT);
 }
 
 TEST(PrivateBlocks, NeedEffectInitFirst)
@@ -324,9 +327,37 @@ INSTANTIATE_TEST_SUITE_P(Rates, RateFamily,
                                            FamilyCase{96000.0f, 200, 262144},
                                            FamilyCase{192000.0f, 120, 524288}));
 
-TEST(RateFamily, ARateAboveTheTopFamilyIsNotImplemented)
+class UnsupportedRate : public ::testing::TestWithParam<float>
 {
-    Instance echo(250000.0f);
+};
+
+TEST_P(UnsupportedRate, IsRefusedAsNotImplemented)
+{
+    Instance echo(GetParam());
     EXPECT_EQ(echo.Open(), QVR_ERROR_UNIMPLEMENTED);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, UnsupportedRate,
+                         ::testing::Values(204001.0f, 250000.0f, -1.0f,
+                                           std::numeric_limits<float>::infinity(),
+                                           std::numeric_limits<float>::quiet_NaN()));
+
+// ---- Teardown ------------------------------------------------------------------------------------------
+
+TEST_F(OpenInstance, AfterUninitializeTheObjectNoLongerReachesItsParameters)
+{
+    // The manager deletes the parameters: what the object still answers must not come from them.
+    Omdrel::Omdrel_Parameters& object = mEcho.Object();
+    mEcho.SetSwitch(ID::cExpandedDelay, true);
+    mEcho.SetSync(cQuarterNote);
+    ASSERT_EQ(object.Uninitialize(), 0);
+
+    EXPECT_EQ(object.getDelayTime(0.3f), 0.3f);
+    QVR_CPacket misc(Omdrel::kFieldCoefsMisc), headTilt(Omdrel::kFieldCoefsHeadTilt);
+    EXPECT_EQ(object.CoefsMisc_ProcessFunction(misc), QVR_ERROR_NULL_OBJECT);
+    EXPECT_EQ(object.CoefsHeadTilt_ProcessFunction(headTilt), QVR_ERROR_NULL_OBJECT);
+    EXPECT_EQ(misc.mSize, 0u);
+    EXPECT_EQ(object.UpdateParameterNormalizedValue(ID::cExpandedDelay, 0.0, QVR_eUpdateSource_Host),
+              QVR_ERROR_NULL_OBJECT);
 }
 } // namespace

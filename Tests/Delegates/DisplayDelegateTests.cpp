@@ -321,6 +321,24 @@ INSTANTIATE_TEST_SUITE_P(Cases, StateDisplay,
                                            StateTextCase{1, -5, true, "Hall"}, StateTextCase{3, 4, false, "unchanged"},
                                            StateTextCase{0, 1, true, "Rm"}, StateTextCase{-2147483647 - 1, 4, false, "unchanged"}));
 
+TEST(StateDisplayShortening, ALongerListWithoutTheNameDefersToAShorterOneThatHasIt)
+{
+    const char* names[] = {"Room", "Hall", "Plate", nullptr};
+    const char* three[] = {"Rm.", nullptr}; // names only the first state
+    const char* two[] = {"Rm", "Hl", "Pl", nullptr};
+    QVR_CStateDisplayDelegate<int> display(names, 0);
+    display.AddShortenedStrings(three, 3);
+    display.AddShortenedStrings(two, 2);
+
+    QVR_CString text;
+    EXPECT_TRUE(display.ValueToString(0, 3, &text));
+    EXPECT_EQ(text, "Rm.");
+    EXPECT_TRUE(display.ValueToString(1, 3, &text));
+    EXPECT_EQ(text, "Hl");
+    EXPECT_TRUE(display.ValueToString(2, 1, &text)); // nothing fits: the smallest list
+    EXPECT_EQ(text, "Pl");
+}
+
 TEST(StateDisplayParse, ReadsFullNamesFromTheFirstValue)
 {
     const char* names[] = {"Off", "1/4", "1/8", nullptr};

@@ -98,7 +98,7 @@ TEST(ComponentBase, EveryExposedInterfaceAnswersTheSameUnknownAndAddsAReference)
     EXPECT_EQ(events.back(), "destroyed");
 }
 
-TEST(ComponentBase, AnUnansweredIdentifierWritesNullAndReportsNoInterface)
+TEST(ComponentBase, AnUnansweredIdentifierOrANullOutAddsNoReference)
 {
     std::vector<std::string> events;
     auto* object = new CFeatureObject(&events);
@@ -106,6 +106,7 @@ TEST(ComponentBase, AnUnansweredIdentifierWritesNullAndReportsNoInterface)
     void* out = reinterpret_cast<void*>(0x1);
     EXPECT_EQ(object->QueryInterface(IID_IQVRCollectionV1, &out), YCB_E_NOINTERFACE);
     EXPECT_EQ(out, nullptr);
+    EXPECT_EQ(object->QueryInterface(IID_IYCBUnknown, nullptr), YCB_E_POINTER);
     EXPECT_EQ(object->GetReferenceCount(), 1u);
     object->Release();
 }

@@ -143,6 +143,20 @@ TEST(EntryPoints, AnswerTheFixedValues)
     EXPECT_EQ(bundle.CanUnloadNow(host), 0);
 }
 
+TEST(EntryPoints, NullOutPointersAreRefusedWithNullArgument)
+{
+    auto session = QVRTest::OpenBundle(cBundleA);
+    ASSERT_NE(session, nullptr);
+    auto& bundle = session->GetBundle();
+    IYCBUnknown* host = session->Host().Unknown();
+
+    EXPECT_EQ(bundle.RegisterPlugin(host, nullptr), QVR_ERROR_NULL_ARGUMENT);
+    EXPECT_EQ(bundle.RegisterComponent(host, 0, nullptr), QVR_ERROR_NULL_ARGUMENT);
+    EXPECT_EQ(bundle.GetSDKVersion(nullptr), QVR_ERROR_NULL_ARGUMENT);
+    EXPECT_EQ(bundle.GetClassFactory(host, IID_IYCBUnknown, IID_IYCBUnknown, nullptr),
+              QVR_ERROR_UNIMPLEMENTED);
+}
+
 TEST(EntryPoints, StartupKeepsTheFirstHostAndShutdownSilencesTrace)
 {
     DescriberScenario scenario("fail:-20009");

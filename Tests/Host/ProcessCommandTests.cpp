@@ -130,6 +130,11 @@ struct SBadInput
     const char* message;           ///< a part of the one message
 };
 
+void PrintTo(const SBadInput& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
 class BadInput : public CommandTest, public ::testing::WithParamInterface<SBadInput>
 {
 };
@@ -156,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BadInput,
     ::testing::Values(
         SBadInput{"missing input", {cProbe, "/nonexistent/in.wav", "out.wav"}, "cannot read /nonexistent/in.wav"},
-        SBadInput{"missing bundle", {"/nonexistent/None.qvrplugin", "out.wav"}, "None"},
+        SBadInput{"missing bundle", {"/nonexistent/None.qvrplugin", "out.wav"}, "cannot load bundle"},
         SBadInput{"unknown parameter", {cProbe, "in.wav", "out.wav", "--set", "Loudness=3"},
                   "no parameter is named or identified \"Loudness\""},
         SBadInput{"unknown value text", {cProbe, "in.wav", "out.wav", "--set", "Mode=Loudest"},
@@ -216,6 +221,7 @@ TEST_F(CommandTest, ThePhraseRendersWithTheSettingsAppliedAndTheSettingsComeBack
     const SResult first = Run({cProbe, Path("first.wav"), "--rate", "44100", "--set", "Gain=2.0", "--save-settings",
                                Path("probe.settings")});
     ASSERT_EQ(first.exitCode, 0) << first.err;
+    EXPECT_NE(first.out.find("settings: Gain 2.0"), std::string::npos) << first.out;
     EXPECT_NE(first.out.find("in:     peak -6.0 dBFS"), std::string::npos) << first.out;
     EXPECT_NE(first.out.find("out:    peak -20.0 dBFS"), std::string::npos) << first.out;
     EXPECT_NE(first.out.find("x faster than real time"), std::string::npos) << first.out;
@@ -243,6 +249,11 @@ struct SLayout
     bool stereoOut;
     int32_t outputChannels;
 };
+
+void PrintTo(const SLayout& c, std::ostream* os)
+{
+    *os << c.inputChannels << "_in" << (c.stereoOut ? "_stereo_out" : "");
+}
 
 class ChannelLayout : public CommandTest, public ::testing::WithParamInterface<SLayout>
 {

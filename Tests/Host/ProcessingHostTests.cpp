@@ -93,10 +93,11 @@ private:
 class ProbeHost : public ::testing::Test
 {
 protected:
-    void Start(int32_t buffer = 64, QVR_EStemFormat in = QVR_eStemFormat_Stereo,
-               QVR_EStemFormat out = QVR_eStemFormat_Stereo)
+    /** The stereo component at 48 kHz. */
+    void Start(int32_t buffer = 64)
     {
-        ASSERT_NO_FATAL_FAILURE(mRun.Start(QVRTest::TestBundlePath("ProcessProbe"), 48000.0, in, out));
+        ASSERT_NO_FATAL_FAILURE(
+            mRun.Start(QVRTest::TestBundlePath("ProcessProbe"), 48000.0, QVR_eStemFormat_Stereo, QVR_eStemFormat_Stereo));
         ASSERT_NO_FATAL_FAILURE(mRun.StartProcessing(buffer));
     }
     /** The first output channel for a constant input. */
@@ -214,6 +215,11 @@ struct SChoice
     QVR_EStemFormat input, output;
     const char* error; ///< null: a component is found
 };
+
+void PrintTo(const SChoice& c, std::ostream* os)
+{
+    *os << c.rate << "_" << StemName(c.input) << "_" << StemName(c.output);
+}
 
 class ComponentChoice : public QVRTest::RegisteredBundleTest, public ::testing::WithParamInterface<SChoice>
 {

@@ -1,6 +1,7 @@
 // The effect-parameters base: value roads, coefficient generation, names, notifications, lifecycle.
 #include "ModelInstanceFixture.h"
 
+#include "HostPageTable.h"
 #include "QVR_CEffectParameters.h"
 #include "YCBIdentifiers.h"
 
@@ -226,6 +227,33 @@ TEST_F(ModelInstanceTest, after_uninitialize_nothing_is_posted_through_the_delet
     ASSERT_EQ(Parameters().GetNumberOfParameters(&count), QVR_SUCCESS);
     EXPECT_EQ(count, 0);
     EXPECT_EQ(Instance().Host().ReferenceCount(), 0u) << "every host interface is given back";
+}
+
+TEST(EffectParametersLife, an_object_released_without_uninitialize_still_gives_back_every_host_interface)
+{
+    QVRHost::InstanceHost host;
+    IYCBUnknown* object = TestModel_Parameters::Create();
+    object->AddRef();
+    ASSERT_EQ(static_cast<QVR_IYCBEffectParameters_V4*>(object)->Initialize(&host), QVR_SUCCESS);
+    EXPECT_GT(host.ReferenceCount(), 0u);
+    object->Release();
+    EXPECT_EQ(host.ReferenceCount(), 0u);
+}
+
+TEST_F(ModelInstanceTest, fields_and_page_tables_a_model_leaves_alone_get_the_base_answers)
+{
+    // A private block the model does not seed is cleared over whatever the host handed in.
+    std::vector<uint8_t> block(12, 0xA5);
+    EXPECT_EQ(Parameters().ResetFieldData(eFieldRecord, block.data(), 12), QVR_SUCCESS);
+    EXPECT_EQ(block, std::vector<uint8_t>(12, 0));
+
+    // A host page table reaches the library's form, which a model without pages leaves unimplemented.
+    const auto& p = *static_cast<QVR_IYCBEffectParameters_V4*>(Instance().Parameters());
+    EXPECT_EQ(p.UpdatePageTable(0, 0, nullptr, nullptr), QVR_SUCCESS);
+    auto* table = new QVRHost::HostPageTable;
+    table->AddRef();
+    EXPECT_EQ(p.UpdatePageTable(0, 0, nullptr, table), QVR_ERROR_UNIMPLEMENTED);
+    table->Release();
 }
 
 TEST_F(ModelInstanceTest, the_object_answers_every_interface_version_and_the_base_unknown_with_itself)

@@ -41,6 +41,16 @@ struct Model
         calls.push_back("Fail");
         return QVR_ERROR_NULL_OBJECT;
     }
+    /** As a model whose computation changes a value its own packet depends on (on a host that answers at
+        once), and that may dispatch that change straight away. */
+    int32_t FillAndRemark(const char* id, QVR_CPacket& packet)
+    {
+        calls.push_back(std::string("FillAndRemark ") + id);
+        dispatcher->SetDirty("Rate", true);
+        if (dispatchFromInside)
+            dispatcher->Dispatch();
+        return Write(packet, ++sharedRuns);
+    }
     static int32_t Write(QVR_CPacket& packet, int32_t value)
     {
         packet.mSize = sizeof value;
@@ -51,6 +61,8 @@ struct Model
     std::vector<std::string> calls;
     int32_t gainRuns = 0;
     int32_t sharedRuns = 0;
+    QVR_CPacketDispatcher* dispatcher = nullptr;
+    bool dispatchFromInside = false;
 };
 
 class Dispatcher : public testing::Test
@@ -168,6 +180,33 @@ TEST_F(Dispatcher, TriesAPacketWhosePostFailedOnlyOncePerDispatch)
     EXPECT_EQ(dispatcher.Dispatch(), QVR_ERROR_POST_PACKET_FAILED);
     EXPECT_EQ(model.sharedRuns, 1);
 }
+
+// A packet marked dirty again while its own handler runs is left for the next dispatch, also when the
+// handler dispatches from inside: one dispatch never computes or posts a packet twice.
+class DispatcherRemark : public Dispatcher, public testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(DispatcherRemark, PostsAPacketItsHandlerMarksDirtyAgainOncePerDispatchAndAgainInTheNext)
+{
+    model.dispatcher = &dispatcher;
+    model.dispatchFromInside = GetParam();
+    Register("Depth", 5, &Model::FillAndRemark);
+    Register("Rate", 5, &Model::FillAndRemark);
+
+    EXPECT_EQ(dispatcher.Dispatch(), 0);
+    EXPECT_EQ(model.calls, std::vector<std::string>{"FillAndRemark Depth"});
+    EXPECT_EQ(Posts(5), 1u);
+
+    EXPECT_EQ(dispatcher.Dispatch(), 0);
+    EXPECT_EQ(model.sharedRuns, 2);
+    EXPECT_EQ(Posts(5), 2u);
+    EXPECT_EQ(PostedInt(5), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Handlers, DispatcherRemark, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info)
+                         { return std::string(info.param ? "DispatchingFromInside" : "MarkingOnly"); });
 
 // A failed post is reported whether a later post in the same walk succeeds or not.
 struct PostOrderCase

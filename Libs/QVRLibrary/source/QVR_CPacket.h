@@ -39,7 +39,10 @@ class QVR_CPacket
     uint32_t mSize = 0; // bytes to post; set by the handler
     SPacketData mData;
 
-    /** Set when a post of this packet failed in the dispatch now running: the packet stays dirty for the
-        next dispatch but is not tried again under another of its identifiers in this one. */
-    bool mPostFailed = false;
+    /** Dispatcher bookkeeping. The number of the dispatch that last ran this packet's handler: a packet
+        filed under several identifiers, or marked dirty again while that dispatch runs, waits for the next
+        one. And whether its handler or post is running now: a dispatch reached from inside them passes
+        the packet over. */
+    uint64_t mLastDispatch = 0;
+    bool mBusy = false;
 };

@@ -52,35 +52,35 @@ int32_t QVR_CPacketDispatcher::SetDirty(const char* id, bool dirty)
 int32_t QVR_CPacketDispatcher::Dispatch()
 {
     QVR_StLock_Guard guard(&mMutex);
-    ++mDispatchDepth;
+    // Calls are numbered in the order they start; one reached from inside this one (from a handler, a
+    // post or a value update they cause) gets a higher number and runs while this one is suspended.
+    const uint64_t call = ++mDispatchCount;
     int32_t result = 0;
     for (auto& [id, entry] : mHandlers)
     {
         QVR_CPacket& packet = *entry.packet;
-        if (!packet.mDirty || packet.mPostFailed)
+        // Handled already by this call or by one inside it, or being handled by the call around it: a
+        // packet marked dirty again meanwhile waits for the next dispatch.
+        if (!packet.mDirty || packet.mBusy || packet.mLastDispatch >= call)
             continue;
-        // Clean before the handler runs: a dispatch reached again from inside it passes this packet over,
-        // and a change the handler itself causes marks it dirty anew.
+        packet.mLastDispatch = call;
+        // Clean before the handler runs, so a change the handler itself causes marks it dirty anew.
         packet.mDirty = false;
-        if (entry.handler->Call(id.c_str(), packet) != 0)
-            continue;
-        const int32_t posted =
-            mController != nullptr
-                ? mController->PostPacket(packet.mPortID, packet.mData.Data(), packet.mSize)
-                : QVR_ERROR_NULL_OBJECT;
-        if (posted != 0)
+        packet.mBusy = true;
+        const int32_t filled = entry.handler->Call(id.c_str(), packet);
+        int32_t posted = 0;
+        if (filled == 0)
+            posted = mController != nullptr
+                         ? mController->PostPacket(packet.mPortID, packet.mData.Data(), packet.mSize)
+                         : QVR_ERROR_NULL_OBJECT;
+        packet.mBusy = false;
+        if (filled == 0 && posted != 0)
         {
             // Not delivered: the next dispatch computes and posts it again.
             packet.mDirty = true;
-            packet.mPostFailed = true;
             if (result == 0)
                 result = posted;
         }
-    }
-    if (--mDispatchDepth == 0)
-    {
-        for (auto& [port, packet] : mPackets)
-            packet->mPostFailed = false;
     }
     return result;
 }

@@ -41,10 +41,12 @@ class QVR_CPacketDispatcher
 
     /**
      * Walks the entries in identifier order (equal identifiers in registration order) and, for each dirty
-     * packet, runs its handler and posts the packet when the handler returns 0. A packet is handled at most
-     * once per call. A packet whose handler fails is left clean and unposted; a packet whose post fails
-     * stays dirty so the next dispatch posts it again. Returns the first failing post's result, 0 when
-     * every post succeeded or nothing was posted.
+     * packet, runs its handler and posts the packet when the handler returns 0. A call passes over every
+     * packet handled since it started (by itself or by a dispatch reached from inside it) and any packet
+     * whose handler is running, so it posts each packet at most once; a packet marked dirty again meanwhile
+     * is handled by the next call. A packet whose handler fails is left clean and unposted; a packet whose
+     * post fails stays dirty so the next dispatch posts it again. Returns the first failing post's result,
+     * 0 when every post succeeded or nothing was posted.
      */
     int32_t Dispatch();
 
@@ -66,6 +68,6 @@ class QVR_CPacketDispatcher
     std::multimap<std::string, Entry> mHandlers; // std::string orders byte-wise, as the walk needs
     QVR_IController* mController = nullptr;
     QVR_IYCBEffectParameters_V1* mOwner = nullptr;
-    int32_t mDispatchDepth = 0; // dispatches running on this thread (one inside another's handler or post)
+    uint64_t mDispatchCount = 0; // dispatches started so far; numbers each call
     QVR_CMutex mMutex;
 };

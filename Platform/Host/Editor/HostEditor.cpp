@@ -55,6 +55,9 @@ HostEditor::~HostEditor()
         mEditor->SetViewContainer(nullptr);
     mEditor->Uninitialize();
     mEditor->Release();
+    // The last editor of a bundle closes the bundle's own display connection: let the server finish
+    // with it before anything in the process connects again.
+    SyncXDisplay();
 }
 
 void HostEditor::GetViewSize(int* width, int* height) const

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <chrono>
 #include <mutex>
 #include <thread>
@@ -22,6 +23,29 @@ int CountAndContinue(Display*, XErrorEvent*)
 }
 
 Display* AsDisplay(void* display) { return static_cast<Display*>(display); }
+
+// The host keeps one display connection for the life of the process. The X server can drop a new
+// connection that arrives while it is still closing one that just ended (both come and go on the same
+// descriptor numbers), so the host never closes its own, and opening retries for a while.
+Display* gDisplay = nullptr;
+constexpr int cOpenAttempts = 50;
+constexpr auto cOpenRetryPause = std::chrono::milliseconds(10);
+
+Display* HostDisplay()
+{
+    if (gDisplay != nullptr)
+        return gDisplay;
+    const char* name = std::getenv("DISPLAY");
+    if (name == nullptr || *name == '\0')
+        return nullptr;
+    for (int attempt = 0; attempt < cOpenAttempts && gDisplay == nullptr; ++attempt)
+    {
+        if (attempt > 0)
+            std::this_thread::sleep_for(cOpenRetryPause);
+        gDisplay = XOpenDisplay(nullptr);
+    }
+    return gDisplay;
+}
 
 // Shift that brings the highest bit of a channel mask to bit 7 of a byte (negative: shift left).
 int ChannelShift(unsigned long mask)
@@ -50,17 +74,14 @@ uint64_t GetXErrorCount() { return gXErrorCount.load(); }
 
 bool IsXDisplayAvailable()
 {
-    Display* display = XOpenDisplay(nullptr);
-    if (!display)
-        return false;
-    XCloseDisplay(display);
-    return true;
+    InstallTolerantXErrorHandler();
+    return HostDisplay() != nullptr;
 }
 
-void XWindow::DisplayDeleter::operator()(void* display) const
+void SyncXDisplay()
 {
-    if (display)
-        XCloseDisplay(AsDisplay(display));
+    if (gDisplay != nullptr)
+        XSync(gDisplay, False);
 }
 
 XWindow::XWindow(void* display, unsigned long window, int width, int height) noexcept
@@ -71,7 +92,7 @@ XWindow::XWindow(void* display, unsigned long window, int width, int height) noe
 std::unique_ptr<XWindow> XWindow::Open(int width, int height, std::string* error)
 {
     InstallTolerantXErrorHandler();
-    Display* display = XOpenDisplay(nullptr);
+    Display* display = HostDisplay();
     if (!display)
     {
         if (error)
@@ -113,16 +134,21 @@ std::unique_ptr<XWindow> XWindow::Open(int width, int height, std::string* error
 
 XWindow::~XWindow()
 {
-    if (mDisplay && mWindow)
+    if (mWindow)
     {
-        XDestroyWindow(AsDisplay(mDisplay.get()), mWindow);
-        XSync(AsDisplay(mDisplay.get()), False);
+        Display* display = AsDisplay(mDisplay);
+        XDestroyWindow(display, mWindow);
+        XSync(display, False);
+        XEvent event;
+        while (XCheckWindowEvent(display, mWindow, StructureNotifyMask, &event))
+        {
+        }
     }
 }
 
 void XWindow::ClampToScreen(int* width, int* height) const
 {
-    Display* display = AsDisplay(mDisplay.get());
+    Display* display = AsDisplay(mDisplay);
     const int screen = DefaultScreen(display);
     *width = std::clamp(*width, 1, DisplayWidth(display, screen));
     *height = std::clamp(*height, 1, DisplayHeight(display, screen));
@@ -131,7 +157,7 @@ void XWindow::ClampToScreen(int* width, int* height) const
 void XWindow::Resize(int width, int height)
 {
     ClampToScreen(&width, &height);
-    XResizeWindow(AsDisplay(mDisplay.get()), mWindow, static_cast<unsigned>(width),
+    XResizeWindow(AsDisplay(mDisplay), mWindow, static_cast<unsigned>(width),
                   static_cast<unsigned>(height));
     mWidth = width;
     mHeight = height;
@@ -145,7 +171,7 @@ std::vector<unsigned long> XWindow::GetChildren() const
     Window parent = 0;
     Window* children = nullptr;
     unsigned count = 0;
-    if (XQueryTree(AsDisplay(mDisplay.get()), mWindow, &root, &parent, &children, &count) && children)
+    if (XQueryTree(AsDisplay(mDisplay), mWindow, &root, &parent, &children, &count) && children)
     {
         result.assign(children, children + count);
         XFree(children);
@@ -155,7 +181,7 @@ std::vector<unsigned long> XWindow::GetChildren() const
 
 void XWindow::Sync()
 {
-    Display* display = AsDisplay(mDisplay.get());
+    Display* display = AsDisplay(mDisplay);
     XSync(display, False);
     XEvent event;
     while (XCheckWindowEvent(display, mWindow, StructureNotifyMask, &event))
@@ -165,7 +191,7 @@ void XWindow::Sync()
 
 bool XWindow::Capture(RgbImage* image, std::string* error)
 {
-    Display* display = AsDisplay(mDisplay.get());
+    Display* display = AsDisplay(mDisplay);
     XSync(display, False);
     XImage* ximage = XGetImage(display, mWindow, 0, 0, static_cast<unsigned>(mWidth),
                                static_cast<unsigned>(mHeight), AllPlanes, ZPixmap);

@@ -29,18 +29,24 @@ void InstallTolerantXErrorHandler();
 /** Number of X protocol errors the tolerant handler has swallowed. */
 uint64_t GetXErrorCount();
 
-/** True when an X display can be opened ($DISPLAY set and reachable). */
+/** True when the host's display connection is open or can be opened ($DISPLAY set and reachable). */
 bool IsXDisplayAvailable();
 
+/** Waits until the X server has handled everything sent to it so far, including the closing of other
+    connections of this process (an editor's, after its JUCE layer shut down). Nothing without a
+    connection. */
+void SyncXDisplay();
+
 /**
- * A top-level window of its own display connection, mapped at (0, 0) of the default screen, that
- * editors embed their views into. It draws nothing itself (a black background). [main thread]
+ * A top-level window, mapped at (0, 0) of the default screen, that editors embed their views into. It
+ * draws nothing itself (a black background). Every window of the process uses the host's one display
+ * connection, opened on first use and kept open. [main thread]
  */
 class XWindow
 {
 public:
-    /** Opens the display and maps a window of the given size (clamped to 1..screen size). Null, with
-        the reason in *error, when there is no display. */
+    /** Maps a window of the given size (clamped to 1..screen size). Null, with the reason in *error,
+        when there is no display. */
     static std::unique_ptr<XWindow> Open(int width, int height, std::string* error);
 
     ~XWindow();
@@ -66,14 +72,10 @@ public:
     bool Capture(RgbImage* image, std::string* error);
 
 private:
-    struct DisplayDeleter
-    {
-        void operator()(void* display) const;
-    };
     XWindow(void* display, unsigned long window, int width, int height) noexcept;
     void ClampToScreen(int* width, int* height) const;
 
-    std::unique_ptr<void, DisplayDeleter> mDisplay; // ::Display*
+    void* mDisplay; // ::Display*, the host's connection
     unsigned long mWindow = 0;
     int mWidth = 0;
     int mHeight = 0;

@@ -30,7 +30,9 @@ class EffectInstance
     EffectInstance(const EffectInstance&) = delete;
     EffectInstance& operator=(const EffectInstance&) = delete;
 
-    /** The first failing step's result, or 0. A failed Open leaves the instance closed. */
+    /** The first failing step's result, or 0. A failure up to and including Initialize leaves the instance
+        closed; a failed coefficient generation or block reset is reported with the instance open, as a
+        host keeps such an instance. */
     int32_t Open();
     void Close();
     bool IsOpen() const { return mParameters != nullptr; }

@@ -112,10 +112,15 @@ void RenderNote(const SNote& note, double rate, uint32_t seed, std::vector<float
 }
 } // namespace
 
+size_t GuitarPhraseLength(double sampleRate)
+{
+    return static_cast<size_t>((cChords * cChordSeconds + cLastRingSeconds) * sampleRate);
+}
+
 std::vector<float> GuitarPhrase(double sampleRate)
 {
     const double seconds = cChords * cChordSeconds + cLastRingSeconds;
-    std::vector<float> out(static_cast<size_t>(seconds * sampleRate), 0.0f);
+    std::vector<float> out(GuitarPhraseLength(sampleRate), 0.0f);
 
     uint32_t seed = 0x2545F491u;
     for (int c = 0; c < cChords; ++c)

@@ -1,5 +1,6 @@
 #pragma once
 /** The host's built-in test material: a short phrase of plucked guitar strings, made in code. */
+#include <cstddef>
 #include <vector>
 
 namespace QVRHost
@@ -10,4 +11,7 @@ namespace QVRHost
  * sample rate; the same samples on every call at one rate.
  */
 std::vector<float> GuitarPhrase(double sampleRate);
+
+/** The number of samples GuitarPhrase(sampleRate) returns. */
+size_t GuitarPhraseLength(double sampleRate);
 } // namespace QVRHost

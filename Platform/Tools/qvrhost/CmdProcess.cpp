@@ -133,8 +133,7 @@ public:
         {
             mRate = options.rate > 0.0 ? options.rate : cDefaultRate;
             mChannels = 1;
-            mPhrase = QVRHost::GuitarPhrase(mRate);
-            mFrames = static_cast<int64_t>(mPhrase.size());
+            mFrames = static_cast<int64_t>(QVRHost::GuitarPhraseLength(mRate));
             mName = "the built-in guitar phrase";
             return;
         }
@@ -173,6 +172,8 @@ public:
                 Fail(error);
             return read;
         }
+        if (mPhrase.empty()) // made when first needed, after everything that can fail early
+            mPhrase = QVRHost::GuitarPhrase(mRate);
         const int64_t count = std::min<int64_t>(frames, static_cast<int64_t>(mPhrase.size()) - mNext);
         std::copy_n(mPhrase.begin() + mNext, count, interleaved);
         mNext += count;
@@ -235,7 +236,9 @@ double ThreadCpuSeconds()
     return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
 }
 
-void ApplySettings(QVRHost::HostedEffect& hosted, const SOptions& options)
+/** Applies the settings file and the --set values; returns the parameters that now differ from their defaults,
+    as "name value" texts. */
+std::string ApplySettings(QVRHost::HostedEffect& hosted, const SOptions& options)
 {
     QVRHost::EffectInstance& instance = *hosted.Instance();
     std::string error;
@@ -274,6 +277,13 @@ void ApplySettings(QVRHost::HostedEffect& hosted, const SOptions& options)
         if (!QVRHost::WriteSettingsFile(options.saveSettings, chunks, error))
             Fail(error);
     }
+    // What the run uses, after clamping to ranges and what the parameters changed in each other.
+    std::string changed;
+    for (const auto& p : QVRHost::ListParameters(*instance.Parameters(), error))
+        if (p.value != p.defaultValue)
+            changed += (changed.empty() ? "" : ", ") + p.name + " " +
+                       p.valueText.substr(0, p.valueText.find_last_not_of(' ') + 1);
+    return changed.empty() ? "defaults" : changed;
 }
 
 int Run(const SOptions& options, const CommandArgs& args)
@@ -293,7 +303,7 @@ int Run(const SOptions& options, const CommandArgs& args)
         Fail(options.bundle + ": " + error);
     if (!hosted->OpenInstance(*component, source.Rate(), options.tempo, error))
         Fail(options.bundle + ": " + error);
-    ApplySettings(*hosted, options);
+    const std::string settings = ApplySettings(*hosted, options);
     if (!hosted->StartProcessing(options.buffer, error))
         Fail(options.bundle + ": " + error);
     QVRHost::Processor& processor = *hosted->GetProcessor();
@@ -396,6 +406,7 @@ int Run(const SOptions& options, const CommandArgs& args)
     std::cout << (effect.names.empty() ? effect.effectID : effect.names.front()) << ": " << QVRHost::StemName(input) << " in, "
               << QVRHost::StemName(output) << " out at " << source.Rate() << " Hz, host buffer " << options.buffer
               << "\n";
+    std::cout << "settings: " << settings << "\n";
     std::snprintf(line, sizeof line, "in:     peak %s, RMS %s (%.2f s of %s)\n", Decibels(inLevel.peak).c_str(),
                   Decibels(inLevel.Rms()).c_str(), inSeconds, source.Name().c_str());
     std::cout << line;

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <tuple>
+#include <type_traits>
 
 namespace Omdrel
 {
@@ -149,9 +151,9 @@ template <int N> void BeginBlock(SOmdrel_Alg_Context<N>& c) noexcept
  * playback of the block before is added, and the result goes onto the tape. The two sides' filters run
  * as independent chains in one pass.
  */
-template <int N, bool Stereo>
+template <int N, bool Stereo, class Count>
 void RecordToTape(SOmdrel_Alg_Context<N>& c, const float* in0, const float* in1, float* __restrict dryLeft,
-                  float* __restrict dryRight, int32_t position, int32_t count) noexcept
+                  float* __restrict dryRight, int32_t position, Count count) noexcept
 {
     constexpr int32_t mask = SOmdrelFamily<N>::cDelayLineLength - 1;
     SOmdrelState& s = *c.mState;
@@ -200,11 +202,12 @@ void RecordToTape(SOmdrel_Alg_Context<N>& c, const float* in0, const float* in1,
 /**
  * The playback head and the hiss, as two independent chains in one pass. The head trails the sample just
  * recorded by the smoothed delay plus wow, interpolating linearly between samples; the hiss is a linear
- * congruential noise through two shelves at the misc record's hiss gain.
+ * congruential noise through two shelves at the misc record's hiss gain. DelayHeld: both delay smoothers
+ * already sit on their target, so stepping them would leave them where they are.
  */
-template <int N>
+template <int N, bool DelayHeld, class Count>
 void PlayFromTape(SOmdrel_Alg_Context<N>& c, float* __restrict playback, float* __restrict hiss,
-                  int32_t count) noexcept
+                  Count count) noexcept
 {
     constexpr int32_t L = SOmdrelFamily<N>::cDelayLineLength;
     constexpr int32_t mask = L - 1;
@@ -231,8 +234,11 @@ void PlayFromTape(SOmdrel_Alg_Context<N>& c, float* __restrict playback, float* 
         lin += linStep;
         wow1.Step(depth * lin);
         wow2.Step(wow1.mValue);
-        delay1.Step(target);
-        delay2.Step(delay1.mValue);
+        if constexpr (!DelayHeld)
+        {
+            delay1.Step(target);
+            delay2.Step(delay1.mValue);
+        }
         float t = wow2.mValue + delay2.mValue;
         t = t > 0.0f ? (t < cLongest ? t : cLongest) : 0.0f; // also catches NaN
         const auto whole = static_cast<int32_t>(t);
@@ -258,12 +264,42 @@ void PlayFromTape(SOmdrel_Alg_Context<N>& c, float* __restrict playback, float* 
     s.mHissShelfLow = shelfLow;
 }
 
-/** The tape curve, in place on count samples at the oversampled rate. */
+/**
+ * The tape curve, in place on count samples at the oversampled rate. Four samples at a time: the same
+ * operations as the table lookup's, lane by lane (so the same results), with only the two table reads per
+ * sample done one by one.
+ */
 void DoOmdrel(float* __restrict x, const SOmdrelState& s, int32_t count) noexcept
 {
     const QVR_FastInterpolatedTableLookup<float, float> lookup = s.mTapeLookup;
     const float* table = s.mTapeTable;
-    for (int32_t i = 0; i < count; ++i)
+    int32_t i = 0;
+    if (lookup.mLastIndexInt >= 1)
+    {
+        using Floats = float __attribute__((vector_size(16)));
+        using Ints = int32_t __attribute__((vector_size(16)));
+        const Floats minimum = Floats{} + lookup.mInputMinimum, scale = Floats{} + lookup.mIndexScale;
+        const Floats last = Floats{} + lookup.mLastIndex, zero = Floats{};
+        const Ints lastInt = Ints{} + lookup.mLastIndexInt;
+        for (; i + 4 <= count; i += 4)
+        {
+            Floats in;
+            std::memcpy(&in, x + i, sizeof(in));
+            Floats position = (in * cTapeDrive - minimum) * scale;
+            position = position > zero ? position : zero; // a NaN lands on 0
+            position = position < last ? position : last;
+            Ints index = __builtin_convertvector(position, Ints);
+            // The last point reads as the end of the last interval.
+            index = index < lastInt ? index : lastInt - 1;
+            const Floats f = position - __builtin_convertvector(index, Floats);
+            const Floats below = {table[index[0]], table[index[1]], table[index[2]], table[index[3]]};
+            const Floats above = {table[index[0] + 1], table[index[1] + 1], table[index[2] + 1],
+                                  table[index[3] + 1]};
+            const Floats out = (f * above + (1.0f - f) * below) * cTapeLevel;
+            std::memcpy(x + i, &out, sizeof(out));
+        }
+    }
+    for (; i < count; ++i)
         x[i] = lookup.Lookup(table, x[i] * cTapeDrive) * cTapeLevel;
 }
 
@@ -272,7 +308,8 @@ void DoOmdrel(float* __restrict x, const SOmdrelState& s, int32_t count) noexcep
  * resamplers; a part of a block through their one-sample forms, which share the same coefficients and
  * history layout and give the same samples.
  */
-template <int N> void Saturate(float* __restrict playback, SOmdrel_Alg_Context<N>& c, int32_t count) noexcept
+template <int N, class Count>
+void Saturate(float* __restrict playback, SOmdrel_Alg_Context<N>& c, Count count) noexcept
 {
     constexpr int32_t B = SOmdrelFamily<N>::cBlockLength;
     if constexpr (N == 4)
@@ -309,32 +346,53 @@ template <int N> void Saturate(float* __restrict playback, SOmdrel_Alg_Context<N
     }
 }
 
-/** The head EQ in signal order: tape treble first, then the bells from 70 Hz to 1310 Hz. */
-constexpr EOmdrelEQ cHeadEQ[] = {kEQTapeTreble, kEQ70,  kEQ270, kEQ490, kEQ180,
-                                 kEQ410,        kEQ590, kEQ890, kEQ1310};
-constexpr int cNumHeadEQ = static_cast<int>(sizeof(cHeadEQ) / sizeof(cHeadEQ[0]));
+/** Runs x through the sections in turn, in place on count samples; the sections work on local copies. */
+template <class Count, class... Section>
+inline void RunChain(float* __restrict x, Count count, Section&... section) noexcept
+{
+    auto local = std::make_tuple(section...);
+    for (int32_t i = 0; i < count; ++i)
+    {
+        float v = x[i];
+        std::apply([&v](auto&... stage) { ((v = stage.Process(v)), ...); }, local);
+        x[i] = v;
+    }
+    std::tie(section...) = local;
+}
 
 /**
- * From the saturated playback to the outputs, one sample at a time through every section (so the
- * sections' recursions overlap): head EQ, hiss, 35 Hz high-pass and muffler; then the echo through the
- * wet filters, and the signal fed back through the comb (each sample loses `amount` of itself and gains
- * minus `amount` of the one 239 samples before) and the feedback filters; then the mix, the output trim
- * and the cross-fade with the untouched input (read before the output is written: buffers may be shared).
+ * From the saturated playback to the outputs: head EQ, hiss, 35 Hz high-pass and muffler; then the echo
+ * through the wet filters, and the signal fed back through the comb (each sample loses `amount` of itself
+ * and gains minus `amount` of the one 239 samples before) and the feedback filters; then the mix, the
+ * output trim and the cross-fade with the untouched input (read before the output is written: buffers may
+ * be shared).
+ *
+ * The sections run in passes of two to four over the block rather than one sample at a time through all of
+ * them: a pass keeps its sections' coefficients and memories in registers, and its short chain lets the
+ * processor overlap the recursions of consecutive samples. Every section sees the same samples in the same
+ * order either way.
  */
-template <int N, bool Stereo>
+template <int N, bool Stereo, class Count>
 void PlayToOutput(SOmdrel_Alg_Context<N>& c, const float* __restrict playback, const float* __restrict hiss,
                   const float* __restrict dryLeft, const float* __restrict dryRight, const float* in0,
-                  const float* in1, float* out0, float* out1, int32_t position, int32_t count) noexcept
+                  const float* in1, float* out0, float* out1, int32_t position, Count count) noexcept
 {
+    constexpr int32_t B = SOmdrelFamily<N>::cBlockLength;
     SOmdrelState& s = *c.mState;
-    SOmdrelSmoothedEQ head[cNumHeadEQ];
-    for (int k = 0; k < cNumHeadEQ; ++k)
-        head[k] = s.mEQ[cHeadEQ[k]];
-    SOmdrelFirstOrder postEQ = s.mPostEQHighPass, outputHighPass = s.mOutputHighPass;
-    SOmdrelSmoothedOnePole muffler = s.mMuffler.mFilter, outputOnePole = s.mOutputOnePole;
-    SOmdrelSmoothedFirstOrder outputLowPass1 = s.mOutputLowPass1, outputLowPass2 = s.mOutputLowPass2;
-    SOmdrelSmoothedFirstOrder feedbackHighPass = s.mFeedbackHighPass, feedbackLowPass = s.mFeedbackLowPass;
-    SOmdrelSmoothedEQ feedbackBell = s.mEQ[kEQ714];
+    SOmdrelSmoothedEQ* eq = s.mEQ;
+
+    float muffled[B];
+    std::memcpy(muffled, playback, sizeof(float) * static_cast<std::size_t>(count));
+    RunChain(muffled, count, eq[kEQTapeTreble], eq[kEQ70], eq[kEQ270]);
+    RunChain(muffled, count, eq[kEQ490], eq[kEQ180], eq[kEQ410]);
+    RunChain(muffled, count, eq[kEQ590], eq[kEQ890], eq[kEQ1310]);
+    for (int32_t i = 0; i < count; ++i)
+        muffled[i] += hiss[i];
+    RunChain(muffled, count, s.mPostEQHighPass, s.mMuffler.mFilter);
+
+    float wet[B];
+    std::memcpy(wet, muffled, sizeof(float) * static_cast<std::size_t>(count));
+    RunChain(wet, count, s.mOutputLowPass1, s.mOutputHighPass, s.mOutputOnePole, s.mOutputLowPass2);
 
     float* __restrict comb = s.mCombRing;
     int32_t combIndex = s.mCombIndex;
@@ -342,31 +400,25 @@ void PlayToOutput(SOmdrel_Alg_Context<N>& c, const float* __restrict playback, c
         combIndex = 0;
     const float amount = c.mCoefsHeadTilt->mCombAmount;
     float* __restrict fedBack = s.mPlayback + position;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        const float x = muffled[i];
+        comb[combIndex] = x;
+        combIndex = combIndex + 1 == cOmdrelCombLength ? 0 : combIndex + 1;
+        fedBack[i] = (1.0f - amount) * x - amount * comb[combIndex];
+    }
+    s.mCombIndex = combIndex;
+    RunChain(fedBack, count, s.mFeedbackHighPass, eq[kEQ714], s.mFeedbackLowPass);
 
     const float dryGain = s.mWorkingDry, wetGain = s.mWorkingWet, outputGain = s.mOutputGain.mWorking;
     float g = s.mCursor.mBypassGain;
     const float step = s.mCursor.mBypassStep;
     float peakLeft = 0.0f, peakRight = 0.0f;
-
     for (int32_t i = 0; i < count; ++i)
     {
-        float x = playback[i];
-#pragma GCC unroll 9
-        for (int k = 0; k < cNumHeadEQ; ++k)
-            x = head[k].Process(x);
-        x = muffler.Process(postEQ.Process(x + hiss[i]));
-
-        const float wet =
-            outputLowPass2.Process(outputOnePole.Process(outputHighPass.Process(outputLowPass1.Process(x))));
-
-        comb[combIndex] = x;
-        combIndex = combIndex + 1 == cOmdrelCombLength ? 0 : combIndex + 1;
-        const float combed = (1.0f - amount) * x - amount * comb[combIndex];
-        fedBack[i] = feedbackLowPass.Process(feedbackBell.Process(feedbackHighPass.Process(combed)));
-
         const float x0 = in0[i];
         const float x1 = in1[i];
-        const float echo = wet * wetGain;
+        const float echo = wet[i] * wetGain;
         const float y0 = ((dryLeft[i] * dryGain + echo) * outputGain) * (1.0f - g) + x0 * g;
         out0[i] = y0;
         peakLeft = PeakOf(peakLeft, y0);
@@ -378,19 +430,6 @@ void PlayToOutput(SOmdrel_Alg_Context<N>& c, const float* __restrict playback, c
         }
         g += step;
     }
-
-    for (int k = 0; k < cNumHeadEQ; ++k)
-        s.mEQ[cHeadEQ[k]] = head[k];
-    s.mPostEQHighPass = postEQ;
-    s.mOutputHighPass = outputHighPass;
-    s.mMuffler.mFilter = muffler;
-    s.mOutputOnePole = outputOnePole;
-    s.mOutputLowPass1 = outputLowPass1;
-    s.mOutputLowPass2 = outputLowPass2;
-    s.mFeedbackHighPass = feedbackHighPass;
-    s.mFeedbackLowPass = feedbackLowPass;
-    s.mEQ[kEQ714] = feedbackBell;
-    s.mCombIndex = combIndex;
     s.mCursor.mBypassGain = g;
     RaiseMeter(c.mMeters, kMeterOutputLeft, peakLeft);
     if constexpr (Stereo)
@@ -399,10 +438,11 @@ void PlayToOutput(SOmdrel_Alg_Context<N>& c, const float* __restrict playback, c
 
 /**
  * count samples of the current block, from `position` within it and `offset` within the host's buffers.
- * The block's per-block work has been done.
+ * The block's per-block work has been done. Count is int32_t, or a compile-time B for a whole block (the
+ * usual case), which lets the compiler lay out every per-sample loop for exactly B samples.
  */
-template <int N, bool Stereo>
-void ProcessLoop(SOmdrel_Alg_Context<N>& c, int32_t offset, int32_t position, int32_t count) noexcept
+template <int N, bool Stereo, class Count>
+void ProcessLoop(SOmdrel_Alg_Context<N>& c, int32_t offset, int32_t position, Count count) noexcept
 {
     constexpr int32_t B = SOmdrelFamily<N>::cBlockLength;
     const float* in0 = c.mInputs[0] + offset;
@@ -412,7 +452,14 @@ void ProcessLoop(SOmdrel_Alg_Context<N>& c, int32_t offset, int32_t position, in
 
     float dryLeft[B], dryRight[B], playback[B], hiss[B];
     RecordToTape<N, Stereo>(c, in0, in1, dryLeft, dryRight, position, count);
-    PlayFromTape(c, playback, hiss, count);
+    // A new delay is taken over at once (SmoothParameters), so the delay smoothers normally sit on their
+    // target, a whole number of samples: a step moves them by exactly 0 and the flush keeps them.
+    const SOmdrelState& s = *c.mState;
+    const auto delayTarget = static_cast<float>(c.mCoefsMisc->mDelayLessBlock);
+    if (s.mDelaySmoother[0].mValue == delayTarget && s.mDelaySmoother[1].mValue == delayTarget)
+        PlayFromTape<N, true>(c, playback, hiss, count);
+    else
+        PlayFromTape<N, false>(c, playback, hiss, count);
     Saturate(playback, c, count);
     PlayToOutput<N, Stereo>(c, playback, hiss, dryLeft, Stereo ? dryRight : dryLeft, in0, in1, out0, out1,
                             position, count);
@@ -437,7 +484,11 @@ template <int N> void ProcessRecord(SOmdrel_Alg_Context<N>& c) noexcept
         if (position == 0)
             BeginBlock(c);
         const int32_t count = B - position < n - offset ? B - position : n - offset;
-        if (s.mChannelMode == 0)
+        if (count == B && s.mChannelMode == 0)
+            ProcessLoop<N, true>(c, offset, 0, std::integral_constant<int32_t, B>{});
+        else if (count == B)
+            ProcessLoop<N, false>(c, offset, 0, std::integral_constant<int32_t, B>{});
+        else if (s.mChannelMode == 0)
             ProcessLoop<N, true>(c, offset, position, count);
         else
             ProcessLoop<N, false>(c, offset, position, count);
