@@ -14,8 +14,8 @@ set(QVR_JUCE_MODULES_DIR /usr/share/juce/modules CACHE PATH "Folder holding the 
 set(_qvr_juce_modules juce_core juce_events juce_data_structures juce_graphics juce_gui_basics)
 
 if(NOT EXISTS ${QVR_JUCE_MODULES_DIR}/juce_core/juce_core.h)
-  message(STATUS "JUCE modules not found in ${QVR_JUCE_MODULES_DIR}: qvr_juce is not available")
-  return()
+  message(FATAL_ERROR "JUCE modules not found in ${QVR_JUCE_MODULES_DIR}: install juce-modules-source-data "
+                      "(scripts/deps) or set QVR_JUCE_MODULES_DIR")
 endif()
 
 find_package(PkgConfig REQUIRED)

@@ -39,21 +39,21 @@ class QVR_IYCBEffectGUI : public IYCBUnknown
 {
 public:
     /** `host` answers the instance's parameter object, controller and transport. */
-    virtual int32_t Initialize(IYCBUnknown* host) = 0;                                      // 3
-    virtual int32_t Uninitialize() = 0;                                                     // 4
+    virtual int32_t Initialize(IYCBUnknown* host) = 0;                                        // 3
+    virtual int32_t Uninitialize() = 0;                                                       // 4
     virtual int32_t NotificationReceived(uint32_t type, const void* data, uint32_t size) = 0; // 5
     /** The host's view container (its native view), or null to detach the editor. */
-    virtual int32_t SetViewContainer(IYCBUnknown* container) = 0;                           // 6
+    virtual int32_t SetViewContainer(IYCBUnknown* container) = 0; // 6
     /** The editor's size, height first. */
-    virtual int32_t GetViewSize(QVR_Point* size) const = 0;                                 // 7
-    virtual int32_t Draw(QVR_Rect* rect) = 0;                                               // 8
+    virtual int32_t GetViewSize(QVR_Point* size) const = 0; // 7
+    virtual int32_t Draw(QVR_Rect* rect) = 0;               // 8
     /** Called periodically (every few tens of milliseconds) while the editor is open. */
-    virtual int32_t TimerWakeup() = 0;                                                      // 9
+    virtual int32_t TimerWakeup() = 0; // 9
     /** The parameter `id` has a new value. */
     virtual int32_t ParameterUpdated(const char* id) = 0;                                   // 10
     virtual int32_t GetCustomLabel(QVR_EPlugInStrings which, QVR_IString* label) const = 0; // 11
     virtual int32_t SetControlHighlightInfo(const char* id, uint8_t highlighted,
-                                            QVR_EHighlightColor colour) = 0;                // 12
+                                            QVR_EHighlightColor colour) = 0; // 12
 
 protected:
     ~QVR_IYCBEffectGUI() = default;

@@ -141,6 +141,37 @@ TEST(OmdrelBypass, PassesTheInputWhileTheTapeKeepsRecording)
     EXPECT_NEAR(LevelDb(after, 0.3, 0.06, 1000.0, fs), 0.5, 0.5);
 }
 
+TEST(OmdrelBypass, TheCrossFadeRampsFromTheNewlySmoothedValueWhateverTheHostBuffer)
+{
+    // Wet only and nothing on the tape yet: the processed output is (almost exactly) silent, so a DC input
+    // of 1 shows the cross-fade gain itself.
+    const float fs = 44100.0f;
+    const std::vector<float> dc(64, 1.0f);
+    auto gains = [&](std::size_t hostBuffer)
+    {
+        auto echo = Echo::Make(fs, WetOnly());
+        echo->SetBypass(true);
+        return echo->Render(dc, hostBuffer).left;
+    };
+    const std::vector<float> whole = gains(64), split = gains(7);
+    EXPECT_EQ(split, whole);
+
+    // Per block: the value moves toward 1 by twice the block factor; the ramp starts at the new value and
+    // steps by (value - last ramp end) / 17.
+    const float factor = 2.0f * 0.0206685f;
+    float value = 0.0f, rampEnd = 0.0f;
+    for (int block = 0; block < 4; ++block)
+    {
+        value += (1.0f - value) * factor;
+        const float step = (value - rampEnd) / 17.0f;
+        for (int i = 0; i < 16; ++i)
+            ASSERT_NEAR(whole[static_cast<std::size_t>(16 * block + i)], value + step * static_cast<float>(i),
+                        2e-6)
+                << "block " << block << ", sample " << i;
+        rampEnd = value + 16.0f * step;
+    }
+}
+
 // ------------------------------------------------------------------------------------------------ muffler
 
 TEST(OmdrelMuffler, ANewMiscRecordMufflesTheEchoUntilTheDelayHasSettled)

@@ -51,7 +51,8 @@ TEST(EditorBase, AnswersItsInterfaceAndOneIdentityAndCountsReferences)
     void* identity = nullptr;
     void* identityAgain = nullptr;
     ASSERT_EQ(created->QueryInterface(IID_IYCBUnknown, &identity), QVR_SUCCESS);
-    ASSERT_EQ(static_cast<QVR_IYCBEffectGUI*>(gui)->QueryInterface(IID_IYCBUnknown, &identityAgain), QVR_SUCCESS);
+    ASSERT_EQ(static_cast<QVR_IYCBEffectGUI*>(gui)->QueryInterface(IID_IYCBUnknown, &identityAgain),
+              QVR_SUCCESS);
     EXPECT_EQ(identity, identityAgain);
     EXPECT_EQ(editor->GetReferenceCount(), 4u);
 
@@ -85,7 +86,8 @@ TEST(EditorBase, HoldsTheParameterObjectFromInitializeUntilUninitialize)
     Held<CRecordingEditor> editor(new CRecordingEditor);
 
     ASSERT_EQ(editor->Initialize(instance.EditorHost()), QVR_SUCCESS);
-    EXPECT_EQ(editor->GetEffectParameters(), static_cast<QVR_IYCBEffectParameters_V1*>(&instance.Parameters()));
+    EXPECT_EQ(editor->GetEffectParameters(),
+              static_cast<QVR_IYCBEffectParameters_V1*>(&instance.Parameters()));
     EXPECT_EQ(instance.Parameters().GetReferenceCount(), references + 1);
     ASSERT_NE(editor->GetRootView(), nullptr);
     EXPECT_EQ(editor->GetRootView()->GetParameters(), editor->GetEffectParameters());

@@ -83,8 +83,7 @@ private:
 };
 
 /** Holds one reference to a component, released at the end of the scope. */
-template <class T>
-class Held
+template <class T> class Held
 {
 public:
     explicit Held(T* object) : mObject(object) { mObject->AddRef(); }

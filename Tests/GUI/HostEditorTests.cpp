@@ -22,8 +22,8 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(Register(QVRTest::TestBundlePath("QVRTestEditor")));
-        mInstance = std::make_unique<QVRHost::EffectInstance>(Effect().CreateProc(QVR_eProcPtr_EffectParameters),
-                                                              nullptr);
+        mInstance = std::make_unique<QVRHost::EffectInstance>(
+            Effect().CreateProc(QVR_eProcPtr_EffectParameters), nullptr);
         ASSERT_EQ(mInstance->Open(), QVR_SUCCESS);
     }
     void TearDown() override
@@ -35,7 +35,8 @@ protected:
     std::unique_ptr<QVRHost::HostEditor> CreateEditor()
     {
         std::string error;
-        auto editor = QVRHost::HostEditor::Create(Effect().CreateProc(QVR_eProcPtr_EffectGUI), *mInstance, &error);
+        auto editor =
+            QVRHost::HostEditor::Create(Effect().CreateProc(QVR_eProcPtr_EffectGUI), *mInstance, &error);
         EXPECT_NE(editor, nullptr) << error;
         if (editor)
         {
@@ -113,6 +114,24 @@ TEST_F(TestEditorInWindow, AValueSetThroughTheHostReachesTheView)
     const QVRHost::RgbImage image = WaitForBackground(cColourOn);
     EXPECT_EQ(image.At(cWidth / 2, cLabelTop / 2), cColourOn);
     EXPECT_EQ(image.At(1, 1), cColourOn);
+    EXPECT_EQ(mEditor->SetControlHighlightInfo(cColourID, true, QVR_eHighlightColor_Blue), QVR_SUCCESS);
+}
+
+TEST_F(TestEditorInWindow, ASizeRequestResizesTheHostWindow)
+{
+    QVRHost::HostViewContainer& container = *mEditor->Container();
+    QVR_Point size{100.0f, 150.0f};
+    EXPECT_EQ(container.SetViewSize(size), QVR_SUCCESS);
+    EXPECT_EQ(container.Window()->GetWidth(), 150);
+    EXPECT_EQ(container.Window()->GetHeight(), 100);
+    QVRHost::RgbImage image;
+    std::string error;
+    ASSERT_TRUE(mEditor->Capture(&image, &error)) << error;
+    EXPECT_EQ(image.width, 150);
+
+    QVR_Point empty{0.0f, 10.0f};
+    EXPECT_EQ(container.SetViewSize(empty), QVR_ERROR_INVALID_VIEW_SIZE);
+    EXPECT_EQ(container.Window()->GetWidth(), 150);
 }
 
 TEST_F(TestEditorInWindow, AScreenshotIsWrittenAsAPng)
@@ -170,6 +189,85 @@ TEST_F(TestEditorBundle, TheIconProviderNamesItsTwoLayers)
     EXPECT_EQ(icon.layers[1].pngName, cIconSelectedName);
     EXPECT_TRUE(icon.layers[1].selection);
     EXPECT_TRUE(icon.layers[1].dependentControls.empty());
+}
+
+namespace
+{
+/** One bundle registered, one instance of its effect and its editor in a window at (x, 0). */
+struct OpenEditor
+{
+    OpenEditor(const std::string& bundle, int x)
+    {
+        session = QVRTest::OpenBundle(QVRTest::TestBundlePath(bundle));
+        if (!session || session->Register() != QVR_SUCCESS || !session->Description())
+            return;
+        const QVRHost::EffectRecord& effect = session->Description()->effects.front();
+        instance = std::make_unique<QVRHost::EffectInstance>(effect.CreateProc(QVR_eProcPtr_EffectParameters),
+                                                             nullptr);
+        std::string error;
+        if (instance->Open() == QVR_SUCCESS)
+            editor =
+                QVRHost::HostEditor::Create(effect.CreateProc(QVR_eProcPtr_EffectGUI), *instance, &error);
+        if (!editor || !editor->OpenWindow(&error, x, 0))
+            ADD_FAILURE() << bundle << ": " << error;
+    }
+    ~OpenEditor()
+    {
+        editor.reset();
+        instance.reset();
+    }
+    uint32_t Centre()
+    {
+        QVRHost::RgbImage image;
+        std::string error;
+        return editor->Capture(&image, &error) ? image.At(cWidth / 2, cLabelTop / 2) : 0;
+    }
+
+    std::unique_ptr<QVRHost::Session> session;
+    std::unique_ptr<QVRHost::EffectInstance> instance;
+    std::unique_ptr<QVRHost::HostEditor> editor;
+};
+
+/** Wakes both editors up until each shows its colour, or a generous bound of wake-ups. */
+void WakeUntil(std::vector<std::pair<OpenEditor*, uint32_t>> expected)
+{
+    for (int wakeup = 0; wakeup < 150; ++wakeup)
+    {
+        bool all = true;
+        for (auto& [open, colour] : expected)
+        {
+            open->editor->Wakeup();
+            all = all && open->Centre() == colour;
+        }
+        if (all)
+            return;
+        std::this_thread::sleep_for(QVRHost::HostEditor::csWakeupPeriod);
+    }
+}
+} // namespace
+
+// Each bundle carries its own hidden copy of JUCE: one bundle's editor closing (and its JUCE shutting
+// down) leaves the other's messages, timers and repaints running.
+TEST(TwoEditorBundlesInWindows, RunTheirOwnJuceSideBySide)
+{
+    if (!QVRHost::IsXDisplayAvailable())
+        GTEST_SKIP() << "no X display";
+    auto first = std::make_unique<OpenEditor>("QVRTestEditor", 0);
+    OpenEditor second("QVRTestEditorB", cWidth + 40);
+    ASSERT_TRUE(first->editor && second.editor);
+    WakeUntil({{first.get(), cColourOff}, {&second, cColourOff}});
+    EXPECT_EQ(first->Centre(), cColourOff);
+    EXPECT_EQ(second.Centre(), cColourOff);
+
+    ASSERT_EQ(second.instance->Parameters()->SetParameterNormalizedValue(cColourID, 1.0), QVR_SUCCESS);
+    WakeUntil({{first.get(), cColourOff}, {&second, cColourOn}});
+    EXPECT_EQ(first->Centre(), cColourOff);
+    EXPECT_EQ(second.Centre(), cColourOn);
+
+    first.reset();
+    ASSERT_EQ(second.instance->Parameters()->SetParameterNormalizedValue(cColourID, 0.0), QVR_SUCCESS);
+    WakeUntil({{&second, cColourOff}});
+    EXPECT_EQ(second.Centre(), cColourOff);
 }
 
 TEST(XWindowCapture, WritesAndReadsBackAPictureExactly)

@@ -69,7 +69,8 @@ TEST_P(JuceLife, IsStartedByTheFirstEditorAndShutDownOnceAfterTheLast)
 }
 
 INSTANTIATE_TEST_SUITE_P(EditorJuce, JuceLife, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "FirstClosesFirst" : "LastClosesFirst"; });
+                         [](const auto& info)
+                         { return info.param ? "FirstClosesFirst" : "LastClosesFirst"; });
 
 TEST(EditorJuce, ReportsTheRootViewSizeHeightFirst)
 {
@@ -91,7 +92,8 @@ TEST(EditorJuce, AnEditorWithoutRootViewAcceptsContainersAndStillPushesParameter
     InstanceFixture instance(2);
     Held<CRecordingEditor> editor(new CRecordingEditor(false));
     ASSERT_EQ(editor->Initialize(instance.EditorHost()), QVR_SUCCESS);
-    QVRHost::HostViewContainer container(QVRHost::HostViewContainer::csXWindowType, reinterpret_cast<void*>(0x42));
+    QVRHost::HostViewContainer container(QVRHost::HostViewContainer::csXWindowType,
+                                         reinterpret_cast<void*>(0x42));
     EXPECT_EQ(editor->SetViewContainer(&container), QVR_SUCCESS);
     EXPECT_EQ(editor->mUpdated, (std::vector<std::string>{"P0", "P1"}));
     QVR_Point size{};
@@ -173,7 +175,8 @@ class EditorInWindowsThenUnattachable : public EditorInWindows,
 TEST_P(EditorInWindowsThenUnattachable, DetachesTheViewInsteadOfKeepingTheOldContainer)
 {
     const UnattachableCase& c = GetParam();
-    QVRHost::HostViewContainer unattachable(c.type, c.nullView ? nullptr : reinterpret_cast<void*>(mB->Window()->GetId()));
+    QVRHost::HostViewContainer unattachable(
+        c.type, c.nullView ? nullptr : reinterpret_cast<void*>(mB->Window()->GetId()));
     if (c.withholdInterface)
         unattachable.WithholdVersion(1);
 

@@ -68,12 +68,12 @@ void HostEditor::GetViewSize(int* width, int* height) const
     *height = known ? static_cast<int>(std::lround(size.v)) : csDefaultHeight;
 }
 
-bool HostEditor::OpenWindow(std::string* error)
+bool HostEditor::OpenWindow(std::string* error, int x, int y)
 {
     int width = 0;
     int height = 0;
     GetViewSize(&width, &height);
-    std::unique_ptr<HostViewContainer> container = HostViewContainer::OpenWindow(width, height, error);
+    std::unique_ptr<HostViewContainer> container = HostViewContainer::OpenWindow(width, height, error, x, y);
     if (!container)
         return false;
     if (mAttached)

@@ -51,8 +51,8 @@ public:
     /** The editor's size, width and height; the defaults when it cannot tell. */
     void GetViewSize(int* width, int* height) const;
 
-    /** Opens an X window of the editor's size and attaches the editor to it. */
-    bool OpenWindow(std::string* error);
+    /** Opens an X window of the editor's size at (x, y) of the screen and attaches the editor to it. */
+    bool OpenWindow(std::string* error, int x = 0, int y = 0);
     /** The container of OpenWindow, null before. */
     HostViewContainer* Container() const noexcept { return mContainer.get(); }
     /** Attaches the editor to `container` (not owned), or detaches it with null. */

@@ -13,8 +13,8 @@ constexpr int32_t cMaxLayers = 64;
 constexpr int32_t cMaxDependentControls = 256;
 } // namespace
 
-bool DescribeIcon(void* createProc, EffectInstance& instance, QVR_EIconGUIType type, IconDescription* description,
-                  std::string* error)
+bool DescribeIcon(void* createProc, EffectInstance& instance, QVR_EIconGUIType type,
+                  IconDescription* description, std::string* error)
 {
     if (createProc == nullptr)
     {

@@ -32,7 +32,7 @@ struct IconDescription
  * everything about icons of `type`, then uninitialises and releases it. False, with the reason in
  * *error, when the procedure makes no icon provider. [main thread]
  */
-bool DescribeIcon(void* createProc, EffectInstance& instance, QVR_EIconGUIType type, IconDescription* description,
-                  std::string* error);
+bool DescribeIcon(void* createProc, EffectInstance& instance, QVR_EIconGUIType type,
+                  IconDescription* description, std::string* error);
 
 } // namespace QVRHost

@@ -8,9 +8,10 @@
 namespace QVRHost
 {
 
-std::unique_ptr<HostViewContainer> HostViewContainer::OpenWindow(int width, int height, std::string* error)
+std::unique_ptr<HostViewContainer> HostViewContainer::OpenWindow(int width, int height, std::string* error,
+                                                                 int x, int y)
 {
-    std::unique_ptr<XWindow> window = XWindow::Open(width, height, error);
+    std::unique_ptr<XWindow> window = XWindow::Open(width, height, error, x, y);
     if (!window)
         return nullptr;
     return std::unique_ptr<HostViewContainer>(new HostViewContainer(std::move(window)));
@@ -22,7 +23,9 @@ HostViewContainer::HostViewContainer(std::unique_ptr<XWindow> window)
 {
 }
 
-HostViewContainer::HostViewContainer(int32_t type, void* nativeView) : mType(type), mNativeView(nativeView) {}
+HostViewContainer::HostViewContainer(int32_t type, void* nativeView) : mType(type), mNativeView(nativeView)
+{
+}
 
 void HostViewContainer::WithholdVersion(int version)
 {

@@ -25,9 +25,10 @@ public:
     /** Kind of native view: an X11 window id. */
     static constexpr int32_t csXWindowType = 1;
 
-    /** A container on a new X window of the given size; null, with the reason in *error, without a
-        display. */
-    static std::unique_ptr<HostViewContainer> OpenWindow(int width, int height, std::string* error);
+    /** A container on a new X window of the given size at (x, y) of the screen; null, with the reason in
+     *error, without a display. */
+    static std::unique_ptr<HostViewContainer> OpenWindow(int width, int height, std::string* error, int x = 0,
+                                                         int y = 0);
     /** A container without a window that reports `type` and `nativeView`. */
     HostViewContainer(int32_t type, void* nativeView);
     ~HostViewContainer() = default;
@@ -57,9 +58,12 @@ public:
     int32_t HandleParameterMouseDown(const char* id, uint32_t modifiers) override;
     int32_t HandleParameterMouseDrag(const char* id, uint32_t modifiers) override;
     int32_t HandleParameterMouseUp(const char* id, uint32_t modifiers) override;
-    int32_t HandleMultipleParametersMouseDown(const char* const* ids, uint32_t count, uint32_t modifiers) override;
-    int32_t HandleMultipleParametersMouseDrag(const char* const* ids, uint32_t count, uint32_t modifiers) override;
-    int32_t HandleMultipleParametersMouseUp(const char* const* ids, uint32_t count, uint32_t modifiers) override;
+    int32_t HandleMultipleParametersMouseDown(const char* const* ids, uint32_t count,
+                                              uint32_t modifiers) override;
+    int32_t HandleMultipleParametersMouseDrag(const char* const* ids, uint32_t count,
+                                              uint32_t modifiers) override;
+    int32_t HandleMultipleParametersMouseUp(const char* const* ids, uint32_t count,
+                                            uint32_t modifiers) override;
 
 private:
     explicit HostViewContainer(std::unique_ptr<XWindow> window);

@@ -22,7 +22,10 @@ int CountAndContinue(Display*, XErrorEvent*)
     return 0;
 }
 
-Display* AsDisplay(void* display) { return static_cast<Display*>(display); }
+Display* AsDisplay(void* display)
+{
+    return static_cast<Display*>(display);
+}
 
 // The host keeps one display connection for the life of the process. The X server can drop a new
 // connection that arrives while it is still closing one that just ended (both come and go on the same
@@ -70,7 +73,10 @@ void InstallTolerantXErrorHandler()
     std::call_once(once, [] { XSetErrorHandler(CountAndContinue); });
 }
 
-uint64_t GetXErrorCount() { return gXErrorCount.load(); }
+uint64_t GetXErrorCount()
+{
+    return gXErrorCount.load();
+}
 
 bool IsXDisplayAvailable()
 {
@@ -89,7 +95,7 @@ XWindow::XWindow(void* display, unsigned long window, int width, int height) noe
 {
 }
 
-std::unique_ptr<XWindow> XWindow::Open(int width, int height, std::string* error)
+std::unique_ptr<XWindow> XWindow::Open(int width, int height, std::string* error, int x, int y)
 {
     InstallTolerantXErrorHandler();
     Display* display = HostDisplay();
@@ -108,7 +114,7 @@ std::unique_ptr<XWindow> XWindow::Open(int width, int height, std::string* error
     attributes.background_pixel = BlackPixel(display, screen);
     attributes.event_mask = StructureNotifyMask;
     const Window window =
-        XCreateWindow(display, RootWindow(display, screen), 0, 0, static_cast<unsigned>(width),
+        XCreateWindow(display, RootWindow(display, screen), x, y, static_cast<unsigned>(width),
                       static_cast<unsigned>(height), 0, CopyFromParent, InputOutput, CopyFromParent,
                       CWBackPixel | CWEventMask, &attributes);
     result->mWindow = window;
@@ -157,8 +163,7 @@ void XWindow::ClampToScreen(int* width, int* height) const
 void XWindow::Resize(int width, int height)
 {
     ClampToScreen(&width, &height);
-    XResizeWindow(AsDisplay(mDisplay), mWindow, static_cast<unsigned>(width),
-                  static_cast<unsigned>(height));
+    XResizeWindow(AsDisplay(mDisplay), mWindow, static_cast<unsigned>(width), static_cast<unsigned>(height));
     mWidth = width;
     mHeight = height;
     Sync();
@@ -214,7 +219,8 @@ bool XWindow::Capture(RgbImage* image, std::string* error)
             const unsigned long pixel = XGetPixel(ximage, x, y);
             image->pixels[static_cast<size_t>(y) * ximage->width + x] =
                 Channel(pixel, ximage->red_mask, redShift) << 16 |
-                Channel(pixel, ximage->green_mask, greenShift) << 8 | Channel(pixel, ximage->blue_mask, blueShift);
+                Channel(pixel, ximage->green_mask, greenShift) << 8 |
+                Channel(pixel, ximage->blue_mask, blueShift);
         }
     XDestroyImage(ximage);
     return true;

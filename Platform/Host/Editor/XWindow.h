@@ -38,16 +38,16 @@ bool IsXDisplayAvailable();
 void SyncXDisplay();
 
 /**
- * A top-level window, mapped at (0, 0) of the default screen, that editors embed their views into. It
+ * A top-level window of the default screen that editors embed their views into. It
  * draws nothing itself (a black background). Every window of the process uses the host's one display
  * connection, opened on first use and kept open. [main thread]
  */
 class XWindow
 {
 public:
-    /** Maps a window of the given size (clamped to 1..screen size). Null, with the reason in *error,
-        when there is no display. */
-    static std::unique_ptr<XWindow> Open(int width, int height, std::string* error);
+    /** Maps a window of the given size (clamped to 1..screen size) with its top left corner at (x, y) of
+        the screen. Null, with the reason in *error, when there is no display. */
+    static std::unique_ptr<XWindow> Open(int width, int height, std::string* error, int x = 0, int y = 0);
 
     ~XWindow();
     XWindow(const XWindow&) = delete;

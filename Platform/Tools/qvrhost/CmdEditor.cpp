@@ -75,7 +75,8 @@ void PrintIcon(const QVRHost::EffectRecord& effect, QVRHost::EffectInstance& ins
         return;
     }
     std::cout << "icon: initialize " << ResultText(icon.initializeResult) << ", console pictures "
-              << (icon.supportsType ? "supported" : "not supported") << ", " << icon.layers.size() << " layers\n";
+              << (icon.supportsType ? "supported" : "not supported") << ", " << icon.layers.size()
+              << " layers\n";
     for (size_t layer = 0; layer < icon.layers.size(); ++layer)
     {
         const QVRHost::IconLayer& record = icon.layers[layer];
@@ -129,7 +130,8 @@ int RunEditor(const CommandArgs& args)
     }
     if (!QVRHost::IsXDisplayAvailable())
     {
-        std::cerr << "qvrhost: no X display: the editor needs DISPLAY (run it under xvfb-run for a virtual one)\n";
+        std::cerr
+            << "qvrhost: no X display: the editor needs DISPLAY (run it under xvfb-run for a virtual one)\n";
         return cExitNoDisplay;
     }
 
@@ -143,7 +145,8 @@ int RunEditor(const CommandArgs& args)
     const int32_t registered = session->Register();
     if (registered != QVR_SUCCESS || !session->Description() || session->Description()->effects.empty())
     {
-        std::cerr << "qvrhost: " << options.bundle << " describes no effect (" << ResultText(registered) << ")\n";
+        std::cerr << "qvrhost: " << options.bundle << " describes no effect (" << ResultText(registered)
+                  << ")\n";
         return cExitFailure;
     }
     const QVRHost::EffectRecord& effect = session->Description()->effects.front();

@@ -34,14 +34,15 @@ public:
 
     int32_t EffectInit() override
     {
-        auto* colour = new QVR_CParameter<bool>(cColourID, QVR_CString("Colour"), false, QVR_CBinaryTaperDelegate<bool>(),
+        auto* colour = new QVR_CParameter<bool>(cColourID, QVR_CString("Colour"), false,
+                                                QVR_CBinaryTaperDelegate<bool>(),
                                                 QVR_CBinaryDisplayDelegate<bool>("Off", "On"), true);
         colour->SetNumberOfSteps(2);
         colour->SetType(QVR_eParameterType_Discrete);
         mParameterManager.AddParameter(colour);
-        mParameterManager.AddParameter(new QVR_CParameter<float>(cGainID, QVR_CString("Gain"), 0.5f,
-                                                                 QVR_CLinearTaperDelegate<float, 0>(0.0f, 1.0f),
-                                                                 QVR_CNumberDisplayDelegate<float, 2, 0>(), true));
+        mParameterManager.AddParameter(new QVR_CParameter<float>(
+            cGainID, QVR_CString("Gain"), 0.5f, QVR_CLinearTaperDelegate<float, 0>(0.0f, 1.0f),
+            QVR_CNumberDisplayDelegate<float, 2, 0>(), true));
         return QVR_SUCCESS;
     }
 };
@@ -59,7 +60,8 @@ public:
     {
         QVR_IParameter* parameter = nullptr;
         bool on = false;
-        if (GetParameters() && GetParameters()->GetParameter(cColourID, &parameter) == QVR_SUCCESS && parameter)
+        if (GetParameters() && GetParameters()->GetParameter(cColourID, &parameter) == QVR_SUCCESS &&
+            parameter)
             parameter->GetValueAsBool(&on);
         setColour(csBackgroundColourId, Opaque(on ? cColourOn : cColourOff));
         repaint();
@@ -70,7 +72,8 @@ public:
         QVR_JuceContentView::paint(g);
         g.setColour(juce::Colours::white);
         g.setFont(juce::Font("DejaVu Sans", 20.0f, juce::Font::bold));
-        g.drawText("Test Editor", 0, cLabelTop, getWidth(), getHeight() - cLabelTop, juce::Justification::centred);
+        g.drawText("Test Editor", 0, cLabelTop, getWidth(), getHeight() - cLabelTop,
+                   juce::Justification::centred);
     }
 };
 
