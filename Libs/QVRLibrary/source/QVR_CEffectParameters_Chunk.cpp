@@ -27,6 +27,41 @@ std::vector<uint8_t> WriteBody(const QVR_CChunkDataParser& parser, int32_t size)
     const auto body = record.begin() + static_cast<std::ptrdiff_t>(header);
     return std::vector<uint8_t>(body, body + size);
 }
+
+/** A parameter's value in the first type it answers to, asked in the order float, int32, bool, double,
+ *  text (a float parameter is stored as a double, a bool as an int32). */
+struct TypedValue
+{
+    enum class Kind
+    {
+        None,
+        Float,
+        Int32,
+        Bool,
+        Double,
+        String
+    };
+    Kind kind = Kind::None;
+    float f = 0.0f;
+    int32_t l = 0;
+    bool b = false;
+    double d = 0.0;
+    QVR_CString s;
+};
+
+void ReadTypedValue(const QVR_IParameter& parameter, TypedValue* value)
+{
+    if (parameter.GetValueAsFloat(&value->f))
+        value->kind = TypedValue::Kind::Float;
+    else if (parameter.GetValueAsInt32(&value->l))
+        value->kind = TypedValue::Kind::Int32;
+    else if (parameter.GetValueAsBool(&value->b))
+        value->kind = TypedValue::Kind::Bool;
+    else if (parameter.GetValueAsDouble(&value->d))
+        value->kind = TypedValue::Kind::Double;
+    else if (parameter.GetValueAsString(&value->s))
+        value->kind = TypedValue::Kind::String;
+}
 } // namespace
 
 int32_t QVR_CEffectParameters::GetNumberOfChunks(int32_t* count)
@@ -72,21 +107,28 @@ void QVR_CEffectParameters::BuildChunkData() const
             continue;
 
         const char* id = parameter->Identifier();
-        float f = 0.0f;
-        int32_t l = 0;
-        bool b = false;
-        double d = 0.0;
-        QVR_CString s;
-        if (parameter->GetValueAsFloat(&f))
-            mChunkParser.AddDouble(id, static_cast<double>(f));
-        else if (parameter->GetValueAsInt32(&l))
-            mChunkParser.AddInt32(id, l);
-        else if (parameter->GetValueAsBool(&b))
-            mChunkParser.AddInt32(id, b ? 1 : 0);
-        else if (parameter->GetValueAsDouble(&d))
-            mChunkParser.AddDouble(id, d);
-        else if (parameter->GetValueAsString(&s))
-            mChunkParser.AddString(id, s);
+        TypedValue value;
+        ReadTypedValue(*parameter, &value);
+        switch (value.kind)
+        {
+        case TypedValue::Kind::Float:
+            mChunkParser.AddDouble(id, static_cast<double>(value.f));
+            break;
+        case TypedValue::Kind::Int32:
+            mChunkParser.AddInt32(id, value.l);
+            break;
+        case TypedValue::Kind::Bool:
+            mChunkParser.AddInt32(id, value.b ? 1 : 0);
+            break;
+        case TypedValue::Kind::Double:
+            mChunkParser.AddDouble(id, value.d);
+            break;
+        case TypedValue::Kind::String:
+            mChunkParser.AddString(id, value.s);
+            break;
+        case TypedValue::Kind::None:
+            break;
+        }
     }
 }
 
@@ -147,35 +189,35 @@ int32_t QVR_CEffectParameters::SetChunk(uint32_t chunkID, const QVR_SPlugInChunk
             continue;
 
         const char* id = parameter->Identifier();
-        float f = 0.0f;
-        int32_t l = 0;
-        bool b = false;
+        TypedValue value;
+        ReadTypedValue(*parameter, &value);
         double d = 0.0;
+        int32_t l = 0;
         QVR_CString s;
-        if (parameter->GetValueAsFloat(&f))
+        switch (value.kind)
         {
+        case TypedValue::Kind::Float:
             if (mChunkParser.FindDouble(id, &d))
                 parameter->SetValueWithFloat(static_cast<float>(d));
-        }
-        else if (parameter->GetValueAsInt32(&l))
-        {
+            break;
+        case TypedValue::Kind::Int32:
             if (mChunkParser.FindInt32(id, &l))
                 parameter->SetValueWithInt32(l);
-        }
-        else if (parameter->GetValueAsBool(&b))
-        {
+            break;
+        case TypedValue::Kind::Bool:
             if (mChunkParser.FindInt32(id, &l))
                 parameter->SetValueWithBool(l != 0);
-        }
-        else if (parameter->GetValueAsDouble(&d))
-        {
+            break;
+        case TypedValue::Kind::Double:
             if (mChunkParser.FindDouble(id, &d))
                 parameter->SetValueWithDouble(d);
-        }
-        else if (parameter->GetValueAsString(&s))
-        {
+            break;
+        case TypedValue::Kind::String:
             if (mChunkParser.FindString(id, &s))
                 parameter->SetValueWithString(s);
+            break;
+        case TypedValue::Kind::None:
+            break;
         }
     }
     return QVR_SUCCESS;
@@ -206,31 +248,32 @@ int32_t QVR_CEffectParameters::CompareActiveChunk(const QVR_SPlugInChunk* chunk,
             continue;
 
         const char* id = parameter->Identifier();
-        float f = 0.0f;
-        int32_t l = 0;
-        bool b = false;
-        double d = 0.0;
-        QVR_CString s;
+        TypedValue value;
+        ReadTypedValue(*parameter, &value);
+        double storedDouble = 0.0;
+        int32_t storedInt = 0;
+        QVR_CString storedText;
         bool equal = true;
-        if (parameter->GetValueAsFloat(&f))
-            equal = mChunkParser.FindDouble(id, &d) && static_cast<float>(d) == f;
-        else if (parameter->GetValueAsInt32(&l))
+        switch (value.kind)
         {
-            int32_t stored = 0;
-            equal = mChunkParser.FindInt32(id, &stored) && stored == l;
-        }
-        else if (parameter->GetValueAsBool(&b))
-            equal = mChunkParser.FindInt32(id, &l) && (l != 0) == b;
-        else if (parameter->GetValueAsDouble(&d))
-        {
-            double stored = 0.0;
-            equal =
-                mChunkParser.FindDouble(id, &stored) && static_cast<float>(stored) == static_cast<float>(d);
-        }
-        else if (parameter->GetValueAsString(&s))
-        {
-            QVR_CString stored;
-            equal = mChunkParser.FindString(id, &stored) && stored == s;
+        case TypedValue::Kind::Float:
+            equal = mChunkParser.FindDouble(id, &storedDouble) && static_cast<float>(storedDouble) == value.f;
+            break;
+        case TypedValue::Kind::Int32:
+            equal = mChunkParser.FindInt32(id, &storedInt) && storedInt == value.l;
+            break;
+        case TypedValue::Kind::Bool:
+            equal = mChunkParser.FindInt32(id, &storedInt) && (storedInt != 0) == value.b;
+            break;
+        case TypedValue::Kind::Double:
+            equal = mChunkParser.FindDouble(id, &storedDouble) &&
+                    static_cast<float>(storedDouble) == static_cast<float>(value.d);
+            break;
+        case TypedValue::Kind::String:
+            equal = mChunkParser.FindString(id, &storedText) && storedText == value.s;
+            break;
+        case TypedValue::Kind::None:
+            break;
         }
         if (!equal)
             return QVR_SUCCESS;

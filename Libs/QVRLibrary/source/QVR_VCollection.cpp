@@ -1,20 +1,14 @@
 #include "QVR_VCollection.h"
 
+#include "QVR_CreateHostComponent.h"
 #include "QVR_Results.h"
 #include "QVR_VEffectDescriptor.h"
 #include "QVR_VPropertyMap.h"
-#include "YCBComponentFactory.h"
 #include "YCBIdentifiers.h"
 
 QVR_VCollection::QVR_VCollection(IYCBUnknown* host) : mHost(host), mDescriptionHost(host)
 {
-    if (!host)
-        return;
-    YCBPtr<IYCBComponentFactory> factory;
-    factory.QueryFrom(host, IID_IYCBComponentFactory);
-    if (factory)
-        factory->CreateComponent(QVRCompID_QVRCollection, nullptr, IID_IQVRCollectionV1,
-                                 mCollection.PutVoid());
+    QVR_CreateHostComponent(host, QVRCompID_QVRCollection, IID_IQVRCollectionV1, mCollection);
 }
 
 QVR_VCollection::~QVR_VCollection()

@@ -1,9 +1,9 @@
 #include "QVR_VComponentDescriptor.h"
 
 #include "QVR_CHostServices.h"
+#include "QVR_CreateHostComponent.h"
 #include "QVR_Results.h"
 #include "QVR_VPropertyMap.h"
-#include "YCBComponentFactory.h"
 #include "YCBIdentifiers.h"
 
 namespace
@@ -48,14 +48,8 @@ const void* RequiredPointer(const QVR_IPropertyMap* map, QVR_EProperty property,
 
 QVR_VComponentDescriptor::QVR_VComponentDescriptor(IYCBUnknown* host) : mHost(host)
 {
-    if (!host)
-        return;
-    YCBPtr<IYCBComponentFactory> factory;
-    factory.QueryFrom(host, IID_IYCBComponentFactory);
-    if (!factory)
-        return;
-    factory->CreateComponent(QVRCompID_QVRComponentDescriptor, nullptr, IID_IQVRComponentDescriptorV1,
-                             mDescriptorV1.PutVoid());
+    QVR_CreateHostComponent(host, QVRCompID_QVRComponentDescriptor, IID_IQVRComponentDescriptorV1,
+                            mDescriptorV1);
     if (mDescriptorV1)
     {
         mDescriptorV2.QueryFrom(mDescriptorV1.Get(), IID_IQVRComponentDescriptorV2);

@@ -1,21 +1,14 @@
 #include "QVR_VEffectDescriptor.h"
 
+#include "QVR_CreateHostComponent.h"
 #include "QVR_Results.h"
 #include "QVR_VComponentDescriptor.h"
 #include "QVR_VPropertyMap.h"
-#include "YCBComponentFactory.h"
 #include "YCBIdentifiers.h"
 
 QVR_VEffectDescriptor::QVR_VEffectDescriptor(IYCBUnknown* host) : mHost(host)
 {
-    if (!host)
-        return;
-    YCBPtr<IYCBComponentFactory> factory;
-    factory.QueryFrom(host, IID_IYCBComponentFactory);
-    if (!factory)
-        return;
-    factory->CreateComponent(QVRCompID_QVREffectDescriptor, nullptr, IID_IQVREffectDescriptorV1,
-                             mDescriptorV1.PutVoid());
+    QVR_CreateHostComponent(host, QVRCompID_QVREffectDescriptor, IID_IQVREffectDescriptorV1, mDescriptorV1);
     if (mDescriptorV1)
         mDescriptorV2.QueryFrom(mDescriptorV1.Get(), IID_IQVREffectDescriptorV2);
 }

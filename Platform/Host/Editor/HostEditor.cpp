@@ -1,5 +1,6 @@
 #include "HostEditor.h"
 
+#include "CreatedObject.h"
 #include "QVRHost_EffectInstance.h"
 #include "PngFile.h"
 #include "QVR_Results.h"
@@ -13,30 +14,13 @@ namespace QVRHost
 
 std::unique_ptr<HostEditor> HostEditor::Create(void* createProc, EffectInstance& instance, std::string* error)
 {
-    if (createProc == nullptr)
-    {
-        if (error)
-            *error = "the effect registers no editor";
+    void* answer =
+        QueryCreatedObject(createProc, IID_IQVREffectGUIV1,
+                           {"the effect registers no editor", "the editor create procedure made nothing",
+                            "the editor create procedure made no editor object"},
+                           error);
+    if (answer == nullptr)
         return nullptr;
-    }
-    // A create procedure hands over its object with no reference: the host takes the first.
-    IYCBUnknown* object = reinterpret_cast<YCBCreateProc>(createProc)();
-    if (object == nullptr)
-    {
-        if (error)
-            *error = "the editor create procedure made nothing";
-        return nullptr;
-    }
-    object->AddRef();
-    void* answer = nullptr;
-    const int32_t result = object->QueryInterface(IID_IQVREffectGUIV1, &answer);
-    object->Release();
-    if (result != QVR_SUCCESS || answer == nullptr)
-    {
-        if (error)
-            *error = "the editor create procedure made no editor object";
-        return nullptr;
-    }
     std::unique_ptr<HostEditor> editor(new HostEditor(static_cast<QVR_IYCBEffectGUI*>(answer), instance));
     editor->mInitializeResult = editor->mEditor->Initialize(&editor->mHostObject);
     instance.Host().Automation().AddEditor(editor.get());

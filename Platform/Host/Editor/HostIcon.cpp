@@ -1,5 +1,6 @@
 #include "HostIcon.h"
 
+#include "CreatedObject.h"
 #include "EditorHostObject.h"
 #include "QVRHost_EffectInstance.h"
 #include "QVR_Results.h"
@@ -16,29 +17,13 @@ constexpr int32_t cMaxDependentControls = 256;
 bool DescribeIcon(void* createProc, EffectInstance& instance, QVR_EIconGUIType type,
                   IconDescription* description, std::string* error)
 {
-    if (createProc == nullptr)
-    {
-        if (error)
-            *error = "the effect registers no icon provider";
+    void* answer =
+        QueryCreatedObject(createProc, IID_IQVREffectGUI_IconV1,
+                           {"the effect registers no icon provider", "the icon create procedure made nothing",
+                            "the icon create procedure made no icon provider"},
+                           error);
+    if (answer == nullptr)
         return false;
-    }
-    IYCBUnknown* object = reinterpret_cast<YCBCreateProc>(createProc)();
-    if (object == nullptr)
-    {
-        if (error)
-            *error = "the icon create procedure made nothing";
-        return false;
-    }
-    object->AddRef();
-    void* answer = nullptr;
-    const int32_t result = object->QueryInterface(IID_IQVREffectGUI_IconV1, &answer);
-    object->Release();
-    if (result != QVR_SUCCESS || answer == nullptr)
-    {
-        if (error)
-            *error = "the icon create procedure made no icon provider";
-        return false;
-    }
 
     auto* icon = static_cast<QVR_IYCBEffectGUI_Icon*>(answer);
     EditorHostObject host(instance.Parameters(), &instance.Host());

@@ -69,10 +69,7 @@ bool HostAutomationDelegate::LatestCurrentValue(const std::string& id, double* v
 int32_t HostAutomationDelegate::RegisterParameter(const char* id)
 {
     mLog.Record("RegisterParameter", id);
-    if (id == nullptr)
-        return mLog.Answer(QVR_ERROR_NULL_ARGUMENT);
-    mRegistered.insert(id);
-    return mLog.Answer(0);
+    return mLog.AnswerUnlessNull(id, [&] { mRegistered.insert(id); });
 }
 
 int32_t HostAutomationDelegate::UnregisterParameter(const char* id)
@@ -118,19 +115,13 @@ int32_t HostAutomationDelegate::PostCurrentValue(const char* id, double normaliz
 int32_t HostAutomationDelegate::PostTouchRequest(const char* id)
 {
     mLog.Record("PostTouchRequest", id);
-    if (id == nullptr)
-        return mLog.Answer(QVR_ERROR_NULL_ARGUMENT);
-    mTouched.insert(id);
-    return mLog.Answer(0);
+    return mLog.AnswerUnlessNull(id, [&] { mTouched.insert(id); });
 }
 
 int32_t HostAutomationDelegate::PostReleaseRequest(const char* id)
 {
     mLog.Record("PostReleaseRequest", id);
-    if (id == nullptr)
-        return mLog.Answer(QVR_ERROR_NULL_ARGUMENT);
-    mTouched.erase(id);
-    return mLog.Answer(0);
+    return mLog.AnswerUnlessNull(id, [&] { mTouched.erase(id); });
 }
 
 int32_t HostAutomationDelegate::GetTouchState(const char* id, uint8_t* touched)

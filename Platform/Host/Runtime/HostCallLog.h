@@ -4,7 +4,10 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
+
+#include "QVR_Results.h"
 
 namespace QVRHost
 {
@@ -30,6 +33,23 @@ class HostCallLog
     void SetForcedResult(std::optional<int32_t> result) { mForcedResult = result; }
     /** The forced result when there is one, else the operation's own. */
     int32_t Answer(int32_t own) const { return mForcedResult ? *mForcedResult : own; }
+
+    /** The answer of an operation that needs `required`: QVR_ERROR_NULL_ARGUMENT when it is null,
+        else success once `action` has run (the forced result, when there is one, either way). */
+    template <class Action> int32_t AnswerUnlessNull(const void* required, Action&& action)
+    {
+        if (required == nullptr)
+            return Answer(QVR_ERROR_NULL_ARGUMENT);
+        action();
+        return Answer(0);
+    }
+
+    /** Records a getter and answers `value` (converted to the out-pointer's type) through `out`. */
+    template <class T> int32_t AnswerValue(const char* operation, T* out, const std::common_type_t<T>& value)
+    {
+        Record(operation);
+        return AnswerUnlessNull(out, [&] { *out = value; });
+    }
 
   private:
     std::vector<std::string> mCalls;

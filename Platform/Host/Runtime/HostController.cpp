@@ -55,46 +55,27 @@ void HostController::QueueMidiPacket(int32_t node, const QVR_CMidiPacket& packet
 int32_t HostController::GetEffectID(QVR_IString* id)
 {
     mLog.Record("GetEffectID");
-    if (id == nullptr)
-        return mLog.Answer(QVR_ERROR_NULL_ARGUMENT);
-    id->Set(mEffectID.c_str());
-    return mLog.Answer(0);
+    return mLog.AnswerUnlessNull(id, [&] { id->Set(mEffectID.c_str()); });
 }
 
 int32_t HostController::GetSampleRate(float* rate)
 {
-    mLog.Record("GetSampleRate");
-    if (rate == nullptr)
-        return mLog.Answer(QVR_ERROR_NULL_ARGUMENT);
-    *rate = mSampleRate;
-    return mLog.Answer(0);
+    return mLog.AnswerValue("GetSampleRate", rate, mSampleRate);
 }
 
 int32_t HostController::GetInputStemFormat(QVR_EStemFormat* format)
 {
-    mLog.Record("GetInputStemFormat");
-    if (format == nullptr)
-        return mLog.Answer(QVR_ERROR_NULL_ARGUMENT);
-    *format = mInputFormat;
-    return mLog.Answer(0);
+    return mLog.AnswerValue("GetInputStemFormat", format, mInputFormat);
 }
 
 int32_t HostController::GetOutputStemFormat(QVR_EStemFormat* format)
 {
-    mLog.Record("GetOutputStemFormat");
-    if (format == nullptr)
-        return mLog.Answer(QVR_ERROR_NULL_ARGUMENT);
-    *format = mOutputFormat;
-    return mLog.Answer(0);
+    return mLog.AnswerValue("GetOutputStemFormat", format, mOutputFormat);
 }
 
 int32_t HostController::GetSignalLatency(int32_t* samples)
 {
-    mLog.Record("GetSignalLatency");
-    if (samples == nullptr)
-        return mLog.Answer(QVR_ERROR_NULL_ARGUMENT);
-    *samples = mLatency;
-    return mLog.Answer(0);
+    return mLog.AnswerValue("GetSignalLatency", samples, mLatency);
 }
 
 int32_t HostController::GetCycleCount(QVR_EProperty which, int32_t* count)
@@ -109,11 +90,7 @@ int32_t HostController::GetCycleCount(QVR_EProperty which, int32_t* count)
 
 int32_t HostController::GetTODLocation(int64_t* location)
 {
-    mLog.Record("GetTODLocation");
-    if (location == nullptr)
-        return mLog.Answer(QVR_ERROR_NULL_ARGUMENT);
-    *location = 0;
-    return mLog.Answer(0);
+    return mLog.AnswerValue("GetTODLocation", location, 0);
 }
 
 int32_t HostController::SetSignalLatency(int32_t samples)
@@ -202,11 +179,7 @@ int32_t HostController::ClearMeterClipped(uint32_t meter)
 
 int32_t HostController::GetMeterCount(uint32_t* count)
 {
-    mLog.Record("GetMeterCount");
-    if (count == nullptr)
-        return mLog.Answer(QVR_ERROR_NULL_ARGUMENT);
-    *count = static_cast<uint32_t>(mMeters.size());
-    return mLog.Answer(0);
+    return mLog.AnswerValue("GetMeterCount", count, static_cast<uint32_t>(mMeters.size()));
 }
 
 int32_t HostController::GetNextMIDIPacket(int32_t* node, QVR_CMidiPacket* packet)
@@ -233,47 +206,28 @@ int32_t HostController::SendNotification(uint32_t type, const void* data, uint32
 
 int32_t HostController::GetHybridSignalLatency(int32_t* samples)
 {
-    mLog.Record("GetHybridSignalLatency");
-    if (samples == nullptr)
-        return mLog.Answer(QVR_ERROR_NULL_ARGUMENT);
-    *samples = 0;
-    return mLog.Answer(0);
+    return mLog.AnswerValue("GetHybridSignalLatency", samples, 0);
 }
 
 int32_t HostController::GetCurrentAutomationTimestamp(int64_t* timestamp)
 {
-    mLog.Record("GetCurrentAutomationTimestamp");
-    if (timestamp == nullptr)
-        return mLog.Answer(QVR_ERROR_NULL_ARGUMENT);
-    *timestamp = mAutomationTimestamp;
-    return mLog.Answer(0);
+    return mLog.AnswerValue("GetCurrentAutomationTimestamp", timestamp, mAutomationTimestamp);
 }
 
 int32_t HostController::GetHostName(QVR_IString* name)
 {
     mLog.Record("GetHostName");
-    if (name == nullptr)
-        return mLog.Answer(QVR_ERROR_NULL_ARGUMENT);
-    name->Set(mHostName.c_str());
-    return mLog.Answer(0);
+    return mLog.AnswerUnlessNull(name, [&] { name->Set(mHostName.c_str()); });
 }
 
 int32_t HostController::GetPlugInTargetPlatform(int32_t* platform)
 {
-    mLog.Record("GetPlugInTargetPlatform");
-    if (platform == nullptr)
-        return mLog.Answer(QVR_ERROR_NULL_ARGUMENT);
-    *platform = cNativePlatform;
-    return mLog.Answer(0);
+    return mLog.AnswerValue("GetPlugInTargetPlatform", platform, cNativePlatform);
 }
 
 int32_t HostController::GetIsOfflane(uint8_t* offline)
 {
-    mLog.Record("GetIsOfflane");
-    if (offline == nullptr)
-        return mLog.Answer(QVR_ERROR_NULL_ARGUMENT);
-    *offline = mOffline ? 1 : 0;
-    return mLog.Answer(0);
+    return mLog.AnswerValue("GetIsOfflane", offline, mOffline ? 1 : 0);
 }
 
 } // namespace QVRHost

@@ -17,11 +17,7 @@ void HostTransport::SetMeter(int32_t numerator, int32_t denominator)
 
 int32_t HostTransport::GetCurrentTempo(double* bpm)
 {
-    mLog.Record("GetCurrentTempo");
-    if (bpm == nullptr)
-        return mLog.Answer(QVR_ERROR_NULL_ARGUMENT);
-    *bpm = mTempo;
-    return mLog.Answer(0);
+    return mLog.AnswerValue("GetCurrentTempo", bpm, mTempo);
 }
 
 int32_t HostTransport::GetCurrentMeter(int32_t* numerator, int32_t* denominator)
@@ -36,20 +32,12 @@ int32_t HostTransport::GetCurrentMeter(int32_t* numerator, int32_t* denominator)
 
 int32_t HostTransport::IsTransportPlaying(bool* playing)
 {
-    mLog.Record("IsTransportPlaying");
-    if (playing == nullptr)
-        return mLog.Answer(QVR_ERROR_NULL_ARGUMENT);
-    *playing = mPlaying;
-    return mLog.Answer(0);
+    return mLog.AnswerValue("IsTransportPlaying", playing, mPlaying);
 }
 
 int32_t HostTransport::GetCurrentTickPosition(int64_t* ticks)
 {
-    mLog.Record("GetCurrentTickPosition");
-    if (ticks == nullptr)
-        return mLog.Answer(QVR_ERROR_NULL_ARGUMENT);
-    *ticks = 0;
-    return mLog.Answer(0);
+    return mLog.AnswerValue("GetCurrentTickPosition", ticks, 0);
 }
 
 int32_t HostTransport::GetCurrentLoopPosition(bool* looping, int64_t* start, int64_t* end)
@@ -65,11 +53,7 @@ int32_t HostTransport::GetCurrentLoopPosition(bool* looping, int64_t* start, int
 
 int32_t HostTransport::GetCurrentNativeSampleLocation(int64_t* sample)
 {
-    mLog.Record("GetCurrentNativeSampleLocation");
-    if (sample == nullptr)
-        return mLog.Answer(QVR_ERROR_NULL_ARGUMENT);
-    *sample = 0;
-    return mLog.Answer(0);
+    return mLog.AnswerValue("GetCurrentNativeSampleLocation", sample, 0);
 }
 
 int32_t HostTransport::GetCustomTickPosition(int64_t* ticks, int64_t /*sample*/)
@@ -95,31 +79,20 @@ int32_t HostTransport::GetBarBeatPosition(int32_t* bars, int32_t* beats, int64_t
 
 int32_t HostTransport::GetTicksPerQuarter(uint32_t* ticks)
 {
-    mLog.Record("GetTicksPerQuarter");
-    if (ticks == nullptr)
-        return mLog.Answer(QVR_ERROR_NULL_ARGUMENT);
-    *ticks = csTicksPerQuarter;
-    return mLog.Answer(0);
+    return mLog.AnswerValue("GetTicksPerQuarter", ticks, csTicksPerQuarter);
 }
 
 int32_t HostTransport::GetCurrentTicksPerBeat(uint32_t* ticks)
 {
-    mLog.Record("GetCurrentTicksPerBeat");
-    if (ticks == nullptr)
-        return mLog.Answer(QVR_ERROR_NULL_ARGUMENT);
     // A beat is the meter's note value: a quarter for x/4, an eighth for x/8.
-    *ticks =
-        mDenominator > 0 ? csTicksPerQuarter * 4 / static_cast<uint32_t>(mDenominator) : csTicksPerQuarter;
-    return mLog.Answer(0);
+    return mLog.AnswerValue("GetCurrentTicksPerBeat", ticks,
+                            mDenominator > 0 ? csTicksPerQuarter * 4 / static_cast<uint32_t>(mDenominator)
+                                             : csTicksPerQuarter);
 }
 
 int32_t HostTransport::GetTimelineSelectionStartPosition(int64_t* position)
 {
-    mLog.Record("GetTimelineSelectionStartPosition");
-    if (position == nullptr)
-        return mLog.Answer(QVR_ERROR_NULL_ARGUMENT);
-    *position = 0;
-    return mLog.Answer(0);
+    return mLog.AnswerValue("GetTimelineSelectionStartPosition", position, 0);
 }
 
 int32_t HostTransport::GetTimeCodeInfo(QVR_EFrameRate* rate, int32_t* offset)
@@ -144,11 +117,7 @@ int32_t HostTransport::GetFeetFramesInfo(QVR_EFeetFramesRate* rate, int64_t* off
 
 int32_t HostTransport::IsMetronomeEnabled(int32_t* enabled)
 {
-    mLog.Record("IsMetronomeEnabled");
-    if (enabled == nullptr)
-        return mLog.Answer(QVR_ERROR_NULL_ARGUMENT);
-    *enabled = mMetronome ? 1 : 0;
-    return mLog.Answer(0);
+    return mLog.AnswerValue("IsMetronomeEnabled", enabled, mMetronome ? 1 : 0);
 }
 
 } // namespace QVRHost

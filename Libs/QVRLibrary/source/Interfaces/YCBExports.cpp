@@ -5,89 +5,56 @@
 
 #include <type_traits>
 
-YCB_EXPORT int32_t YCBRegisterPlugin(IYCBUnknown* host, IYCBPluginDefinition** out)
+namespace
+{
+/** The entry's own answer, or YCB_E_UNEXPECTED for an exception it let out. */
+template <class Entry> int32_t Guarded(Entry entry) noexcept
 {
     try
     {
-        return QVRRegisterPlugin(host, out);
+        return entry();
     }
     catch (...)
     {
         return YCB_E_UNEXPECTED;
     }
 }
+} // namespace
+
+YCB_EXPORT int32_t YCBRegisterPlugin(IYCBUnknown* host, IYCBPluginDefinition** out)
+{
+    return Guarded([&] { return QVRRegisterPlugin(host, out); });
+}
 
 YCB_EXPORT int32_t YCBRegisterComponent(IYCBUnknown* host, uint32_t index, IYCBComponentDefinition** out)
 {
-    try
-    {
-        return QVRRegisterComponent(host, index, out);
-    }
-    catch (...)
-    {
-        return YCB_E_UNEXPECTED;
-    }
+    return Guarded([&] { return QVRRegisterComponent(host, index, out); });
 }
 
 YCB_EXPORT int32_t YCBGetClassFactory(IYCBUnknown* host, const _ycbUID& classID, const _ycbUID& interfaceID,
                                       void** out)
 {
-    try
-    {
-        return QVRGetClassFactory(host, classID, interfaceID, out);
-    }
-    catch (...)
-    {
-        return YCB_E_UNEXPECTED;
-    }
+    return Guarded([&] { return QVRGetClassFactory(host, classID, interfaceID, out); });
 }
 
 YCB_EXPORT int32_t YCBCanUnloadNow(IYCBUnknown* host)
 {
-    try
-    {
-        return QVRCanUnloadNow(host);
-    }
-    catch (...)
-    {
-        return YCB_E_UNEXPECTED;
-    }
+    return Guarded([&] { return QVRCanUnloadNow(host); });
 }
 
 YCB_EXPORT int32_t YCBStartup(IYCBUnknown* host)
 {
-    try
-    {
-        return QVRStartup(host);
-    }
-    catch (...)
-    {
-        return YCB_E_UNEXPECTED;
-    }
+    return Guarded([&] { return QVRStartup(host); });
 }
 
 YCB_EXPORT int32_t YCBShutdown(IYCBUnknown* host)
 {
-    try
-    {
-        return QVRShutdown(host);
-    }
-    catch (...)
-    {
-        return YCB_E_UNEXPECTED;
-    }
+    return Guarded([&] { return QVRShutdown(host); });
 }
 
 YCB_EXPORT int32_t YCBGetSDKVersion(uint64_t* out)
 {
-    try
-    {
-        return QVRGetSDKVersion(out);
-    }
-    catch (...)
-    {
-        return YCB_E_UNEXPECTED;
-    }
+    return Guarded([&] { return QVRGetSDKVersion(out); });
 }
 
 // The host calls these through the pointer types it declares: keep the definitions in step with them.

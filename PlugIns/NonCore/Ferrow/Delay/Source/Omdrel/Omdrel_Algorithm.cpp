@@ -65,7 +65,7 @@ template <int N> void SmoothParameters(SOmdrel_Alg_Context<N>& c) noexcept
     s.mWorkingWet = s.mWetGain.Step(misc.mWetGain);
     s.mWorkingDry = s.mDryGain.Step(misc.mDryGain);
     SOmdrelTrim& out = s.mOutputGain;
-    out.mCurrent = QVR::Flush(out.mCurrent + (misc.mOutputGain - out.mCurrent) * out.mFactor);
+    out.mCurrent = FlushSmall(out.mCurrent + (misc.mOutputGain - out.mCurrent) * out.mFactor);
     out.mWorking = out.mCurrent;
 
     if (misc.mSerialA != s.mSerialASeen)
@@ -98,7 +98,7 @@ template <int N> void DetectSettling(SOmdrel_Alg_Context<N>& c) noexcept
     SOmdrelState& s = *c.mState;
     SOmdrelSettleFilter& f = s.mSettle;
     const float x = c.mCoefsMisc->mDelaySamples;
-    const float y = QVR::Flush(f.mB0 * x + f.mB1 * f.mX1 - f.mA1 * f.mY1);
+    const float y = FlushSmall(f.mB0 * x + f.mB1 * f.mX1 - f.mA1 * f.mY1);
     f.mX1 = x;
     f.mY1 = y;
     if (0.1f * x > std::fabs(x - y))
@@ -130,7 +130,7 @@ template <int N> void BeginBlock(SOmdrel_Alg_Context<N>& c) noexcept
     SOmdrelState& s = *c.mState;
 
     SOmdrelTrim& in = s.mInputGain;
-    in.mCurrent = QVR::Flush(in.mCurrent + (c.mCoefsMisc->mInputGain - in.mCurrent) * in.mFactor);
+    in.mCurrent = FlushSmall(in.mCurrent + (c.mCoefsMisc->mInputGain - in.mCurrent) * in.mFactor);
     in.mWorking = in.mCurrent;
 
     SmoothParameters(c);
@@ -140,7 +140,7 @@ template <int N> void BeginBlock(SOmdrel_Alg_Context<N>& c) noexcept
     // The cross-fade ramp starts at the new smoothed value and keeps the slope from the last ramp's end.
     SOmdrelBypass& bypass = s.mBypass;
     const float target = *c.mMasterBypass != 0 ? 1.0f : 0.0f;
-    bypass.mValue = QVR::Flush(bypass.mValue + (target - bypass.mValue) * bypass.mFactor);
+    bypass.mValue = FlushSmall(bypass.mValue + (target - bypass.mValue) * bypass.mFactor);
     s.mCursor.mBypassGain = bypass.mValue;
     s.mCursor.mBypassStep = (bypass.mValue - bypass.mRampEnd) * (1.0f / static_cast<float>(B + 1));
 }

@@ -2,16 +2,35 @@
 /**
  * The filter sections and smoothed values the tape-loop echo keeps in its state block. Each is plain
  * data (an all-zero section is a silent, cleared one) with an inline real-time step. Every output and
- * every smoothed value goes through QVR::Flush, so decaying paths end in exact zeros.
+ * every smoothed value goes through FlushSmall (QVR::Flush), so decaying paths end in exact zeros.
  */
 #include "Omdrel_Coefs.h"
 
 #include "QVR_Flush.h"
 
+#include <cmath>
 #include <cstdint>
 
 namespace Omdrel
 {
+/** Magnitudes at or above this are far outside the flush band: QVR::Flush returns them unchanged. */
+inline constexpr float cOmdrelFlushGuard = 4.0f * static_cast<float>(QVR::cFlushThreshold);
+static_assert(QVR::Flush(cOmdrelFlushGuard) == cOmdrelFlushGuard &&
+                  QVR::Flush(-cOmdrelFlushGuard) == -cOmdrelFlushGuard,
+              "the guard must lie outside the flush band");
+
+/**
+ * QVR::Flush for the model's signals and coefficients, with a fast path: a value whose magnitude is clearly
+ * above the flush band is returned as it is without asking QVR::Flush. Same results; but the only branch
+ * left on the common path depends on the magnitude, not on the sign, so it stays predictable on noisy,
+ * sign-alternating audio (a mispredicted branch per section and sample cost about a third of the
+ * processing time).
+ */
+inline float FlushSmall(float v) noexcept
+{
+    return std::fabs(v) < cOmdrelFlushGuard ? QVR::Flush(v) : v;
+}
+
 /** First-order section with fixed coefficients: y = b1*x1 + b0*x - a1*y1. */
 struct SOmdrelFirstOrder
 {
@@ -20,7 +39,7 @@ struct SOmdrelFirstOrder
 
     float Process(float x) noexcept
     {
-        const float y = QVR::Flush(mCoefs.mB1 * mX1 + mCoefs.mB0 * x - mCoefs.mA1 * mY1);
+        const float y = FlushSmall(mCoefs.mB1 * mX1 + mCoefs.mB0 * x - mCoefs.mA1 * mY1);
         mX1 = x;
         mY1 = y;
         return y;
@@ -35,7 +54,7 @@ struct SOmdrelOnePole
 
     float Process(float x) noexcept
     {
-        const float y = QVR::Flush(mCoefs.mB0 * x - mCoefs.mA1 * mY1);
+        const float y = FlushSmall(mCoefs.mB0 * x - mCoefs.mA1 * mY1);
         mY1 = y;
         return y;
     }
@@ -55,7 +74,7 @@ template <int N> struct SOmdrelSmoothed
     {
         for (int i = 0; i < N; ++i)
         {
-            mCurrent[i] = QVR::Flush(mCurrent[i] + (target[i] - mCurrent[i]) * mFactor);
+            mCurrent[i] = FlushSmall(mCurrent[i] + (target[i] - mCurrent[i]) * mFactor);
             mWorking[i] = mCurrent[i];
         }
     }
@@ -80,7 +99,7 @@ struct SOmdrelSmoothedFirstOrder
     float Process(float x) noexcept
     {
         const float* c = mCoefs.mWorking;
-        const float y = QVR::Flush(c[2] * mX1 + c[1] * x - c[0] * mY1);
+        const float y = FlushSmall(c[2] * mX1 + c[1] * x - c[0] * mY1);
         mX1 = x;
         mY1 = y;
         return y;
@@ -97,7 +116,7 @@ struct SOmdrelSmoothedOnePole
 
     float Process(float x) noexcept
     {
-        const float y = QVR::Flush(mCoefs.mWorking[0] * x - mCoefs.mWorking[1] * mY1);
+        const float y = FlushSmall(mCoefs.mWorking[0] * x - mCoefs.mWorking[1] * mY1);
         mY1 = y;
         return y;
     }
@@ -123,13 +142,13 @@ struct SOmdrelSmoothedEQ
         const float y = c[2] * x + mS1;
         mS1 = c[3] * x + mS2 - c[0] * y;
         mS2 = c[4] * x - c[1] * y;
-        return QVR::Flush(y);
+        return FlushSmall(y);
     }
 
     /** At the end of a block: a section whose memories have both decayed below the threshold falls silent. */
     void SettleMemories() noexcept
     {
-        if (QVR::Flush(mS1) == 0.0f && QVR::Flush(mS2) == 0.0f)
+        if (FlushSmall(mS1) == 0.0f && FlushSmall(mS2) == 0.0f)
             mS1 = mS2 = 0.0f;
     }
 };
@@ -142,7 +161,7 @@ struct SOmdrelSmoothedGain
 
     float Step(float target) noexcept
     {
-        mCurrent = QVR::Flush(mCurrent + (target - mCurrent) * mFactor);
+        mCurrent = FlushSmall(mCurrent + (target - mCurrent) * mFactor);
         return mCurrent;
     }
 };
@@ -155,7 +174,7 @@ struct SOmdrelFollower
 
     float Step(float target) noexcept
     {
-        mValue = QVR::Flush(mValue + (target - mValue) * mFactor);
+        mValue = FlushSmall(mValue + (target - mValue) * mFactor);
         return mValue;
     }
 };
