@@ -49,6 +49,8 @@ target_compile_definitions(qvr_juce PUBLIC
   JUCE_MODAL_LOOPS_PERMITTED=1
   JUCE_DISPLAY_SPLASH_SCREEN=0
   JUCE_REPORT_APP_USAGE=0
+  # A bundle inside a host must not write to the host's standard output.
+  JUCE_DISABLE_JUCE_VERSION_PRINTING=1
   JUCE_INCLUDE_ZLIB_CODE=0
   JUCE_INCLUDE_PNGLIB_CODE=0
   JUCE_INCLUDE_JPEGLIB_CODE=0
