@@ -62,6 +62,25 @@ void ReadTypedValue(const QVR_IParameter& parameter, TypedValue* value)
     else if (parameter.GetValueAsString(&value->s))
         value->kind = TypedValue::Kind::String;
 }
+
+/** Visits every parameter the chunk keeps (all but the filtered ones) in the manager's order, with its
+ *  identifier and current typed value. Stops when visit returns false; returns whether it went through. */
+template <class Manager, class Visit>
+bool ForEachSavedValue(const QVR_CEffectParameters& owner, Manager& manager, int32_t count, Visit&& visit)
+{
+    for (int32_t i = 0; i < count; ++i)
+    {
+        auto* parameter = manager.GetParameter(i);
+        QVR_ASSERT(NULL != parameter);
+        if (!parameter || owner.IsParameterIDFilteredOnSave(parameter->Identifier()))
+            continue;
+        TypedValue value;
+        ReadTypedValue(*parameter, &value);
+        if (!visit(*parameter, parameter->Identifier(), value))
+            return false;
+    }
+    return true;
+}
 } // namespace
 
 int32_t QVR_CEffectParameters::GetNumberOfChunks(int32_t* count)
@@ -99,37 +118,31 @@ void QVR_CEffectParameters::BuildChunkData() const
     mChunkParser.Clear();
     int32_t count = 0;
     const_cast<QVR_CEffectParameters*>(this)->GetNumberOfParameters(&count);
-    for (int32_t i = 0; i < count; ++i)
-    {
-        const QVR_IParameter* parameter = mParameterManager.GetParameter(i);
-        QVR_ASSERT(NULL != parameter);
-        if (!parameter || IsParameterIDFilteredOnSave(parameter->Identifier()))
-            continue;
-
-        const char* id = parameter->Identifier();
-        TypedValue value;
-        ReadTypedValue(*parameter, &value);
-        switch (value.kind)
-        {
-        case TypedValue::Kind::Float:
-            mChunkParser.AddDouble(id, static_cast<double>(value.f));
-            break;
-        case TypedValue::Kind::Int32:
-            mChunkParser.AddInt32(id, value.l);
-            break;
-        case TypedValue::Kind::Bool:
-            mChunkParser.AddInt32(id, value.b ? 1 : 0);
-            break;
-        case TypedValue::Kind::Double:
-            mChunkParser.AddDouble(id, value.d);
-            break;
-        case TypedValue::Kind::String:
-            mChunkParser.AddString(id, value.s);
-            break;
-        case TypedValue::Kind::None:
-            break;
-        }
-    }
+    ForEachSavedValue(*this, mParameterManager, count,
+                      [this](const QVR_IParameter&, const char* id, const TypedValue& value)
+                      {
+                          switch (value.kind)
+                          {
+                          case TypedValue::Kind::Float:
+                              mChunkParser.AddDouble(id, static_cast<double>(value.f));
+                              break;
+                          case TypedValue::Kind::Int32:
+                              mChunkParser.AddInt32(id, value.l);
+                              break;
+                          case TypedValue::Kind::Bool:
+                              mChunkParser.AddInt32(id, value.b ? 1 : 0);
+                              break;
+                          case TypedValue::Kind::Double:
+                              mChunkParser.AddDouble(id, value.d);
+                              break;
+                          case TypedValue::Kind::String:
+                              mChunkParser.AddString(id, value.s);
+                              break;
+                          case TypedValue::Kind::None:
+                              break;
+                          }
+                          return true;
+                      });
 }
 
 int32_t QVR_CEffectParameters::GetChunkSize(uint32_t chunkID, uint32_t* size)
@@ -182,44 +195,39 @@ int32_t QVR_CEffectParameters::SetChunk(uint32_t chunkID, const QVR_SPlugInChunk
         return QVR_ERROR_MALFORMED_CHUNK;
 
     const int32_t count = mParameterManager.NumParameters();
-    for (int32_t i = 0; i < count; ++i)
-    {
-        QVR_IParameter* parameter = mParameterManager.GetParameter(i);
-        if (!parameter || IsParameterIDFilteredOnSave(parameter->Identifier()))
-            continue;
-
-        const char* id = parameter->Identifier();
-        TypedValue value;
-        ReadTypedValue(*parameter, &value);
-        double d = 0.0;
-        int32_t l = 0;
-        QVR_CString s;
-        switch (value.kind)
-        {
-        case TypedValue::Kind::Float:
-            if (mChunkParser.FindDouble(id, &d))
-                parameter->SetValueWithFloat(static_cast<float>(d));
-            break;
-        case TypedValue::Kind::Int32:
-            if (mChunkParser.FindInt32(id, &l))
-                parameter->SetValueWithInt32(l);
-            break;
-        case TypedValue::Kind::Bool:
-            if (mChunkParser.FindInt32(id, &l))
-                parameter->SetValueWithBool(l != 0);
-            break;
-        case TypedValue::Kind::Double:
-            if (mChunkParser.FindDouble(id, &d))
-                parameter->SetValueWithDouble(d);
-            break;
-        case TypedValue::Kind::String:
-            if (mChunkParser.FindString(id, &s))
-                parameter->SetValueWithString(s);
-            break;
-        case TypedValue::Kind::None:
-            break;
-        }
-    }
+    ForEachSavedValue(*this, mParameterManager, count,
+                      [this](QVR_IParameter& parameter, const char* id, const TypedValue& value)
+                      {
+                          double d = 0.0;
+                          int32_t l = 0;
+                          QVR_CString s;
+                          switch (value.kind)
+                          {
+                          case TypedValue::Kind::Float:
+                              if (mChunkParser.FindDouble(id, &d))
+                                  parameter.SetValueWithFloat(static_cast<float>(d));
+                              break;
+                          case TypedValue::Kind::Int32:
+                              if (mChunkParser.FindInt32(id, &l))
+                                  parameter.SetValueWithInt32(l);
+                              break;
+                          case TypedValue::Kind::Bool:
+                              if (mChunkParser.FindInt32(id, &l))
+                                  parameter.SetValueWithBool(l != 0);
+                              break;
+                          case TypedValue::Kind::Double:
+                              if (mChunkParser.FindDouble(id, &d))
+                                  parameter.SetValueWithDouble(d);
+                              break;
+                          case TypedValue::Kind::String:
+                              if (mChunkParser.FindString(id, &s))
+                                  parameter.SetValueWithString(s);
+                              break;
+                          case TypedValue::Kind::None:
+                              break;
+                          }
+                          return true;
+                      });
     return QVR_SUCCESS;
 }
 
@@ -240,44 +248,38 @@ int32_t QVR_CEffectParameters::CompareActiveChunk(const QVR_SPlugInChunk* chunk,
         *isEqual = 1;
         return QVR_SUCCESS;
     }
-    for (int32_t i = 0; i < count; ++i)
-    {
-        const QVR_IParameter* parameter = mParameterManager.GetParameter(i);
-        QVR_ASSERT(NULL != parameter);
-        if (!parameter || IsParameterIDFilteredOnSave(parameter->Identifier()))
-            continue;
-
-        const char* id = parameter->Identifier();
-        TypedValue value;
-        ReadTypedValue(*parameter, &value);
-        double storedDouble = 0.0;
-        int32_t storedInt = 0;
-        QVR_CString storedText;
-        bool equal = true;
-        switch (value.kind)
+    const bool allEqual = ForEachSavedValue(
+        *this, mParameterManager, count,
+        [this](const QVR_IParameter&, const char* id, const TypedValue& value)
         {
-        case TypedValue::Kind::Float:
-            equal = mChunkParser.FindDouble(id, &storedDouble) && static_cast<float>(storedDouble) == value.f;
-            break;
-        case TypedValue::Kind::Int32:
-            equal = mChunkParser.FindInt32(id, &storedInt) && storedInt == value.l;
-            break;
-        case TypedValue::Kind::Bool:
-            equal = mChunkParser.FindInt32(id, &storedInt) && (storedInt != 0) == value.b;
-            break;
-        case TypedValue::Kind::Double:
-            equal = mChunkParser.FindDouble(id, &storedDouble) &&
-                    static_cast<float>(storedDouble) == static_cast<float>(value.d);
-            break;
-        case TypedValue::Kind::String:
-            equal = mChunkParser.FindString(id, &storedText) && storedText == value.s;
-            break;
-        case TypedValue::Kind::None:
-            break;
-        }
-        if (!equal)
-            return QVR_SUCCESS;
-    }
-    *isEqual = 1;
+            double storedDouble = 0.0;
+            int32_t storedInt = 0;
+            QVR_CString storedText;
+            bool equal = true;
+            switch (value.kind)
+            {
+            case TypedValue::Kind::Float:
+                equal =
+                    mChunkParser.FindDouble(id, &storedDouble) && static_cast<float>(storedDouble) == value.f;
+                break;
+            case TypedValue::Kind::Int32:
+                equal = mChunkParser.FindInt32(id, &storedInt) && storedInt == value.l;
+                break;
+            case TypedValue::Kind::Bool:
+                equal = mChunkParser.FindInt32(id, &storedInt) && (storedInt != 0) == value.b;
+                break;
+            case TypedValue::Kind::Double:
+                equal = mChunkParser.FindDouble(id, &storedDouble) &&
+                        static_cast<float>(storedDouble) == static_cast<float>(value.d);
+                break;
+            case TypedValue::Kind::String:
+                equal = mChunkParser.FindString(id, &storedText) && storedText == value.s;
+                break;
+            case TypedValue::Kind::None:
+                break;
+            }
+            return equal;
+        });
+    *isEqual = allEqual ? 1 : 0;
     return QVR_SUCCESS;
 }
