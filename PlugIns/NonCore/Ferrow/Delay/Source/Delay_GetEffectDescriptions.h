@@ -1,17 +1,9 @@
 #pragma once
-/** The delay category describer. */
-#include <cstdint>
-
-class QVR_ICollection;
+/** The delay category describer: the family's shared category step (Ferrow_DescribeCategory.h). */
+#include "Ferrow_DescribeCategory.h"
 
 namespace Delay
 {
-/** A model describer: describes the deliverable's effect into the collection, returns 0 or a result code. */
-using ModelDescriber = int32_t (*)(QVR_ICollection* collection);
-
-/**
- * What Delay_GetEffectDescriptions does in every delay deliverable: runs the model describer, then, whatever
- * it returned, sets the manufacturer name and package version 1. Returns the model describer's result.
- */
-int32_t DescribeCategory(QVR_ICollection* collection, ModelDescriber describeModel);
+using Ferrow::DescribeCategory;
+using Ferrow::ModelDescriber;
 } // namespace Delay

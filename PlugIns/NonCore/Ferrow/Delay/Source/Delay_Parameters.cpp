@@ -5,11 +5,11 @@
 #include "Delay_SyncDivisions.h"
 
 #include "Ferrow_Smoothing.h"
+#include "Ferrow_UpDownBlock.h"
 #include "QVR_CBinaryDisplayDelegate.h"
 #include "QVR_CBinaryTaperDelegate.h"
 #include "QVRDescriptionTypes.h"
 #include "QVR_Results.h"
-#include "QVR_UpDown.h"
 #include "QVR_VController.h"
 #include "QVR_VTransport.h"
 
@@ -32,28 +32,6 @@ const char* const Delay_Parameters::csButtonStates[2] = {"Off", "On"};
 
 namespace
 {
-/** The two up/down-sampler layouts of the oversampled families, as the algorithms read them. */
-template <int Block, int Factor> struct SUpDownBlock
-{
-    using Up = QVR_UpDown<Block, Factor, 6, true>;
-    using Down = QVR_UpDown<Block, Factor, 6, false>;
-
-    typename Up::Coefs mUpCoefs;
-    typename Up::State mUpState;
-    typename Down::Coefs mDownCoefs;
-    typename Down::State mDownState;
-
-    void Init(int32_t sampleRate) noexcept
-    {
-        mUpCoefs.Init(sampleRate);
-        std::memset(&mUpState, 0, sizeof mUpState);
-        mDownCoefs.Init(sampleRate);
-        std::memset(&mDownState, 0, sizeof mDownState);
-    }
-};
-static_assert(sizeof(SUpDownBlock<16, 4>) == 360, "4x block: 96 + 36 + 96 + 132 bytes");
-static_assert(sizeof(SUpDownBlock<32, 2>) == 200, "2x block: 48 + 36 + 48 + 68 bytes");
-
 bool IsSameID(const QVR_CString& a, const char* b)
 {
     return b != nullptr && std::strcmp(a.CString(), b) == 0;
@@ -196,11 +174,7 @@ int32_t Delay_Parameters::getOversampleFactor() const
 
 uint32_t Delay_Parameters::UpDownSamplerBytes(int32_t sampleRate) noexcept
 {
-    if (sampleRate < 51001)
-        return sizeof(SUpDownBlock<16, 4>);
-    if (sampleRate <= 102000)
-        return sizeof(SUpDownBlock<32, 2>);
-    return 0;
+    return Ferrow::UpDownBlockBytes(sampleRate);
 }
 
 int32_t Delay_Parameters::initUpDownSampler(void* block) const
@@ -215,13 +189,6 @@ int32_t Delay_Parameters::initUpDownSampler(void* block, uint32_t size) const
     float rate = mSampleRate;
     if (const QVR_VController* controller = Controller())
         controller->GetSampleRate(&rate);
-    const auto sampleRate = static_cast<int32_t>(rate);
-    if (size < UpDownSamplerBytes(sampleRate))
-        return QVR_ERROR_INVALID_ARGUMENT;
-    if (sampleRate < 51001)
-        static_cast<SUpDownBlock<16, 4>*>(block)->Init(sampleRate);
-    else if (sampleRate <= 102000)
-        static_cast<SUpDownBlock<32, 2>*>(block)->Init(sampleRate);
-    return QVR_SUCCESS;
+    return Ferrow::InitUpDownBlock(block, size, static_cast<int32_t>(rate));
 }
 } // namespace Delay
