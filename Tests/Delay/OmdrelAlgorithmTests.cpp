@@ -338,6 +338,41 @@ INSTANTIATE_TEST_SUITE_P(Omdrel, SilenceIn,
                                     (info.param.hiss ? "_HissOn" : "_HissOff");
                          });
 
+// ------------------------------------------------------------------------------------------------ bad input
+
+// A NaN or infinite input sample is silence: the output is that of zeros in its place, in the recursive
+// filters, on the tape and in the bypass cross-fade alike, and it stays finite afterwards.
+TEST_P(AtEachRateFamily, NonFiniteInputIsTakenAsSilence)
+{
+    const float fs = GetParam();
+    SOmdrelMiscValues v;
+    v.mFeedback = 7.0f;
+    v.mDelay = 0.05f;
+    std::vector<float> left = Burst(440.0, 0.05, 0.2, fs), right = Burst(660.0, 0.05, 0.2, fs);
+    std::vector<float> cleanLeft = left, cleanRight = right;
+    const float bad[] = {std::nanf(""), INFINITY, -INFINITY};
+    for (std::size_t i = 0; i < 48; ++i)
+    {
+        left[Samples(0.02, fs) + i] = bad[i % 3];
+        right[Samples(0.03, fs) + 3 * i] = bad[(i + 1) % 3];
+        cleanLeft[Samples(0.02, fs) + i] = 0.0f;
+        cleanRight[Samples(0.03, fs) + 3 * i] = 0.0f;
+    }
+    for (bool bypass : {false, true})
+    {
+        auto echo = Echo::Make(fs, v), clean = Echo::Make(fs, v);
+        echo->SetBypass(bypass);
+        clean->SetBypass(bypass);
+        const Stereo out = echo->Render(left, right, 100), expected = clean->Render(cleanLeft, cleanRight, 100);
+        EXPECT_EQ(out.left, expected.left) << (bypass ? "bypassed" : "processing");
+        EXPECT_EQ(out.right, expected.right) << (bypass ? "bypassed" : "processing");
+        if (!bypass)
+        {
+            EXPECT_GT(Peak(View(out.left).Part(Samples(0.1, fs), Samples(0.1, fs))), 1e-4) << "the echoes go on";
+        }
+    }
+}
+
 // ------------------------------------------------------------------------------------------------ meters
 
 TEST(OmdrelMeters, EmptyCallsTouchNothingAndMetersHoldTheBlockPeaks)

@@ -1,13 +1,17 @@
 // qvrhost process as a user runs it: a child process with its own exit code, messages and files.
 #include "HostFixtures.h"
 #include "QVRHost_OutputFile.h"
+#include "QVRHost_ParameterAccess.h"
+#include "QVRHost_SettingsFile.h"
 #include "QVRHost_SoundFile.h"
 #include "Signals.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <fstream>
 #include <iterator>
@@ -164,8 +168,8 @@ INSTANTIATE_TEST_SUITE_P(
         SBadInput{"missing bundle", {"/nonexistent/None.qvrplugin", "out.wav"}, "cannot load bundle"},
         SBadInput{"unknown parameter", {cProbe, "in.wav", "out.wav", "--set", "Loudness=3"},
                   "no parameter is named or identified \"Loudness\""},
-        SBadInput{"unknown value text", {cProbe, "in.wav", "out.wav", "--set", "Mode=Loudest"},
-                  "\"Loudest\" is not a value of parameter \"Mode\""},
+        SBadInput{"unknown value text", {cProbe, "in.wav", "out.wav", "--set", "mode=Loudest"},
+                  "--set mode=Loudest: \"Loudest\" is not a value of parameter \"mode\""},
         SBadInput{"a rate the effect does not describe", {cProbe, "out.wav", "--rate", "192000"},
                   "describes no component for 192000 Hz"},
         SBadInput{"a rate the host does not run at", {cProbe, "out.wav", "--rate", "22050"},
@@ -212,6 +216,166 @@ TEST(OutputFile, AppearsUnderItsNameOnlyWhenCommitted)
     EXPECT_EQ(Entries(dir), std::set<std::string>{"result.bin"});
     EXPECT_EQ(ReadAll(path), "whole");
     std::system(("rm -rf " + Quoted(dir)).c_str());
+}
+
+// ------------------------------------------------------------------------------------------ safe files
+
+TEST_F(CommandTest, AnOutputThatIsTheInputThroughAnotherPathOrLinkIsRefused)
+{
+    ASSERT_NO_FATAL_FAILURE(WriteInput("in.wav", 1, 0.05));
+    const std::string input = ReadAll(Path("in.wav"));
+    ASSERT_EQ(symlink(Path("in.wav").c_str(), Path("link.wav").c_str()), 0);
+    ASSERT_EQ(link(Path("in.wav").c_str(), Path("hard.wav").c_str()), 0);
+    for (const std::string& out : {mDir + "/./in.wav", Path("link.wav"), Path("hard.wav")})
+    {
+        const SResult result = Run({cProbe, Path("in.wav"), out});
+        EXPECT_EQ(result.exitCode, 2) << out;
+        EXPECT_NE(result.err.find("is the file IN " + Path("in.wav")), std::string::npos) << result.err;
+    }
+    const SResult settings = Run({cProbe, Path("in.wav"), Path("out.wav"), "--save-settings", Path("link.wav")});
+    EXPECT_EQ(settings.exitCode, 2);
+    EXPECT_EQ(ReadAll(Path("in.wav")), input) << "the input is untouched";
+}
+
+TEST_F(CommandTest, AnOutputThatIsALinkIsWrittenThroughTheLink)
+{
+    ASSERT_EQ(mkdir(Path("results").c_str(), 0755), 0);
+    ASSERT_EQ(symlink("results/target.wav", Path("link.wav").c_str()), 0);
+    const SResult result = Run({cProbe, Path("link.wav"), "--rate", "44100"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    struct stat info{};
+    ASSERT_EQ(lstat(Path("link.wav").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode)) << "the link stays a link";
+    int32_t channels = 0;
+    double rate = 0.0;
+    EXPECT_FALSE(ReadOutput(Path("results/target.wav"), channels, rate).empty());
+    EXPECT_EQ(Entries(Path("results")), std::set<std::string>{"target.wav"});
+}
+
+// ------------------------------------------------------------------------------------------ honest reports
+
+TEST_F(CommandTest, NonFiniteSamplesAreCountedAndAnOutputHoldingThemIsReported)
+{
+    std::vector<float> samples = TestSignals::Sine(4410, 440.0, 44100.0, 0.25);
+    samples[100] = std::nanf("");
+    samples[200] = INFINITY;
+    samples[300] = -INFINITY;
+    std::string error;
+    auto writer = SoundFileWriter::Create(Path("in.wav"), 44100.0, 1, error);
+    ASSERT_TRUE(writer && writer->Write(samples.data(), 4410, error) && writer->Commit(error)) << error;
+
+    // The probe passes every sample through at its gain, so the output holds the same three.
+    const SResult result = Run({cProbe, Path("in.wav"), Path("out.wav")});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(result.out.find("in:     peak -12.0 dBFS, RMS -15.0 dBFS (0.10 s"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("3 of 4410 samples are not finite"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("out:    peak -18.1 dBFS"), std::string::npos) << result.out;
+    EXPECT_NE(result.err.find("warning: the output holds 3 samples that are not finite"), std::string::npos)
+        << result.err;
+}
+
+TEST_F(CommandTest, ASetValueThatWasClampedOrOnlyPartlyUnderstoodIsReported)
+{
+    const SResult result =
+        Run({cProbe, Path("out.wav"), "--rate", "44100", "--set", "gain=12", "--set", "Fdbk=0.3 s", "--set", "Mode=Hard"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(result.err.find("warning: --set gain=12: taken as 10.0, the highest value"), std::string::npos)
+        << result.err;
+    EXPECT_NE(result.err.find("--set Fdbk=0.3 s: taken as 0.3 (\"s\" was not understood: the value has no unit)"),
+              std::string::npos)
+        << result.err;
+    EXPECT_EQ(result.err.find("Mode"), std::string::npos) << "a value taken as typed goes without a word";
+}
+
+struct STakenAs
+{
+    const char* typed;
+    const char* taken;
+    double normalized;
+    const char* note;
+};
+
+TEST(TakenAsNote, SaysWhenTheNumberOrTheUnitWasNotTakenAsTyped)
+{
+    const STakenAs cases[] = {
+        {"250 ms", "250 ms", 0.3, ""},
+        {"250ms", "250 ms", 0.3, ""},
+        {"3.54", "3.5 ", 0.4, ""}, // rounded for display only
+        {"-3", "-3.0 dB", 0.4, ""},
+        {"Quarter Note", "Quarter Note", 0.5, ""},
+        {"1 s", "70 ms", 0.0, "taken as 70 ms, the lowest value (\"s\" was not understood: the value is in ms)"},
+        {"5000 ms", "2000 ms", 1.0, "taken as 2000 ms, the highest value"},
+        {"3 dBu", "3.0 dB", 0.6, "taken as 3.0 dB (\"dBu\" was not understood: the value is in dB)"},
+        {"0.2", "0.5", 0.2, "taken as 0.5"},
+    };
+    for (const STakenAs& c : cases)
+        EXPECT_EQ(QVRHost::TakenAsNote(c.typed, c.taken, c.normalized), c.note) << c.typed << " -> " << c.taken;
+}
+
+// ------------------------------------------------------------------------------------------ settings files
+
+/** The bytes of a settings file: the magic, the count, then each record with its length in front. */
+std::string SettingsBytes(uint32_t count, const std::vector<std::string>& records)
+{
+    std::string bytes = "QVRHSET1";
+    bytes.append(reinterpret_cast<const char*>(&count), sizeof count);
+    for (const std::string& record : records)
+    {
+        const uint32_t length = static_cast<uint32_t>(record.size());
+        bytes.append(reinterpret_cast<const char*>(&length), sizeof length);
+        bytes += record;
+    }
+    return bytes;
+}
+
+/** A 56-byte chunk header whose size field says `bodySize`, followed by `body`. */
+std::string ChunkBytes(int32_t bodySize, const std::string& body)
+{
+    std::string record(QVRHost::ChunkRecord::csHeaderSize, '\0');
+    std::memcpy(&record[0], &bodySize, sizeof bodySize);
+    std::memcpy(&record[20], "kcle", 4);
+    return record + body;
+}
+
+TEST_F(CommandTest, ASettingsFileKeepsChunksWithAndWithoutABody)
+{
+    std::vector<QVRHost::ChunkRecord> chunks{QVRHost::ChunkRecord(7, std::vector<uint8_t>{}),
+                                             QVRHost::ChunkRecord(9, std::vector<uint8_t>{1, 2, 3, 4, 5})};
+    std::string error;
+    ASSERT_TRUE(QVRHost::WriteSettingsFile(Path("two.settings"), chunks, error)) << error;
+    std::vector<QVRHost::ChunkRecord> read;
+    ASSERT_TRUE(QVRHost::ReadSettingsFile(Path("two.settings"), read, error)) << error;
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(read[0].ChunkID(), 7u);
+    EXPECT_TRUE(read[0].Body().empty());
+    EXPECT_EQ(read[1].Body(), (std::vector<uint8_t>{1, 2, 3, 4, 5}));
+}
+
+TEST_F(CommandTest, ASettingsFileCutShortOrWithShortRecordsIsRefused)
+{
+    std::vector<std::pair<std::string, std::string>> cases = {
+        {"a record shorter than its header", SettingsBytes(1, {std::string(20, 'x')})},
+        {"a size field beyond the record", SettingsBytes(1, {ChunkBytes(8, "abcd")})},
+        {"a negative size field", SettingsBytes(1, {ChunkBytes(-1, "")})},
+        {"a missing record", SettingsBytes(2, {ChunkBytes(0, "")})},
+        {"bytes after the last record", SettingsBytes(1, {ChunkBytes(0, "")}) + "x"},
+    };
+    const std::string whole = SettingsBytes(1, {ChunkBytes(4, "abcd")});
+    for (size_t cut = 0; cut < whole.size(); ++cut)
+        cases.emplace_back("cut after " + std::to_string(cut) + " bytes", whole.substr(0, cut));
+    for (const auto& [what, bytes] : cases)
+    {
+        std::ofstream(Path("bad.settings"), std::ios::binary) << bytes;
+        std::vector<QVRHost::ChunkRecord> read(1);
+        std::string error;
+        EXPECT_FALSE(QVRHost::ReadSettingsFile(Path("bad.settings"), read, error)) << what;
+        EXPECT_NE(error.find("is not a settings file"), std::string::npos) << what << ": " << error;
+        EXPECT_EQ(read.size(), 1u) << what << ": the chunks are left as they were";
+    }
+    std::ofstream(Path("empty-body.settings"), std::ios::binary) << SettingsBytes(1, {ChunkBytes(0, "")});
+    std::vector<QVRHost::ChunkRecord> read;
+    std::string error;
+    EXPECT_TRUE(QVRHost::ReadSettingsFile(Path("empty-body.settings"), read, error)) << error;
 }
 
 // ------------------------------------------------------------------------------------------ rendering

@@ -1,6 +1,7 @@
 #pragma once
 /** QVRHost::OutputFile: a file written under a temporary name beside its destination and renamed onto it only
-    when complete, so a failure never leaves a half-written file under the destination's name. */
+    when complete, so a failure never leaves a half-written file under the destination's name. A destination
+    that is a symbolic link is written through: the file it points at is replaced and the link stays. */
 #include <memory>
 #include <string>
 
@@ -28,7 +29,8 @@ public:
 
 private:
     OutputFile() = default;
-    std::string mDestination;
+    std::string mDestination; // the named path with its links followed
+    std::string mNamed;       // as the caller named it, for messages
     std::string mTemporary;
     int mDescriptor = -1;
     bool mCommitted = false;

@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
 
 namespace QVRHost
 {
@@ -98,8 +101,9 @@ std::string FindParameter(const std::vector<ParameterInfo>& parameters, const st
 }
 
 int32_t SetParameterFromText(EffectInstance& instance, const std::string& id, const std::string& text,
-                             std::string& error)
+                             std::string& error, const std::string& shownName)
 {
+    const std::string name = "\"" + (shownName.empty() ? id : shownName) + "\"";
     QVR_IYCBEffectParameters_V1* parameters = instance.Parameters();
     if (parameters == nullptr)
     {
@@ -110,12 +114,12 @@ int32_t SetParameterFromText(EffectInstance& instance, const std::string& id, co
     const int32_t parsed = parameters->GetParameterValueFromString(id.c_str(), &normalized, HostString(text));
     if (parsed != QVR_SUCCESS)
     {
-        error = "\"" + text + "\" is not a value of parameter \"" + id + "\"";
+        error = "\"" + text + "\" is not a value of parameter " + name;
         return parsed;
     }
     if (!(normalized >= 0.0 && normalized <= 1.0))
     {
-        error = "\"" + text + "\" lies outside the range of parameter \"" + id + "\"";
+        error = "\"" + text + "\" lies outside the range of parameter " + name;
         return QVR_ERROR_INVALID_ARGUMENT;
     }
     const int32_t updated = parameters->UpdateParameterNormalizedValue(id.c_str(), normalized, QVR_eUpdateSource_Host);
@@ -132,5 +136,63 @@ int32_t SetParameterFromText(EffectInstance& instance, const std::string& id, co
         return generated;
     }
     return QVR_SUCCESS;
+}
+
+namespace
+{
+/** A value text split into its leading number (when it has one), the decimals it shows and the rest. */
+struct SValueText
+{
+    bool hasNumber = false;
+    double number = 0.0;
+    int decimals = 0;
+    std::string unit; ///< as written, trimmed
+};
+
+SValueText SplitValueText(const std::string& text)
+{
+    SValueText split;
+    const char* begin = text.c_str();
+    while (*begin == ' ')
+        ++begin;
+    char* end = nullptr;
+    const double number = std::strtod(begin, &end);
+    if (end != begin && std::isfinite(number))
+    {
+        split.hasNumber = true;
+        split.number = number;
+        if (const char* point = std::strchr(begin, '.'); point != nullptr && point < end)
+            split.decimals = static_cast<int>(end - point - 1);
+        begin = end;
+    }
+    std::string rest = begin;
+    rest.erase(0, rest.find_first_not_of(' '));
+    rest.erase(rest.find_last_not_of(' ') + 1);
+    split.unit = rest;
+    return split;
+}
+} // namespace
+
+std::string TakenAsNote(const std::string& typed, const std::string& taken, double normalized)
+{
+    const SValueText user = SplitValueText(typed), shown = SplitValueText(taken);
+    if (!user.hasNumber || !shown.hasNumber)
+        return {}; // a value named by its text: the object either knows it or refused it
+    const std::string shownText = taken.substr(0, taken.find_last_not_of(' ') + 1);
+    // Half a step of the last figure shown, and a little more for the text's own rounding.
+    const double tolerance = 0.5 * std::pow(10.0, -shown.decimals) * (1.0 + 1e-6) + 1e-12;
+    const bool moved = std::fabs(user.number - shown.number) > tolerance;
+    const bool unitUnknown = !user.unit.empty() && Folded(user.unit) != Folded(shown.unit);
+    if (!moved && !unitUnknown)
+        return {};
+    std::string note = "taken as " + shownText;
+    if (moved && normalized <= 0.0)
+        note += ", the lowest value";
+    else if (moved && normalized >= 1.0)
+        note += ", the highest value";
+    if (unitUnknown)
+        note += " (\"" + user.unit + "\" was not understood: " +
+                (shown.unit.empty() ? std::string("the value has no unit") : "the value is in " + shown.unit) + ")";
+    return note;
 }
 } // namespace QVRHost

@@ -35,8 +35,17 @@ std::string FindParameter(const std::vector<ParameterInfo>& parameters, const st
 /**
  * Sets a parameter from a value in its own text ("350 ms", "On", "Quarter Note"), read by the parameter object's
  * value-from-string, and delivered as host automation (UpdateParameterNormalizedValue, source 0) followed by the
- * host's main loop and coefficient generation. Returns 0, or the failing code with `error` saying why.
+ * host's main loop and coefficient generation. Returns 0, or the failing code with `error` saying why; the
+ * messages call the parameter `shownName` (its identifier when empty).
  */
 int32_t SetParameterFromText(EffectInstance& instance, const std::string& id, const std::string& text,
-                             std::string& error);
+                             std::string& error, const std::string& shownName = {});
+
+/**
+ * What a user who typed `typed` should hear about the value the parameter took, shown by it as `taken` at the
+ * normalized value `normalized`: empty when it took the number typed (to the precision it shows) in the unit
+ * typed, else "taken as 70 ms, the lowest value" and, for a unit it does not show, that the unit was not
+ * understood.
+ */
+std::string TakenAsNote(const std::string& typed, const std::string& taken, double normalized);
 } // namespace QVRHost

@@ -36,6 +36,8 @@ public:
     {
         if (mBytes.size() - mNext < count)
             return false;
+        if (count == 0) // an empty body has no storage to copy into
+            return true;
         std::memcpy(out, mBytes.data() + mNext, count);
         mNext += count;
         return true;

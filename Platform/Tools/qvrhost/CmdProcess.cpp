@@ -4,6 +4,7 @@
 #include "QVRHostCommand.h"
 #include "QVRHost_ComponentChoice.h"
 #include "QVRHost_GuitarPhrase.h"
+#include "QVRHost_HostString.h"
 #include "QVRHost_HostedEffect.h"
 #include "QVRHost_ParameterAccess.h"
 #include "QVRHost_SettingsFile.h"
@@ -16,6 +17,7 @@
 #include <ctime>
 #include <iostream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -30,6 +32,7 @@ constexpr const char* cUsage =
 constexpr double cDefaultRate = 48000.0;
 constexpr double cIdleSeconds = 0.03; // the host's main thread wakes about this often
 constexpr double cProgressSeconds = 60.0; // inputs at least this long show their progress
+constexpr int32_t cValueTextLength = 31;   // the longest value text a host display asks for
 
 struct SOptions
 {
@@ -53,6 +56,44 @@ struct Failure
 [[noreturn]] void Fail(std::string message, int exitCode = cExitFailure)
 {
     throw Failure{std::move(message), exitCode};
+}
+
+/** Something the user should know that does not stop the run. */
+void Warn(const std::string& message)
+{
+    std::cerr << "qvrhost process: warning: " << message << "\n";
+}
+
+/** True when both paths name one existing file, through whatever paths, links or hard links. */
+bool SameFile(const std::string& a, const std::string& b)
+{
+    if (a.empty() || b.empty())
+        return false;
+    struct stat first{}, second{};
+    return a == b || (stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 &&
+                      first.st_dev == second.st_dev && first.st_ino == second.st_ino);
+}
+
+/** Refuses to write a file over another one the run reads or writes. */
+void CheckFilesApart(const SOptions& options)
+{
+    struct SNamed
+    {
+        const char* role;
+        const std::string& path;
+    };
+    const SNamed written[] = {{"OUT", options.output}, {"--save-settings", options.saveSettings}};
+    const SNamed others[] = {{"IN", options.input}, {"--load-settings", options.loadSettings},
+                             {"OUT", options.output}};
+    for (const SNamed& w : written)
+        for (const SNamed& o : others)
+        {
+            const bool settingsUpdate = &w.path == &options.saveSettings && &o.path == &options.loadSettings;
+            if (&w.path != &o.path && !settingsUpdate && SameFile(w.path, o.path))
+                Fail(std::string(w.role) + " " + w.path + " is the file " + o.role + " " + o.path +
+                         " (the same file through another path or link): it would be replaced",
+                     cExitUsage);
+        }
 }
 
 double ParseNumber(const std::string& option, const std::string& text, double low, double high)
@@ -120,6 +161,7 @@ SOptions ParseOptions(const std::vector<std::string>& args)
         options.input = positional[1];
     if (!options.input.empty() && options.input == options.output)
         Fail("OUT must not be IN: the input would be replaced", cExitUsage);
+    CheckFilesApart(options);
     return options;
 }
 
@@ -190,23 +232,33 @@ private:
     std::string mName;
 };
 
-/** Peak and RMS over every sample of every channel. */
+/** Peak and RMS over the finite samples of every channel, and the count of the others (NaN, infinite). */
 struct Level
 {
     double peak = 0.0;
     double sumOfSquares = 0.0;
     int64_t samples = 0;
+    int64_t nonFinite = 0;
 
     void Add(const float* x, size_t count)
     {
         for (size_t i = 0; i < count; ++i)
         {
+            if (!std::isfinite(x[i]))
+            {
+                ++nonFinite;
+                continue;
+            }
             peak = std::max(peak, static_cast<double>(std::fabs(x[i])));
             sumOfSquares += static_cast<double>(x[i]) * x[i];
+            ++samples;
         }
-        samples += static_cast<int64_t>(count);
     }
-    double Rms() const { return samples > 0 ? std::sqrt(sumOfSquares / samples) : 0.0; }
+    double Rms() const { return samples > 0 ? std::sqrt(sumOfSquares / static_cast<double>(samples)) : 0.0; }
+    /** "peak -6.0 dBFS, RMS -20.1 dBFS". */
+    std::string Text() const;
+    /** A line on the samples left out of peak and RMS; empty when there were none. */
+    std::string NonFiniteLine() const;
 };
 
 std::string Decibels(double gain)
@@ -216,6 +268,19 @@ std::string Decibels(double gain)
     char text[32];
     std::snprintf(text, sizeof text, "%.1f dBFS", 20.0 * std::log10(gain));
     return text;
+}
+
+std::string Level::Text() const
+{
+    return "peak " + Decibels(peak) + ", RMS " + Decibels(Rms());
+}
+
+std::string Level::NonFiniteLine() const
+{
+    if (nonFinite == 0)
+        return {};
+    return "        " + std::to_string(nonFinite) + " of " + std::to_string(nonFinite + samples) +
+           " samples are not finite (NaN or infinite), left out of peak and RMS\n";
 }
 
 std::string FourCC(uint32_t id)
@@ -263,8 +328,15 @@ std::string ApplySettings(QVRHost::HostedEffect& hosted, const SOptions& options
             if (id.empty())
                 Fail("--set " + name + "=" + value + ": " + error + " (qvrhost params " + options.bundle +
                      " lists them)");
-            if (QVRHost::SetParameterFromText(instance, id, value, error) != 0)
+            if (QVRHost::SetParameterFromText(instance, id, value, error, name) != 0)
                 Fail("--set " + name + "=" + value + ": " + error);
+            QVRHost::HostString taken;
+            double normalized = 0.0;
+            QVR_IYCBEffectParameters_V1& object = *instance.Parameters();
+            if (object.GetParameterValueString(id.c_str(), &taken, cValueTextLength) == QVR_SUCCESS &&
+                object.GetParameterNormalizedValue(id.c_str(), &normalized) == QVR_SUCCESS)
+                if (const std::string note = QVRHost::TakenAsNote(value, taken.Text(), normalized); !note.empty())
+                    Warn("--set " + name + "=" + value + ": " + note);
         }
     }
     // The first timer wake-up hands the host tempo to tempo-synced parameters.
@@ -407,13 +479,11 @@ int Run(const SOptions& options, const CommandArgs& args)
               << QVRHost::StemName(output) << " out at " << source.Rate() << " Hz, host buffer " << options.buffer
               << "\n";
     std::cout << "settings: " << settings << "\n";
-    std::snprintf(line, sizeof line, "in:     peak %s, RMS %s (%.2f s of %s)\n", Decibels(inLevel.peak).c_str(),
-                  Decibels(inLevel.Rms()).c_str(), inSeconds, source.Name().c_str());
-    std::cout << line;
-    std::snprintf(line, sizeof line, "out:    peak %s, RMS %s (%.2f s, %.2f s of tail)\n",
-                  Decibels(outLevel.peak).c_str(), Decibels(outLevel.Rms()).c_str(), outSeconds,
+    std::snprintf(line, sizeof line, " (%.2f s of ", inSeconds);
+    std::cout << "in:     " << inLevel.Text() << line << source.Name() << ")\n" << inLevel.NonFiniteLine();
+    std::snprintf(line, sizeof line, " (%.2f s, %.2f s of tail)\n", outSeconds,
                   static_cast<double>(tailFrames) / source.Rate());
-    std::cout << line;
+    std::cout << "out:    " << outLevel.Text() << line << outLevel.NonFiniteLine();
     if (!meterPeaks.empty())
     {
         std::cout << "meters:";
@@ -427,6 +497,9 @@ int Run(const SOptions& options, const CommandArgs& args)
     else
         std::snprintf(line, sizeof line, "cpu:    too little to measure for %.2f s of audio\n", outSeconds);
     std::cout << line << "wrote " << options.output << std::endl;
+    if (outLevel.nonFinite > 0)
+        Warn("the output holds " + std::to_string(outLevel.nonFinite) + " samples that are not finite (NaN or "
+             "infinite)" + (inLevel.nonFinite > 0 ? "" : ", from an input that holds none"));
     return cExitSuccess;
 }
 } // namespace

@@ -1,5 +1,6 @@
 #include "Omdrel_Algorithm.h"
 
+#include "QVR_Finite.h"
 #include "QVR_Flush.h"
 
 #include <cmath>
@@ -445,8 +446,12 @@ template <int N, bool Stereo, class Count>
 void ProcessLoop(SOmdrel_Alg_Context<N>& c, int32_t offset, int32_t position, Count count) noexcept
 {
     constexpr int32_t B = SOmdrelFamily<N>::cBlockLength;
-    const float* in0 = c.mInputs[0] + offset;
-    const float* in1 = Stereo ? c.mInputs[1] + offset : in0;
+    float input0[B], input1[B];
+    QVR::CopyFiniteOrZero(c.mInputs[0] + offset, input0, count);
+    if constexpr (Stereo)
+        QVR::CopyFiniteOrZero(c.mInputs[1] + offset, input1, count);
+    const float* in0 = input0;
+    const float* in1 = Stereo ? input1 : in0;
     float* out0 = c.mOutputs[0] + offset;
     float* out1 = Stereo ? c.mOutputs[1] + offset : nullptr;
 
