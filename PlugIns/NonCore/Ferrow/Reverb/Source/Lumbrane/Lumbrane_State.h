@@ -1,0 +1,126 @@
+#pragma once
+/** Reverb::SLumbraneState and the delay memory: the multi-type reverb's private blocks (fields 6 and 5). */
+#include "Lumbrane_Coefs.h"
+
+#include "Ferrow_BypassSmoothing.h"
+#include "QVR_UpDown.h"
+
+#include <cstdint>
+
+namespace Reverb
+{
+inline constexpr uint32_t cLumbraneDelayBlockBytes = 0x200040;
+inline constexpr uint32_t cLumbraneFifoBytes = cLumbraneFifoSamples * sizeof(float);
+inline constexpr uint32_t cLumbraneStateBytes = 13472;
+
+/** The delay memory the host allocates: the FIFO of the 24 delay lines, then space the reverb leaves unused. */
+struct SLumbraneDelayLineBlock
+{
+    float mFifo[cLumbraneFifoSamples];
+    uint8_t mUnused[cLumbraneDelayBlockBytes - cLumbraneFifoBytes];
+};
+static_assert(sizeof(SLumbraneDelayLineBlock) == cLumbraneDelayBlockBytes);
+
+/** Channel routing of an instance, from its stem formats. */
+enum ELumbraneStemMode : int32_t
+{
+    eLumbraneStereo = 0,       ///< two inputs, two outputs
+    eLumbraneMonoToStereo = 1, ///< one input into both halves, two outputs
+    eLumbraneMono = 2,         ///< one input, the two halves averaged into one output
+};
+
+/** Filter memories: one-poles (y1, x1), biquads (y1, y2, x1, x2). */
+struct SLumbraneFilterState
+{
+    float mTankLowpass[2][2];
+    float mDamping[2][4];
+    float mDampingTap[2][4];
+    float mCrossFeed[2][4];
+    float mOutputLowpass[2][2];
+    float mEq[4]; ///< one state over the interleaved left and right samples
+};
+static_assert(sizeof(SLumbraneFilterState) == 36 * sizeof(float));
+
+/** A one-pole smoother: current value and coefficient. */
+struct SLumbraneSmoother
+{
+    float mCurrent;
+    float mCoef;
+};
+
+/** 88.2/96 kHz family: halving the input to the core rate and doubling the core's output. */
+struct SLumbraneResample2x
+{
+    float mInterpolationCoefs[2][24];
+    float mDecimationCoefs[2][24];
+    struct
+    {
+        float mHistory[16];
+        int32_t mIndex;
+    } mInterpolation[2];
+    struct
+    {
+        float mHistory[16][2]; ///< (even, odd) pairs of host samples
+        int32_t mIndex;
+    } mDecimation[2];
+};
+static_assert(sizeof(SLumbraneResample2x) == 784);
+
+/** 176.4/192 kHz family: quartering the input (the frame's down-sampler) and quadrupling the output. */
+struct SLumbraneResample4x
+{
+    using Down = QVR_UpDown<16, 4, 6, false>;
+    float mInterpolationCoefs[2][24];
+    Down::Coefs mDecimationCoefs[2];
+    struct
+    {
+        float mHistory[8];
+        int32_t mIndex;
+    } mInterpolation[2];
+    Down::State mDecimation[2];
+};
+static_assert(sizeof(SLumbraneResample4x) == 720);
+
+/** The private state of one instance (field 6). An all-zero state is a valid, silent state. */
+struct SLumbraneState
+{
+    float mCoreWet, mCoreDry;                                         ///< levels the core applies
+    float mGather[2][cLumbraneGathers * cLumbraneBurst];              ///< entry k: samples 16k..16k+15
+    float mScatter[2][cLumbraneLines * cLumbraneBurst];               ///< entry k (line k): samples 16k..
+    int32_t mSelector;                                                ///< buffer pair of this block
+    int32_t mWritePosition;                                           ///< samples, runs down by 16 a block
+    Ferrow::SSmoothBypassState mBypass;
+    int32_t mStemMode;                                                ///< ELumbraneStemMode
+    SLumbraneFilterState mFilters;
+    SLumbraneSmoother mWet, mDry;
+    SLumbraneResample2x m2x;
+    SLumbraneResample4x m4x;
+};
+static_assert(sizeof(SLumbraneState) == cLumbraneStateBytes, "the host allocates the registered size");
+} // namespace Reverb
+
+namespace Reverb
+{
+/** Half-band filter between the 96 and 48 kHz rates: 12 taps for the even and 12 for the odd samples. */
+extern const float c48kTo96kCoefs[24];
+/** Quarter-band filter between the 192 and 48 kHz rates: four phases of six taps. */
+extern const float c48kTo192kCoefs[24];
+
+/** What a new state starts from. */
+struct SLumbraneStateSeed
+{
+    float mLastWet = 1.0f, mLastDry = 1.0f; ///< levels of the last packet
+    float mLevelCoef = 1.0f;                ///< smoothing coefficient of the wet and dry levels
+    int32_t mStemMode = eLumbraneStereo;
+    int32_t mSampleRate = 48000;
+};
+
+/** Channel routing from the stem formats (their low 16 bits): mono in and out 2, mono in 1, else 0. */
+int32_t LumbraneStemMode(int32_t inputStem, int32_t outputStem) noexcept;
+
+/**
+ * Sets a state block up for a new run [main thread]: empty buffers and filters, levels at the last packet's,
+ * the resamplers of the seed's rate family, and the bypass smoother at 0 stepping twice per block.
+ */
+void ResetLumbraneState(SLumbraneState& state, const SLumbraneStateSeed& seed) noexcept;
+} // namespace Reverb
