@@ -51,6 +51,8 @@ class Echo
     }
     const SOmdrelMiscValues& Values() const { return mValues; }
     const Omdrel::SOmdrelCoefsMisc& Misc() const { return mMisc; }
+    const Omdrel::SOmdrelCoefsHeadTilt& HeadTilt() const { return mHeadTilt; }
+    int32_t Bypass() const { return mBypass; }
     void SetBypass(bool on) { mBypass = on ? 1 : 0; }
 
     /** One process call of n samples on the given channel buffers. */

@@ -65,7 +65,7 @@ TEST_F(SettingsChunkTest, every_value_type_round_trips_and_the_bypass_is_never_s
     EXPECT_FLOAT_EQ(LatestRecord().mGain, 7.3f) << "the restored values reach the algorithm";
 }
 
-TEST_F(SettingsChunkTest, get_chunk_answers_only_for_the_content_its_size_was_asked_for)
+TEST_F(SettingsChunkTest, get_chunk_writes_the_current_values_while_they_fit_the_size_asked_for)
 {
     ChunkRecord chunk(cSettings, 64u);
     EXPECT_EQ(Parameters().GetChunk(cSettings, chunk.Get()), QVR_ERROR_INCORRECT_CHUNK_SIZE)
@@ -74,12 +74,12 @@ TEST_F(SettingsChunkTest, get_chunk_answers_only_for_the_content_its_size_was_as
     uint32_t size = 0;
     ASSERT_EQ(Parameters().GetChunkSize(cSettings, &size), QVR_SUCCESS);
     ChunkRecord sized(cSettings, size);
-    Set(cGainID, 0.9); // same size, other content
-    EXPECT_EQ(Parameters().GetChunk(cSettings, sized.Get()), QVR_ERROR_INCORRECT_CHUNK_SIZE);
-
-    ASSERT_EQ(Parameters().GetChunkSize(cSettings, &size), QVR_SUCCESS);
-    EXPECT_EQ(Parameters().GetChunk(cSettings, sized.Get()), QVR_SUCCESS);
+    Set(cGainID, 0.9); // same size, other content: the newer value is saved
+    ASSERT_EQ(Parameters().GetChunk(cSettings, sized.Get()), QVR_SUCCESS);
     EXPECT_EQ(sized.BodySize(), static_cast<int32_t>(size));
+    double gain = 0.0;
+    ASSERT_TRUE(Read(sized).FindDouble(cGainID, &gain));
+    EXPECT_EQ(gain, static_cast<double>(9.0f));
 }
 
 TEST_F(SettingsChunkTest, a_chunk_holding_some_identifiers_changes_only_those)

@@ -132,7 +132,6 @@ class QVR_CEffectParameters : public QVR_IEffectParameters
 
     int32_t mChangeCount = 0;
     uint32_t mChunkSize = 0;
-    std::vector<uint8_t> mChunkBody; // the body GetChunkSize saw; GetChunk answers only for the same body
     mutable QVR_CChunkDataParser mChunkParser;
     QVR_CPacketDispatcher mPacketDispatcher;
     QVR_CParameterManager mParameterManager;

@@ -16,18 +16,6 @@
 
 namespace
 {
-/** The body bytes of a chunk the parser wrote. */
-std::vector<uint8_t> WriteBody(const QVR_CChunkDataParser& parser, int32_t size)
-{
-    const size_t header = QVR_SPlugInChunk::cHeaderSize;
-    std::vector<uint8_t> record(std::max(sizeof(QVR_SPlugInChunk), header + static_cast<size_t>(size)), 0);
-    auto* chunk = reinterpret_cast<QVR_SPlugInChunk*>(record.data());
-    if (parser.GetChunkData(chunk) != QVR_SUCCESS)
-        return {};
-    const auto body = record.begin() + static_cast<std::ptrdiff_t>(header);
-    return std::vector<uint8_t>(body, body + size);
-}
-
 /** A parameter's value in the first type it answers to, asked in the order float, int32, bool, double,
  *  text (a float parameter is stored as a double, a bool as an int32). */
 struct TypedValue
@@ -155,14 +143,12 @@ int32_t QVR_CEffectParameters::GetChunkSize(uint32_t chunkID, uint32_t* size)
     }
     BuildChunkData();
     const int32_t bodySize = mChunkParser.GetChunkDataSize();
-    mChunkBody.clear();
     if (bodySize < 0)
     {
         mChunkSize = 0;
         return QVR_ERROR_INCORRECT_CHUNK_SIZE;
     }
     mChunkSize = static_cast<uint32_t>(bodySize);
-    mChunkBody = WriteBody(mChunkParser, bodySize);
     *size = mChunkSize;
     return QVR_SUCCESS;
 }
@@ -173,10 +159,10 @@ int32_t QVR_CEffectParameters::GetChunk(uint32_t chunkID, QVR_SPlugInChunk* chun
         return QVR_ERROR_INVALID_CHUNK_ID;
     QVR_REQUIRE_POINTER(chunk);
     BuildChunkData();
-    // The host sized its record from GetChunkSize: answer only while the content is what it saw then.
+    // The host sized its record from GetChunkSize: the current values are written while they still fit that
+    // size exactly (values that changed in between are the newer settings, and saving them loses nothing).
     const int32_t bodySize = mChunkParser.GetChunkDataSize();
-    if (mChunkSize == 0 || bodySize < 0 || static_cast<uint32_t>(bodySize) != mChunkSize ||
-        WriteBody(mChunkParser, bodySize) != mChunkBody)
+    if (mChunkSize == 0 || bodySize < 0 || static_cast<uint32_t>(bodySize) != mChunkSize)
         return QVR_ERROR_INCORRECT_CHUNK_SIZE;
 
     chunk->fVersion = mChunkParser.GetChunkVersion();

@@ -8,6 +8,9 @@
 #include "Ferrow_UpDownBlock.h"
 #include "QVR_CBinaryDisplayDelegate.h"
 #include "QVR_CBinaryTaperDelegate.h"
+#include "QVR_CChunkDataParser.h"
+#include "QVR_CLinearTaperDelegate.h"
+#include "QVR_SPlugInChunk.h"
 #include "QVRDescriptionTypes.h"
 #include "QVR_Results.h"
 #include "QVR_VController.h"
@@ -143,6 +146,89 @@ float Delay_Parameters::SyncedDelayTime(float delay, float bottom, float top) co
     if (const QVR_IParameter* parameter = FindParameter(csSyncID))
         parameter->GetValueAsInt32(&sync);
     return SyncedDelay(delay, sync, mTempo, bottom, top);
+}
+
+float Delay_Parameters::SyncedDelayTime(float delay) const
+{
+    const SDelayRange range = getDelayRange(IsExpanded());
+    return SyncedDelayTime(delay, range.mBottom, range.mTop);
+}
+
+bool Delay_Parameters::IsExpanded() const
+{
+    bool expanded = false;
+    if (const QVR_IParameter* parameter = FindParameter(csExpandedDelayID))
+        parameter->GetValueAsBool(&expanded);
+    return expanded;
+}
+
+int32_t Delay_Parameters::UpdateExpandedDelay(double value, QVR_EUpdateSource source)
+{
+    QVR_IParameter* delay = FindParameter(mDelayTimeID.CString());
+    if (delay == nullptr)
+        return QVR_SUCCESS;
+    float current = 0.0f;
+    delay->GetValueAsFloat(&current);
+    const bool expanded = value > 0.0;
+    const SDelayRange range = getDelayRange(expanded);
+    QVR_CLinearTaperDelegate<float, 0> taper(range.mBottom, range.mTop);
+    delay->SetTaperDelegate(taper, IsParameterLinkReady(csExpandedDelayID, source));
+
+    int32_t result = QVR_SUCCESS;
+    double normalized = 0.0;
+    const QVR_IParameter* sync = FindParameter(csSyncID);
+    if (sync != nullptr && sync->GetNormalizedValue() != 0.0)
+    {
+        delay->GetNormalizedValueFromFloat(getDelayTime(0.0f), &normalized);
+        result = UpdateParameterNormalizedValue(mDelayTimeID.CString(), normalized, QVR_eUpdateSource_PlugIn);
+    }
+    else if (expanded != mLastExpanded)
+    {
+        // The loop gets four times longer (or shorter): the echo keeps its place on the new range.
+        delay->GetNormalizedValueFromFloat(expanded ? current * 4.0f : current * 0.25f, &normalized);
+        result = UpdateParameterNormalizedValue(mDelayTimeID.CString(), normalized, QVR_eUpdateSource_PlugIn);
+    }
+    // Whether the switch is on, not the raw value: a controller sending values between 0 and 1 must not
+    // rescale the delay again with every message.
+    mLastExpanded = expanded;
+    return result;
+}
+
+int32_t Delay_Parameters::SetChunk(uint32_t chunkID, const QVR_SPlugInChunk* chunk)
+{
+    if (chunkID == csChunkID && chunk != nullptr)
+        PrepareExpandedRestore(*chunk);
+    return Ferrow_CEffectParametersMIDI::SetChunk(chunkID, chunk);
+}
+
+void Delay_Parameters::PrepareExpandedRestore(const QVR_SPlugInChunk& chunk)
+{
+    // The restore below sends every value as a set request, converted with the parameter's taper as it
+    // stands then, and the host may deliver the requests at once or later, in any order. So the switch and
+    // the delay's range take their saved state first: the delay's request is then converted in its saved
+    // range, and the switch's own request, when it arrives, finds nothing left to rescale.
+    QVR_CChunkDataParser parser;
+    int32_t stored = 0;
+    if (parser.LoadChunk(&chunk) != QVR_SUCCESS || !parser.FindInt32(csExpandedDelayID, &stored))
+        return;
+    QVR_IParameter* expandedSwitch = FindParameter(csExpandedDelayID);
+    QVR_IParameter* delay = FindParameter(mDelayTimeID.CString());
+    if (expandedSwitch == nullptr || delay == nullptr)
+        return;
+
+    const bool expanded = stored != 0;
+    QVR_CEffectParameters::UpdateParameterNormalizedValue(csExpandedDelayID, expanded ? 1.0 : 0.0,
+                                                          QVR_eUpdateSource_PlugIn);
+    float current = 0.0f;
+    delay->GetValueAsFloat(&current);
+    const SDelayRange range = getDelayRange(expanded);
+    QVR_CLinearTaperDelegate<float, 0> taper(range.mBottom, range.mTop);
+    delay->SetTaperDelegate(taper, false);
+    double normalized = 0.0;
+    delay->GetNormalizedValueFromFloat(current, &normalized); // kept as it is, within the new range
+    QVR_CEffectParameters::UpdateParameterNormalizedValue(mDelayTimeID.CString(), normalized,
+                                                          QVR_eUpdateSource_PlugIn);
+    mLastExpanded = expanded;
 }
 
 int32_t Delay_Parameters::CompareActiveChunk(const QVR_SPlugInChunk* chunk, uint8_t* isEqual) const

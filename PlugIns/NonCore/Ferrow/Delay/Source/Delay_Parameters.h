@@ -9,6 +9,13 @@
 
 namespace Delay
 {
+/** A delay model's range of delays in seconds. */
+struct SDelayRange
+{
+    float mBottom;
+    float mTop;
+};
+
 /** Meters every delay model registers, in slot order: output left, input left, output right, input right. */
 extern const uint32_t cMeterIDs[4];
 
@@ -19,6 +26,9 @@ extern const uint32_t cMeterIDs[4];
  *    the delay to the division's length at the current tempo, folded into the model's range;
  *  - moving the delay by hand while synced turns Sync Off and keeps the new delay;
  *  - a new host tempo re-syncs a synced delay.
+ * It also runs the expanded-delay switch both models share: the switch gives the delay its other range and,
+ * while Sync is Off, scales the delay by 4 or 1/4 so the echo keeps its place; a settings restore puts the
+ * switch and the range in place before any value is restored, so the delay comes back exactly.
  * Changes this layer makes itself travel as update source 1, which the coupling ignores, so it never
  * reacts to its own updates (source 2 is exempt as well).
  * [main thread] everything.
@@ -32,6 +42,8 @@ class Delay_Parameters : public Ferrow_CEffectParametersMIDI
     static const char* const csButtonStates[2];
     /** Identifier of the tempo-sync parameter every delay model makes. */
     static constexpr const char* csSyncID = "Sync";
+    /** Identifier of the expanded-delay switch every delay model makes. */
+    static constexpr const char* csExpandedDelayID = "4X  ";
 
     Delay_Parameters();
 
@@ -44,9 +56,17 @@ class Delay_Parameters : public Ferrow_CEffectParametersMIDI
     int32_t TimerWakeup() override;
     /** Reads the sample rate and makes the master bypass. */
     int32_t EffectInit() override;
+    /**
+     * Restores a settings chunk. The expanded-delay switch is read from the chunk first and put in place with
+     * the delay's range and without rescaling, so every saved value (the delay's included) comes back exactly,
+     * whatever order and whenever the host delivers the requests of the restore. Then the frame's restore.
+     */
+    int32_t SetChunk(uint32_t chunkID, const QVR_SPlugInChunk* chunk) override;
 
     /** The delay (seconds) the current Sync setting and tempo call for: `delay` itself while Sync is Off. */
     virtual float getDelayTime(float delay) const = 0;
+    /** The model's delay range with the expanded-delay switch off or on. */
+    virtual SDelayRange getDelayRange(bool expanded) const = 0;
 
     /** Channel mode from the host's stem formats: 0 stereo, 1 mono to stereo, 2 mono (and anything else). */
     int32_t getMode() const;
@@ -94,11 +114,27 @@ class Delay_Parameters : public Ferrow_CEffectParametersMIDI
 
     /** getDelayTime's rule for a model whose synced delays lie in [bottom, top]. */
     float SyncedDelayTime(float delay, float bottom, float top) const;
+    /** getDelayTime's rule in the range of the expanded-delay switch's current state. */
+    float SyncedDelayTime(float delay) const;
+    /** Whether the expanded-delay switch is on. */
+    bool IsExpanded() const;
+    /**
+     * The expanded-delay switch was set to `value` (the frame's update has run): the delay gets the range of
+     * the switch's state; a synced delay is folded into it again, a free one scaled by 4 (on) or 1/4 (off) when
+     * the switch's state changed. The new delay goes through the model's update (source 1). Returns the
+     * result of that update, or 0.
+     */
+    int32_t UpdateExpandedDelay(double value, QVR_EUpdateSource source);
 
     QVR_CParameter<bool>* mMasterBypass = nullptr;
     float mSampleRate = 44100.0f;
     double mTempo = 120.0;
     float mRememberedDelay = 0.0f;
     QVR_CString mDelayTimeID;
+    bool mLastExpanded = false; ///< the switch state the delay's range and scale were last set for
+
+  private:
+    /** Puts the switch state a chunk holds, and the delay's range for it, in place (no rescale). */
+    void PrepareExpandedRestore(const QVR_SPlugInChunk& chunk);
 };
 } // namespace Delay

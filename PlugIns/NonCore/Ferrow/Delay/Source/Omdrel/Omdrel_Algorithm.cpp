@@ -1,3 +1,26 @@
+// The tape-loop echo's process function. The model's stages, in their order, and the function that does each:
+//
+//  per host buffer, each instance      ProcessRecord (blocks of B samples; a buffer ending mid-block leaves the
+//                                      block open and the next call finishes it)
+//  per block, before its first sample  BeginBlock:
+//   1. input gain glides to its target
+//   2. coefficients glide to the records; a new record moves the delay at once and closes the muffler
+//                                                                                  SmoothParameters
+//   3. the four wow oscillators step; the wow sum is interpolated across the block  AdvanceWow
+//   4. the settle detector follows the delay; near it the muffler may open again    DetectSettling
+//   5. the bypass value glides; the cross-fade ramp of the block is set
+//  per sample of the block             ProcessLoop:
+//   6. trim, input meters, 13.5 kHz low-pass, 8 Hz high-pass (the dry signals), record sum at the record
+//      level, 6 kHz pre-emphasis, plus the last block's feedback signal, onto the tape  RecordToTape
+//   7. the playback head: delay plus wow, interpolated; the hiss noise and its shelves  PlayFromTape
+//   8. tape saturation at 176.4/192 kHz (up-sample, tape curve, down-sample)        Saturate, DoOmdrel
+//   9. head EQ (tape treble, 70 ... 1310 Hz), plus hiss, 35 Hz high-pass, muffler   PlayToOutput
+//  10. wet filters: output low-pass 1, 35 Hz high-pass, one-pole, output low-pass 2 PlayToOutput
+//  11. comb (239 samples) and feedback filters (high-pass, 714 Hz, low-pass): the next block's feedback
+//                                                                                  PlayToOutput
+//  12. dry and wet mix, output trim, bypass cross-fade, output meters             PlayToOutput
+//
+// The tests keep a plain step-by-step rendering of these stages (Tests/Delay/OmdrelReference.h) and compare.
 #include "Omdrel_Algorithm.h"
 
 #include "QVR_Finite.h"

@@ -3,7 +3,6 @@
 #include "Omdrel_Spec_Parameters.h"
 #include "Omdrel_Tapers.h"
 
-#include "QVR_CLinearTaperDelegate.h"
 #include "QVR_Results.h"
 
 #include <cmath>
@@ -93,11 +92,13 @@ int32_t Omdrel_Parameters::EffectInit()
 
 float Omdrel_Parameters::getDelayTime(float delay) const
 {
-    bool expanded = false;
-    if (mExpandedDelay != nullptr)
-        mExpandedDelay->GetValueAsBool(&expanded);
-    return expanded ? SyncedDelayTime(delay, cExpandedDelayBottom, cExpandedDelayTop)
-                    : SyncedDelayTime(delay, cDelayBottom, cDelayTop);
+    return SyncedDelayTime(delay);
+}
+
+Delay::SDelayRange Omdrel_Parameters::getDelayRange(bool expanded) const
+{
+    return expanded ? Delay::SDelayRange{cExpandedDelayBottom, cExpandedDelayTop}
+                    : Delay::SDelayRange{cDelayBottom, cDelayTop};
 }
 
 int32_t Omdrel_Parameters::UpdateParameterNormalizedValue(const char* id, double value,
@@ -111,30 +112,9 @@ int32_t Omdrel_Parameters::UpdateParameterNormalizedValue(const char* id, double
         PacketDispatcher().SetDirty(ID::cDelay, true);
         PacketDispatcher().Dispatch();
     }
-    else if (IsID(id, ID::cExpandedDelay) && mDelay != nullptr)
+    else if (IsID(id, ID::cExpandedDelay))
     {
-        float delay = 0.0f;
-        mDelay->GetValueAsFloat(&delay);
-        const bool expanded = value > 0.0;
-        QVR_CLinearTaperDelegate<float, 0> range(expanded ? cExpandedDelayBottom : cDelayBottom,
-                                                 expanded ? cExpandedDelayTop : cDelayTop);
-        mDelay->SetTaperDelegate(range, IsParameterLinkReady(id, source));
-
-        double normalized = 0.0;
-        if (mSync != nullptr && mSync->GetNormalizedValue() != 0.0)
-        {
-            mDelay->GetNormalizedValueFromFloat(getDelayTime(0.0f), &normalized);
-            result |= UpdateParameterNormalizedValue(ID::cDelay, normalized, QVR_eUpdateSource_PlugIn);
-        }
-        else if ((expanded ? 1 : 0) != mLastExpanded)
-        {
-            // The loop gets four times longer (or shorter): the echo keeps its place on the new range.
-            mDelay->GetNormalizedValueFromFloat(expanded ? delay * 4.0f : delay * 0.25f, &normalized);
-            result |= UpdateParameterNormalizedValue(ID::cDelay, normalized, QVR_eUpdateSource_PlugIn);
-        }
-        // Whether the switch is on, not the raw value: a controller sending values between 0 and 1 must
-        // not rescale the delay again with every message.
-        mLastExpanded = expanded ? 1 : 0;
+        result |= UpdateExpandedDelay(value, source);
     }
     return result;
 }

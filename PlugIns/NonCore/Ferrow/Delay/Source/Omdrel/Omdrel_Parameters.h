@@ -57,6 +57,7 @@ class Omdrel_Parameters : public Delay::Delay_Parameters
     int32_t ResetFieldData(int32_t field, void* block, uint32_t size) const override;
     int32_t EffectInit() override;
     float getDelayTime(float delay) const override;
+    Delay::SDelayRange getDelayRange(bool expanded) const override;
 
     /** Port 4: the misc record (gains, mix, feedback, wow, hiss, settle filter, delay). */
     int32_t CoefsMisc_ProcessFunction(QVR_CPacket& packet);
@@ -66,7 +67,7 @@ class Omdrel_Parameters : public Delay::Delay_Parameters
     /** The seeds of a new state block: the last records the handlers computed (zero before the first). */
     const SOmdrelCoefsMisc& LastMisc() const noexcept { return mLastMisc; }
     const SOmdrelCoefsHeadTilt& LastHeadTilt() const noexcept { return mLastHeadTilt; }
-    int32_t LastExpanded() const noexcept { return mLastExpanded; }
+    int32_t LastExpanded() const noexcept { return mLastExpanded ? 1 : 0; }
     /** The rate-specific set made by EffectInit, or null. */
     const IOmdrel_Parameters* SpecParameters() const noexcept { return mSpecParameters; }
 
@@ -93,7 +94,6 @@ class Omdrel_Parameters : public Delay::Delay_Parameters
     SOmdrelCoefsHeadTilt mLastHeadTilt{};
     int32_t mMiscCount = 0;
     int32_t mDelayCount = 0;
-    int32_t mLastExpanded = 0; ///< 1 while the delay stands rescaled for the expanded loop
     IOmdrel_Parameters* mSpecParameters = nullptr;
 };
 } // namespace Omdrel

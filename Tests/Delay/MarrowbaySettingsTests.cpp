@@ -1,0 +1,137 @@
+// Marrowbay's settings saved and restored through the stand-in host: every value comes back exactly and the
+// restored instance sounds as the original did, whatever the expanded-delay switch and however the host
+// delivers the restore's requests.
+#include "HostFixtures.h"
+#include "HostedRun.h"
+#include "Signals.h"
+
+#include "QVRHost_ChunkRecord.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace
+{
+using QVRTest::HostedRun;
+
+constexpr uint32_t cSettings = 0x656C636B; // 'elck'
+constexpr double cRate = 44100.0;
+
+struct RoundTrip
+{
+    const char* name;
+    bool expanded;      ///< "Expanded Delay" of the saved instance
+    const char* delay;  ///< its "Delay", as text
+    const char* sync;   ///< its "Sync", as text
+    double tempo;       ///< of both hosts
+    bool intoExpanded;  ///< the restored instance has "Expanded Delay" on before the restore
+    const char* expect; ///< the saved delay as the parameter shows it
+};
+
+void PrintTo(const RoundTrip& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const RoundTrip cRoundTrips[] = {
+    {"ExpandedAt300ms", true, "300 ms", "Off", 120.0, false, "300 ms"},
+    {"ExpandedAtTheTop", true, "2400 ms", "Off", 120.0, false, "2400 ms"},
+    {"PlainIntoAnExpandedInstance", false, "300 ms", "Off", 120.0, true, "300 ms"},
+    {"SyncedAtATempo", false, "375 ms", "Quarter Note", 100.0, false, "600 ms"},
+    {"ExpandedAndSynced", true, "1000 ms", "Dotted Half", 90.0, true, "2000 ms"},
+};
+
+/** Every parameter's identifier, normalized value and text. */
+std::vector<std::tuple<std::string, double, std::string>> Values(HostedRun& run)
+{
+    std::string error;
+    std::vector<std::tuple<std::string, double, std::string>> values;
+    for (const QVRHost::ParameterInfo& p : QVRHost::ListParameters(*run.Hosted().Instance()->Parameters(), error))
+        values.emplace_back(p.id, p.value, p.valueText);
+    EXPECT_EQ(error, "");
+    return values;
+}
+
+std::string DelayText(HostedRun& run)
+{
+    for (const auto& [id, value, text] : Values(run))
+        if (id == "EDly")
+            return text;
+    return {};
+}
+
+/** A noise burst, then its echoes. */
+std::vector<float> Burst()
+{
+    std::vector<float> signal(static_cast<size_t>(0.5 * cRate), 0.0f);
+    const std::vector<float> noise = TestSignals::Noise(static_cast<size_t>(0.02 * cRate), 11u, 0.05f);
+    std::copy(noise.begin(), noise.end(), signal.begin());
+    return signal;
+}
+
+class MarrowbayRestore : public ::testing::TestWithParam<std::tuple<RoundTrip, bool>>
+{
+};
+
+TEST_P(MarrowbayRestore, GivesBackEveryValueExactlyAndTheSameSound)
+{
+    const RoundTrip& c = std::get<0>(GetParam());
+    const bool immediate = std::get<1>(GetParam());
+    const std::string bundle = QVRTest::BundlePath("Marrowbay");
+
+    HostedRun original;
+    ASSERT_NO_FATAL_FAILURE(original.Start(bundle, cRate, QVR_eStemFormat_Stereo, QVR_eStemFormat_Stereo, c.tempo));
+    ASSERT_EQ(original.Hosted().Idle(), 0);
+    for (const auto& [name, text] : {std::pair<const char*, const char*>{"Mix", "6.0"},
+                                     {"Feedback", "6.5"},
+                                     {"Record Level", "4.0"},
+                                     {"Head Tilt", "3.0"},
+                                     {"Tape Hiss", "On"},
+                                     {"Line/Instrument", "Instrument"}})
+        ASSERT_NO_FATAL_FAILURE(original.Set(name, text));
+    if (c.expanded)
+    {
+        ASSERT_NO_FATAL_FAILURE(original.Set("Expanded Delay", "On"));
+    }
+    ASSERT_NO_FATAL_FAILURE(original.Set("Delay", c.delay));
+    ASSERT_NO_FATAL_FAILURE(original.Set("Sync", c.sync));
+    ASSERT_EQ(original.Hosted().Idle(), 0);
+    ASSERT_EQ(DelayText(original), c.expect);
+
+    QVRHost::ChunkRecord saved;
+    ASSERT_EQ(original.Hosted().Instance()->SaveChunk(cSettings, &saved), 0);
+
+    HostedRun restored;
+    ASSERT_NO_FATAL_FAILURE(restored.Start(bundle, cRate, QVR_eStemFormat_Stereo, QVR_eStemFormat_Stereo, c.tempo));
+    if (c.intoExpanded)
+    {
+        ASSERT_NO_FATAL_FAILURE(restored.Set("Expanded Delay", "On"));
+    }
+    restored.Hosted().Instance()->Host().Automation().SetImmediateDelivery(immediate);
+    ASSERT_EQ(restored.Hosted().Idle(), 0);
+    ASSERT_EQ(restored.Hosted().Instance()->RestoreChunk(saved), 0);
+    ASSERT_EQ(restored.Hosted().Idle(), 0);
+    ASSERT_EQ(restored.Hosted().Idle(), 0);
+
+    EXPECT_EQ(Values(restored), Values(original));
+
+    ASSERT_NO_FATAL_FAILURE(original.StartProcessing(512));
+    ASSERT_NO_FATAL_FAILURE(restored.StartProcessing(512));
+    const std::vector<std::vector<float>> before = original.Render(Burst(), 512);
+    const std::vector<std::vector<float>> after = restored.Render(Burst(), 512);
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t channel = 0; channel < before.size(); ++channel)
+        EXPECT_EQ(TestSignals::MaxDifference(after[channel], before[channel]), 0.0) << "channel " << channel;
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, MarrowbayRestore,
+                         ::testing::Combine(::testing::ValuesIn(cRoundTrips), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<RoundTrip, bool>>& info)
+                         {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) ? "_Immediate" : "_Deferred");
+                         });
+} // namespace
