@@ -1,0 +1,363 @@
+#include "Wah_Algorithm.h"
+
+#include "QVR_Finite.h"
+#include "QVR_Flush.h"
+
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+
+namespace Wah
+{
+namespace
+{
+constexpr float cShaperDrive = 1.09f; // into the shaper
+constexpr float cShaperLevel = 0.95f; // and back out of it
+constexpr float cRampDivisor = 17.0f; // the cross-fade ramps cover 16/17 of a step per block
+constexpr int cTaps = 8;              // per resampler phase
+
+/** The filter's coefficients while they glide: the first smoothing stage follows the pedal, the second the
+    first. */
+struct SGlide
+{
+    float f1, q1, l1, m1, h1;
+    float f2, q2, l2, m2, h2;
+
+    explicit SGlide(const SWahState& s) noexcept
+        : f1(s.mFrequency1), q1(s.mDamping1), l1(s.mLowPass1), m1(s.mBandPass1), h1(s.mHighPass1),
+          f2(s.mFrequency2), q2(s.mDamping2), l2(s.mLowPass2), m2(s.mBandPass2), h2(s.mHighPass2)
+    {
+    }
+
+    /** One step toward the pedal record, taken at the start of every pair of samples. */
+    void Step(const SWahCoefs& c, float a) noexcept
+    {
+        f1 = f1 + (c.mFrequency - f1) * a;
+        q1 = q1 + (c.mDamping - q1) * a;
+        l1 = l1 + (c.mLowPass - l1) * a;
+        m1 = m1 + (c.mBandPass - m1) * a;
+        h1 = h1 + (c.mHighPass - h1) * a;
+        q2 = q2 + (q1 - q2) * a;
+        l2 = l2 + (l1 - l2) * a;
+        m2 = m2 + (m1 - m2) * a;
+        h2 = h2 + (h1 - h2) * a;
+        f2 = f2 + (f1 - f2) * a;
+    }
+
+    void Store(SWahState& s) const noexcept
+    {
+        s.mFrequency1 = f1, s.mDamping1 = q1, s.mLowPass1 = l1, s.mBandPass1 = m1, s.mHighPass1 = h1;
+        s.mFrequency2 = f2, s.mDamping2 = q2, s.mLowPass2 = l2, s.mBandPass2 = m2, s.mHighPass2 = h2;
+    }
+};
+
+/**
+ * The state-variable filter on count samples from `position` within the block: the coefficients step at
+ * every even position, then each sample runs hp = x - l - Q b, b += F hp, l += F b and becomes
+ * L l + (1 - L) b + H hp.
+ */
+template <class Count>
+void Filter(const float* __restrict x, float* __restrict y, const SWahCoefs& coefs, SWahState& s, int32_t position,
+            Count count) noexcept
+{
+    SGlide g(s);
+    const SWahCoefs c = coefs;
+    const float a = c.mSmoothing;
+    float b = s.mBand, l = s.mLow;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        if (((position + i) & 1) == 0)
+            g.Step(c, a);
+        const float hp = QVR::Flush(x[i] - l - g.q2 * b);
+        b = g.f2 * hp + b;
+        l = g.f2 * b + l;
+        y[i] = g.l2 * l + g.m2 * b + g.h2 * hp;
+    }
+    g.Store(s);
+    s.mBand = b;
+    s.mLow = l;
+}
+
+/** 2x up-sampling through the 8-sample history ring: outputs even, odd, even, odd, ... */
+template <class Count>
+void UpSample(const float* __restrict y, float* __restrict over, SWahUpDown& ud, Count count) noexcept
+{
+    constexpr int32_t B = cBlockLength;
+    float line[cTaps + B]; // oldest first: the history, then this run
+    int32_t index = ud.mUpIndex & (cTaps - 1);
+    for (int j = 0; j < cTaps; ++j)
+        line[cTaps - 1 - j] = ud.mUpHistory[(index - 1 - j) & (cTaps - 1)];
+    for (int32_t i = 0; i < count; ++i)
+        line[cTaps + i] = y[i];
+
+    const float* u = ud.mUpCoefs;
+    float even[B], odd[B];
+    for (int32_t i = 0; i < count; ++i)
+    {
+        even[i] = u[0] * line[cTaps + i];
+        odd[i] = u[cTaps] * line[cTaps + i];
+    }
+    for (int k = 1; k < cTaps; ++k)
+        for (int32_t i = 0; i < count; ++i)
+        {
+            even[i] += u[k] * line[cTaps + i - k];
+            odd[i] += u[cTaps + k] * line[cTaps + i - k];
+        }
+    for (int32_t i = 0; i < count; ++i)
+    {
+        over[2 * i] = even[i];
+        over[2 * i + 1] = odd[i];
+        ud.mUpHistory[index] = y[i];
+        index = (index + 1) & (cTaps - 1);
+    }
+    ud.mUpIndex = static_cast<int16_t>(index);
+}
+
+/** 2x down-sampling: each even/odd pair enters the two rings, one output per pair. */
+template <class Count>
+void DownSample(const float* __restrict over, float* __restrict z, SWahUpDown& ud, Count count) noexcept
+{
+    constexpr int32_t B = cBlockLength;
+    float even[cTaps + B], odd[cTaps + B];
+    int32_t index = ud.mDownIndex & (cTaps - 1);
+    for (int j = 0; j < cTaps; ++j)
+    {
+        even[cTaps - 1 - j] = ud.mDownEven[(index - 1 - j) & (cTaps - 1)];
+        odd[cTaps - 1 - j] = ud.mDownOdd[(index - 1 - j) & (cTaps - 1)];
+    }
+    for (int32_t i = 0; i < count; ++i)
+    {
+        even[cTaps + i] = over[2 * i];
+        odd[cTaps + i] = over[2 * i + 1];
+    }
+
+    const float* d = ud.mDownCoefs;
+    for (int32_t i = 0; i < count; ++i)
+        z[i] = d[0] * even[cTaps + i] + d[cTaps] * odd[cTaps + i];
+    for (int k = 1; k < cTaps; ++k)
+        for (int32_t i = 0; i < count; ++i)
+            z[i] += d[k] * even[cTaps + i - k] + d[cTaps + k] * odd[cTaps + i - k];
+    for (int32_t i = 0; i < count; ++i)
+    {
+        ud.mDownEven[index] = over[2 * i];
+        ud.mDownOdd[index] = over[2 * i + 1];
+        index = (index + 1) & (cTaps - 1);
+    }
+    ud.mDownIndex = static_cast<int16_t>(index);
+}
+
+/**
+ * The shaper, in place: 0.95 T(1.09 x). Four samples at a time with the same operations as the table
+ * lookup's, lane by lane (so the same results); only the two table reads per sample are done one by one.
+ */
+void Shape(float* __restrict x, const SWahState& s, int32_t count) noexcept
+{
+    const QVR_FastInterpolatedTableLookup<float, float> lookup = s.mShaperLookup;
+    const float* table = s.mShaperTable;
+    int32_t i = 0;
+    if (lookup.mLastIndexInt >= 1)
+    {
+        using Floats = float __attribute__((vector_size(16)));
+        using Ints = int32_t __attribute__((vector_size(16)));
+        const Floats minimum = Floats{} + lookup.mInputMinimum, scale = Floats{} + lookup.mIndexScale;
+        const Floats last = Floats{} + lookup.mLastIndex, zero = Floats{};
+        const Ints lastInt = Ints{} + lookup.mLastIndexInt;
+        for (; i + 4 <= count; i += 4)
+        {
+            Floats in;
+            std::memcpy(&in, x + i, sizeof(in));
+            Floats position = (in * cShaperDrive - minimum) * scale;
+            position = position > zero ? position : zero; // a NaN lands on 0
+            position = position < last ? position : last;
+            Ints index = __builtin_convertvector(position, Ints);
+            index = index < lastInt ? index : lastInt - 1; // the last point reads as the end of the last interval
+            const Floats f = position - __builtin_convertvector(index, Floats);
+            const Floats below = {table[index[0]], table[index[1]], table[index[2]], table[index[3]]};
+            const Floats above = {table[index[0] + 1], table[index[1] + 1], table[index[2] + 1],
+                                  table[index[3] + 1]};
+            const Floats out = (f * above + (1.0f - f) * below) * cShaperLevel;
+            std::memcpy(x + i, &out, sizeof(out));
+        }
+    }
+    for (; i < count; ++i)
+        x[i] = lookup.Lookup(table, x[i] * cShaperDrive) * cShaperLevel;
+}
+
+/** 25 Hz high-pass, in place: y = b0 x + b1 x1 - k y1, flushed. */
+template <class Count> void HighPass(float* __restrict x, SWahState& s, Count count) noexcept
+{
+    const float k = s.mHighPassK, b0 = s.mHighPassB0, b1 = s.mHighPassB1;
+    float x1 = s.mHighPassX1, y1 = s.mHighPassY1;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        const float in = x[i];
+        y1 = QVR::Flush(b0 * in + b1 * x1 - k * y1);
+        x1 = in;
+        x[i] = y1;
+    }
+    s.mHighPassX1 = x1;
+    s.mHighPassY1 = y1;
+}
+
+/** The pedal's output gain: both stages step toward g at every even position; the pair gets the second. */
+template <class Count>
+void PedalGain(const float* __restrict z, float* __restrict out, const SWahCoefs& c, SWahState& s,
+               int32_t position, Count count) noexcept
+{
+    const float a = c.mSmoothing, g = c.mGain;
+    float e = s.mGain1, f = s.mGain2;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        if (((position + i) & 1) == 0)
+        {
+            e = e + (g - e) * a;
+            f = f + (e - f) * a;
+        }
+        out[i] = z[i] * f;
+    }
+    s.mGain1 = e;
+    s.mGain2 = f;
+}
+
+/** The pedal model on count samples of trimmed input from `position` within the block. */
+template <class Count>
+void RunModel(const float* t, float* out, const SWahCoefs& coefs, SWahState& s, SWahUpDown& ud, float* work,
+              float* oversampled, int32_t position, Count count) noexcept
+{
+    Filter(t, work, coefs, s, position, count);
+    UpSample(work, oversampled, ud, count);
+    Shape(oversampled, s, cOversampleFactor * count);
+    DownSample(oversampled, work, ud, count);
+    HighPass(work, s, count);
+    PedalGain(work, out, coefs, s, position, count);
+}
+
+bool IsComplete(const SWah_Alg_Context& c) noexcept
+{
+    return c.mMasterBypass != nullptr && c.mBufferLength != nullptr && c.mInputs != nullptr &&
+           c.mOutputs != nullptr && c.mState != nullptr && c.mPedal != nullptr && c.mMixGain != nullptr &&
+           c.mUpDown != nullptr && c.mInputs[0] != nullptr && c.mOutputs[0] != nullptr;
+}
+
+/** One block smoother step toward target, flushed. */
+inline float Smooth(float value, float target, float coefficient) noexcept
+{
+    return QVR::Flush(value + (target - value) * coefficient);
+}
+
+/** The work done once at the start of every block: trims, mix and bypass move toward their targets. */
+void BeginBlock(SWahState& s, const SWahMixGain& mixGain, float bypassTarget) noexcept
+{
+    s.mInputGain.mValue = Smooth(s.mInputGain.mValue, mixGain.mInputGain, s.mInputGain.mCoefficient);
+    s.mInputGain.mWorking = s.mInputGain.mValue;
+    s.mOutputGain.mValue = Smooth(s.mOutputGain.mValue, mixGain.mOutputGain, s.mOutputGain.mCoefficient);
+    s.mOutputGain.mWorking = s.mOutputGain.mValue;
+    s.mDry.mValue = Smooth(s.mDry.mValue, mixGain.mDryWeight, s.mDry.mCoefficient);
+    s.mBypass.mValue = Smooth(s.mBypass.mValue, bypassTarget, s.mBypass.mCoefficient);
+}
+
+/** Slope of a cross-fade ramp: from the last block's end to the new smoothed value in 17 steps. */
+inline float RampStep(const SWahRamp& ramp) noexcept
+{
+    return (ramp.mValue - ramp.mRampEnd) / cRampDivisor;
+}
+
+/** At the end of every block the ramps remember where they stopped. */
+void EndBlock(SWahState& s) noexcept
+{
+    constexpr auto B = static_cast<float>(cBlockLength);
+    s.mDry.mRampEnd = s.mDry.mValue + B * RampStep(s.mDry);
+    s.mBypass.mRampEnd = s.mBypass.mValue + B * RampStep(s.mBypass);
+}
+
+/**
+ * count samples of the current block from `position`: input rule and trim, the model, then mix, output trim
+ * and bypass. The input is copied before the output is written (the host may pass one buffer for both).
+ */
+template <class Count>
+void Run(SWah_Alg_Context& c, const float* in, float* out, int32_t position, Count count) noexcept
+{
+    constexpr int32_t B = cBlockLength;
+    SWahState& s = *c.mState;
+    float x[B], t[B], wet[B], work[B], oversampled[2 * B];
+    QVR::CopyFiniteOrZero(in, x, count);
+    const float inputGain = s.mInputGain.mWorking;
+    for (int32_t i = 0; i < count; ++i)
+        t[i] = x[i] * inputGain;
+
+    RunModel(t, wet, *c.mPedal, s, *c.mUpDown, work, oversampled, position, count);
+
+    const float d = s.mDry.mValue, dStep = RampStep(s.mDry);
+    const float b = s.mBypass.mValue, bStep = RampStep(s.mBypass);
+    const float outputGain = s.mOutputGain.mWorking;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        const auto at = static_cast<float>(position + i);
+        const float w = d + at * dStep;
+        const float mixed = ((1.0f - w) * wet[i] + w * t[i]) * outputGain;
+        const float v = b + at * bStep;
+        out[i] = (1.0f - v) * mixed + v * x[i];
+    }
+}
+
+void ProcessRecord(SWah_Alg_Context& c) noexcept
+{
+    constexpr int32_t B = cBlockLength;
+    if (!IsComplete(c))
+        return;
+    const int32_t n = *c.mBufferLength;
+    if (n <= 0)
+        return;
+    SWahState& s = *c.mState;
+    SWahUpDown& ud = *c.mUpDown;
+    const auto bypassTarget = static_cast<float>(*c.mMasterBypass);
+    const float* in = c.mInputs[0];
+    float* out = c.mOutputs[0];
+
+    int32_t position = ud.mBlockPosition;
+    if (position < 0 || position >= B)
+        position = 0;
+    for (int32_t offset = 0; offset < n;)
+    {
+        if (position == 0)
+            BeginBlock(s, *c.mMixGain, bypassTarget);
+        const int32_t count = B - position < n - offset ? B - position : n - offset;
+        if (count == B)
+            Run(c, in + offset, out + offset, 0, std::integral_constant<int32_t, B>{});
+        else
+            Run(c, in + offset, out + offset, position, count);
+        offset += count;
+        position += count;
+        if (position == B)
+        {
+            EndBlock(s);
+            position = 0;
+        }
+    }
+    ud.mBlockPosition = position;
+}
+} // namespace
+
+template <int B> void Wah_AlgorithmProcessFunction(SWah_Alg_Context* const* begin, const void* end) noexcept
+{
+    static_assert(B == cBlockLength, "the wah works in blocks of 16 samples at every rate");
+    if (begin == nullptr || end == nullptr)
+        return;
+    const auto* last = static_cast<SWah_Alg_Context* const*>(end);
+    for (SWah_Alg_Context* const* it = begin; it < last; ++it)
+        if (*it != nullptr)
+            ProcessRecord(**it);
+}
+
+template <int B>
+void ProcessLoop(const float* trimmedIn, float* out, const SWahCoefs* coefs, SWahState* state, void* upDownState,
+                 float* work, float* oversampled) noexcept
+{
+    static_assert(B == cBlockLength, "the wah works in blocks of 16 samples at every rate");
+    RunModel(trimmedIn, out, *coefs, *state, *static_cast<SWahUpDown*>(upDownState), work, oversampled, 0,
+             std::integral_constant<int32_t, B>{});
+}
+
+template void Wah_AlgorithmProcessFunction<16>(SWah_Alg_Context* const*, const void*) noexcept;
+template void ProcessLoop<16>(const float*, float*, const SWahCoefs*, SWahState*, void*, float*, float*) noexcept;
+} // namespace Wah
