@@ -451,6 +451,15 @@ int32_t EffectDescriptor::AddComponent(QVR_IYCBComponentDescriptor_V1* component
         return QVR_ERROR_NULL_COMPONENT;
     // The describer reuses and clears its component descriptor: keep a copy of what it holds now.
     mRecord.components.push_back(own->Record());
+    const ComponentRecord& added = mRecord.components.back();
+    for (const ProcessProcRecord& proc : added.procs)
+        if (proc.kind == ProcessProcRecord::Kind::Native)
+        {
+            ComponentRecord one;
+            one.fields = added.fields;
+            one.procs.push_back(proc);
+            mRecord.runnable.push_back(std::move(one));
+        }
     return QVR_SUCCESS;
 }
 

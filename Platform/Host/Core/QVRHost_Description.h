@@ -132,6 +132,10 @@ struct EffectRecord
     std::vector<MeterRecord> meters;
     std::vector<MIDINodeRecord> controlMIDINodes;
     std::vector<ComponentRecord> components;
+    /** What the host can run: one entry per native process procedure of the components, with the
+        component's fields and that procedure alone. A component may hold one procedure per channel
+        configuration or per rate family; the host chooses one of these (QVRHost::ChooseComponent). */
+    std::vector<ComponentRecord> runnable;
 
     /** A registered create procedure (null when none). */
     void* CreateProc(int32_t id) const

@@ -34,6 +34,8 @@ std::string RateText(double rate)
     return text;
 }
 
+constexpr int32_t cAllRates = 0x3F;
+
 struct SConfiguration
 {
     QVR_EStemFormat input;
@@ -48,11 +50,12 @@ bool ReadConfiguration(const ComponentRecord& component, SConfiguration& configu
         return false;
     const auto input = native->properties.Integer(QVR_eProperty_InputStemFormat);
     const auto output = native->properties.Integer(QVR_eProperty_OutputStemFormat);
-    const auto mask = native->properties.Integer(QVR_eProperty_SampleRateMask);
-    if (!input || !output || !mask)
+    // A procedure registered without a sample-rate mask serves every rate.
+    const auto mask = native->properties.Integer(QVR_eProperty_SampleRateMask).value_or(cAllRates);
+    if (!input || !output)
         return false;
     configuration = {static_cast<QVR_EStemFormat>(*input), static_cast<QVR_EStemFormat>(*output),
-                     static_cast<uint32_t>(*mask)};
+                     static_cast<uint32_t>(mask)};
     return true;
 }
 } // namespace
@@ -80,7 +83,7 @@ std::string DescribeConfigurations(const EffectRecord& effect)
 {
     // One entry per channel configuration, with the rates of all its components.
     std::map<std::pair<int32_t, int32_t>, uint32_t> masks;
-    for (const ComponentRecord& component : effect.components)
+    for (const ComponentRecord& component : effect.runnable)
     {
         SConfiguration c{};
         if (ReadConfiguration(component, c))
@@ -107,7 +110,7 @@ const ComponentRecord* ChooseComponent(const EffectRecord& effect, double rate, 
         return nullptr;
     }
     bool rateDescribed = false;
-    for (const ComponentRecord& component : effect.components)
+    for (const ComponentRecord& component : effect.runnable)
     {
         SConfiguration c{};
         if (!ReadConfiguration(component, c) || (c.mask & bit) == 0)

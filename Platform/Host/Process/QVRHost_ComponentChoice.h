@@ -24,8 +24,9 @@ std::string StemName(QVR_EStemFormat format);
 std::string DescribeConfigurations(const EffectRecord& effect);
 
 /**
- * The first component with a native process procedure whose stem formats are input and output and whose
- * sample-rate mask holds the rate; null with `error` saying what is missing (a rate the host does not run at,
+ * The first runnable component (a component with one of its native process procedures, see
+ * EffectRecord::runnable) whose procedure has the stem formats input and output and a sample-rate mask
+ * that holds the rate (a procedure without a mask serves every rate); null with `error` saying what is missing (a rate the host does not run at,
  * a rate or a configuration the effect does not describe, and what it does describe).
  */
 const ComponentRecord* ChooseComponent(const EffectRecord& effect, double rate, QVR_EStemFormat input,

@@ -18,12 +18,14 @@ constexpr double cRates[] = {44100.0, 48000.0, 88200.0, 96000.0, 176400.0, 19200
 /** The first native component and the lowest host rate it runs at: the parameters do not depend on them. */
 const QVRHost::ComponentRecord* AnyComponent(const QVRHost::EffectRecord& effect, double& rate)
 {
-    for (const QVRHost::ComponentRecord& component : effect.components)
+    for (const QVRHost::ComponentRecord& component : effect.runnable)
     {
         const QVRHost::ProcessProcRecord* native = component.Native();
         if (native == nullptr)
             continue;
-        const uint32_t mask = static_cast<uint32_t>(native->properties.Integer(QVR_eProperty_SampleRateMask).value_or(0));
+        // A procedure without a sample-rate mask serves every rate.
+        const uint32_t mask =
+            static_cast<uint32_t>(native->properties.Integer(QVR_eProperty_SampleRateMask).value_or(0x3F));
         for (double r : cRates)
             if (mask & QVRHost::SampleRateBit(r))
             {

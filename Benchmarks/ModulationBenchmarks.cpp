@@ -1,0 +1,44 @@
+// CPU cost of the modulation models' process functions per rate family, in host buffers of 512 stereo
+// samples. Reported as CPU milliseconds per second of stereo audio and as the factor faster than real time.
+#include "Signals.h"
+#include "TornvelRig.h"
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+namespace
+{
+constexpr int32_t cHostBuffer = 512;
+
+void Report(benchmark::State& run, float rate)
+{
+    const double audioSeconds = cHostBuffer / static_cast<double>(rate);
+    run.counters["cpu_ms_per_audio_s"] = benchmark::Counter(
+        audioSeconds / 1000.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    run.counters["x_realtime"] =
+        benchmark::Counter(audioSeconds, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+/** The rotary speaker, stereo in and out, "122" turning fast: every path runs. */
+void BM_TornvelProcess(benchmark::State& run)
+{
+    const auto rate = static_cast<float>(run.range(0));
+    TornvelTest::Rotary rotary(rate, 2, 2);
+    std::vector<float> left = TestSignals::Noise(cHostBuffer, 1, 0.3f),
+                       right = TestSignals::Noise(cHostBuffer, 2, 0.3f);
+    std::vector<float> outLeft(cHostBuffer), outRight(cHostBuffer);
+    float* inputs[2] = {left.data(), right.data()};
+    float* outputs[2] = {outLeft.data(), outRight.data()};
+    for (auto _ : run)
+    {
+        rotary.Process(inputs, outputs, cHostBuffer);
+        benchmark::DoNotOptimize(outLeft.data());
+        benchmark::ClobberMemory();
+    }
+    Report(run, rate);
+}
+BENCHMARK(BM_TornvelProcess)->ArgName("rate")->Arg(44100)->Arg(48000)->Arg(96000)->Arg(192000);
+} // namespace
+
+BENCHMARK_MAIN();

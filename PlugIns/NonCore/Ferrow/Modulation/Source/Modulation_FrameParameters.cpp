@@ -1,0 +1,74 @@
+#include "Modulation_FrameParameters.h"
+
+#include "QVR_CBinaryDisplayDelegate.h"
+#include "QVR_CBinaryTaperDelegate.h"
+#include "QVR_CLinearTaperDelegate.h"
+#include "QVR_CNumberDisplayDelegate.h"
+#include "QVR_CPacket.h"
+#include "QVR_CPacketHandler.h"
+#include "QVR_CPercentDisplayDelegateDecorator.h"
+#include "QVR_Results.h"
+
+#include <cstring>
+
+namespace Modulation
+{
+void Modulation_FrameParameters::CreateMasterBypass(QVR_CEffectParameters& owner)
+{
+    mMasterBypass =
+        AddParameter(owner,
+                     new QVR_CParameter<bool>(cDefaultMasterBypassID, QVR_CString("Master Bypass"), false,
+                                              QVR_CBinaryTaperDelegate<bool>(),
+                                              QVR_CBinaryDisplayDelegate<bool>("Off", "On"), true),
+                     2, QVR_eParameterType_Discrete);
+    const QVR_CPacketHandler<Modulation_FrameParameters> handler(
+        this, &Modulation_FrameParameters::Bypass_ProcessFunction);
+    owner.PacketDispatcher().RegisterPacket(cDefaultMasterBypassID, cPortMasterBypass, &handler);
+}
+
+void Modulation_FrameParameters::CreateMix(QVR_CEffectParameters& owner)
+{
+    // Mix keeps the continuous kind it is made with.
+    mMix = AddParameter(
+        owner,
+        new QVR_CParameter<float>(
+            cMixID, QVR_CString("Mix"), 1.0f, QVR_CLinearTaperDelegate<float, 0>(0.0f, 1.0f),
+            QVR_CPercentDisplayDelegateDecorator<float>(QVR_CNumberDisplayDelegate<float, 0, 0>()), true),
+        101, QVR_eParameterType_Continuous);
+    const QVR_CPacketHandler<Modulation_FrameParameters> handler(
+        this, &Modulation_FrameParameters::Mix_ProcessFunction);
+    owner.PacketDispatcher().RegisterPacket(cMixID, cPortMix, &handler);
+}
+
+void Modulation_FrameParameters::Forget() noexcept
+{
+    mMasterBypass = nullptr;
+    mMix = nullptr;
+}
+
+int32_t Modulation_FrameParameters::Bypass_ProcessFunction(QVR_CPacket& packet)
+{
+    if (mMasterBypass == nullptr)
+        return QVR_ERROR_NULL_OBJECT;
+    bool on = false;
+    mMasterBypass->GetValueAsBool(&on);
+    const int32_t value = on ? 1 : 0;
+    packet.mSize = sizeof(value);
+    std::memcpy(packet.mData.Get(sizeof(value)), &value, sizeof(value));
+    mLastBypass = value;
+    return QVR_SUCCESS;
+}
+
+int32_t Modulation_FrameParameters::Mix_ProcessFunction(QVR_CPacket& packet)
+{
+    if (mMix == nullptr)
+        return QVR_ERROR_NULL_OBJECT;
+    float mix = 1.0f;
+    mMix->GetValueAsFloat(&mix);
+    const float value = 1.0f - mix;
+    packet.mSize = sizeof(value);
+    std::memcpy(packet.mData.Get(sizeof(value)), &value, sizeof(value));
+    mLastMix = value;
+    return QVR_SUCCESS;
+}
+} // namespace Modulation

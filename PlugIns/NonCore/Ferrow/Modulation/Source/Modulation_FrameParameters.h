@@ -1,0 +1,74 @@
+#pragma once
+/** The two parameters every modulation model has, master bypass and Mix, with their packets. */
+#include "QVR_CParameter.h"
+
+#include <cstdint>
+
+class QVR_CEffectParameters;
+class QVR_CPacket;
+
+namespace Modulation
+{
+/** Host ports of the frame's two packets. */
+inline constexpr int32_t cPortMasterBypass = 3;
+inline constexpr int32_t cPortMix = 4;
+/** Identifier of the Mix parameter (the master bypass has the frame's cDefaultMasterBypassID). */
+inline constexpr const char* cMixID = "Mix";
+
+/**
+ * Makes a model's master bypass ("Master Bypass", Off/On, port 3: int32 0 or 1) and Mix ("Mix", 0 to 100 %,
+ * default 100 %, port 4: the float 1 - Mix), registers their packet handlers, and remembers the last values
+ * it wrote, from which a new state block starts its crossfades. A member of each model's parameters
+ * object; the parameters belong to the object's parameter manager. Before the first packets the remembered
+ * values are those of the defaults (bypass off, Mix 100 %). [main thread]
+ */
+class Modulation_FrameParameters
+{
+  public:
+    /** Creates the master bypass on `owner` and registers its handler (the model's first parameter). */
+    void CreateMasterBypass(QVR_CEffectParameters& owner);
+    /** Creates Mix and registers its handler. */
+    void CreateMix(QVR_CEffectParameters& owner);
+    /** Drops the references into the parameter manager (which deletes the parameters). */
+    void Forget() noexcept;
+
+    /** Port 3: the bypass as int32 0 or 1. -20004, packet untouched, without the parameter. */
+    int32_t Bypass_ProcessFunction(QVR_CPacket& packet);
+    /** Port 4: 1 - Mix as float. -20004, packet untouched, without the parameter. */
+    int32_t Mix_ProcessFunction(QVR_CPacket& packet);
+
+    int32_t LastBypass() const noexcept { return mLastBypass; }
+    float LastMix() const noexcept { return mLastMix; }
+
+  private:
+    QVR_CParameter<bool>* mMasterBypass = nullptr;
+    QVR_CParameter<float>* mMix = nullptr;
+    int32_t mLastBypass = 0;
+    float mLastMix = 0.0f;
+};
+
+/**
+ * Sets a new parameter's step count and kind and hands it to the owner's parameter manager; returns it, or
+ * deletes it and returns null when the manager refuses it (an identifier already present).
+ */
+template <class T>
+QVR_CParameter<T>* AddParameter(QVR_CEffectParameters& owner, QVR_CParameter<T>* parameter, uint32_t steps,
+                                QVR_EParameterType kind);
+} // namespace Modulation
+
+#include "QVR_CEffectParameters.h"
+
+template <class T>
+QVR_CParameter<T>* Modulation::AddParameter(QVR_CEffectParameters& owner, QVR_CParameter<T>* parameter,
+                                            uint32_t steps, QVR_EParameterType kind)
+{
+    parameter->SetNumberOfSteps(steps);
+    parameter->SetType(kind);
+    owner.ParameterManager().AddParameter(parameter);
+    if (owner.ParameterManager().GetParameterByID(parameter->Identifier()) != parameter)
+    {
+        delete parameter;
+        return nullptr;
+    }
+    return parameter;
+}
