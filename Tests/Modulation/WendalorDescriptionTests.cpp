@@ -1,8 +1,7 @@
 // The Wendalor bundle loaded into the stand-in host: what it describes, the objects its create procedures
 // make, and its audio in the three channel layouts as the host runs them.
-#include "HostEditor.h"
+#include "EditorFixtures.h"
 #include "HostFixtures.h"
-#include "XWindow.h"
 
 #include "QVRHost_ComponentChoice.h"
 #include "QVRHost_EffectInstance.h"
@@ -95,19 +94,7 @@ TEST_F(Wendalor, TheIconProviderNamesTheTwoLayersOfIconTypeZero)
 
 TEST_F(Wendalor, TheEditorOpensInAWindowAndClosesAgain)
 {
-    if (!QVRHost::IsXDisplayAvailable())
-        GTEST_SKIP() << "no X display";
-    QVRHost::EffectInstance instance(Effect().CreateProc(0), nullptr);
-    ASSERT_EQ(instance.Open(), 0);
-    {
-        std::string error;
-        auto editor = QVRHost::HostEditor::Create(Effect().CreateProc(1), instance, &error);
-        ASSERT_NE(editor, nullptr) << error;
-        EXPECT_EQ(editor->InitializeResult(), 0);
-        ASSERT_TRUE(editor->OpenWindow(&error)) << error;
-        EXPECT_EQ(editor->Wakeup(), 0);
-    }
-    instance.Close();
+    QVRTest::ExpectEditorOpensAndCloses(Effect());
 }
 
 struct LayoutCase
@@ -153,7 +140,12 @@ INSTANTIATE_TEST_SUITE_P(
     Wendalor, WendalorInTheHost,
     ::testing::Values(LayoutCase{QVR_eStemFormat_Mono, QVR_eStemFormat_Mono, 44100.0},
                       LayoutCase{QVR_eStemFormat_Stereo, QVR_eStemFormat_Stereo, 96000.0},
-                      LayoutCase{QVR_eStemFormat_Mono, QVR_eStemFormat_Stereo, 192000.0}));
+                      LayoutCase{QVR_eStemFormat_Mono, QVR_eStemFormat_Stereo, 192000.0}),
+    [](const auto& info)
+    {
+        return std::to_string(info.param.input & 0xFFFF) + "in" + std::to_string(info.param.output & 0xFFFF) +
+               "out";
+    });
 
 TEST(WendalorFailures, AComponentThatCannotBeDescribedKeepsTheEffectOutAndReportsItsCode)
 {

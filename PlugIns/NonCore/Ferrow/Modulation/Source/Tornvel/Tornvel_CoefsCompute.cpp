@@ -75,26 +75,23 @@ void SetType(int32_t type, STornvelCoefs& coefs, STornvelMembers& m, float sampl
     if (type < 0 || type >= cNumTypes)
         return;
     const STornvelType& t = cTornvelTypes[type];
-    coefs.mInputGain = t.mInputGain;
-    m.mHornFast = coefs.mHornFast = t.mHornFast;
+    m.mHornFast = t.mHornFast;
     m.mHornSlow = t.mHornSlow;
     m.mHornAccelTime = t.mHornAccel;
-    coefs.mHornAccel = SpeedCoefficient(t.mHornAccel, sampleRate);
     m.mHornDecelTime = t.mHornDecel;
-    coefs.mHornDecel = SpeedCoefficient(t.mHornDecel, sampleRate);
     m.mHornDoppler = t.mHornDoppler;
-    coefs.mHornDepth = DopplerDepth(t.mHornDoppler, sampleRate);
-    coefs.mHornAM = t.mHornAM * cTwoPowMinus24;
-    coefs.mHornMic2 = t.mHornMic2;
-    m.mDrumFast = coefs.mDrumFast = t.mDrumFast;
+    m.mDrumFast = t.mDrumFast;
     m.mDrumSlow = t.mDrumSlow;
     m.mDrumAccelTime = t.mDrumAccel;
-    coefs.mDrumAccel = SpeedCoefficient(t.mDrumAccel, sampleRate);
     m.mDrumDecelTime = t.mDrumDecel;
-    coefs.mDrumDecel = SpeedCoefficient(t.mDrumDecel, sampleRate);
     m.mDrumDoppler = t.mDrumDoppler;
-    coefs.mDrumDepth = DopplerDepth(t.mDrumDoppler, sampleRate);
+    SetSampleRateFields(coefs, m, sampleRate); // speed coefficients and doppler depths of the new type
+    coefs.mInputGain = t.mInputGain;
+    coefs.mHornFast = t.mHornFast;
+    coefs.mDrumFast = t.mDrumFast;
+    coefs.mHornAM = t.mHornAM * cTwoPowMinus24;
     coefs.mDrumAM = t.mDrumAM * cTwoPowMinus24;
+    coefs.mHornMic2 = t.mHornMic2;
     coefs.mDrumMic2 = t.mDrumMic2;
     DeriveSpeedFields(coefs, m);
 }
