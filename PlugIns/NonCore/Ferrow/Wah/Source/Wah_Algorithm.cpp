@@ -16,6 +16,23 @@ constexpr float cShaperLevel = 0.95f; // and back out of it
 constexpr float cRampDivisor = 17.0f; // the cross-fade ramps cover 16/17 of a step per block
 constexpr int cTaps = 8;              // per resampler phase
 
+/** A run of a whole block: its length is known at compile time and has no remainder past the vectors. */
+template <class Count> constexpr bool cWholeBlock = !std::is_same_v<Count, int32_t>;
+
+using Floats = float __attribute__((vector_size(16)));
+using Ints = int32_t __attribute__((vector_size(16)));
+
+inline Floats Load(const float* p) noexcept
+{
+    Floats v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+inline void Store(float* p, Floats v) noexcept
+{
+    std::memcpy(p, &v, sizeof v);
+}
+
 /** The filter's coefficients while they glide: the first smoothing stage follows the pedal, the second the
     first. */
 struct SGlide
@@ -78,72 +95,95 @@ void Filter(const float* __restrict x, float* __restrict y, const SWahCoefs& coe
     s.mLow = l;
 }
 
-/** 2x up-sampling through the 8-sample history ring: outputs even, odd, even, odd, ... */
-template <class Count>
-void UpSample(const float* __restrict y, float* __restrict over, SWahUpDown& ud, Count count) noexcept
+/** Oldest first: the 8 samples of a history ring whose next write slot (its oldest sample) is `index`. */
+inline void ReadRing(const float* ring, int32_t index, float* line) noexcept
 {
-    constexpr int32_t B = cBlockLength;
-    float line[cTaps + B]; // oldest first: the history, then this run
-    int32_t index = ud.mUpIndex & (cTaps - 1);
     for (int j = 0; j < cTaps; ++j)
-        line[cTaps - 1 - j] = ud.mUpHistory[(index - 1 - j) & (cTaps - 1)];
+        line[j] = ring[(index + j) & (cTaps - 1)];
+}
+
+/** Puts the newest 8 samples of line (oldest first, `count` new ones after the history) back into the ring;
+    returns the new write slot. */
+inline int32_t WriteRing(float* ring, int32_t index, const float* line, int32_t count) noexcept
+{
+    const int32_t next = (index + count) & (cTaps - 1);
+    for (int j = 0; j < cTaps; ++j)
+        ring[(next + j) & (cTaps - 1)] = line[count + j];
+    return next;
+}
+
+/**
+ * One 8-tap phase of a resampler for count outputs: out[i] = sum over k of c[k] x[i - k], x being line
+ * past its 8-sample history, k = 0 first. Four outputs at a time with the same operations lane by lane.
+ */
+template <class Count>
+inline void Phase(const float* c, const float* line, float* out, int32_t i, Count count) noexcept
+{
+    for (; i + 4 <= count; i += 4)
+    {
+        Floats acc = c[0] * Load(line + cTaps + i);
+        for (int k = 1; k < cTaps; ++k)
+            acc += c[k] * Load(line + cTaps + i - k);
+        Store(out + i, acc);
+    }
+    if constexpr (!cWholeBlock<Count>)
+        for (; i < count; ++i)
+        {
+            float acc = c[0] * line[cTaps + i];
+            for (int k = 1; k < cTaps; ++k)
+                acc += c[k] * line[cTaps + i - k];
+            out[i] = acc;
+        }
+}
+
+/** 2x up-sampling through the 8-sample history ring: the even outputs to even[], the odd ones to odd[]. */
+template <class Count>
+void UpSample(const float* __restrict y, float* __restrict even, float* __restrict odd, SWahUpDown& ud,
+              Count count) noexcept
+{
+    float line[cTaps + cBlockLength]; // oldest first: the history, then this run
+    const int32_t index = ud.mUpIndex & (cTaps - 1);
+    ReadRing(ud.mUpHistory, index, line);
     for (int32_t i = 0; i < count; ++i)
         line[cTaps + i] = y[i];
-
-    const float* u = ud.mUpCoefs;
-    float even[B], odd[B];
-    for (int32_t i = 0; i < count; ++i)
-    {
-        even[i] = u[0] * line[cTaps + i];
-        odd[i] = u[cTaps] * line[cTaps + i];
-    }
-    for (int k = 1; k < cTaps; ++k)
-        for (int32_t i = 0; i < count; ++i)
-        {
-            even[i] += u[k] * line[cTaps + i - k];
-            odd[i] += u[cTaps + k] * line[cTaps + i - k];
-        }
-    for (int32_t i = 0; i < count; ++i)
-    {
-        over[2 * i] = even[i];
-        over[2 * i + 1] = odd[i];
-        ud.mUpHistory[index] = y[i];
-        index = (index + 1) & (cTaps - 1);
-    }
-    ud.mUpIndex = static_cast<int16_t>(index);
+    Phase(ud.mUpCoefs, line, even, 0, count);
+    Phase(ud.mUpCoefs + cTaps, line, odd, 0, count);
+    ud.mUpIndex = static_cast<int16_t>(WriteRing(ud.mUpHistory, index, line, count));
 }
 
 /** 2x down-sampling: each even/odd pair enters the two rings, one output per pair. */
 template <class Count>
-void DownSample(const float* __restrict over, float* __restrict z, SWahUpDown& ud, Count count) noexcept
+void DownSample(const float* __restrict even, const float* __restrict odd, float* __restrict z, SWahUpDown& ud,
+                Count count) noexcept
 {
-    constexpr int32_t B = cBlockLength;
-    float even[cTaps + B], odd[cTaps + B];
-    int32_t index = ud.mDownIndex & (cTaps - 1);
-    for (int j = 0; j < cTaps; ++j)
-    {
-        even[cTaps - 1 - j] = ud.mDownEven[(index - 1 - j) & (cTaps - 1)];
-        odd[cTaps - 1 - j] = ud.mDownOdd[(index - 1 - j) & (cTaps - 1)];
-    }
+    float e[cTaps + cBlockLength], o[cTaps + cBlockLength];
+    const int32_t index = ud.mDownIndex & (cTaps - 1);
+    ReadRing(ud.mDownEven, index, e);
+    ReadRing(ud.mDownOdd, index, o);
     for (int32_t i = 0; i < count; ++i)
     {
-        even[cTaps + i] = over[2 * i];
-        odd[cTaps + i] = over[2 * i + 1];
+        e[cTaps + i] = even[i];
+        o[cTaps + i] = odd[i];
     }
-
     const float* d = ud.mDownCoefs;
-    for (int32_t i = 0; i < count; ++i)
-        z[i] = d[0] * even[cTaps + i] + d[cTaps] * odd[cTaps + i];
-    for (int k = 1; k < cTaps; ++k)
-        for (int32_t i = 0; i < count; ++i)
-            z[i] += d[k] * even[cTaps + i - k] + d[cTaps + k] * odd[cTaps + i - k];
-    for (int32_t i = 0; i < count; ++i)
+    int32_t i = 0;
+    for (; i + 4 <= count; i += 4)
     {
-        ud.mDownEven[index] = over[2 * i];
-        ud.mDownOdd[index] = over[2 * i + 1];
-        index = (index + 1) & (cTaps - 1);
+        Floats acc = d[0] * Load(e + cTaps + i) + d[cTaps] * Load(o + cTaps + i);
+        for (int k = 1; k < cTaps; ++k)
+            acc += d[k] * Load(e + cTaps + i - k) + d[cTaps + k] * Load(o + cTaps + i - k);
+        Store(z + i, acc);
     }
-    ud.mDownIndex = static_cast<int16_t>(index);
+    if constexpr (!cWholeBlock<Count>)
+        for (; i < count; ++i)
+        {
+            float acc = d[0] * e[cTaps + i] + d[cTaps] * o[cTaps + i];
+            for (int k = 1; k < cTaps; ++k)
+                acc += d[k] * e[cTaps + i - k] + d[cTaps + k] * o[cTaps + i - k];
+            z[i] = acc;
+        }
+    WriteRing(ud.mDownEven, index, e, count);
+    ud.mDownIndex = static_cast<int16_t>(WriteRing(ud.mDownOdd, index, o, count));
 }
 
 /**
@@ -157,8 +197,6 @@ void Shape(float* __restrict x, const SWahState& s, int32_t count) noexcept
     int32_t i = 0;
     if (lookup.mLastIndexInt >= 1)
     {
-        using Floats = float __attribute__((vector_size(16)));
-        using Ints = int32_t __attribute__((vector_size(16)));
         const Floats minimum = Floats{} + lookup.mInputMinimum, scale = Floats{} + lookup.mIndexScale;
         const Floats last = Floats{} + lookup.mLastIndex, zero = Floats{};
         const Ints lastInt = Ints{} + lookup.mLastIndexInt;
@@ -225,9 +263,13 @@ void RunModel(const float* t, float* out, const SWahCoefs& coefs, SWahState& s, 
               float* oversampled, int32_t position, Count count) noexcept
 {
     Filter(t, work, coefs, s, position, count);
-    UpSample(work, oversampled, ud, count);
-    Shape(oversampled, s, cOversampleFactor * count);
-    DownSample(oversampled, work, ud, count);
+    // The oversampled samples lie even ones first, then odd ones.
+    float* even = oversampled;
+    float* odd = oversampled + cBlockLength;
+    UpSample(work, even, odd, ud, count);
+    Shape(even, s, count);
+    Shape(odd, s, count);
+    DownSample(even, odd, work, ud, count);
     HighPass(work, s, count);
     PedalGain(work, out, coefs, s, position, count);
 }
