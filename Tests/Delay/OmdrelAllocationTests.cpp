@@ -1,52 +1,10 @@
-// The process function never allocates: every allocation in this test binary is counted while it runs.
+// The process function never allocates.
 #include "OmdrelRig.h"
 #include "Signals.h"
 
+#include "AllocationCounter.h"
+
 #include <gtest/gtest.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace
-{
-std::atomic<bool> gCounting{false};
-std::atomic<int> gAllocations{0};
-
-void* Allocate(std::size_t size)
-{
-    if (gCounting.load(std::memory_order_relaxed))
-        gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    return Allocate(size);
-}
-void* operator new[](std::size_t size)
-{
-    return Allocate(size);
-}
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 namespace
 {
@@ -62,12 +20,10 @@ TEST(OmdrelRealTime, ProcessingAllocatesNothing)
         float* inputs[2] = {left.data(), right.data()};
         float* outputs[2] = {outLeft.data(), outRight.data()};
 
-        gAllocations = 0;
-        gCounting = true;
+        QVRTest::AllocationCounter allocations;
         echo->Process(inputs, outputs, 1000); // whole blocks and a remainder
         echo->Process(inputs, outputs, 7);
-        gCounting = false;
-        EXPECT_EQ(gAllocations.load(), 0) << fs << " Hz";
+        EXPECT_EQ(allocations.Count(), 0) << fs << " Hz";
     }
 }
 } // namespace

@@ -1,11 +1,10 @@
 // The Yowlen bundle loaded into the stand-in host: what it describes, that its create procedures make the
 // objects the host asks for, and that the host runs its process function. The component describer against a
 // host that refuses one registration.
-#include "HostEditor.h"
+#include "EditorFixtures.h"
 #include "HostFixtures.h"
 #include "QVRHost_EffectInstance.h"
 #include "QVRHost_Processor.h"
-#include "XWindow.h"
 
 #include "Wah_AlgContext.h"
 #include "Wah_Describe.h"
@@ -134,19 +133,7 @@ TEST_F(Yowlen, TheHostRunsItAtEveryRate)
 
 TEST_F(Yowlen, TheEditorOpensInAWindowAndClosesAgain)
 {
-    if (!QVRHost::IsXDisplayAvailable())
-        GTEST_SKIP() << "no X display";
-    QVRHost::EffectInstance instance(Effect().CreateProc(0), nullptr);
-    ASSERT_EQ(instance.Open(), 0);
-    {
-        std::string error;
-        auto editor = QVRHost::HostEditor::Create(Effect().CreateProc(1), instance, &error);
-        ASSERT_NE(editor, nullptr) << error;
-        EXPECT_EQ(editor->InitializeResult(), 0);
-        ASSERT_TRUE(editor->OpenWindow(&error)) << error;
-        EXPECT_EQ(editor->Wakeup(), 0);
-    }
-    instance.Close();
+    QVRTest::ExpectEditorOpensAndCloses(Effect());
 }
 
 // ---- A host that refuses one registration ------------------------------------------------------------------
