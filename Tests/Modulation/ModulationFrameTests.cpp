@@ -45,6 +45,13 @@ TEST_P(FrameLayouts, OutputIsTheSameBitForBitWhateverTheHostBufferLengths)
 {
     constexpr std::size_t n = 4000;
     Rotary whole = Make(), ragged = Make(), single = Make();
+    // New settings after the reset, so mix and balance glide while the blocks are split.
+    Settings moving;
+    moving.mix = 0.3f;
+    moving.balance = 80.0f;
+    moving.speed = Tornvel::kSpeedSlow;
+    for (Rotary* r : {&whole, &ragged, &single})
+        r->Set(moving);
     const Channels a = whole.Render(Left(n), Right(n), {512});
     const Channels b = ragged.Render(Left(n), Right(n), ModulationTest::RaggedBuffers());
     const Channels c = single.Render(Left(n), Right(n), {1, 15, 17, 3});
