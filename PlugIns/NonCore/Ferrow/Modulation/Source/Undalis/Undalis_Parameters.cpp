@@ -1,0 +1,198 @@
+#include "Undalis_Parameters.h"
+
+#include "Undalis_Tapers.h"
+
+#include "Delay_CompareActiveChunk.h"
+#include "Delay_SyncDivisions.h"
+
+#include "QVR_CBinaryDisplayDelegate.h"
+#include "QVR_CBinaryTaperDelegate.h"
+#include "QVR_CLinearTaperDelegate.h"
+#include "QVR_CNumberDisplayDelegate.h"
+#include "QVR_CPacket.h"
+#include "QVR_CPacketHandler.h"
+#include "QVR_CStateDisplayDelegate.h"
+#include "QVR_CStateTaperDelegate.h"
+#include "QVR_CUnitDisplayDelegateDecorator.h"
+#include "QVR_Results.h"
+#include "QVR_VController.h"
+#include "QVR_VTransport.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace Undalis
+{
+const char* cKelvrySyncModeStrings[15] = {
+    Delay::cKelvrySyncModeNames[0],  Delay::cKelvrySyncModeNames[1],  Delay::cKelvrySyncModeNames[2],
+    Delay::cKelvrySyncModeNames[3],  Delay::cKelvrySyncModeNames[4],  Delay::cKelvrySyncModeNames[5],
+    Delay::cKelvrySyncModeNames[6],  Delay::cKelvrySyncModeNames[7],  Delay::cKelvrySyncModeNames[8],
+    Delay::cKelvrySyncModeNames[9],  Delay::cKelvrySyncModeNames[10], Delay::cKelvrySyncModeNames[11],
+    Delay::cKelvrySyncModeNames[12], Delay::cKelvrySyncModeNames[13], nullptr};
+
+namespace
+{
+constexpr float cChorusOutLevel = 0.63095737f; // -4 dB
+constexpr float cVibratoOutLevel = 0.7943282f; // -2 dB
+
+bool IsID(const char* id, const char* expected)
+{
+    return id != nullptr && std::strcmp(id, expected) == 0;
+}
+
+/** A 0..10 knob shown with one decimal. */
+QVR_CParameter<float>* Knob(const char* id, const char* name, float defaultValue)
+{
+    return new QVR_CParameter<float>(
+        id, QVR_CString(name), defaultValue, QVR_CLinearTaperDelegate<float, 0>(0.0f, 10.0f),
+        QVR_CUnitDisplayDelegateDecorator<float>(QVR_CNumberDisplayDelegate<float, 1, 0>(), QVR_CString("")),
+        true);
+}
+} // namespace
+
+IYCBUnknown* Undalis_Parameters::Create()
+{
+    return static_cast<QVR_IYCBEffectParameters_V4*>(new Undalis_Parameters);
+}
+
+Undalis_Parameters::Undalis_Parameters()
+{
+    FillUndalisTapers();
+}
+
+Undalis_Parameters::~Undalis_Parameters() = default;
+
+int32_t Undalis_Parameters::Uninitialize()
+{
+    mFrame.Forget();
+    mRate = mDepth = mVolume = nullptr;
+    mMode = nullptr;
+    mSync = nullptr;
+    return Ferrow_CEffectParametersMIDI::Uninitialize();
+}
+
+int32_t Undalis_Parameters::EffectInit()
+{
+    Ferrow_CEffectParametersMIDI::EffectInit();
+    mFrame.CreateMasterBypass(*this);
+    mFrame.CreateMix(*this);
+    constexpr auto continuous = QVR_eParameterType_Continuous;
+    mRate = Modulation::AddParameter(*this, Knob(ID::cRate, "Rate", 3.5f), 101, continuous);
+    mDepth = Modulation::AddParameter(*this, Knob(ID::cDepth, "Depth", 5.0f), 101, continuous);
+    mVolume = Modulation::AddParameter(*this, Knob(ID::cVolume, "Volume", 10.0f), 101, continuous);
+    mMode = Modulation::AddParameter(
+        *this,
+        new QVR_CParameter<bool>(ID::cMode, QVR_CString("Mode"), true, QVR_CBinaryTaperDelegate<bool>(),
+                                 QVR_CBinaryDisplayDelegate<bool>("Vibrato", "Chorus"), true),
+        2, QVR_eParameterType_Discrete);
+    mSync = Modulation::AddParameter(
+        *this,
+        new QVR_CParameter<int>(ID::cSync, QVR_CString("Sync"), 0, QVR_CStateTaperDelegate<int>(0, 13),
+                                QVR_CStateDisplayDelegate<int>(cKelvrySyncModeStrings, 0), true),
+        14, QVR_eParameterType_Discrete);
+    if (mRate != nullptr)
+        mRememberedRate = mRate->GetNormalizedValue();
+
+    const QVR_CPacketHandler<Undalis_Parameters> coefs(this,
+                                                       &Undalis_Parameters::UndalisCoefs_ProcessFunction);
+    for (const char* id : {ID::cRate, ID::cDepth, ID::cVolume, ID::cMode, ID::cSync})
+        PacketDispatcher().RegisterPacket(id, cPortCoefs, &coefs);
+    return QVR_SUCCESS;
+}
+
+int32_t Undalis_Parameters::UpdateParameterNormalizedValue(const char* id, double value,
+                                                           QVR_EUpdateSource source)
+{
+    if (IsID(id, ID::cRate) && source != QVR_eUpdateSource_PlugIn)
+    {
+        mRememberedRate = value;
+        UpdateParameterNormalizedValue(ID::cSync, 0.0, QVR_eUpdateSource_PlugIn);
+    }
+    if (IsID(id, ID::cSync) && mSync != nullptr && mRate != nullptr)
+    {
+        const int32_t index = mSync->TaperDelegate()->NormalizedToReal(value);
+        const double previousSync = mSync->GetNormalizedValue();
+        mRememberedSync = value;
+        if (index > 0 && index < Delay::cNumSyncModes)
+        {
+            float knob = 0.0f, rate = 0.0f;
+            SpeedAndRate(0.0f, mTempo / 60.0f, index, knob, rate);
+            UpdateParameterNormalizedValue(ID::cRate, mRate->TaperDelegate()->RealToNormalized(knob * 10.0f),
+                                           QVR_eUpdateSource_PlugIn);
+        }
+        else if (index == 0 && std::fabs(mRate->GetNormalizedValue() - mRememberedRate) > 1e-6 &&
+                 std::fabs(previousSync - value) > 1e-6)
+        {
+            UpdateParameterNormalizedValue(ID::cRate, mRememberedRate, QVR_eUpdateSource_PlugIn);
+        }
+    }
+    return QVR_CEffectParameters::UpdateParameterNormalizedValue(id, value, source);
+}
+
+int32_t Undalis_Parameters::TimerWakeup()
+{
+    Ferrow_CEffectParametersMIDI::TimerWakeup();
+    const QVR_VTransport* transport = Transport();
+    if (transport == nullptr)
+        return QVR_SUCCESS;
+    double tempo = 120.0;
+    transport->GetCurrentTempo(&tempo);
+    // A stopped or confused host may report 0, a negative or a non-finite tempo: keep the last good one.
+    if (!Delay::IsUsableTempo(tempo) || static_cast<double>(mTempo) == tempo)
+        return QVR_SUCCESS;
+    mTempo = static_cast<float>(tempo);
+    if (mSync != nullptr)
+        UpdateParameterNormalizedValue(ID::cSync, mSync->TaperDelegate()->RealToNormalized(mSyncIndex),
+                                       QVR_eUpdateSource_PlugIn);
+    PacketDispatcher().SetDirty(ID::cSync, true);
+    PacketDispatcher().Dispatch();
+    return QVR_SUCCESS;
+}
+
+float Undalis_Parameters::SampleRate() const
+{
+    float rate = 0.0f;
+    if (const QVR_VController* controller = Controller())
+        controller->GetSampleRate(&rate);
+    return std::isfinite(rate) && rate > 0.0f ? rate : 44100.0f;
+}
+
+int32_t Undalis_Parameters::UndalisCoefs_ProcessFunction(QVR_CPacket& packet)
+{
+    float volume = 0.0f, depth = 0.0f, rate = 0.0f;
+    bool chorus = false;
+    int32_t sync = 0;
+    if (mRate == nullptr || mDepth == nullptr || mVolume == nullptr || mMode == nullptr || mSync == nullptr ||
+        !mVolume->GetValueAsFloat(&volume) || !mDepth->GetValueAsFloat(&depth) ||
+        !mRate->GetValueAsFloat(&rate) || !mMode->GetValueAsBool(&chorus) || !mSync->GetValueAsInt32(&sync))
+        return QVR_ERROR_NULL_OBJECT;
+    mSyncIndex = sync;
+    const float base = BaseRate(SampleRate());
+    SUndalisCoefs& c = mScratch;
+    c.mLeakLow = c.mLeakHigh = mLeak;
+    mVolumeScaled = volume * 0.1f;
+    mRateScaled = rate * 0.1f;
+    mDepthScaled = depth * 0.1f;
+    float knob = 0.0f, hz = 0.0f;
+    SpeedAndRate(mRateScaled, mTempo / 60.0f, mSyncIndex, knob, hz);
+    mLastLFO = CalculateSpeedIntensityCoefs(c, knob, mDepthScaled, hz, base);
+    mChorusMode = chorus;
+    c.mDryGain = chorus ? cChorusOutLevel : 0.0f;
+    c.mWetGain = mWetScale * (chorus ? cChorusOutLevel : cVibratoOutLevel);
+    SetInputFilters(c, base);
+    c.mVolume = mVolumeScaled;
+    QVR_EStemFormat input = QVR_eStemFormat_Mono;
+    if (const QVR_VController* controller = Controller())
+        controller->GetInputStemFormat(&input);
+    c.mInputChannels = static_cast<int32_t>(input) & 0xFFFF;
+
+    packet.mSize = sizeof(SUndalisCoefs);
+    std::memcpy(packet.mData.Get(sizeof(SUndalisCoefs)), &c, sizeof(SUndalisCoefs));
+    return QVR_SUCCESS;
+}
+
+int32_t Undalis_Parameters::CompareActiveChunk(const QVR_SPlugInChunk* chunk, uint8_t* isEqual) const
+{
+    return Delay::CompareActiveChunk(*this, chunk, isEqual);
+}
+} // namespace Undalis
