@@ -26,7 +26,8 @@ void BM_DorrickProcess(benchmark::State& run)
     const double audioSeconds = cHostBuffer / static_cast<double>(rate);
     run.counters["cpu_ms_per_audio_s"] = benchmark::Counter(
         audioSeconds / 1000.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    run.counters["x_realtime"] = benchmark::Counter(audioSeconds, benchmark::Counter::kIsIterationInvariantRate);
+    run.counters["x_realtime"] =
+        benchmark::Counter(audioSeconds, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_DorrickProcess)->ArgName("rate")->Arg(44100)->Arg(48000)->Arg(96000)->Arg(192000);
 } // namespace

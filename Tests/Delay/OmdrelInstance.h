@@ -5,6 +5,7 @@
 #include "Omdrel_AlgContext.h"
 #include "Omdrel_Parameters.h"
 
+#include "HostFixtures.h"
 #include "QVRHost_EffectInstance.h"
 #include "QVR_CParameter.h"
 
@@ -87,12 +88,7 @@ class Instance
   private:
     template <class Record> Record Latest(int32_t port)
     {
-        Record record{};
-        const std::vector<uint8_t>& bytes = mInstance.LatestPacket(port);
-        EXPECT_EQ(bytes.size(), sizeof(Record)) << "port " << port;
-        if (bytes.size() == sizeof(Record))
-            std::memcpy(&record, bytes.data(), sizeof(Record));
-        return record;
+        return QVRTest::LatestRecord<Record>(mInstance, port);
     }
 
     QVRHost::EffectInstance mInstance;

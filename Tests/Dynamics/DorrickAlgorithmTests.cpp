@@ -22,8 +22,9 @@ std::size_t Samples(double seconds, float rate)
 double LevelDb(const std::vector<float>& out, double from, double length, double frequency, float rate,
                double amplitude)
 {
-    return ToDb(Goertzel(View(out).Part(Samples(from, rate), Samples(length, rate)), frequency, rate).magnitude /
-                amplitude);
+    return ToDb(
+        Goertzel(View(out).Part(Samples(from, rate), Samples(length, rate)), frequency, rate).magnitude /
+        amplitude);
 }
 
 /** Small-signal gain in dB of a 1 kHz sine far below threshold. */
@@ -96,7 +97,8 @@ TEST_P(ReleaseLaw, OnceTheInputStopsTheReductionFallsTo10PercentInTheReleaseTime
     const float rate = 44100.0f;
     Compressor compressor(rate, Instrument(c.sustain));
     ReductionDb(compressor, Sine(Samples(0.5, rate), 1000.0, rate, 0.3)); // well above threshold
-    const std::vector<double> dB = ReductionDb(compressor, std::vector<float>(Samples(c.releaseSeconds + 0.1, rate), 0.0f));
+    const std::vector<double> dB =
+        ReductionDb(compressor, std::vector<float>(Samples(c.releaseSeconds + 0.1, rate), 0.0f));
     // Start a little after the input stopped, once the filters have emptied.
     const auto blockAt = [rate](double seconds) { return static_cast<std::size_t>(seconds * rate / 16.0); };
     const double t0 = 0.02;
@@ -107,7 +109,8 @@ TEST_P(ReleaseLaw, OnceTheInputStopsTheReductionFallsTo10PercentInTheReleaseTime
 }
 
 INSTANTIATE_TEST_SUITE_P(Dorrick, ReleaseLaw,
-                         ::testing::Values(ReleaseCase{0.0, 2.6}, ReleaseCase{5.0, 0.8}, ReleaseCase{10.0, 0.5}));
+                         ::testing::Values(ReleaseCase{0.0, 2.6}, ReleaseCase{5.0, 0.8},
+                                           ReleaseCase{10.0, 0.5}));
 
 TEST_P(AtEachRateFamily, AStepOf30dBIsNinetyPercentCompressedWithinTheAttackTime)
 {
@@ -161,7 +164,8 @@ TEST(DorrickMeters, TheInputMeterShowsTheTrimmedPeakAndTheReductionMeterTheSigna
     x[5] = -0.25f;
     std::vector<float> y(16);
     compressor.ProcessBuffers(x.data(), y.data(), 16);
-    EXPECT_FLOAT_EQ(compressor.mMeters[Dorrick::kMeterInputLeft], 0.25f * compressor.State().mInputGain.mWorking);
+    EXPECT_FLOAT_EQ(compressor.mMeters[Dorrick::kMeterInputLeft],
+                    0.25f * compressor.State().mInputGain.mWorking);
     EXPECT_NEAR(compressor.mMeters[Dorrick::kMeterInputLeft], 0.25 * 2.0 * 0.31622777, 1e-6);
 
     // Held loud, the output stands below the small-signal gain by what the reduction meter shows.
@@ -293,5 +297,6 @@ TEST(DorrickFilters, AFactorOtherThanFourOrTwoRunsTheOTAStageAtTheHostRate)
         ASSERT_TRUE(std::isfinite(v));
 }
 
-INSTANTIATE_TEST_SUITE_P(Dorrick, AtEachRateFamily, ::testing::Values(44100.0f, 96000.0f, 192000.0f), RateName);
+INSTANTIATE_TEST_SUITE_P(Dorrick, AtEachRateFamily, ::testing::Values(44100.0f, 96000.0f, 192000.0f),
+                         RateName);
 } // namespace

@@ -54,14 +54,14 @@ TEST_P(SustainTapers, GiveTheOTAGainThresholdAttackAndReleaseOfTheKnob)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Dorrick, SustainTapers,
-    ::testing::Values(SustainCase{0.0, Gain(-2), Gain(-22), 400, 2600},
-                      SustainCase{10.0, Gain(23), Gain(-25), 140, 500},
-                      // Between the 0.5 and 0.6 points (gains interpolate, not decibels); the release between
-                      // its 0.5 and 0.8 points.
-                      SustainCase{5.5, (Gain(16) + Gain(18)) / 2, Gain(-23), 200, 800 - 200.0 / 6.0},
-                      SustainCase{2.0, Gain(2), Gain(-22), 300, 2200}));
+INSTANTIATE_TEST_SUITE_P(Dorrick, SustainTapers,
+                         ::testing::Values(SustainCase{0.0, Gain(-2), Gain(-22), 400, 2600},
+                                           SustainCase{10.0, Gain(23), Gain(-25), 140, 500},
+                                           // Between the 0.5 and 0.6 points (gains interpolate, not
+                                           // decibels); the release between its 0.5 and 0.8 points.
+                                           SustainCase{5.5, (Gain(16) + Gain(18)) / 2, Gain(-23), 200,
+                                                       800 - 200.0 / 6.0},
+                                           SustainCase{2.0, Gain(2), Gain(-22), 300, 2200}));
 
 TEST(DorrickDetector, AZeroTimeGivesCoefficientZeroForAnInstantFollow)
 {
@@ -133,9 +133,9 @@ TEST_P(FiltersAtRate, OversampleToTheTopFamilyAndPlaceEveryCorner)
     EXPECT_NEAR(f.mShelf.mK, FirstOrderCorner(9000.0, fo), 1e-7);
 
     // High-passes: -3 dB at the corner, nothing at DC, unity at Nyquist.
-    for (auto [section, corner, rate] : {std::make_tuple(f.mHighPass40, 40.0, (double)c.rate),
-                                         std::make_tuple(f.mHighPass10, 10.0, fo),
-                                         std::make_tuple(f.mHighPass50, 50.0, (double)c.rate)})
+    for (auto [section, corner, rate] :
+         {std::make_tuple(f.mHighPass40, 40.0, (double)c.rate), std::make_tuple(f.mHighPass10, 10.0, fo),
+          std::make_tuple(f.mHighPass50, 50.0, (double)c.rate)})
     {
         EXPECT_NEAR(FirstOrderGain(section, corner, rate), std::sqrt(0.5), 1e-3) << corner;
         EXPECT_NEAR(FirstOrderGain(section, 0.0, rate), 0.0, 1e-7) << corner;
@@ -149,8 +149,8 @@ TEST_P(FiltersAtRate, OversampleToTheTopFamilyAndPlaceEveryCorner)
 }
 
 INSTANTIATE_TEST_SUITE_P(Dorrick, FiltersAtRate,
-                         ::testing::Values(RateCase{44100.0f, 4}, RateCase{48000.0f, 4}, RateCase{96000.0f, 2},
-                                           RateCase{192000.0f, 1}));
+                         ::testing::Values(RateCase{44100.0f, 4}, RateCase{48000.0f, 4},
+                                           RateCase{96000.0f, 2}, RateCase{192000.0f, 1}));
 
 TEST(DorrickFilters, ARateTheDivisionCannotServeStillGivesFiniteCoefficients)
 {
@@ -174,7 +174,8 @@ TEST(DorrickCurve, EveryPointIsTheSoftClipperFormula)
 {
     for (int i = 0; i < LUT::cSoftClipper1p0Points; ++i)
     {
-        EXPECT_FLOAT_EQ(LUT::gSoftClipper1p0[i], static_cast<float>(std::tanh(-4.0 + (i + 0.5) / 128.0))) << i;
+        EXPECT_FLOAT_EQ(LUT::gSoftClipper1p0[i], static_cast<float>(std::tanh(-4.0 + (i + 0.5) / 128.0)))
+            << i;
         EXPECT_EQ(LUT::gSoftClipper1p0[i], -LUT::gSoftClipper1p0[1023 - i]) << i; // odd about the middle
     }
 }
@@ -227,12 +228,12 @@ TEST(DorrickState, TheSamplerBlockIsLoadedForTheTwoLowerFamiliesOnly)
     EXPECT_EQ(std::memcmp(&block, &before, sizeof(block)), 0);
 
     EXPECT_TRUE(ResetUpDownState(block, 48000.0f));
-    SDorrickUpDownState::Up4::Coefs expected;
+    QVR_UpDown<16, 4, 6, true>::Coefs expected;
     expected.Init(48000);
-    EXPECT_EQ(std::memcmp(&block.mUp4Coefs, &expected, sizeof(expected)), 0);
-    EXPECT_EQ(block.mUp4.mWriteIndex, 0);
-    EXPECT_EQ(block.mDown4.mHistory[3][2], 0.0f);
+    EXPECT_EQ(std::memcmp(&block.m4x.mUpCoefs, &expected, sizeof(expected)), 0);
+    EXPECT_EQ(block.m4x.mUpState.mWriteIndex, 0);
+    EXPECT_EQ(block.m4x.mDownState.mHistory[3][2], 0.0f);
     EXPECT_TRUE(ResetUpDownState(block, 88200.0f));
-    EXPECT_EQ(block.mUp2.mHistory[5], 0.0f);
+    EXPECT_EQ(block.m2x.mUpState.mHistory[5], 0.0f);
 }
 } // namespace

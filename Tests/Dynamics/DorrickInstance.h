@@ -4,6 +4,7 @@
 #include "Dorrick_AlgContext.h"
 #include "Dorrick_Parameters.h"
 
+#include "HostFixtures.h"
 #include "QVRHost_EffectInstance.h"
 #include "QVR_CParameter.h"
 
@@ -33,7 +34,8 @@ class Instance
     /** The host's update of a parameter to a normalized value, then the host's coefficient request. */
     int32_t Update(const char* id, double normalized)
     {
-        const int32_t result = Object().UpdateParameterNormalizedValue(id, normalized, QVR_eUpdateSource_Host);
+        const int32_t result =
+            Object().UpdateParameterNormalizedValue(id, normalized, QVR_eUpdateSource_Host);
         mInstance.GenerateCoefficients();
         return result;
     }
@@ -42,12 +44,7 @@ class Instance
 
     template <class Record> Record Latest(int32_t port)
     {
-        Record record{};
-        const std::vector<uint8_t>& bytes = mInstance.LatestPacket(port);
-        EXPECT_EQ(bytes.size(), sizeof(Record)) << "port " << port;
-        if (bytes.size() == sizeof(Record))
-            std::memcpy(&record, bytes.data(), sizeof(Record));
-        return record;
+        return QVRTest::LatestRecord<Record>(mInstance, port);
     }
     Dorrick::SDorrickSustain Sustain() { return Latest<Dorrick::SDorrickSustain>(Dorrick::kFieldSustain); }
     Dorrick::SDorrickGain Gain() { return Latest<Dorrick::SDorrickGain>(Dorrick::kFieldGain); }

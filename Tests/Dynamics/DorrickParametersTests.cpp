@@ -139,8 +139,9 @@ TEST(DorrickInstances, AfterOneCompressorIsDestroyedAnotherStillCompresses)
 /** A parameter object made by the create procedure but never initialised (no parameters, no controller). */
 struct BareObject
 {
-    BareObject() : object(dynamic_cast<Dorrick_Parameters*>(
-                       static_cast<QVR_IYCBEffectParameters_V4*>(Dorrick_Parameters::Create())))
+    BareObject()
+        : object(dynamic_cast<Dorrick_Parameters*>(
+              static_cast<QVR_IYCBEffectParameters_V4*>(Dorrick_Parameters::Create())))
     {
         object->AddRef();
     }
@@ -192,7 +193,8 @@ TEST(DorrickReset, ABlockOfTheWrongSizeOrNoBlockIsRefusedUntouched)
     std::vector<uint8_t> block(cStateBytes + 4, 0x5a);
     const std::vector<uint8_t> before = block;
     EXPECT_EQ(object.ResetFieldData(kFieldState, block.data(), cStateBytes + 4), QVR_ERROR_INVALID_ARGUMENT);
-    EXPECT_EQ(object.ResetFieldData(kFieldUpDown, block.data(), cUpDownBytes - 1), QVR_ERROR_INVALID_ARGUMENT);
+    EXPECT_EQ(object.ResetFieldData(kFieldUpDown, block.data(), cUpDownBytes - 1),
+              QVR_ERROR_INVALID_ARGUMENT);
     EXPECT_EQ(block, before);
     EXPECT_EQ(object.ResetFieldData(kFieldState, nullptr, cStateBytes), QVR_ERROR_NULL_ARGUMENT);
     EXPECT_EQ(object.ResetFieldData(kFieldUpDown, nullptr, cUpDownBytes), QVR_ERROR_NULL_ARGUMENT);

@@ -25,7 +25,8 @@ struct Settings
 class Compressor
 {
   public:
-    using Process = void (*)(Dorrick::SDorrick_Alg_Context* const*, Dorrick::SDorrick_Alg_Context* const*) noexcept;
+    using Process = void (*)(Dorrick::SDorrick_Alg_Context* const*,
+                             Dorrick::SDorrick_Alg_Context* const*) noexcept;
 
     /** A new instance at `rate`, its blocks reset for the settings as the parameter object would. */
     explicit Compressor(float rate, const Settings& settings = {})
@@ -37,7 +38,7 @@ class Compressor
         mFilters = Dorrick::ComputeFilters(rate);
         Dorrick::ResetUpDownState(*mUpDown, rate);
         Dorrick::ResetState(*mState, rate, Seeds());
-        mProcess = rate <= 51000.0f   ? &Dorrick::Dorrick_AlgorithmProcessFunction<16, 64>
+        mProcess = rate <= 51000.0f    ? &Dorrick::Dorrick_AlgorithmProcessFunction<16, 64>
                    : rate <= 102000.0f ? &Dorrick::Dorrick_AlgorithmProcessFunction<16, 32>
                                        : &Dorrick::Dorrick_AlgorithmProcessFunction<16, 16>;
         for (int i = 0; i < Dorrick::kNumMeters; ++i)
@@ -65,8 +66,8 @@ class Compressor
         mLength = n;
         float* inputs[1] = {in};
         float* outputs[1] = {out};
-        Dorrick::SDorrick_Alg_Context context{&mBypass,  inputs,        outputs,       &mLength,     &mSustain,
-                                              &mFilters, &mGain,        mUpDown.get(), mState.get(), mMeterSlots};
+        Dorrick::SDorrick_Alg_Context context{&mBypass,  inputs, outputs,       &mLength,     &mSustain,
+                                              &mFilters, &mGain, mUpDown.get(), mState.get(), mMeterSlots};
         Dorrick::SDorrick_Alg_Context* instances[1] = {&context};
         mProcess(instances, instances + 1);
     }

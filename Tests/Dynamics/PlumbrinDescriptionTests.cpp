@@ -80,8 +80,9 @@ TEST_F(Plumbrin, RegistersFiveMetersWithTheGainReductionLast)
     for (size_t i = 0; i < 5; ++i)
     {
         const QVRHost::MeterRecord& meter = Effect().meters[i];
-        EXPECT_EQ(meter.id, static_cast<uint32_t>((uint8_t(expected[i].id[0]) << 24) | (uint8_t(expected[i].id[1]) << 16) |
-                                                   (uint8_t(expected[i].id[2]) << 8) | uint8_t(expected[i].id[3])));
+        EXPECT_EQ(meter.id, static_cast<uint32_t>(
+                                (uint8_t(expected[i].id[0]) << 24) | (uint8_t(expected[i].id[1]) << 16) |
+                                (uint8_t(expected[i].id[2]) << 8) | uint8_t(expected[i].id[3])));
         EXPECT_EQ(meter.name, expected[i].name);
         EXPECT_EQ(meter.properties.Integer(200), expected[i].type);
         EXPECT_EQ(meter.properties.Integer(201), expected[i].orientation);
@@ -104,10 +105,11 @@ TEST_F(Plumbrin, HasOneMonoComponentPerRateFamilyWithItsFieldsAndProcedures)
         SCOPED_TRACE("component " + std::to_string(i));
         // Registration order: audio first, then the ports, the private blocks and the meters.
         const int32_t order[10] = {1, 2, 3, 0, 4, 5, 6, 7, 8, 9};
-        const FieldKind kinds[10] = {FieldKind::AudioIn,     FieldKind::AudioOut,    FieldKind::AudioBufferLength,
-                                     FieldKind::DataInPort,  FieldKind::DataInPort,  FieldKind::DataInPort,
-                                     FieldKind::DataInPort,  FieldKind::PrivateData, FieldKind::PrivateData,
-                                     FieldKind::Meters};
+        const FieldKind kinds[10] = {FieldKind::AudioIn,           FieldKind::AudioOut,
+                                     FieldKind::AudioBufferLength, FieldKind::DataInPort,
+                                     FieldKind::DataInPort,        FieldKind::DataInPort,
+                                     FieldKind::DataInPort,        FieldKind::PrivateData,
+                                     FieldKind::PrivateData,       FieldKind::Meters};
         const uint32_t sizes[10] = {0, 0, 0, 4, 32, 60, 16, 560, 4284, 0};
         const int32_t types[10] = {0, 0, 0, 1, 1, 1, 1, 0, 0, 0};
         const std::vector<ContextField>& f = components[i].fields;
@@ -119,8 +121,9 @@ TEST_F(Plumbrin, HasOneMonoComponentPerRateFamilyWithItsFieldsAndProcedures)
             EXPECT_EQ(f[n].size, sizes[n]) << n;
             EXPECT_EQ(f[n].type, types[n]) << n;
         }
-        EXPECT_EQ(f[9].meterIDs, (std::vector<uint32_t>{QVR_FourCC("mtLO"), QVR_FourCC("mtLI"), QVR_FourCC("mtRO"),
-                                                        QVR_FourCC("mtRI"), QVR_FourCC("Cmp0")}));
+        EXPECT_EQ(f[9].meterIDs,
+                  (std::vector<uint32_t>{QVR_FourCC("mtLO"), QVR_FourCC("mtLI"), QVR_FourCC("mtRO"),
+                                         QVR_FourCC("mtRI"), QVR_FourCC("Cmp0")}));
 
         ASSERT_EQ(components[i].procs.size(), 2u);
         const QVRHost::ProcessProcRecord& native = components[i].procs[0];
@@ -161,8 +164,8 @@ TEST_F(Plumbrin, TheCreateProceduresMakeAParameterObjectAnEditorAndAnIconProvide
     EXPECT_EQ(instance.ResetPrivateBlocks(), 0);
 
     // The icon provider keeps the base's answers until it has pictures.
-    auto* icon = static_cast<QVR_IYCBEffectGUI_Icon*>(
-        reinterpret_cast<IYCBUnknown* (*)()>(Effect().CreateProc(2))());
+    auto* icon =
+        static_cast<QVR_IYCBEffectGUI_Icon*>(reinterpret_cast<IYCBUnknown* (*)()>(Effect().CreateProc(2))());
     ASSERT_NE(icon, nullptr);
     icon->AddRef();
     EXPECT_FALSE(icon->SupportsType(QVR_eIconGUIType_Console));
@@ -213,7 +216,8 @@ TEST(DynamicsDescriber, WithoutPropertyMapsTheModelReportsANullObject)
     QVR_IEffectDescriptor* effect = w.collection->NewDescriptor();
     if (effect != nullptr)
     {
-        EXPECT_EQ(Dorrick::Dorrick_GetPlugInDescription(effect) & QVR_ERROR_NULL_OBJECT, QVR_ERROR_NULL_OBJECT);
+        EXPECT_EQ(Dorrick::Dorrick_GetPlugInDescription(effect) & QVR_ERROR_NULL_OBJECT,
+                  QVR_ERROR_NULL_OBJECT);
     }
     EXPECT_EQ(Dorrick::Dorrick_GetPlugInDescription(nullptr), QVR_ERROR_NULL_OBJECT);
     EXPECT_TRUE(Described(w).effects.empty());

@@ -1,10 +1,12 @@
 #pragma once
 /** Test fixtures for driving bundles of this build through the stand-in host. */
+#include "QVRHost_EffectInstance.h"
 #include "QVRHost_Session.h"
 #include "YCBIdentifiers.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -20,6 +22,18 @@ inline std::string BundlePath(const std::string& name)
 inline std::string TestBundlePath(const std::string& name)
 {
     return std::string(QVR_TEST_BUNDLE_DIR) + "/" + name + ".qvrplugin";
+}
+
+/** The latest record the instance posted to the port, read as Record; a zero record, and a test failure, when
+    no record of that size is there. */
+template <class Record> Record LatestRecord(const QVRHost::EffectInstance& instance, int32_t port)
+{
+    Record record{};
+    const std::vector<uint8_t>& bytes = instance.LatestPacket(port);
+    EXPECT_EQ(bytes.size(), sizeof(Record)) << "port " << port;
+    if (bytes.size() == sizeof(Record))
+        std::memcpy(&record, bytes.data(), sizeof(Record));
+    return record;
 }
 
 /** Loads and starts a bundle; fails the test (and returns null) when it does not load. */

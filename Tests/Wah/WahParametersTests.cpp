@@ -2,6 +2,7 @@
 // the private blocks it fills.
 #include "Wah_Parameters.h"
 
+#include "HostFixtures.h"
 #include "QVRHost_EffectInstance.h"
 #include "QVR_CPacket.h"
 #include "QVR_CString.h"
@@ -60,12 +61,7 @@ class Pedal
   private:
     template <class Record> Record Latest(int32_t port)
     {
-        Record record{};
-        const std::vector<uint8_t>& bytes = mInstance.LatestPacket(port);
-        EXPECT_EQ(bytes.size(), sizeof(Record)) << "port " << port;
-        if (bytes.size() == sizeof(Record))
-            std::memcpy(&record, bytes.data(), sizeof(Record));
-        return record;
+        return QVRTest::LatestRecord<Record>(mInstance, port);
     }
 
     QVRHost::EffectInstance mInstance;

@@ -1,6 +1,7 @@
 #pragma once
 /** Ferrow_CEffectParametersMIDI: the family's parameter object, the frame's base with MIDI learn. */
 #include "QVR_CEffectParameters.h"
+#include "QVR_CParameter.h"
 #include "QVR_CMidiLearnParametersDelegate.h"
 
 /**
@@ -27,6 +28,24 @@ class Ferrow_CEffectParametersMIDI : public QVR_CEffectParameters
     int32_t UpdateControlMIDINodes(uint32_t nodeID, QVR_CMidiPacket& packet) override;
 
     int32_t EffectInit() override;
+
+    /**
+     * Sets a new parameter's step count and kind and hands it to the parameter manager; returns it, or
+     * deletes it and returns null when the manager refuses it (an identifier already present).
+     */
+    template <class T>
+    QVR_CParameter<T>* AddNewParameter(QVR_CParameter<T>* parameter, uint32_t steps, QVR_EParameterType type)
+    {
+        parameter->SetNumberOfSteps(steps);
+        parameter->SetType(type);
+        ParameterManager().AddParameter(parameter);
+        if (ParameterManager().GetParameterByID(parameter->Identifier()) != parameter)
+        {
+            delete parameter;
+            return nullptr;
+        }
+        return parameter;
+    }
 
     QVR_CMidiLearnParametersDelegate& MidiLearn() { return mMidiLearn; }
     const QVR_CMidiLearnParametersDelegate& MidiLearn() const { return mMidiLearn; }

@@ -91,23 +91,6 @@ class Delay_Parameters : public Ferrow_CEffectParametersMIDI
 
     /** The parameter of this identifier, or null. */
     QVR_IParameter* FindParameter(const char* id) const;
-    /**
-     * Sets a new parameter's step count and kind and hands it to the parameter manager; returns it, or
-     * deletes it and returns null when the manager refuses it (an identifier already present).
-     */
-    template <class T>
-    QVR_CParameter<T>* AddNewParameter(QVR_CParameter<T>* parameter, uint32_t steps, QVR_EParameterType type)
-    {
-        parameter->SetNumberOfSteps(steps);
-        parameter->SetType(type);
-        ParameterManager().AddParameter(parameter);
-        if (ParameterManager().GetParameterByID(parameter->Identifier()) != parameter)
-        {
-            delete parameter;
-            return nullptr;
-        }
-        return parameter;
-    }
 
   protected:
     ~Delay_Parameters() override;

@@ -4,9 +4,9 @@
  * The field order is the contract with the host (field i is port i of the component); the packet and block
  * layouts are the contract between the parameter object and the process function.
  */
+#include "Ferrow_UpDownBlock.h"
 #include "QVRDescriptionTypes.h"
 #include "QVR_FastInterpolatedTableLookup.h"
-#include "QVR_UpDown.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -78,13 +78,13 @@ struct SDorrickFirstOrder
 /** Filters packet (port 5): built once per object for the rate it opened at. */
 struct SDorrickFilters
 {
-    SDorrickFirstOrder mShelf;         ///< 9 kHz pre-emphasis shelf at the oversampled rate
-    float mLowPassA;                   ///< 1250 Hz de-emphasis: input weight 1 - h
-    float mLowPassB;                   ///< and feedback weight -h
-    SDorrickFirstOrder mHighPass40;    ///< at the base rate
-    SDorrickFirstOrder mHighPass10;    ///< at the oversampled rate (carried, not processed)
-    SDorrickFirstOrder mHighPass50;    ///< at the base rate
-    int32_t mOversampling;             ///< M: 4, 2 or 1
+    SDorrickFirstOrder mShelf;      ///< 9 kHz pre-emphasis shelf at the oversampled rate
+    float mLowPassA;                ///< 1250 Hz de-emphasis: input weight 1 - h
+    float mLowPassB;                ///< and feedback weight -h
+    SDorrickFirstOrder mHighPass40; ///< at the base rate
+    SDorrickFirstOrder mHighPass10; ///< at the oversampled rate (carried, not processed)
+    SDorrickFirstOrder mHighPass50; ///< at the base rate
+    int32_t mOversampling;          ///< M: 4, 2 or 1
 };
 
 static_assert(sizeof(SDorrickSustain) == 32 && offsetof(SDorrickSustain, mSampleRate) == 16 &&
@@ -92,26 +92,17 @@ static_assert(sizeof(SDorrickSustain) == 32 && offsetof(SDorrickSustain, mSample
               "the Sustain packet is 32 bytes");
 static_assert(sizeof(SDorrickGain) == 16, "the Gain packet is 16 bytes");
 static_assert(sizeof(SDorrickFilters) == 60 && offsetof(SDorrickFilters, mLowPassA) == 12 &&
-                  offsetof(SDorrickFilters, mHighPass40) == 20 && offsetof(SDorrickFilters, mHighPass50) == 44 &&
+                  offsetof(SDorrickFilters, mHighPass40) == 20 &&
+                  offsetof(SDorrickFilters, mHighPass50) == 44 &&
                   offsetof(SDorrickFilters, mOversampling) == 56,
               "the Filters packet is 60 bytes");
 
-/** The up/down-sampler block (field 7): the 4x pair for 44.1/48 kHz, then the 2x pair for 88.2/96 kHz. */
+/** The up/down-sampler block (field 7): the 4x pair for 44.1/48 kHz, then the 2x pair for 88.2/96 kHz, each
+    working on 16 host samples per call. */
 struct SDorrickUpDownState
 {
-    using Up4 = QVR_UpDown<cBlockLength, 4, 6, true>;
-    using Down4 = QVR_UpDown<cBlockLength, 4, 6, false>;
-    using Up2 = QVR_UpDown<cBlockLength, 2, 6, true>;
-    using Down2 = QVR_UpDown<cBlockLength, 2, 6, false>;
-
-    Up4::Coefs mUp4Coefs;
-    Up4::State mUp4;
-    Down4::Coefs mDown4Coefs;
-    Down4::State mDown4;
-    Up2::Coefs mUp2Coefs;
-    Up2::State mUp2;
-    Down2::Coefs mDown2Coefs;
-    Down2::State mDown2;
+    Ferrow::SUpDownBlock<cBlockLength, 4> m4x;
+    Ferrow::SUpDownBlock<cBlockLength, 2> m2x;
 };
 inline constexpr uint32_t cUpDownBytes = 560;
 static_assert(sizeof(SDorrickUpDownState) == cUpDownBytes, "the host allocates 560 bytes for the samplers");
@@ -128,9 +119,9 @@ inline constexpr int32_t cOTATableRoom = 1033;
  */
 struct SDorrickBlockCursor
 {
-    int32_t mPosition;  ///< samples of the current block already processed, 0 .. 15
-    float mMinGain;     ///< smallest cell gain 2^-g in the block so far
-    float mBypassStep;  ///< per-sample step of the bypass ramp in this block
+    int32_t mPosition; ///< samples of the current block already processed, 0 .. 15
+    float mMinGain;    ///< smallest cell gain 2^-g in the block so far
+    float mBypassStep; ///< per-sample step of the bypass ramp in this block
     float mSpare[cOTATableRoom - cOTAPoints - 3];
 };
 
@@ -189,16 +180,16 @@ static_assert(std::is_standard_layout_v<SDorrickState> && std::is_trivially_copy
 /** The context record: ten pointer fields, filled by the host before every process call. */
 struct SDorrick_Alg_Context
 {
-    const int32_t* mMasterBypass;     ///< 0: 0 or 1
-    float** mInputs;                  ///< 1: one channel
-    float** mOutputs;                 ///< 2: one channel
-    const int32_t* mBufferLength;     ///< 3: samples in this call
-    const SDorrickSustain* mSustain;  ///< 4
-    const SDorrickFilters* mFilters;  ///< 5
-    const SDorrickGain* mGain;        ///< 6
-    SDorrickUpDownState* mUpDown;     ///< 7
-    SDorrickState* mState;            ///< 8
-    float** mMeters;                  ///< 9: kNumMeters slots
+    const int32_t* mMasterBypass;    ///< 0: 0 or 1
+    float** mInputs;                 ///< 1: one channel
+    float** mOutputs;                ///< 2: one channel
+    const int32_t* mBufferLength;    ///< 3: samples in this call
+    const SDorrickSustain* mSustain; ///< 4
+    const SDorrickFilters* mFilters; ///< 5
+    const SDorrickGain* mGain;       ///< 6
+    SDorrickUpDownState* mUpDown;    ///< 7
+    SDorrickState* mState;           ///< 8
+    float** mMeters;                 ///< 9: kNumMeters slots
 };
 static_assert(std::is_standard_layout_v<SDorrick_Alg_Context> &&
                   sizeof(SDorrick_Alg_Context) == kNumFields * sizeof(void*),

@@ -40,8 +40,9 @@ inline void RaiseMeter(const SDorrick_Alg_Context& c, int32_t slot, float peak) 
 bool IsComplete(const SDorrick_Alg_Context& c) noexcept
 {
     return c.mMasterBypass != nullptr && c.mInputs != nullptr && c.mOutputs != nullptr &&
-           c.mBufferLength != nullptr && c.mSustain != nullptr && c.mFilters != nullptr && c.mGain != nullptr &&
-           c.mUpDown != nullptr && c.mState != nullptr && c.mInputs[0] != nullptr && c.mOutputs[0] != nullptr;
+           c.mBufferLength != nullptr && c.mSustain != nullptr && c.mFilters != nullptr &&
+           c.mGain != nullptr && c.mUpDown != nullptr && c.mState != nullptr && c.mInputs[0] != nullptr &&
+           c.mOutputs[0] != nullptr;
 }
 
 /** One-pole step of a smoothed value toward its target: v + (t - v) c, flushed. */
@@ -91,7 +92,8 @@ void BeginBlock(SDorrick_Alg_Context& c, float dryTarget, float bypassTarget) no
  * Pre-emphasis shelf, then the OTA curve, over count samples from in to out (in place allowed). One pass:
  * the curve's lookups do not feed the shelf's recursion, so they overlap with it.
  */
-void ShelfAndCurve(const float* in, float* out, int32_t count, SDorrickState& s, const SDorrickFilters& f) noexcept
+void ShelfAndCurve(const float* in, float* out, int32_t count, SDorrickState& s,
+                   const SDorrickFilters& f) noexcept
 {
     const QVR_FastInterpolatedTableLookup<float, float> lookup = s.mOTALookup;
     const float* table = s.mOTATable;
@@ -104,7 +106,8 @@ void ShelfAndCurve(const float* in, float* out, int32_t count, SDorrickState& s,
         xPrev = x;
         yPrev = y;
         // The curve's table gives 0 at 0 only up to rounding; exact silence stays exact, so that the gain
-        // cell is not fed a constant residue that its moving gain would keep alive for as long as the release.
+        // cell is not fed a constant residue that its moving gain would keep alive for as long as the
+        // release.
         out[k] = y == 0.0f ? 0.0f : lookup.Lookup(table, y);
     }
     s.mShelfY1 = yPrev;
@@ -116,38 +119,39 @@ void ShelfAndCurve(const float* in, float* out, int32_t count, SDorrickState& s,
  * through the block samplers; a part of a block through their one-sample forms, which share the same
  * coefficients and history layout and give the same samples.
  */
-template <int F, class Up, class Down>
-void Oversampled(const float* h, float* o, int32_t count, const typename Up::Coefs& upCoefs,
-                 typename Up::State& up, const typename Down::Coefs& downCoefs, typename Down::State& down,
+template <int F>
+void Oversampled(const float* h, float* o, int32_t count, Ferrow::SUpDownBlock<cBlockLength, F>& samplers,
                  SDorrickState& s, const SDorrickFilters& f) noexcept
 {
     static_assert(cBlockLength * F <= cMaxOversampled, "the working buffer holds one oversampled block");
     float over[cMaxOversampled];
     if (count == cBlockLength)
     {
-        up.ProcessUp(h, over, &upCoefs);
+        samplers.mUpState.ProcessUp(h, over, &samplers.mUpCoefs);
         ShelfAndCurve(over, over, cBlockLength * F, s, f);
-        down.ProcessDown(over, o, &downCoefs);
+        samplers.mDownState.ProcessDown(over, o, &samplers.mDownCoefs);
         return;
     }
     using UpOne = typename QVR_UpDown<1, F, 6, true>::State;
     using DownOne = typename QVR_UpDown<1, F, 6, false>::State;
-    static_assert(sizeof(UpOne) == sizeof(up) && sizeof(DownOne) == sizeof(down),
+    static_assert(sizeof(UpOne) == sizeof(samplers.mUpState) &&
+                      sizeof(DownOne) == sizeof(samplers.mDownState),
                   "the sampler history does not depend on the block length");
-    UpOne upOne;
-    DownOne downOne;
-    std::memcpy(&upOne, &up, sizeof(upOne));
-    std::memcpy(&downOne, &down, sizeof(downOne));
+    UpOne up;
+    DownOne down;
+    std::memcpy(&up, &samplers.mUpState, sizeof(up));
+    std::memcpy(&down, &samplers.mDownState, sizeof(down));
     for (int32_t k = 0; k < count; ++k)
-        upOne.ProcessUp(h + k, over + F * k, &upCoefs);
+        up.ProcessUp(h + k, over + F * k, &samplers.mUpCoefs);
     ShelfAndCurve(over, over, count * F, s, f);
     for (int32_t k = 0; k < count; ++k)
-        downOne.ProcessDown(over + F * k, o + k, &downCoefs);
-    std::memcpy(&up, &upOne, sizeof(upOne));
-    std::memcpy(&down, &downOne, sizeof(downOne));
+        down.ProcessDown(over + F * k, o + k, &samplers.mDownCoefs);
+    std::memcpy(&samplers.mUpState, &up, sizeof(up));
+    std::memcpy(&samplers.mDownState, &down, sizeof(down));
 }
 
-/** The oversampled OTA stage the Filters packet's factor asks for; any factor but 4 or 2 runs at the host rate. */
+/** The oversampled OTA stage the Filters packet's factor asks for; any factor but 4 or 2 runs at the host
+ * rate. */
 void OTAStage(SDorrick_Alg_Context& c, const float* h, float* o, int32_t count) noexcept
 {
     SDorrickState& s = *c.mState;
@@ -156,12 +160,10 @@ void OTAStage(SDorrick_Alg_Context& c, const float* h, float* o, int32_t count) 
     switch (f.mOversampling)
     {
     case 4:
-        Oversampled<4, SDorrickUpDownState::Up4, SDorrickUpDownState::Down4>(h, o, count, ud.mUp4Coefs, ud.mUp4,
-                                                                              ud.mDown4Coefs, ud.mDown4, s, f);
+        Oversampled<4>(h, o, count, ud.m4x, s, f);
         break;
     case 2:
-        Oversampled<2, SDorrickUpDownState::Up2, SDorrickUpDownState::Down2>(h, o, count, ud.mUp2Coefs, ud.mUp2,
-                                                                              ud.mDown2Coefs, ud.mDown2, s, f);
+        Oversampled<2>(h, o, count, ud.m2x, s, f);
         break;
     default:
         ShelfAndCurve(h, o, count, s, f);
@@ -283,7 +285,8 @@ void ProcessRecord(SDorrick_Alg_Context& c) noexcept
 } // namespace
 
 template <int B, int N>
-void Dorrick_AlgorithmProcessFunction(SDorrick_Alg_Context* const* begin, SDorrick_Alg_Context* const* end) noexcept
+void Dorrick_AlgorithmProcessFunction(SDorrick_Alg_Context* const* begin,
+                                      SDorrick_Alg_Context* const* end) noexcept
 {
     static_assert(B == cBlockLength, "the compressor works in blocks of 16 at every rate");
     static_assert(N == 16 || N == 32 || N == 64, "N is 16 times the family's oversampling factor");

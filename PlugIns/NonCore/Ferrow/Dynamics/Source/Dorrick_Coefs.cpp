@@ -118,18 +118,12 @@ bool ResetUpDownState(SDorrickUpDownState& block, float sampleRate) noexcept
     const int32_t rate = TruncatedRate(sampleRate);
     if (rate == 44100 || rate == 48000)
     {
-        block.mUp4Coefs.Init(rate);
-        block.mDown4Coefs.Init(rate);
-        block.mUp4.Reset();
-        block.mDown4.Reset();
+        block.m4x.Init(rate);
         return true;
     }
     if (rate == 88200 || rate == 96000)
     {
-        block.mUp2Coefs.Init(rate);
-        block.mDown2Coefs.Init(rate);
-        block.mUp2.Reset();
-        block.mDown2.Reset();
+        block.m2x.Init(rate);
         return true;
     }
     return false;
@@ -138,7 +132,9 @@ bool ResetUpDownState(SDorrickUpDownState& block, float sampleRate) noexcept
 float SmoothingCoefficient(float sampleRate) noexcept
 {
     const int32_t rate = TruncatedRate(sampleRate);
-    const int32_t blockLength = (rate == 88200 || rate == 96000) ? 32 : (rate == 176400 || rate == 192000) ? 64 : 16;
+    const int32_t blockLength = (rate == 88200 || rate == 96000)     ? 32
+                                : (rate == 176400 || rate == 192000) ? 64
+                                                                     : 16;
     float c = 0.0f, oneMinusC = 0.0f;
     Ferrow::SetSmoothingCoeffs(c, oneMinusC, sampleRate / static_cast<float>(blockLength), 0.04f);
     return oneMinusC;
@@ -152,8 +148,8 @@ void ResetState(SDorrickState& s, float sampleRate, const SDorrickSeeds& seeds) 
     // cOTAInputGain for small signals, saturating at about +-0.32.
     const auto scale = static_cast<float>(cOTAInputGain / static_cast<double>(cOTAOutputGain));
     Ferrow::SetWaveShaperTable(&s.mOTALookup, s.mOTATable, LUT::gSoftClipper1p0.data(),
-                               LUT::cSoftClipper1p0MinInput, LUT::cSoftClipper1p0MaxInput, cOTAOffset, true, scale,
-                               cOTAOutputGain, cOTAPoints);
+                               LUT::cSoftClipper1p0MinInput, LUT::cSoftClipper1p0MaxInput, cOTAOffset, true,
+                               scale, cOTAOutputGain, cOTAPoints);
 
     const float c = SmoothingCoefficient(sampleRate);
     s.mLevel = {seeds.mLevel, c};

@@ -45,10 +45,10 @@ struct SComponent
 const SComponent cComponents[3] = {
     {3, QVR_AsNativeProcessProc<SDorrick_Alg_Context, &Dorrick_AlgorithmProcessFunction<16, 64>>(), 9820, 395,
      "Dorrick_AlgEntry_48"},
-    {12, QVR_AsNativeProcessProc<SDorrick_Alg_Context, &Dorrick_AlgorithmProcessFunction<16, 32>>(), 5710, 495,
-     "Dorrick_AlgEntry_96"},
-    {48, QVR_AsNativeProcessProc<SDorrick_Alg_Context, &Dorrick_AlgorithmProcessFunction<16, 16>>(), 4030, 360,
-     "Dorrick_AlgEntry_192"},
+    {12, QVR_AsNativeProcessProc<SDorrick_Alg_Context, &Dorrick_AlgorithmProcessFunction<16, 32>>(), 5710,
+     495, "Dorrick_AlgEntry_96"},
+    {48, QVR_AsNativeProcessProc<SDorrick_Alg_Context, &Dorrick_AlgorithmProcessFunction<16, 16>>(), 4030,
+     360, "Dorrick_AlgEntry_192"},
 };
 
 struct SMeter
@@ -96,9 +96,11 @@ int32_t DescribeComponent(QVR_IComponentDescriptor& component, const SComponent&
     err |= properties->AddProperty(QVR_eProperty_60, 1);
     err |= properties->AddProperty(QVR_eProperty_InputStemFormat, cMono);
     err |= properties->AddProperty(QVR_eProperty_OutputStemFormat, cMono);
-    err |= properties->AddProperty(QVR_eProperty_ConfigurationPlugInID, static_cast<int32_t>(QVR_FourCC("Plbn")));
+    err |= properties->AddProperty(QVR_eProperty_ConfigurationPlugInID,
+                                   static_cast<int32_t>(QVR_FourCC("Plbn")));
     err |= properties->AddProperty(QVR_eProperty_NativePlugInID, static_cast<int32_t>(QVR_FourCC("DRKr")));
-    err |= properties->AddProperty(QVR_eProperty_AcceleratorPlugInID, static_cast<int32_t>(QVR_FourCC("DKTI")));
+    err |=
+        properties->AddProperty(QVR_eProperty_AcceleratorPlugInID, static_cast<int32_t>(QVR_FourCC("DKTI")));
     err |= properties->AddProperty(QVR_eProperty_SampleRateMask, pass.mRateMask);
     ReportIfFailed(err, "err == 0", __LINE__);
 
@@ -108,8 +110,8 @@ int32_t DescribeComponent(QVR_IComponentDescriptor& component, const SComponent&
     err |= properties->AddProperty(QVR_eProperty_AudioBufferLength, cBufferLengthCode);
     err |= properties->AddProperty(QVR_eProperty_AcceleratorCycleCount1, pass.mCycleCount1);
     err |= properties->AddProperty(QVR_eProperty_AcceleratorCycleCount2, pass.mCycleCount2);
-    err |= component.AddProcessProc_TI(cAcceleratorLibrary, pass.mAcceleratorEntry, properties, nullptr, nullptr,
-                                       nullptr);
+    err |= component.AddProcessProc_TI(cAcceleratorLibrary, pass.mAcceleratorEntry, properties, nullptr,
+                                       nullptr, nullptr);
     ReportIfFailed(err, "err == 0", __LINE__);
     return err;
 }

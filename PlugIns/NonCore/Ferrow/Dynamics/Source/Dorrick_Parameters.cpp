@@ -24,25 +24,10 @@ namespace
 constexpr float cMinTrim = 0.1f;       // -20 dB
 constexpr float cMaxTrim = 3.9810717f; // +12 dB
 
-/** Sets a new parameter's steps and kind and hands it to the manager; the parameter, or null when refused. */
-template <class T>
-QVR_CParameter<T>* Add(QVR_CParameterManager& manager, QVR_CParameter<T>* parameter, uint32_t steps,
-                       QVR_EParameterType type)
-{
-    parameter->SetNumberOfSteps(steps);
-    parameter->SetType(type);
-    manager.AddParameter(parameter);
-    if (manager.GetParameterByID(parameter->Identifier()) != parameter)
-    {
-        delete parameter;
-        return nullptr;
-    }
-    return parameter;
-}
-
 QVR_CParameter<double>* Knob(const char* id, const char* name, double defaultValue)
 {
-    return new QVR_CParameter<double>(id, QVR_CString(name), defaultValue, QVR_CLinearTaperDelegate<double, 0>(0.0, 10.0),
+    return new QVR_CParameter<double>(id, QVR_CString(name), defaultValue,
+                                      QVR_CLinearTaperDelegate<double, 0>(0.0, 10.0),
                                       QVR_CNumberDisplayDelegate<double, 1, 0>(), true);
 }
 
@@ -102,34 +87,35 @@ int32_t Dorrick_Parameters::EffectInit()
     Ferrow_CEffectParametersMIDI::EffectInit();
     ForgetParameters();
 
-    QVR_CParameterManager& manager = ParameterManager();
     QVR_CPacketDispatcher& dispatcher = PacketDispatcher();
-    const QVR_CPacketHandler<QVR_CPacketDispatcher> singleValue(&dispatcher,
-                                                                &QVR_CPacketDispatcher::GenerateSingleValuePacket);
-    const QVR_CPacketHandler<Dorrick_Parameters> sustain(this, &Dorrick_Parameters::CoefSustain_ProcessFunction);
+    const QVR_CPacketHandler<QVR_CPacketDispatcher> singleValue(
+        &dispatcher, &QVR_CPacketDispatcher::GenerateSingleValuePacket);
+    const QVR_CPacketHandler<Dorrick_Parameters> sustain(this,
+                                                         &Dorrick_Parameters::CoefSustain_ProcessFunction);
     const QVR_CPacketHandler<Dorrick_Parameters> gain(this, &Dorrick_Parameters::CoefGain_ProcessFunction);
-    const QVR_CPacketHandler<Dorrick_Parameters> filters(this, &Dorrick_Parameters::CoefFilters_ProcessFunction);
+    const QVR_CPacketHandler<Dorrick_Parameters> filters(this,
+                                                         &Dorrick_Parameters::CoefFilters_ProcessFunction);
     constexpr auto continuous = QVR_eParameterType_Continuous;
     constexpr auto discrete = QVR_eParameterType_Discrete;
 
-    Add(manager,
-        new QVR_CParameter<bool>(cDefaultMasterBypassID, QVR_CString("Master Bypass"), false,
-                                 QVR_CBinaryTaperDelegate<bool>(), QVR_CBinaryDisplayDelegate<bool>("Off", "On"), true),
+    AddNewParameter(new QVR_CParameter<bool>(cDefaultMasterBypassID, QVR_CString("Master Bypass"), false,
+                                             QVR_CBinaryTaperDelegate<bool>(),
+                                             QVR_CBinaryDisplayDelegate<bool>("Off", "On"), true),
+                    2, discrete);
+    mSustain = AddNewParameter(Knob(ID::cSustain, "Sustain", 0.0), 101, continuous);
+    mLevel = AddNewParameter(Knob(ID::cLevel, "Level", 5.0), 101, continuous);
+    mLineInstrument = AddNewParameter(
+        new QVR_CParameter<bool>(ID::cLineInstrument, QVR_CString("Line/Instrument"), true,
+                                 QVR_CBinaryTaperDelegate<bool>(),
+                                 QVR_CBinaryDisplayDelegate<bool>("Instrument", "Line"), false),
         2, discrete);
-    mSustain = Add(manager, Knob(ID::cSustain, "Sustain", 0.0), 101, continuous);
-    mLevel = Add(manager, Knob(ID::cLevel, "Level", 5.0), 101, continuous);
-    mLineInstrument = Add(manager,
-                          new QVR_CParameter<bool>(ID::cLineInstrument, QVR_CString("Line/Instrument"), true,
-                                                   QVR_CBinaryTaperDelegate<bool>(),
-                                                   QVR_CBinaryDisplayDelegate<bool>("Instrument", "Line"), false),
-                          2, discrete);
-    mInputTrim = Add(manager, Trim(ID::cInputTrim, "Input Trim"), 101, continuous);
-    mOutputTrim = Add(manager, Trim(ID::cOutputTrim, "Output Trim"), 101, continuous);
-    mMix = Add(manager,
-               new QVR_CParameter<float>(
-                   ID::cMix, QVR_CString("Mix"), 1.0f, QVR_CLinearTaperDelegate<float, 0>(0.0f, 1.0f),
-                   QVR_CPercentDisplayDelegateDecorator<float>(QVR_CNumberDisplayDelegate<float, 0, 0>()), true),
-               101, continuous);
+    mInputTrim = AddNewParameter(Trim(ID::cInputTrim, "Input Trim"), 101, continuous);
+    mOutputTrim = AddNewParameter(Trim(ID::cOutputTrim, "Output Trim"), 101, continuous);
+    mMix = AddNewParameter(
+        new QVR_CParameter<float>(
+            ID::cMix, QVR_CString("Mix"), 1.0f, QVR_CLinearTaperDelegate<float, 0>(0.0f, 1.0f),
+            QVR_CPercentDisplayDelegateDecorator<float>(QVR_CNumberDisplayDelegate<float, 0, 0>()), true),
+        101, continuous);
 
     dispatcher.RegisterPacket(cDefaultMasterBypassID, kFieldMasterBypass, &singleValue);
     dispatcher.RegisterPacket(ID::cSustain, kFieldSustain, &sustain);

@@ -10,7 +10,8 @@ const double gDorrickOTAGainTaperVals[7][2] = {{1.0, 23}, {0.8, 23}, {0.6, 18}, 
                                                {0.4, 12}, {0.2, 2},  {0.0, -2}}; // dB
 const double gDorrickThresholdTaperVals[7][2] = {{1.0, -25}, {0.8, -24}, {0.6, -23}, {0.5, -23},
                                                  {0.4, -22}, {0.2, -22}, {0.0, -22}}; // dB
-const double gDorrickAttackTaperVals[5][2] = {{1.0, 140}, {0.8, 200}, {0.5, 200}, {0.2, 300}, {0.0, 400}}; // ms
+const double gDorrickAttackTaperVals[5][2] = {
+    {1.0, 140}, {0.8, 200}, {0.5, 200}, {0.2, 300}, {0.0, 400}}; // ms
 const double gDorrickReleaseTaperVals[5][2] = {
     {1.0, 500}, {0.8, 600}, {0.5, 800}, {0.2, 2200}, {0.0, 2600}}; // ms
 } // namespace

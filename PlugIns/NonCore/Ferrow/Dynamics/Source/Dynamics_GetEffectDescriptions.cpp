@@ -12,7 +12,8 @@ int32_t Dynamics_GetEffectDescriptions(QVR_ICollection* collection)
         return QVR_ERROR_NULL_OBJECT;
     collection->SetManufacturerName("Tolbren");
     QVR_IEffectDescriptor* effect = collection->NewDescriptor();
-    int32_t result = effect != nullptr ? Dorrick::Dorrick_GetPlugInDescription(effect) : QVR_ERROR_NULL_OBJECT;
+    int32_t result =
+        effect != nullptr ? Dorrick::Dorrick_GetPlugInDescription(effect) : QVR_ERROR_NULL_OBJECT;
     if (result == QVR_SUCCESS)
         result = collection->AddEffect(Dorrick::cEffectID, effect);
     collection->AddPackageName("Plumbrin");

@@ -37,17 +37,6 @@ QVR_CParameter<float>* Trim(const char* id, const char* name)
                                      TrimDisplay(QVR_CNumberDisplayDelegate<float, 1, 1>()), true);
 }
 
-/** Hands a new parameter to the manager with its steps and kind; null when the manager refused it. */
-template <class T>
-QVR_CParameter<T>* Add(QVR_CParameterManager& manager, QVR_CParameter<T>* parameter, uint32_t steps,
-                       QVR_EParameterType type)
-{
-    parameter->SetNumberOfSteps(steps);
-    parameter->SetType(type);
-    manager.AddParameter(parameter);
-    return manager.GetParameterByID(parameter->Identifier()) == parameter ? parameter : nullptr;
-}
-
 /** The record in a packet, resized to it; bytes already there are kept. */
 template <class Record> Record& RecordIn(QVR_CPacket& packet)
 {
@@ -86,34 +75,31 @@ template <int N> int32_t Wah_Parameters<N>::EffectInit()
 {
     Ferrow_CEffectParametersMIDI::EffectInit();
     ForgetParameters();
-    QVR_CParameterManager& manager = ParameterManager();
     constexpr auto continuous = QVR_eParameterType_Continuous;
     constexpr auto discrete = QVR_eParameterType_Discrete;
 
-    mMasterBypass = Add(manager,
-                        new QVR_CParameter<bool>(cDefaultMasterBypassID, QVR_CString("Master Bypass"), false,
+    mMasterBypass =
+        AddNewParameter(new QVR_CParameter<bool>(cDefaultMasterBypassID, QVR_CString("Master Bypass"), false,
                                                  Binary(), Switch("Off", "On"), true),
                         2, discrete);
-    mMix = Add(manager,
-               new QVR_CParameter<float>(
-                   ID::cMix, QVR_CString("Mix"), 1.0f, QVR_CLinearTaperDelegate<float, 0>(0.0f, 1.0f),
-                   QVR_CPercentDisplayDelegateDecorator<float>(QVR_CNumberDisplayDelegate<float, 0, 0>()), true),
-               101, continuous);
-    mLineInstrument = Add(manager,
-                          new QVR_CParameter<bool>(ID::cLineInstrument, QVR_CString("Line/Instrument"), true,
-                                                   Binary(), Switch("Instrument", "Line"), false),
-                          2, discrete);
-    mInputTrim = Add(manager, Trim(ID::cInputTrim, "Input Trim"), 321, continuous);
-    mOutputTrim = Add(manager, Trim(ID::cOutputTrim, "Output Trim"), 321, continuous);
-    mPosition = Add(manager,
-                    new QVR_CParameter<double>(ID::cPosition, QVR_CString("Position"), 10.0,
-                                               QVR_CLinearTaperDelegate<double, 0>(0.0, 10.0),
-                                               QVR_CNumberDisplayDelegate<double, 1, 0>(), true),
-                    101, continuous);
-    mType = Add(manager,
-                new QVR_CParameter<bool>(ID::cType, QVR_CString("Type"), true, Binary(), Switch("Murrow", "Yowl"),
-                                         true),
-                2, discrete);
+    mMix = AddNewParameter(
+        new QVR_CParameter<float>(
+            ID::cMix, QVR_CString("Mix"), 1.0f, QVR_CLinearTaperDelegate<float, 0>(0.0f, 1.0f),
+            QVR_CPercentDisplayDelegateDecorator<float>(QVR_CNumberDisplayDelegate<float, 0, 0>()), true),
+        101, continuous);
+    mLineInstrument =
+        AddNewParameter(new QVR_CParameter<bool>(ID::cLineInstrument, QVR_CString("Line/Instrument"), true,
+                                                 Binary(), Switch("Instrument", "Line"), false),
+                        2, discrete);
+    mInputTrim = AddNewParameter(Trim(ID::cInputTrim, "Input Trim"), 321, continuous);
+    mOutputTrim = AddNewParameter(Trim(ID::cOutputTrim, "Output Trim"), 321, continuous);
+    mPosition = AddNewParameter(new QVR_CParameter<double>(ID::cPosition, QVR_CString("Position"), 10.0,
+                                                           QVR_CLinearTaperDelegate<double, 0>(0.0, 10.0),
+                                                           QVR_CNumberDisplayDelegate<double, 1, 0>(), true),
+                                101, continuous);
+    mType = AddNewParameter(new QVR_CParameter<bool>(ID::cType, QVR_CString("Type"), true, Binary(),
+                                                     Switch("Murrow", "Yowl"), true),
+                            2, discrete);
 
     QVR_CPacketDispatcher& dispatcher = PacketDispatcher();
     const QVR_CPacketHandler<Wah_Parameters> bypass(this, &Wah_Parameters::Bypass_ProcessFunction);
