@@ -27,61 +27,25 @@ constexpr int32_t cQuarterNote = 6, cWholeNote = 1;
 
 // ---- Parameters ----------------------------------------------------------------------------------------
 
-struct ParameterCase
-{
-    const char* id;
-    const char* name;
-    int32_t steps;
-    const char* defaultText;
-    bool automatable;
-    QVR_EParameterType kind;
-};
-
 constexpr auto cDiscrete = QVR_eParameterType_Discrete;
 constexpr auto cContinuous = QVR_eParameterType_Continuous;
-
-const ParameterCase cParameters[] = {
-    {"MasterBypassID", "Master Bypass", 2, "Off", true, cDiscrete},
-    {"Vol ", "Mix", 81, "3.5 ", true, cContinuous},
-    {"LIns", "Line/Instrument", 2, "Line", false, cDiscrete},
-    {"InpG", "Input Trim", 321, "0.0 dB", true, cContinuous},
-    {"OutG", "Output Trim", 321, "0.0 dB", true, cContinuous},
-    {"Sust", "Feedback", 81, "4.5 ", true, cContinuous},
-    {"4X  ", "Expanded Delay", 2, "Off", true, cDiscrete},
-    {"EDly", "Delay", 531, "375 ms", true, cContinuous},
-    {"Sync", "Sync", 14, "Off", true, cDiscrete},
-    {"Rec ", "Record Level", 101, "3.0 ", true, cContinuous},
-    {"Wow ", "Wow/Flutter", 201, "0.35%", true, cContinuous},
-    {"Tilt", "Head Tilt", 101, "7.0 ", true, cContinuous},
-    {"Hiss", "Tape Hiss", 2, "Off", true, cDiscrete},
-};
 
 TEST_F(OpenInstance, TheParametersComeInOrderWithTheirNamesStepsAndDefaultTexts)
 {
     Omdrel::Omdrel_Parameters& object = mEcho.Object();
-    int32_t count = 0;
-    ASSERT_EQ(object.GetNumberOfParameters(&count), 0);
-    ASSERT_EQ(count, static_cast<int32_t>(std::size(cParameters)));
-    for (int32_t i = 0; i < count; ++i)
-    {
-        const ParameterCase& c = cParameters[i];
-        QVR_CString id, name, text;
-        int32_t steps = 0;
-        uint8_t automatable = 2;
-        QVR_EParameterType kind{};
-        EXPECT_EQ(object.GetParameterIDFromIndex(i, &id), 0);
-        EXPECT_STREQ(id.CString(), c.id) << i;
-        object.GetParameterName(c.id, &name);
-        object.GetParameterNumberOfSteps(c.id, &steps);
-        object.GetParameterValueString(c.id, &text, 31);
-        object.GetParameterIsAutomatable(c.id, &automatable);
-        object.GetParameterType(c.id, &kind);
-        EXPECT_STREQ(name.CString(), c.name) << c.id;
-        EXPECT_EQ(steps, c.steps) << c.id;
-        EXPECT_STREQ(text.CString(), c.defaultText) << c.id;
-        EXPECT_EQ(automatable != 0, c.automatable) << c.id;
-        EXPECT_EQ(kind, c.kind) << c.id;
-    }
+    QVRTest::ExpectParameters(object, {{"MasterBypassID", "Master Bypass", 2, "Off", true, cDiscrete},
+                                       {"Vol ", "Mix", 81, "3.5 ", true, cContinuous},
+                                       {"LIns", "Line/Instrument", 2, "Line", false, cDiscrete},
+                                       {"InpG", "Input Trim", 321, "0.0 dB", true, cContinuous},
+                                       {"OutG", "Output Trim", 321, "0.0 dB", true, cContinuous},
+                                       {"Sust", "Feedback", 81, "4.5 ", true, cContinuous},
+                                       {"4X  ", "Expanded Delay", 2, "Off", true, cDiscrete},
+                                       {"EDly", "Delay", 531, "375 ms", true, cContinuous},
+                                       {"Sync", "Sync", 14, "Off", true, cDiscrete},
+                                       {"Rec ", "Record Level", 101, "3.0 ", true, cContinuous},
+                                       {"Wow ", "Wow/Flutter", 201, "0.35%", true, cContinuous},
+                                       {"Tilt", "Head Tilt", 101, "7.0 ", true, cContinuous},
+                                       {"Hiss", "Tape Hiss", 2, "Off", true, cDiscrete}});
 }
 
 TEST_F(OpenInstance, SyncShowsTheDivisionNames)

@@ -25,28 +25,8 @@ double Gain(double dB)
     return std::pow(10.0, dB / 20.0);
 }
 
-struct ParameterCase
-{
-    const char* id;
-    const char* name;
-    int32_t steps;
-    const char* defaultText;
-    bool automatable;
-    QVR_EParameterType kind;
-};
-
 constexpr auto cDiscrete = QVR_eParameterType_Discrete;
 constexpr auto cContinuous = QVR_eParameterType_Continuous;
-
-const ParameterCase cParameters[] = {
-    {"MasterBypassID", "Master Bypass", 2, "Off", true, cDiscrete},
-    {"Sust", "Sustain", 101, "0.0", true, cContinuous},
-    {"Levl", "Level", 101, "5.0", true, cContinuous},
-    {"LIns", "Line/Instrument", 2, "Line", false, cDiscrete},
-    {"InpG", "Input Trim", 101, "0.0 dB", true, cContinuous},
-    {"OutG", "Output Trim", 101, "0.0 dB", true, cContinuous},
-    {"Mix", "Mix", 101, "100%", true, cContinuous},
-};
 
 class OpenCompressor : public ::testing::Test
 {
@@ -58,29 +38,13 @@ class OpenCompressor : public ::testing::Test
 TEST_F(OpenCompressor, TheParametersComeInOrderWithTheirNamesStepsAndDefaultTexts)
 {
     Dorrick_Parameters& object = mCompressor.Object();
-    int32_t count = 0;
-    ASSERT_EQ(object.GetNumberOfParameters(&count), 0);
-    ASSERT_EQ(count, static_cast<int32_t>(std::size(cParameters)));
-    for (int32_t i = 0; i < count; ++i)
-    {
-        const ParameterCase& c = cParameters[i];
-        QVR_CString id, name, text;
-        int32_t steps = 0;
-        uint8_t automatable = 2;
-        QVR_EParameterType kind{};
-        EXPECT_EQ(object.GetParameterIDFromIndex(i, &id), 0);
-        EXPECT_STREQ(id.CString(), c.id) << i;
-        object.GetParameterName(c.id, &name);
-        object.GetParameterNumberOfSteps(c.id, &steps);
-        object.GetParameterValueString(c.id, &text, 31);
-        object.GetParameterIsAutomatable(c.id, &automatable);
-        object.GetParameterType(c.id, &kind);
-        EXPECT_STREQ(name.CString(), c.name) << c.id;
-        EXPECT_EQ(steps, c.steps) << c.id;
-        EXPECT_STREQ(text.CString(), c.defaultText) << c.id;
-        EXPECT_EQ(automatable != 0, c.automatable) << c.id;
-        EXPECT_EQ(kind, c.kind) << c.id;
-    }
+    QVRTest::ExpectParameters(object, {{"MasterBypassID", "Master Bypass", 2, "Off", true, cDiscrete},
+                                       {"Sust", "Sustain", 101, "0.0", true, cContinuous},
+                                       {"Levl", "Level", 101, "5.0", true, cContinuous},
+                                       {"LIns", "Line/Instrument", 2, "Line", false, cDiscrete},
+                                       {"InpG", "Input Trim", 101, "0.0 dB", true, cContinuous},
+                                       {"OutG", "Output Trim", 101, "0.0 dB", true, cContinuous},
+                                       {"Mix", "Mix", 101, "100%", true, cContinuous}});
     // The trims run from -20 to +12 dB.
     QVR_CString text;
     object.GetParameterStringFromValue("InpG", 0.0, &text, 31);

@@ -1,12 +1,15 @@
 #pragma once
 /** Test fixtures for driving bundles of this build through the stand-in host. */
 #include "QVRHost_EffectInstance.h"
+#include "QVR_CString.h"
+#include "QVR_IEffectParameters.h"
 #include "QVRHost_Session.h"
 #include "YCBIdentifiers.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -34,6 +37,45 @@ template <class Record> Record LatestRecord(const QVRHost::EffectInstance& insta
     if (bytes.size() == sizeof(Record))
         std::memcpy(&record, bytes.data(), sizeof(Record));
     return record;
+}
+
+/** What the host sees of one parameter. */
+struct ParameterCase
+{
+    const char* id;
+    const char* name;
+    int32_t steps;
+    const char* defaultText;
+    bool automatable;
+    QVR_EParameterType kind;
+};
+
+/** Checks that the object holds exactly these parameters, in this order, each as described. */
+inline void ExpectParameters(QVR_IEffectParameters& object, std::initializer_list<ParameterCase> cases)
+{
+    int32_t count = 0;
+    ASSERT_EQ(object.GetNumberOfParameters(&count), 0);
+    ASSERT_EQ(count, static_cast<int32_t>(cases.size()));
+    int32_t i = 0;
+    for (const ParameterCase& c : cases)
+    {
+        QVR_CString id, name, text;
+        int32_t steps = 0;
+        uint8_t automatable = 2;
+        QVR_EParameterType kind{};
+        EXPECT_EQ(object.GetParameterIDFromIndex(i++, &id), 0);
+        EXPECT_STREQ(id.CString(), c.id) << i - 1;
+        object.GetParameterName(c.id, &name);
+        object.GetParameterNumberOfSteps(c.id, &steps);
+        object.GetParameterValueString(c.id, &text, 31);
+        object.GetParameterIsAutomatable(c.id, &automatable);
+        object.GetParameterType(c.id, &kind);
+        EXPECT_STREQ(name.CString(), c.name) << c.id;
+        EXPECT_EQ(steps, c.steps) << c.id;
+        EXPECT_STREQ(text.CString(), c.defaultText) << c.id;
+        EXPECT_EQ(automatable != 0, c.automatable) << c.id;
+        EXPECT_EQ(kind, c.kind) << c.id;
+    }
 }
 
 /** Loads and starts a bundle; fails the test (and returns null) when it does not load. */

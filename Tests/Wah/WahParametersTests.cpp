@@ -97,53 +97,18 @@ void ExpectRow(const SWahCoefs& c, const float (&row)[5], float tolerance = 1e-6
 
 // ---- Parameters ------------------------------------------------------------------------------------------
 
-struct ParameterCase
-{
-    const char* id;
-    const char* name;
-    int32_t steps;
-    const char* defaultText;
-    bool automatable;
-    QVR_EParameterType kind;
-};
-
-const ParameterCase cParameters[] = {
-    {"MasterBypassID", "Master Bypass", 2, "Off", true, QVR_eParameterType_Discrete},
-    {"Mix", "Mix", 101, "100%", true, QVR_eParameterType_Continuous},
-    {"LIns", "Line/Instrument", 2, "Line", false, QVR_eParameterType_Discrete},
-    {"InpG", "Input Trim", 321, "0.0 dB", true, QVR_eParameterType_Continuous},
-    {"OutG", "Output Trim", 321, "0.0 dB", true, QVR_eParameterType_Continuous},
-    {"FlSw", "Position", 101, "10.0", true, QVR_eParameterType_Continuous},
-    {"PdTp", "Type", 2, "Yowl", true, QVR_eParameterType_Discrete},
-};
-
 TEST(WahParameters, ComeInOrderWithTheirNamesStepsAndDefaultTexts)
 {
     Pedal pedal;
     Wah::Wah_Parameters<1>& object = pedal.Object();
-    int32_t count = 0;
-    ASSERT_EQ(object.GetNumberOfParameters(&count), 0);
-    ASSERT_EQ(count, static_cast<int32_t>(std::size(cParameters)));
-    for (int32_t i = 0; i < count; ++i)
-    {
-        const ParameterCase& c = cParameters[i];
-        QVR_CString id, name, text;
-        int32_t steps = 0;
-        uint8_t automatable = 2;
-        QVR_EParameterType kind{};
-        EXPECT_EQ(object.GetParameterIDFromIndex(i, &id), 0);
-        EXPECT_STREQ(id.CString(), c.id) << i;
-        object.GetParameterName(c.id, &name);
-        object.GetParameterNumberOfSteps(c.id, &steps);
-        object.GetParameterValueString(c.id, &text, 31);
-        object.GetParameterIsAutomatable(c.id, &automatable);
-        object.GetParameterType(c.id, &kind);
-        EXPECT_STREQ(name.CString(), c.name) << c.id;
-        EXPECT_EQ(steps, c.steps) << c.id;
-        EXPECT_STREQ(text.CString(), c.defaultText) << c.id;
-        EXPECT_EQ(automatable != 0, c.automatable) << c.id;
-        EXPECT_EQ(kind, c.kind) << c.id;
-    }
+    QVRTest::ExpectParameters(
+        object, {{"MasterBypassID", "Master Bypass", 2, "Off", true, QVR_eParameterType_Discrete},
+                 {"Mix", "Mix", 101, "100%", true, QVR_eParameterType_Continuous},
+                 {"LIns", "Line/Instrument", 2, "Line", false, QVR_eParameterType_Discrete},
+                 {"InpG", "Input Trim", 321, "0.0 dB", true, QVR_eParameterType_Continuous},
+                 {"OutG", "Output Trim", 321, "0.0 dB", true, QVR_eParameterType_Continuous},
+                 {"FlSw", "Position", 101, "10.0", true, QVR_eParameterType_Continuous},
+                 {"PdTp", "Type", 2, "Yowl", true, QVR_eParameterType_Discrete}});
 }
 
 // ---- Pedal packet ----------------------------------------------------------------------------------------
