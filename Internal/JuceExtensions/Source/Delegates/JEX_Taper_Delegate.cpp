@@ -1,0 +1,135 @@
+#include "JEX_Taper_Delegate.h"
+
+#include "JEX_XML.h"
+#include "JEX_Xml.h"
+
+#include <cmath>
+
+void JEX_Taper_Delegate::readAttributes(juce::XmlElement* e, const char* id)
+{
+    if (e == nullptr || id == nullptr)
+        return;
+    if (auto* t = JEX_Xml::findChildWithID(e, "taper_delegate", juce::String::fromUTF8(id)))
+        readTaperAttributes(t);
+}
+
+void JEX_Taper_Delegate::readTaperAttributes(juce::XmlElement* t)
+{
+    mPoints.clear();
+    mReversePoints.clear();
+    mLog = false;
+    mMinInput = mMaxInput = mMinOutput = mMaxOutput = 0.0;
+    if (t == nullptr)
+        return;
+    const juce::String src = JEX_Xml::getString(t, "src");
+    if (src.isNotEmpty())
+        if (juce::XmlElement* file = JEX_XML::readElementFromXML(src))
+            t = file;
+    mLog = JEX_Xml::getString(t, "type") == "log";
+    bool first = true;
+    for (auto* point : t->getChildIterator())
+    {
+        if (!JEX_Xml::isNamed(point, "taper"))
+            continue;
+        const double input = JEX_Xml::getDouble(point, "input");
+        const double output = JEX_Xml::getDouble(point, "output");
+        addTaper(input, output);
+        if (first)
+        {
+            mMinInput = mMaxInput = input;
+            mMinOutput = mMaxOutput = output;
+            first = false;
+        }
+    }
+}
+
+void JEX_Taper_Delegate::addTaper(double input, double output)
+{
+    mPoints.emplace(input, output);
+    mReversePoints.emplace(output, input);
+    mMinInput = std::min(mMinInput, input);
+    mMaxInput = std::max(mMaxInput, input);
+    mMinOutput = std::min(mMinOutput, output);
+    mMaxOutput = std::max(mMaxOutput, output);
+}
+
+bool JEX_Taper_Delegate::isValid() const
+{
+    return mPoints.size() >= 2;
+}
+
+double JEX_Taper_Delegate::interpolate(double v, const std::map<double, double>& map, bool reverse) const
+{
+    if (map.size() < 2)
+        return v;
+    const auto p = map.lower_bound(v);
+    if (p == map.end())
+        return v;
+    if (p == map.begin())
+        return p->second;
+    const auto q = std::prev(p);
+    double a = q->first, b = q->second, c = p->first, d = p->second;
+    if (mLog && !reverse)
+    {
+        a = std::log10(a);
+        c = std::log10(c);
+        v = std::log10(v);
+    }
+    else if (mLog && reverse)
+    {
+        b = std::log10(b);
+        d = std::log10(d);
+    }
+    const double r = (v - c) / (a - c) * (b - d) + d;
+    return mLog && reverse ? std::pow(10.0, r) : r;
+}
+
+double JEX_Taper_Delegate::taperValue(double x) const
+{
+    if (mPoints.size() < 2)
+        return x;
+    double r;
+    if (x < mMinInput)
+        r = mPoints.begin()->second;
+    else if (x > mMaxInput)
+        r = mPoints.rbegin()->second;
+    else
+        r = interpolate(x, mPoints, false);
+    if (r > mMaxOutput)
+        r = mMaxOutput;
+    if (r < mMinOutput)
+        r = mMinOutput;
+    return r;
+}
+
+double JEX_Taper_Delegate::reverseTaperValue(double y) const
+{
+    if (mPoints.size() < 2)
+        return y;
+    double r;
+    if (y < mMinOutput)
+        r = mReversePoints.begin()->second;
+    else if (y > mMaxOutput)
+        r = mReversePoints.rbegin()->second;
+    else
+        r = interpolate(y, mReversePoints, true);
+    if (r > mMaxInput)
+        r = mMaxInput;
+    if (r < mMinInput)
+        r = mMinInput;
+    return r;
+}
+
+void JEX_Taper_Delegate::paint(juce::Graphics& g, double from, double to, bool vertical)
+{
+    g.setColour(juce::Colours::yellow);
+    for (const auto& [input, output] : mPoints)
+    {
+        juce::ignoreUnused(input);
+        const float o = static_cast<float>(output);
+        if (vertical)
+            g.drawLine(o, static_cast<float>(from), o, static_cast<float>(to));
+        else
+            g.drawLine(static_cast<float>(from), o, static_cast<float>(to), o);
+    }
+}

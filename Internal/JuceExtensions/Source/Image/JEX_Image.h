@@ -1,0 +1,47 @@
+#pragma once
+/** JEX_Image_Loc and JEX_Image: an image of the layout and its placement in a control. */
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/** Placement of an image within a control. */
+class JEX_Image_Loc
+{
+  public:
+    virtual ~JEX_Image_Loc() = default;
+
+    /** x, y, width, height (default 0) and stretch (default false) from e's own attributes. */
+    void readAttributes(juce::XmlElement* e);
+    /** Without stretch the picture at x, y at its own size; with stretch nine-part stretched into
+        (x, y, width, height), where a width or height of 0 reaches the component's right or bottom
+        edge. Nothing for a null picture. */
+    void paintAtLoc(juce::Graphics& g, juce::Component* c, juce::Image* picture) const;
+
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool stretch = false;
+};
+
+/** One named image file; its picture belongs to the loader's cache. Copies share the picture. */
+class JEX_Image : public JEX_Image_Loc
+{
+  public:
+    virtual const char* getTagName() const { return "image"; }
+
+    /** e itself when it is an "image" element; otherwise, for a non-null id, the first "image" child of e
+        whose non-empty "id" equals id. */
+    static juce::XmlElement* findImageElement(juce::XmlElement* e, const char* id);
+    /** Reads the found element (id, src, placement) and loads the picture; nothing when none is found. */
+    void readAttributes(juce::XmlElement* e, const char* id);
+    /** The picture, loaded on first use; a failed load is tried again on every call. */
+    juce::Image* getImage();
+    /** A new file name; loaded on the next use. */
+    void setImageName(const juce::String& name);
+    /** The picture at x, y, or with stretch nine-part stretched into the component less x, y on each
+        side. */
+    void paint(juce::Graphics& g, juce::Component* c);
+
+    juce::String id;
+    juce::String src;
+    juce::Image* picture = nullptr;
+};

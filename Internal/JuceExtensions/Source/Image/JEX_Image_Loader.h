@@ -1,0 +1,29 @@
+#pragma once
+/** JEX_Image_Loader: the process-wide cache of decoded pictures by the names the layouts give. */
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <map>
+#include <memory>
+
+/**
+ * Lives from the first load until GUI shutdown (JEX_Global); image objects keep plain pointers into it.
+ * Files are searched in Resources/Images first, then in Resources; a missing or undecodable file is not
+ * cached, so the next use searches again. [message thread] only.
+ */
+class JEX_Image_Loader
+{
+  public:
+    /** The cached or newly decoded picture (PNG, JPEG, GIF) as an ARGB image; null when missing. */
+    static juce::Image* LoadImage(juce::String name);
+    /** Whether the picture is cached or its file exists; decodes nothing. */
+    static bool LoadImageLater(juce::String name);
+    static bool GetImageFile(juce::String name, juce::File& out);
+    /** Stores a picture under a name unless one is stored already (then the picture is deleted); null is
+        ignored. Takes ownership. */
+    static void AddImage(juce::String name, juce::Image* picture);
+    /** The loader exists (tests: it goes at GUI shutdown). */
+    static bool exists();
+
+  private:
+    std::map<juce::String, std::unique_ptr<juce::Image>> mPictures;
+};

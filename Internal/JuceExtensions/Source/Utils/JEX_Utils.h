@@ -1,0 +1,22 @@
+#pragma once
+/** JEX_Utils: small helpers of the editor framework. */
+#include "JEX_Context.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+class JEX_Utils
+{
+  public:
+    /** Depth-first search below the component (not the component itself): each child, in index order,
+        by component name before its own subtree. Null when none matches. */
+    static juce::Component* findChild(juce::Component* component, juce::String name);
+    /** Deletes every control below (and including) the component whose channel formats do not fit the
+        host's; a misfit without a parent stays and is not descended. */
+    static void updateStemFormats(juce::Component* component, JEX_EStemFormat input, JEX_EStemFormat output);
+    /** -144 for 0 and below -144 dB, else 20 log10(x). */
+    static double gainToDB(double gain);
+    static double dBToGain(double dB);
+    /** A computed position as an int: NaN gives 0, values beyond the int range the nearest end, others
+        are truncated toward zero. Every float-to-int conversion of positions goes through it. */
+    static int toInt(double value);
+};

@@ -1,0 +1,97 @@
+#include "JEX_Resources.h"
+
+#include "JEX_Global.h"
+
+namespace
+{
+using FileGlobal = JEX_Global<juce::File>;
+FileGlobal* gModuleFile = nullptr;
+FileGlobal* gImagesFolder = nullptr;
+juce::File gModuleFileForTests;
+
+/** The first of the candidate folders relative to the module file that exists, else the last one. */
+juce::File FindFolder(const char* const* candidates, int count)
+{
+    const juce::File module = JEX_Resources::getModuleFile();
+    for (int i = 0; i < count - 1; ++i)
+    {
+        const juce::File folder = module.getChildFile(candidates[i]);
+        if (folder.isDirectory())
+            return folder;
+    }
+    return module.getChildFile(candidates[count - 1]);
+}
+} // namespace
+
+namespace JEX_Resources
+{
+juce::File getModuleFile()
+{
+    if (gModuleFileForTests != juce::File())
+        return gModuleFileForTests;
+    juce::File& file = FileGlobal::get(gModuleFile);
+    if (file == juce::File())
+        file = juce::File::getSpecialLocation(juce::File::currentExecutableFile);
+    return file;
+}
+
+void setModuleFileForTests(const juce::File& file)
+{
+    gModuleFileForTests = file;
+    // The images folder was found from the previous module file.
+    delete gImagesFolder;
+}
+
+juce::File getResourceFolder()
+{
+    static const char* const cCandidates[] = {"../../Resources", "../Resources", "Resources"};
+    return FindFolder(cCandidates, 3);
+}
+
+juce::File getImagesFolder()
+{
+    juce::File& folder = FileGlobal::get(gImagesFolder);
+    if (folder == juce::File())
+    {
+        static const char* const cCandidates[] = {"../../Resources/Images", "../Resources/Images",
+                                                  "Resources/Images"};
+        folder = FindFolder(cCandidates, 3);
+    }
+    return folder;
+}
+
+bool resolveInside(const juce::File& folder, const juce::String& name, juce::File& out)
+{
+    if (name.isEmpty() || juce::File::isAbsolutePath(name) || name.startsWithChar('~'))
+        return false;
+    juce::StringArray elements;
+    elements.addTokens(name, "/", "");
+    if (elements.contains(".."))
+        return false;
+    const juce::File file = folder.getChildFile(name);
+    if (!file.isAChildOf(folder))
+        return false;
+    out = file;
+    return true;
+}
+
+juce::String readText(const juce::File& file)
+{
+    if (!file.existsAsFile() || file.getSize() > csMaxFileBytes)
+        return {};
+    juce::MemoryBlock bytes;
+    if (!file.loadFileAsData(bytes) || bytes.getSize() == 0)
+        return {};
+    auto* data = static_cast<const char*>(bytes.getData());
+    int size = static_cast<int>(bytes.getSize());
+    if (size >= 3 && juce::CharPointer_UTF8::isByteOrderMark(data))
+    {
+        data += 3;
+        size -= 3;
+    }
+    // JUCE walks past the end of malformed UTF-8: such a file is unreadable.
+    if (!juce::CharPointer_UTF8::isValidString(data, size))
+        return {};
+    return juce::String::fromUTF8(data, size);
+}
+} // namespace JEX_Resources

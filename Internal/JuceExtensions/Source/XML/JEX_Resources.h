@@ -1,0 +1,35 @@
+#pragma once
+/**
+ * JEX_Resources: where a bundle's layout, taper and image files are. The module's own file is JUCE's
+ * current executable file, which inside a bundle is Contents/x86_64-linux/<name>.so, so "../../Resources"
+ * beside it is the bundle's Contents/Resources folder. [message thread] only.
+ */
+#include <juce_core/juce_core.h>
+
+namespace JEX_Resources
+{
+/** The module's own file (JUCE's current executable file), or the file set for tests. Kept process-wide
+    until GUI shutdown. */
+juce::File getModuleFile();
+/** Makes every later lookup start from this file instead of the module's (an empty File goes back).
+    For tests: a fixture tree laid out like a bundle. */
+void setModuleFileForTests(const juce::File& file);
+
+/** The first existing directory of "../../Resources" and "../Resources" beside the module file, else
+    "Resources" below it without a check. Worked out anew on every call. */
+juce::File getResourceFolder();
+/** The same search for "Resources/Images"; found once, and again after GUI shutdown. */
+juce::File getImagesFolder();
+
+/**
+ * The file `name` below `folder`. False for an empty name and for any name that would leave the folder
+ * (an absolute name, "~", a ".." element): such a name is treated as a missing file. Existence is not
+ * checked.
+ */
+bool resolveInside(const juce::File& folder, const juce::String& name, juce::File& out);
+
+/** Reads a file's UTF-8 text (a byte-order mark is skipped); empty when it is missing, unreadable, not
+    valid UTF-8 or larger than csMaxFileBytes. */
+juce::String readText(const juce::File& file);
+inline constexpr juce::int64 csMaxFileBytes = 16 * 1024 * 1024;
+} // namespace JEX_Resources

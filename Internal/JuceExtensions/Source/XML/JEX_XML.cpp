@@ -1,0 +1,161 @@
+#include "JEX_XML.h"
+
+#include "JEX_Base.h"
+#include "JEX_Context.h"
+#include "JEX_Element_Cache.h"
+#include "JEX_Global.h"
+#include "JEX_Resources.h"
+#include "JEX_Utils.h"
+#include "JEX_XML_Base.h"
+#include "JEX_XML_ObjectList.h"
+#include "JEX_Xml.h"
+#include "StCurrentFile.h"
+
+namespace
+{
+JEX_Global<JEX_Element_Cache>* gElementCache = nullptr;
+
+/** The layout file of a translated name, when it exists inside the resource folder. */
+bool FindLayoutFile(const juce::String& translated, juce::File& file)
+{
+    return JEX_Resources::resolveInside(JEX_Resources::getResourceFolder(), translated, file) &&
+           file.existsAsFile();
+}
+
+void ReadChildren(juce::Component* parent, juce::XmlElement* element, JEX_Context* context)
+{
+    for (auto* child : element->getChildIterator())
+    {
+        // The walk's element names match exactly.
+        if (child->getTagName() == "view")
+            JEX_XML::readComponent(parent, child, context);
+        else if (child->getTagName() == "include")
+            JEX_XML::readInclude(parent, child, context);
+    }
+}
+} // namespace
+
+std::unique_ptr<juce::XmlElement> JEX_XML::parse(const juce::String& text)
+{
+    if (text.isEmpty())
+        return nullptr;
+    // A document made from text has no input source, so a DOCTYPE cannot pull in other files.
+    juce::XmlDocument document(text);
+    return document.getDocumentElement();
+}
+
+bool JEX_XML::readFromXML(juce::Component* component, juce::String file, JEX_Context* context, bool root)
+{
+    return readFromXML(component, dynamic_cast<JEX_XML_Base*>(component), file, context, root);
+}
+
+bool JEX_XML::readFromXML(juce::Component* component, JEX_XML_Base* rootReader, juce::String file,
+                          JEX_Context* context, bool root)
+{
+    const juce::String translated = StCurrentFile::translatePath(file);
+    JEX_XML_Register_Init();
+    // An include of a file that is being read (itself, or a cycle) or nested too deep is skipped.
+    if (StCurrentFile::isOnStack(translated) || StCurrentFile::depth() >= csMaxIncludeDepth)
+        return false;
+    juce::File layout;
+    if (component == nullptr || !FindLayoutFile(translated, layout))
+        return false;
+
+    StCurrentFile current(translated);
+    const std::unique_ptr<juce::XmlElement> element = parse(JEX_Resources::readText(layout));
+    if (!element)
+        return false;
+
+    if (!root)
+    {
+        readComponent(component, element.get(), context);
+        return true;
+    }
+    if (rootReader != nullptr)
+    {
+        JEX_XML_Base::readComponentAttributes(component, element.get());
+        rootReader->readAttributes(element.get());
+    }
+    ReadChildren(component, element.get(), context);
+    // Misfits are deleted before postCreate, so no postCreate keeps a pointer to a deleted control.
+    JEX_EStemFormat input = eStemFormat_None;
+    JEX_EStemFormat output = eStemFormat_None;
+    if (context != nullptr && context->getStemFormats(&input, &output))
+        JEX_Utils::updateStemFormats(component, input, output);
+    postCreate(component);
+    return true;
+}
+
+void JEX_XML::readComponent(juce::Component* parent, juce::XmlElement* view, JEX_Context* context)
+{
+    if (parent == nullptr || view == nullptr || view->getTagName() != "view")
+        return;
+    const juce::String type = JEX_Xml::getString(view, "type");
+    const juce::String id = JEX_Xml::getString(view, "id");
+    juce::String version = JEX_Xml::getString(view, "version");
+    JEX_XML_Object* entry = JEX_XML_ObjectList::findObjectByName(type);
+    if (entry == nullptr)
+        return;
+    juce::Component* control = entry->create(version);
+    if (control == nullptr)
+        return;
+    control->setName(id);
+    if (auto* reader = dynamic_cast<JEX_XML_Base*>(control))
+    {
+        if (context != nullptr)
+            reader->setContext(context);
+        JEX_XML_Base::readComponentAttributes(control, view);
+        reader->readBaseAttributes(view);
+        reader->readAttributes(view);
+        reader->readLayoutAttributes(view);
+    }
+    parent->addAndMakeVisible(control);
+    ReadChildren(control, view, context);
+}
+
+void JEX_XML::readInclude(juce::Component* parent, juce::XmlElement* include, JEX_Context* context)
+{
+    if (include == nullptr || include->getTagName() != "include")
+        return;
+    readFromXML(parent, nullptr, JEX_Xml::getString(include, "src"), context, false);
+}
+
+void JEX_XML::readBaseXML(juce::Component* component, juce::XmlElement* element, JEX_Context* context)
+{
+    auto* reader = dynamic_cast<JEX_XML_Base*>(component);
+    if (reader == nullptr || element == nullptr)
+        return;
+    if (context != nullptr)
+        reader->setContext(context);
+    JEX_XML_Base::readComponentAttributes(component, element);
+    reader->readBaseAttributes(element);
+    reader->readAttributes(element);
+    reader->readLayoutAttributes(element);
+}
+
+void JEX_XML::postCreate(juce::Component* component)
+{
+    if (component == nullptr)
+        return;
+    for (int i = 0; i < component->getNumChildComponents(); ++i)
+        postCreate(component->getChildComponent(i));
+    if (auto* base = dynamic_cast<JEX_Base*>(component))
+        base->postCreate();
+}
+
+juce::XmlElement* JEX_XML::readElementFromXML(juce::String file)
+{
+    const juce::String translated = StCurrentFile::translatePath(file);
+    JEX_Element_Cache& cache = JEX_Global<JEX_Element_Cache>::get(gElementCache);
+    if (juce::XmlElement* cached = cache.find(translated))
+        return cached;
+    juce::File xml;
+    if (!FindLayoutFile(translated, xml))
+        return nullptr;
+    std::unique_ptr<juce::XmlElement> element;
+    {
+        StCurrentFile current(translated);
+        element = parse(JEX_Resources::readText(xml));
+    }
+    return element ? cache.add(translated, std::move(element)) : nullptr;
+}

@@ -1,0 +1,219 @@
+#pragma once
+/** Fixtures of the editor framework tests: a resource tree laid out like a bundle, a recording context, test
+    controls and pictures painted in code. */
+#include "JEX_Base.h"
+#include "JEX_Context.h"
+#include "JEX_Resources.h"
+#include "JEX_XML_ObjectList.h"
+
+#include <gtest/gtest.h>
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace JEXTest
+{
+
+/** A bundle-like tree in a temporary folder: Contents/x86_64-linux/Test.so (never written) and
+    Contents/Resources. Lookups start from it while it exists. */
+class ResourceTree
+{
+  public:
+    ResourceTree()
+        : mRoot(juce::File::createTempFile("jex_resources")),
+          mResources(mRoot.getChildFile("Contents/Resources"))
+    {
+        mResources.createDirectory();
+        mRoot.getChildFile("Contents/x86_64-linux").createDirectory();
+        JEX_Resources::setModuleFileForTests(mRoot.getChildFile("Contents/x86_64-linux/Test.so"));
+    }
+    ~ResourceTree()
+    {
+        JEX_Resources::setModuleFileForTests(juce::File());
+        mRoot.deleteRecursively();
+    }
+
+    juce::File Resources() const { return mResources; }
+    /** Writes a text file below Resources (folders made as needed). */
+    void Write(const juce::String& name, const juce::String& text) const
+    {
+        const juce::File file = mResources.getChildFile(name);
+        file.getParentDirectory().createDirectory();
+        ASSERT_TRUE(file.replaceWithText(text));
+    }
+    /** Writes a picture as a PNG below Resources. */
+    void WritePng(const juce::String& name, const juce::Image& image) const
+    {
+        const juce::File file = mResources.getChildFile(name);
+        file.getParentDirectory().createDirectory();
+        file.deleteFile();
+        juce::FileOutputStream out(file);
+        ASSERT_TRUE(out.openedOk());
+        juce::PNGImageFormat png;
+        ASSERT_TRUE(png.writeImageToStream(image, out));
+    }
+    /** A solid picture. */
+    static juce::Image Solid(int width, int height, juce::Colour colour)
+    {
+        juce::Image image(juce::Image::ARGB, width, height, true);
+        image.clear(image.getBounds(), colour);
+        return image;
+    }
+
+  private:
+    juce::File mRoot;
+    juce::File mResources;
+};
+
+/** JUCE's GUI layer for the test's duration, and a resource tree. */
+class EditorTest : public ::testing::Test
+{
+  protected:
+    juce::ScopedJuceInitialiser_GUI mJuce;
+    ResourceTree mTree;
+};
+
+/** A context that records what controls ask of it and answers the channel formats it is given. */
+class RecordingContext : public JEX_Context
+{
+  public:
+    uint32_t getJEXModifiers(const juce::ModifierKeys& keys) override
+    {
+        return JEX_Modifiers::fromJuceFlags(keys);
+    }
+    void touchComponent(juce::Component* c, const juce::MouseEvent&) override
+    {
+        mCalls.push_back("touch " + Name(c));
+    }
+    void releaseComponent(juce::Component* c, const juce::MouseEvent&) override
+    {
+        mCalls.push_back("release " + Name(c));
+    }
+    bool setDefaultValue(juce::Component* c) override
+    {
+        mCalls.push_back("default " + Name(c));
+        return mDefaultAnswer;
+    }
+    bool dynamicResize(int, int) override { return false; }
+    bool handleParameterMouseDown(juce::Component*, const juce::MouseEvent&) override { return mHostTakes; }
+    bool handleParameterMouseDrag(juce::Component*, const juce::MouseEvent&) override { return false; }
+    bool handleParameterMouseUp(juce::Component*, const juce::MouseEvent&) override { return false; }
+    void touchParameter(const juce::String&) override {}
+    void releaseParameter(const juce::String&) override {}
+    bool setBoolValue(const juce::String&, bool) override { return false; }
+    bool setIntValue(const juce::String&, int) override { return false; }
+    bool setDoubleValue(const juce::String&, double) override { return false; }
+    void setNormalizeValue(const juce::String& id, double v) override
+    {
+        mCalls.push_back("set " + id.toStdString() + " " + std::to_string(v));
+    }
+    bool getBoolValue(const juce::String&, bool&) override { return false; }
+    bool getIntValue(const juce::String&, int&) override { return false; }
+    bool getDoubleValue(const juce::String&, double&) override { return false; }
+    void getNormalizeValue(const juce::String&, double&) override {}
+    void setStringValue(const juce::String&, const juce::String&) override {}
+    bool setDefaultValue(const juce::String&) override { return false; }
+    bool incValue(const juce::String&) override { return false; }
+    bool decValue(const juce::String&) override { return false; }
+    void registerViewForParameterUpdates(juce::Component* c, const juce::String& id) override
+    {
+        mCalls.push_back("bind " + Name(c) + " " + id.toStdString());
+    }
+    void unregisterViewForParameterUpdates(juce::Component*, const juce::String&) override {}
+    void registerMeter(JEX_Base*, juce::String&) override {}
+    void unregisterMeter(JEX_Base*, juce::String&) override {}
+    void clearMeter(juce::String&) override {}
+    void clearAllMeters() override {}
+    void registerDisplayConditions(juce::Component*, JEX_DisplayConditions*) override {}
+    void unregisterDisplayConditions(juce::Component*, JEX_DisplayConditions*) override {}
+    bool getStemFormats(JEX_EStemFormat* input, JEX_EStemFormat* output) override
+    {
+        if (!mHasFormats)
+            return false;
+        *input = mInput;
+        *output = mOutput;
+        return true;
+    }
+    bool getSampleRate(double*) override { return false; }
+    JEX_Tab_Manager* getTabManager() override { return nullptr; }
+
+    static std::string Name(juce::Component* c) { return c ? c->getName().toStdString() : "-"; }
+
+    std::vector<std::string> mCalls;
+    bool mHasFormats = true;
+    JEX_EStemFormat mInput = eStemFormat_None;
+    JEX_EStemFormat mOutput = eStemFormat_None;
+    bool mDefaultAnswer = true;
+    bool mHostTakes = false;
+};
+
+/** What the test controls saw, in order ("post <name>", "read <name>"). */
+inline std::vector<std::string>& ControlLog()
+{
+    static std::vector<std::string> sLog;
+    return sLog;
+}
+
+/** A plain control: records its reading and postCreate. */
+class TestControl : public JEX_Base_Template<juce::Component>
+{
+  public:
+    static constexpr const char* cViewType = "TestControl";
+    /** Owns its children, as the framework's container views do. */
+    ~TestControl() override { deleteAllChildren(); }
+    virtual const char* getViewType() { return cViewType; }
+    virtual void init(juce::String& version) { mVersion = version; }
+    void readAttributes(juce::XmlElement*) override
+    {
+        ControlLog().push_back("read " + getName().toStdString());
+    }
+    void postCreate() override { ControlLog().push_back("post " + getName().toStdString()); }
+
+    juce::String mVersion;
+};
+
+/** A second class registered under the same view type: must never be created. */
+class ShadowControl final : public TestControl
+{
+  public:
+    void init(juce::String& version) override
+    {
+        TestControl::init(version);
+        ControlLog().push_back("shadow");
+    }
+};
+
+/** Takes a pointer to a sibling named in its "grab" attribute in postCreate, and uses it when asked. */
+class GrabberControl final : public TestControl
+{
+  public:
+    static constexpr const char* cViewType = "Grabber";
+    const char* getViewType() override { return cViewType; }
+    void readAttributes(juce::XmlElement* e) override { mTarget = e->getStringAttribute("grab"); }
+    void postCreate() override
+    {
+        TestControl::postCreate();
+        if (getParentComponent() == nullptr)
+            return;
+        for (auto* sibling : getParentComponent()->getChildren())
+            if (sibling->getName() == mTarget)
+                mGrabbed = sibling;
+    }
+    /** Reads the grabbed control (ASan catches a dangling pointer). */
+    std::string GrabbedName() const { return mGrabbed ? mGrabbed->getName().toStdString() : "none"; }
+
+    juce::String mTarget;
+    juce::Component* mGrabbed = nullptr;
+};
+
+/** Registers the test types once per process (the registry keeps them until the process ends). */
+inline void RegisterTestTypes()
+{
+    JEX_XML_ObjectList::addObject(new JEX_XML_Register<TestControl>);
+    JEX_XML_ObjectList::addObject(new JEX_XML_Register<GrabberControl>);
+}
+
+} // namespace JEXTest

@@ -1,0 +1,290 @@
+// Images: numbered strips and their search, src patterns, the loader cache and its file lookup, image
+// lists by state, and the nine-part stretch on pixels.
+#include "EditorTestSupport.h"
+#include "JEX_Image_List.h"
+#include "JEX_Image_Loader.h"
+#include "JEX_Image_Utils.h"
+#include "JEX_NumberedFiles.h"
+
+using namespace JEXTest;
+
+namespace
+{
+class Images : public EditorTest
+{
+  protected:
+    /** Files whose existence is all a strip search looks at. */
+    void Touch(const juce::String& name) { mTree.Write(name, "x"); }
+
+    /** A list read from `<v><image_list id="knob" src=.../></v>`. */
+    JEX_Image_List ReadList(const juce::String& src)
+    {
+        const auto e = juce::parseXML("<v><image_list id=\"knob\" src=\"" + src + "\"/></v>");
+        JEX_Image_List list;
+        list.readAttributes(e.get(), "knob");
+        return list;
+    }
+
+    static std::vector<juce::String> FrameNames(const JEX_Image_List& list)
+    {
+        std::vector<juce::String> names;
+        auto it = list.images.find({});
+        if (it != list.images.end())
+            for (const auto& image : it->second)
+                names.push_back(image.src);
+        return names;
+    }
+};
+
+struct StripCase
+{
+    const char* name;
+    int first;
+    int last; // files first..last exist; last < first: none
+    size_t frames;
+    const char* firstName;
+    friend void PrintTo(const StripCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class ImageStrips : public Images, public ::testing::WithParamInterface<StripCase>
+{
+};
+} // namespace
+
+TEST_P(ImageStrips, FindTheNumberedFramesByProbing)
+{
+    const StripCase& c = GetParam();
+    for (int i = c.first; i <= c.last; ++i)
+        Touch(JEX_NumberedFiles("knob_%02d.png").expand(i));
+    const JEX_Image_List list = ReadList("knob_%02d.png");
+    const auto names = FrameNames(list);
+    ASSERT_EQ(names.size(), c.frames);
+    if (c.frames > 0)
+    {
+        EXPECT_EQ(names.front(), c.firstName);
+        EXPECT_EQ(names.back(), JEX_NumberedFiles("knob_%02d.png").expand(c.first + int(c.frames) - 1));
+    }
+    EXPECT_EQ(list.src, "knob_%02d.png");
+}
+
+INSTANTIATE_TEST_SUITE_P(Images, ImageStrips,
+                         ::testing::Values(StripCase{"Frames0To63", 0, 63, 64, "knob_00.png"},
+                                           StripCase{"Frames5To63", 5, 63, 59, "knob_05.png"},
+                                           StripCase{"OnlyFrame0", 0, 0, 0, ""},
+                                           StripCase{"NoFile", 0, -1, 0, ""},
+                                           // The search reaches no further than frame 2046.
+                                           StripCase{"Frames0To2999", 0, 2999, 2047, "knob_00.png"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct PatternCase
+{
+    const char* name;
+    const char* src;
+    bool pattern;
+    std::vector<const char*> frames; // the expected images' names; the files named here exist
+    friend void PrintTo(const PatternCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class ImagePatterns : public Images, public ::testing::WithParamInterface<PatternCase>
+{
+};
+
+// Only %d, %Nd and %0Nd with one or two width digits, and no other "%", make a numbered pattern; every
+// other src is one file name, never a printf format.
+TEST_P(ImagePatterns, ExpandOneIntegerConversionOrNameOneFile)
+{
+    const PatternCase& c = GetParam();
+    EXPECT_EQ(JEX_NumberedFiles(c.src).isPattern(), c.pattern);
+    for (const char* frame : c.frames)
+        Touch(frame);
+    const auto names = FrameNames(ReadList(c.src));
+    ASSERT_EQ(names.size(), c.frames.size());
+    for (size_t i = 0; i < names.size(); ++i)
+        EXPECT_EQ(names[i], c.frames[i]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Images, ImagePatterns,
+    ::testing::Values(PatternCase{"ZeroPadded", "k_%03d.png", true, {"k_000.png", "k_001.png", "k_002.png"}},
+                      PatternCase{"Plain", "k%d.png", true, {"k0.png", "k1.png"}},
+                      PatternCase{"WideSpacePadded", "%10d", true, {"         0", "         1"}},
+                      PatternCase{"StringConversion", "%s.png", false, {"%s.png"}},
+                      PatternCase{"WriteConversion", "%n", false, {"%n"}},
+                      PatternCase{"TwoConversions", "%d%d", false, {"%d%d"}},
+                      PatternCase{"PercentSign", "100%.png", false, {"100%.png"}},
+                      PatternCase{"ThreeWidthDigits", "k%100d", false, {}},
+                      PatternCase{"MissingSingleFile", "back.png", false, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ImagePatternExpansion, PadsAsPrintfWould)
+{
+    EXPECT_EQ(JEX_NumberedFiles("a%03d.png").expand(7), "a007.png");
+    EXPECT_EQ(JEX_NumberedFiles("a%3d").expand(7), "a  7");
+    EXPECT_EQ(JEX_NumberedFiles("a%03d").expand(-7), "a-07");
+    EXPECT_EQ(JEX_NumberedFiles("a%d").expand(2046), "a2046");
+    EXPECT_EQ(JEX_NumberedFiles("a%0d").expand(1), "a%0d");
+}
+
+TEST_F(Images, TheCacheDecodesOnceAndIsDroppedAtGuiShutdown)
+{
+    mTree.WritePng("a.png", ResourceTree::Solid(4, 3, juce::Colours::red));
+    EXPECT_EQ(JEX_Image_Loader::LoadImage("missing.png"), nullptr);
+    juce::Image* first = JEX_Image_Loader::LoadImage("a.png");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->getFormat(), juce::Image::ARGB);
+    EXPECT_EQ(first->getWidth(), 4);
+    EXPECT_EQ(first->getPixelAt(1, 1), juce::Colours::red);
+    EXPECT_EQ(JEX_Image_Loader::LoadImage("a.png"), first);
+
+    // A missing file is not cached: once it exists it loads.
+    mTree.WritePng("missing.png", ResourceTree::Solid(1, 1, juce::Colours::blue));
+    EXPECT_NE(JEX_Image_Loader::LoadImage("missing.png"), nullptr);
+
+    juce::DeletedAtShutdown::deleteAll();
+    EXPECT_FALSE(JEX_Image_Loader::exists());
+    mTree.WritePng("a.png", ResourceTree::Solid(4, 3, juce::Colours::green));
+    juce::Image* fresh = JEX_Image_Loader::LoadImage("a.png");
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh->getPixelAt(1, 1), juce::Colours::green);
+}
+
+TEST_F(Images, TheImagesFolderHidesAResourceOfTheSameNameAndUndecodableFilesGiveNothing)
+{
+    mTree.WritePng("Images/a.png", ResourceTree::Solid(2, 2, juce::Colours::red));
+    mTree.WritePng("a.png", ResourceTree::Solid(2, 2, juce::Colours::blue));
+    mTree.WritePng("b.png", ResourceTree::Solid(2, 2, juce::Colours::blue));
+    mTree.Write("c.png", "not a picture");
+    ASSERT_NE(JEX_Image_Loader::LoadImage("a.png"), nullptr);
+    EXPECT_EQ(JEX_Image_Loader::LoadImage("a.png")->getPixelAt(0, 0), juce::Colours::red);
+    EXPECT_NE(JEX_Image_Loader::LoadImage("b.png"), nullptr);
+    EXPECT_EQ(JEX_Image_Loader::LoadImage("c.png"), nullptr);
+    EXPECT_TRUE(JEX_Image_Loader::LoadImageLater("c.png"));
+    EXPECT_EQ(JEX_Image_Loader::LoadImage("../Resources/a.png"), nullptr);
+    EXPECT_EQ(JEX_Image_Loader::LoadImage(""), nullptr);
+}
+
+TEST_F(Images, ListsChooseImagesByStateAndFrame)
+{
+    mTree.WritePng("s0.png", ResourceTree::Solid(1, 1, juce::Colours::red));
+    mTree.WritePng("s1.png", ResourceTree::Solid(1, 1, juce::Colours::green));
+    mTree.WritePng("s0b.png", ResourceTree::Solid(1, 1, juce::Colours::blue));
+    const auto e = juce::parseXML("<v><IMAGE_LIST id=\"state\" type=\"t\" x=\"3\">"
+                                  "<image id=\"1\" src=\"s1.png\"/><image id=\"0\" src=\"s0.png\"/>"
+                                  "<image id=\"0\" src=\"s0b.png\"/></IMAGE_LIST>"
+                                  "<image_list id=\"other\" alpha=\"128\"/></v>");
+    JEX_Image_List list;
+    EXPECT_EQ(list.alpha, 255);
+    list.readAttributes(e.get(), "state");
+    EXPECT_EQ(list.alpha, 0);
+    EXPECT_EQ(list.x, 3);
+    EXPECT_EQ(list.type, "t");
+    list.currentStateID = "2"; // absent: the first state in ID order
+    EXPECT_EQ(list.size(), 2);
+    EXPECT_EQ(list.getImage()->getPixelAt(0, 0), juce::Colours::red);
+    list.frameIndex = 1;
+    EXPECT_EQ(list.getImage()->getPixelAt(0, 0), juce::Colours::blue);
+    list.frameIndex = 2;
+    EXPECT_EQ(list.getImage(), nullptr);
+    list.frameIndex = -1;
+    EXPECT_EQ(list.getImage(), nullptr);
+    list.currentStateID = "1";
+    EXPECT_EQ(list.getImageAt(0)->getPixelAt(0, 0), juce::Colours::green);
+    EXPECT_EQ(list.getImageWithID(""), nullptr);
+    EXPECT_EQ(list.getImageWithID("0")->getPixelAt(0, 0), juce::Colours::red);
+    EXPECT_FALSE(list.highlightSupport);
+
+    // A list without a matching element keeps its content.
+    list.readAttributes(e.get(), "missing");
+    EXPECT_EQ(list.images.size(), 2u);
+    list.readAttributes(e.get(), "other");
+    EXPECT_EQ(list.alpha, 128);
+    EXPECT_EQ(list.size(), 0);
+}
+
+TEST_F(Images, AnImageElementServesAsAListAndHighlightStatesSwitch)
+{
+    mTree.WritePng("bg.png", ResourceTree::Solid(1, 1, juce::Colours::red));
+    mTree.WritePng("bg_y.png", ResourceTree::Solid(1, 1, juce::Colours::yellow));
+    const auto e = juce::parseXML("<v><image id=\"background\" src=\"bg.png\">"
+                                  "<image id=\"yellow\" src=\"bg_y.png\"/></image></v>");
+    JEX_Image_List list;
+    list.readAttributes(e.get(), "background");
+    EXPECT_TRUE(list.highlightSupport);
+    EXPECT_EQ(list.getImage()->getPixelAt(0, 0), juce::Colours::red);
+    list.setHighlightInfo(true, eHighlightColor_Yellow);
+    EXPECT_EQ(list.getImage()->getPixelAt(0, 0), juce::Colours::yellow);
+    list.setHighlightInfo(true, static_cast<JEX_EHighlightColor>(7));
+    EXPECT_EQ(list.getImage()->getPixelAt(0, 0), juce::Colours::red);
+    list.setHighlightInfo(false, eHighlightColor_Yellow);
+    EXPECT_EQ(list.getImage()->getPixelAt(0, 0), juce::Colours::red);
+}
+
+namespace
+{
+/** A 30x30 picture of nine 10x10 cells, each its own colour: cell (c, r) is 0xFF0000RC-ish. */
+juce::Colour CellColour(int column, int row)
+{
+    return juce::Colour(static_cast<juce::uint8>(40 + 80 * column), static_cast<juce::uint8>(40 + 80 * row),
+                        static_cast<juce::uint8>(200), static_cast<juce::uint8>(255));
+}
+
+juce::Image NineCells()
+{
+    juce::Image image(juce::Image::ARGB, 30, 30, true);
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column)
+            image.clear({column * 10, row * 10, 10, 10}, CellColour(column, row));
+    return image;
+}
+
+juce::Image Stretched(int w, int h)
+{
+    const juce::Image cells = NineCells();
+    juce::Image out(juce::Image::ARGB, w, h, true);
+    juce::Graphics g(out);
+    JEX_Image_Utils::drawImage9PartStretch(g, &cells, 0, 0, w, h);
+    return out;
+}
+
+struct StretchPoint
+{
+    int x, y, column, row;
+};
+} // namespace
+
+TEST(ImageNinePartStretch, KeepsCornersAndStretchesEdgesAndCentre)
+{
+    juce::ScopedJuceInitialiser_GUI juceGui;
+    const juce::Image wide = Stretched(100, 40);
+    // Columns 0..9, 10..89, 90..99; rows 0..9, 10..29, 30..39.
+    for (const StretchPoint& p : {StretchPoint{0, 0, 0, 0},
+                                  {9, 9, 0, 0},
+                                  {10, 5, 1, 0},
+                                  {89, 5, 1, 0},
+                                  {90, 9, 2, 0},
+                                  {99, 0, 2, 0},
+                                  {5, 10, 0, 1},
+                                  {50, 20, 1, 1},
+                                  {95, 29, 2, 1},
+                                  {5, 30, 0, 2},
+                                  {50, 39, 1, 2},
+                                  {99, 39, 2, 2}})
+        EXPECT_EQ(wide.getPixelAt(p.x, p.y), CellColour(p.column, p.row)) << p.x << "," << p.y;
+
+    // Smaller than two corners: halves, the odd pixel to the left column and the top row.
+    const juce::Image small = Stretched(15, 15);
+    for (const StretchPoint& p :
+         {StretchPoint{0, 0, 0, 0}, {7, 7, 0, 0}, {8, 7, 2, 0}, {7, 8, 0, 2}, {8, 8, 2, 2}, {14, 14, 2, 2}})
+        EXPECT_EQ(small.getPixelAt(p.x, p.y), CellColour(p.column, p.row)) << p.x << "," << p.y;
+}
+
+TEST(ImageNinePartStretch, DrawsNothingWithoutAPicture)
+{
+    juce::ScopedJuceInitialiser_GUI juceGui;
+    juce::Image out(juce::Image::ARGB, 4, 4, true);
+    juce::Graphics g(out);
+    JEX_Image_Utils::drawImage9PartStretch(g, nullptr, 0, 0, 4, 4);
+    const juce::Image empty;
+    JEX_Image_Utils::drawImage9PartStretch(g, &empty, 0, 0, 4, 4);
+    EXPECT_EQ(out.getPixelAt(1, 1).getAlpha(), 0);
+}
