@@ -9,6 +9,7 @@
 #include "JEX_Taper_Delegate.h"
 #include "JEX_XML.h"
 #include "JEX_XML_ObjectList.h"
+#include "NullContext.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -29,50 +30,15 @@ class FuzzView final : public JEX_Base_Template<juce::Component>
 };
 
 /** Answers the channel formats chosen by the input; everything else does nothing. */
-class FuzzContext final : public JEX_Context
+class FuzzContext final : public JEXTest::NullContext
 {
   public:
-    uint32_t getJEXModifiers(const juce::ModifierKeys& keys) override
-    {
-        return JEX_Modifiers::fromJuceFlags(keys);
-    }
-    void touchComponent(juce::Component*, const juce::MouseEvent&) override {}
-    void releaseComponent(juce::Component*, const juce::MouseEvent&) override {}
-    bool setDefaultValue(juce::Component*) override { return false; }
-    bool dynamicResize(int, int) override { return false; }
-    bool handleParameterMouseDown(juce::Component*, const juce::MouseEvent&) override { return false; }
-    bool handleParameterMouseDrag(juce::Component*, const juce::MouseEvent&) override { return false; }
-    bool handleParameterMouseUp(juce::Component*, const juce::MouseEvent&) override { return false; }
-    void touchParameter(const juce::String&) override {}
-    void releaseParameter(const juce::String&) override {}
-    bool setBoolValue(const juce::String&, bool) override { return false; }
-    bool setIntValue(const juce::String&, int) override { return false; }
-    bool setDoubleValue(const juce::String&, double) override { return false; }
-    void setNormalizeValue(const juce::String&, double) override {}
-    bool getBoolValue(const juce::String&, bool&) override { return false; }
-    bool getIntValue(const juce::String&, int&) override { return false; }
-    bool getDoubleValue(const juce::String&, double&) override { return false; }
-    void getNormalizeValue(const juce::String&, double&) override {}
-    void setStringValue(const juce::String&, const juce::String&) override {}
-    bool setDefaultValue(const juce::String&) override { return false; }
-    bool incValue(const juce::String&) override { return false; }
-    bool decValue(const juce::String&) override { return false; }
-    void registerViewForParameterUpdates(juce::Component*, const juce::String&) override {}
-    void unregisterViewForParameterUpdates(juce::Component*, const juce::String&) override {}
-    void registerMeter(JEX_Base*, juce::String&) override {}
-    void unregisterMeter(JEX_Base*, juce::String&) override {}
-    void clearMeter(juce::String&) override {}
-    void clearAllMeters() override {}
-    void registerDisplayConditions(juce::Component*, JEX_DisplayConditions*) override {}
-    void unregisterDisplayConditions(juce::Component*, JEX_DisplayConditions*) override {}
     bool getStemFormats(JEX_EStemFormat* input, JEX_EStemFormat* output) override
     {
         *input = mInput;
         *output = mOutput;
         return true;
     }
-    bool getSampleRate(double*) override { return false; }
-    JEX_Tab_Manager* getTabManager() override { return nullptr; }
 
     JEX_EStemFormat mInput = eStemFormat_None;
     JEX_EStemFormat mOutput = eStemFormat_None;

@@ -5,6 +5,7 @@
 #include "JEX_Context.h"
 #include "JEX_Resources.h"
 #include "JEX_XML_ObjectList.h"
+#include "NullContext.h"
 
 #include <gtest/gtest.h>
 
@@ -77,13 +78,9 @@ class EditorTest : public ::testing::Test
 };
 
 /** A context that records what controls ask of it and answers the channel formats it is given. */
-class RecordingContext : public JEX_Context
+class RecordingContext : public NullContext
 {
   public:
-    uint32_t getJEXModifiers(const juce::ModifierKeys& keys) override
-    {
-        return JEX_Modifiers::fromJuceFlags(keys);
-    }
     void touchComponent(juce::Component* c, const juce::MouseEvent&) override
     {
         mCalls.push_back("touch " + Name(c));
@@ -97,38 +94,15 @@ class RecordingContext : public JEX_Context
         mCalls.push_back("default " + Name(c));
         return mDefaultAnswer;
     }
-    bool dynamicResize(int, int) override { return false; }
     bool handleParameterMouseDown(juce::Component*, const juce::MouseEvent&) override { return mHostTakes; }
-    bool handleParameterMouseDrag(juce::Component*, const juce::MouseEvent&) override { return false; }
-    bool handleParameterMouseUp(juce::Component*, const juce::MouseEvent&) override { return false; }
-    void touchParameter(const juce::String&) override {}
-    void releaseParameter(const juce::String&) override {}
-    bool setBoolValue(const juce::String&, bool) override { return false; }
-    bool setIntValue(const juce::String&, int) override { return false; }
-    bool setDoubleValue(const juce::String&, double) override { return false; }
     void setNormalizeValue(const juce::String& id, double v) override
     {
         mCalls.push_back("set " + id.toStdString() + " " + std::to_string(v));
     }
-    bool getBoolValue(const juce::String&, bool&) override { return false; }
-    bool getIntValue(const juce::String&, int&) override { return false; }
-    bool getDoubleValue(const juce::String&, double&) override { return false; }
-    void getNormalizeValue(const juce::String&, double&) override {}
-    void setStringValue(const juce::String&, const juce::String&) override {}
-    bool setDefaultValue(const juce::String&) override { return false; }
-    bool incValue(const juce::String&) override { return false; }
-    bool decValue(const juce::String&) override { return false; }
     void registerViewForParameterUpdates(juce::Component* c, const juce::String& id) override
     {
         mCalls.push_back("bind " + Name(c) + " " + id.toStdString());
     }
-    void unregisterViewForParameterUpdates(juce::Component*, const juce::String&) override {}
-    void registerMeter(JEX_Base*, juce::String&) override {}
-    void unregisterMeter(JEX_Base*, juce::String&) override {}
-    void clearMeter(juce::String&) override {}
-    void clearAllMeters() override {}
-    void registerDisplayConditions(juce::Component*, JEX_DisplayConditions*) override {}
-    void unregisterDisplayConditions(juce::Component*, JEX_DisplayConditions*) override {}
     bool getStemFormats(JEX_EStemFormat* input, JEX_EStemFormat* output) override
     {
         if (!mHasFormats)
@@ -137,8 +111,6 @@ class RecordingContext : public JEX_Context
         *output = mOutput;
         return true;
     }
-    bool getSampleRate(double*) override { return false; }
-    JEX_Tab_Manager* getTabManager() override { return nullptr; }
 
     static std::string Name(juce::Component* c) { return c ? c->getName().toStdString() : "-"; }
 
