@@ -101,6 +101,11 @@ bool QVR_CEffectParameters::IsParameterIDFilteredOnSave(const char* id) const
     return id && mFilteredParameterIDs.count(id) != 0;
 }
 
+bool QVR_CEffectParameters::IsRestoredByRequest(const char*) const
+{
+    return true;
+}
+
 void QVR_CEffectParameters::BuildChunkData() const
 {
     mChunkParser.Clear();
@@ -184,6 +189,8 @@ int32_t QVR_CEffectParameters::SetChunk(uint32_t chunkID, const QVR_SPlugInChunk
     ForEachSavedValue(*this, mParameterManager, count,
                       [this](QVR_IParameter& parameter, const char* id, const TypedValue& value)
                       {
+                          if (!IsRestoredByRequest(id))
+                              return true;
                           double d = 0.0;
                           int32_t l = 0;
                           QVR_CString s;

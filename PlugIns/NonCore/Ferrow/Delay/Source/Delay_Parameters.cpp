@@ -194,41 +194,88 @@ int32_t Delay_Parameters::UpdateExpandedDelay(double value, QVR_EUpdateSource so
     return result;
 }
 
+int32_t Delay_Parameters::UpdateDelayOfModel(const char* id, double value, QVR_EUpdateSource source)
+{
+    if (IsSameID(mDelayTimeID, id))
+    {
+        PacketDispatcher().SetDirty(id, true);
+        PacketDispatcher().Dispatch();
+        return QVR_SUCCESS;
+    }
+    if (id != nullptr && std::strcmp(id, csExpandedDelayID) == 0)
+        return UpdateExpandedDelay(value, source);
+    return QVR_SUCCESS;
+}
+
 int32_t Delay_Parameters::SetChunk(uint32_t chunkID, const QVR_SPlugInChunk* chunk)
 {
     if (chunkID == csChunkID && chunk != nullptr)
-        PrepareExpandedRestore(*chunk);
+        RestoreCoupledValues(*chunk);
     return Ferrow_CEffectParametersMIDI::SetChunk(chunkID, chunk);
 }
 
-void Delay_Parameters::PrepareExpandedRestore(const QVR_SPlugInChunk& chunk)
+bool Delay_Parameters::IsRestoredByRequest(const char* id) const
 {
-    // The restore below sends every value as a set request, converted with the parameter's taper as it
-    // stands then, and the host may deliver the requests at once or later, in any order. So the switch and
-    // the delay's range take their saved state first: the delay's request is then converted in its saved
-    // range, and the switch's own request, when it arrives, finds nothing left to rescale.
-    QVR_CChunkDataParser parser;
-    int32_t stored = 0;
-    if (parser.LoadChunk(&chunk) != QVR_SUCCESS || !parser.FindInt32(csExpandedDelayID, &stored))
-        return;
-    QVR_IParameter* expandedSwitch = FindParameter(csExpandedDelayID);
-    QVR_IParameter* delay = FindParameter(mDelayTimeID.CString());
-    if (expandedSwitch == nullptr || delay == nullptr)
-        return;
+    return !(IsSameID(mDelayTimeID, id) || (id != nullptr && (std::strcmp(id, csSyncID) == 0 ||
+                                                              std::strcmp(id, csExpandedDelayID) == 0)));
+}
 
-    const bool expanded = stored != 0;
-    QVR_CEffectParameters::UpdateParameterNormalizedValue(csExpandedDelayID, expanded ? 1.0 : 0.0,
-                                                          QVR_eUpdateSource_PlugIn);
-    float current = 0.0f;
-    delay->GetValueAsFloat(&current);
-    const SDelayRange range = getDelayRange(expanded);
-    QVR_CLinearTaperDelegate<float, 0> taper(range.mBottom, range.mTop);
-    delay->SetTaperDelegate(taper, false);
+void Delay_Parameters::RestoreCoupledValues(const QVR_SPlugInChunk& chunk)
+{
+    // The expanded-delay switch, Sync and the delay hang together: the switch sets the delay's range and
+    // scales it, a Sync division sets the delay, and a delay set from outside turns Sync off. Restored one by
+    // one through set requests (converted with the taper of the moment, delivered by the host at once or
+    // later, in its own order) they would undo one another. So they are restored here, directly and together,
+    // before the frame sends the other values as requests.
+    QVR_CChunkDataParser parser;
+    if (parser.LoadChunk(&chunk) != QVR_SUCCESS)
+        return; // the frame refuses the damaged chunk whole
+    QVR_IParameter* expandedSwitch = FindParameter(csExpandedDelayID);
+    QVR_IParameter* sync = FindParameter(csSyncID);
+    QVR_IParameter* delay = FindParameter(mDelayTimeID.CString());
+    if (delay == nullptr)
+        return;
+    const char* delayID = mDelayTimeID.CString();
     double normalized = 0.0;
-    delay->GetNormalizedValueFromFloat(current, &normalized); // kept as it is, within the new range
-    QVR_CEffectParameters::UpdateParameterNormalizedValue(mDelayTimeID.CString(), normalized,
-                                                          QVR_eUpdateSource_PlugIn);
-    mLastExpanded = expanded;
+
+    int32_t stored = 0;
+    if (expandedSwitch != nullptr && parser.FindInt32(csExpandedDelayID, &stored))
+    {
+        const bool expanded = stored != 0;
+        QVR_CEffectParameters::UpdateParameterNormalizedValue(csExpandedDelayID, expanded ? 1.0 : 0.0,
+                                                              QVR_eUpdateSource_PlugIn);
+        float current = 0.0f;
+        delay->GetValueAsFloat(&current);
+        const SDelayRange range = getDelayRange(expanded);
+        QVR_CLinearTaperDelegate<float, 0> taper(range.mBottom, range.mTop);
+        delay->SetTaperDelegate(taper, false);
+        delay->GetNormalizedValueFromFloat(current, &normalized); // kept as it is, within the new range
+        QVR_CEffectParameters::UpdateParameterNormalizedValue(delayID, normalized, QVR_eUpdateSource_PlugIn);
+        mLastExpanded = expanded;
+    }
+
+    bool syncTurnedOn = false;
+    if (sync != nullptr && parser.FindInt32(csSyncID, &stored))
+    {
+        syncTurnedOn = sync->GetNormalizedValue() == 0.0 && stored != 0;
+        sync->GetNormalizedValueFromInt32(stored, &normalized);
+        QVR_CEffectParameters::UpdateParameterNormalizedValue(csSyncID, normalized, QVR_eUpdateSource_PlugIn);
+    }
+
+    double savedDelay = 0.0;
+    if (parser.FindDouble(delayID, &savedDelay))
+    {
+        delay->GetNormalizedValueFromFloat(static_cast<float>(savedDelay), &normalized);
+        QVR_CEffectParameters::UpdateParameterNormalizedValue(delayID, normalized, QVR_eUpdateSource_PlugIn);
+    }
+    if (syncTurnedOn)
+        delay->GetValueAsFloat(&mRememberedDelay); // Sync Off later keeps the restored delay
+    if (sync != nullptr && sync->GetNormalizedValue() != 0.0)
+    {
+        // A synced delay follows the tempo of the host it is restored into (at the saved tempo: the saved delay).
+        delay->GetNormalizedValueFromFloat(getDelayTime(0.0f), &normalized);
+        QVR_CEffectParameters::UpdateParameterNormalizedValue(delayID, normalized, QVR_eUpdateSource_PlugIn);
+    }
 }
 
 int32_t Delay_Parameters::CompareActiveChunk(const QVR_SPlugInChunk* chunk, uint8_t* isEqual) const

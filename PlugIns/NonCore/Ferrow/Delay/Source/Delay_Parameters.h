@@ -27,8 +27,8 @@ extern const uint32_t cMeterIDs[4];
  *  - moving the delay by hand while synced turns Sync Off and keeps the new delay;
  *  - a new host tempo re-syncs a synced delay.
  * It also runs the expanded-delay switch both models share: the switch gives the delay its other range and,
- * while Sync is Off, scales the delay by 4 or 1/4 so the echo keeps its place; a settings restore puts the
- * switch and the range in place before any value is restored, so the delay comes back exactly.
+ * while Sync is Off, scales the delay by 4 or 1/4 so the echo keeps its place; a settings restore sets the
+ * switch, Sync and the delay together, so none of them undoes another.
  * Changes this layer makes itself travel as update source 1, which the coupling ignores, so it never
  * reacts to its own updates (source 2 is exempt as well).
  * [main thread] everything.
@@ -57,11 +57,14 @@ class Delay_Parameters : public Ferrow_CEffectParametersMIDI
     /** Reads the sample rate and makes the master bypass. */
     int32_t EffectInit() override;
     /**
-     * Restores a settings chunk. The expanded-delay switch is read from the chunk first and put in place with
-     * the delay's range and without rescaling, so every saved value (the delay's included) comes back exactly,
-     * whatever order and whenever the host delivers the requests of the restore. Then the frame's restore.
+     * Restores a settings chunk. The expanded-delay switch (with the delay's range, without rescaling), Sync
+     * and the delay are taken from the chunk first, directly and together; then the frame's restore sends the
+     * other values as set requests. Every saved value comes back exactly, whatever order and whenever the host
+     * delivers the requests.
      */
     int32_t SetChunk(uint32_t chunkID, const QVR_SPlugInChunk* chunk) override;
+    /** False for the three values SetChunk restores itself: the expanded-delay switch, Sync and the delay. */
+    bool IsRestoredByRequest(const char* id) const override;
 
     /** The delay (seconds) the current Sync setting and tempo call for: `delay` itself while Sync is Off. */
     virtual float getDelayTime(float delay) const = 0;
@@ -108,6 +111,12 @@ class Delay_Parameters : public Ferrow_CEffectParametersMIDI
      * result of that update, or 0.
      */
     int32_t UpdateExpandedDelay(double value, QVR_EUpdateSource source);
+    /**
+     * What both models add to the category's update (which has run): a new delay is dispatched to the
+     * algorithm at once, without waiting for the host's coefficient request; the expanded-delay switch runs
+     * UpdateExpandedDelay. Returns 0 or that update's result.
+     */
+    int32_t UpdateDelayOfModel(const char* id, double value, QVR_EUpdateSource source);
 
     QVR_CParameter<bool>* mMasterBypass = nullptr;
     float mSampleRate = 44100.0f;
@@ -117,7 +126,7 @@ class Delay_Parameters : public Ferrow_CEffectParametersMIDI
     bool mLastExpanded = false; ///< the switch state the delay's range and scale were last set for
 
   private:
-    /** Puts the switch state a chunk holds, and the delay's range for it, in place (no rescale). */
-    void PrepareExpandedRestore(const QVR_SPlugInChunk& chunk);
+    /** Restores the expanded-delay switch, Sync and the delay a chunk holds (see SetChunk). */
+    void RestoreCoupledValues(const QVR_SPlugInChunk& chunk);
 };
 } // namespace Delay

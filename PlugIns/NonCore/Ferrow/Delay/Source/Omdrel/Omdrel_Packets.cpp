@@ -4,32 +4,14 @@
 
 #include "Omdrel_CoefsCompute.h"
 
-#include "QVR_CPacket.h"
-#include "QVR_Results.h"
+#include "Delay_PacketRecords.h"
 
-#include <cstring>
-#include <type_traits>
+#include "QVR_Results.h"
 
 namespace Omdrel
 {
-namespace
-{
-template <class T> T ValueOf(const QVR_CParameter<T>& parameter)
-{
-    T value{};
-    if constexpr (std::is_same_v<T, float>)
-        parameter.GetValueAsFloat(&value);
-    else
-        parameter.GetValueAsBool(&value);
-    return value;
-}
-
-template <class Record> void Post(QVR_CPacket& packet, const Record& record)
-{
-    packet.mSize = sizeof(Record);
-    std::memcpy(packet.mData.Get(sizeof(Record)), &record, sizeof(Record));
-}
-} // namespace
+using Delay::PostRecord;
+using Delay::ValueOf;
 
 int32_t Omdrel_Parameters::CoefsMisc_ProcessFunction(QVR_CPacket& packet)
 {
@@ -56,7 +38,7 @@ int32_t Omdrel_Parameters::CoefsMisc_ProcessFunction(QVR_CPacket& packet)
     mMiscCount = serials.mMiscCount;
     mDelayCount = serials.mDelayCount;
 
-    Post(packet, record);
+    PostRecord(packet, record);
     CopyMiscSeed(record, mLastMisc);
     return QVR_SUCCESS;
 }
@@ -66,7 +48,7 @@ int32_t Omdrel_Parameters::CoefsHeadTilt_ProcessFunction(QVR_CPacket& packet)
     if (!mHeadTilt)
         return QVR_ERROR_NULL_OBJECT;
     mLastHeadTilt = ComputeCoefsHeadTilt(ValueOf(*mHeadTilt), mSampleRate);
-    Post(packet, mLastHeadTilt);
+    PostRecord(packet, mLastHeadTilt);
     return QVR_SUCCESS;
 }
 } // namespace Omdrel

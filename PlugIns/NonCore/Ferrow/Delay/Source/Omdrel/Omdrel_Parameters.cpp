@@ -16,11 +16,6 @@ template <class T> QVR_CParameter<T>* Typed(QVR_IParameter* parameter)
 {
     return dynamic_cast<QVR_CParameter<T>*>(parameter);
 }
-
-bool IsID(const char* id, const char* expected)
-{
-    return id != nullptr && std::strcmp(id, expected) == 0;
-}
 } // namespace
 
 IYCBUnknown* Omdrel_Parameters::Create()
@@ -101,22 +96,10 @@ Delay::SDelayRange Omdrel_Parameters::getDelayRange(bool expanded) const
                     : Delay::SDelayRange{cDelayBottom, cDelayTop};
 }
 
-int32_t Omdrel_Parameters::UpdateParameterNormalizedValue(const char* id, double value,
-                                                          QVR_EUpdateSource source)
+int32_t Omdrel_Parameters::UpdateParameterNormalizedValue(const char* id, double value, QVR_EUpdateSource source)
 {
-    int32_t result = Delay::Delay_Parameters::UpdateParameterNormalizedValue(id, value, source);
-
-    if (IsID(id, ID::cDelay))
-    {
-        // The delay reaches the algorithm at once, not with the host's next coefficient request.
-        PacketDispatcher().SetDirty(ID::cDelay, true);
-        PacketDispatcher().Dispatch();
-    }
-    else if (IsID(id, ID::cExpandedDelay))
-    {
-        result |= UpdateExpandedDelay(value, source);
-    }
-    return result;
+    const int32_t result = Delay::Delay_Parameters::UpdateParameterNormalizedValue(id, value, source);
+    return result | UpdateDelayOfModel(id, value, source);
 }
 
 int32_t Omdrel_Parameters::ResetFieldData(int32_t field, void* block, uint32_t size) const

@@ -3,18 +3,12 @@
 #include "Omdrel_Parameters.h"
 #include "Omdrel_State.h"
 
-#include "Delay_CDelayTimeDisplayDelegateDecorator.h"
-#include "QVR_CBinaryDisplayDelegate.h"
-#include "QVR_CBinaryTaperDelegate.h"
-#include "QVR_CDecibelDisplayDelegateDecorator.h"
+#include "Delay_ParameterMakers.h"
+
 #include "QVR_CLinearTaperDelegate.h"
-#include "QVR_CLogTaperDelegate.h"
 #include "QVR_CNumberDisplayDelegate.h"
 #include "QVR_CPacketHandler.h"
 #include "QVR_CPercentDisplayDelegateDecorator.h"
-#include "QVR_CStateDisplayDelegate.h"
-#include "QVR_CStateTaperDelegate.h"
-#include "QVR_CUnitDisplayDelegateDecorator.h"
 #include "QVR_Results.h"
 
 #include <cstring>
@@ -26,38 +20,6 @@ namespace
 constexpr int32_t cPortMasterBypass = kFieldMasterBypass;
 constexpr int32_t cPortMisc = kFieldCoefsMisc;
 constexpr int32_t cPortHeadTilt = kFieldCoefsHeadTilt;
-
-constexpr float cMinTrim = 0.1f;      // -20 dB
-constexpr float cMaxTrim = 3.981072f; // +12 dB
-
-using Linear = QVR_CLinearTaperDelegate<float, 0>;
-using OneDecimal = QVR_CNumberDisplayDelegate<float, 1, 1>;
-using Binary = QVR_CBinaryTaperDelegate<bool>;
-using Switch = QVR_CBinaryDisplayDelegate<bool>;
-
-/** A float knob shown with one decimal and a blank. */
-QVR_CParameter<float>* Knob(const char* id, const char* name, float minimum, float maximum,
-                            float defaultValue)
-{
-    return new QVR_CParameter<float>(id, QVR_CString(name), defaultValue, Linear(minimum, maximum),
-                                     OneDecimal(), true);
-}
-
-/** A trim in gain, shown in decibels. */
-QVR_CParameter<float>* Trim(const char* id, const char* name)
-{
-    return new QVR_CParameter<float>(id, QVR_CString(name), 1.0f,
-                                     QVR_CLogTaperDelegate<float, 0>(cMinTrim, cMaxTrim),
-                                     QVR_CDecibelDisplayDelegateDecorator<float>(OneDecimal()), true);
-}
-
-/** An Off/On switch. */
-QVR_CParameter<bool>* OnOff(const char* id, const char* name)
-{
-    return new QVR_CParameter<bool>(
-        id, QVR_CString(name), false, Binary(),
-        Switch(Delay::Delay_Parameters::csButtonStates[0], Delay::Delay_Parameters::csButtonStates[1]), true);
-}
 } // namespace
 
 template <class C> int32_t Omdrel_Spec_Parameters<C>::EffectInit()
@@ -79,55 +41,44 @@ template <class C> int32_t Omdrel_Spec_Parameters<C>::EffectInit()
     constexpr auto continuous = QVR_eParameterType_Continuous;
     constexpr auto discrete = QVR_eParameterType_Discrete;
 
-    add(Knob(ID::cMix, "Mix", 1.0f, 9.0f, 3.5f), 81, continuous);
+    add(Delay::MakeKnob(ID::cMix, "Mix", 1.0f, 9.0f, 3.5f), 81, continuous);
     dispatcher.RegisterPacket(ID::cMix, cPortMisc, &misc);
 
-    add(new QVR_CParameter<bool>(ID::cLineInstrument, QVR_CString("Line/Instrument"), true, Binary(),
-                                 Switch("Instrument", "Line"), false),
-        2, discrete);
+    add(Delay::MakeChoice(ID::cLineInstrument, "Line/Instrument", true, "Instrument", "Line", false), 2, discrete);
     dispatcher.RegisterPacket(ID::cLineInstrument, cPortMisc, &misc);
 
-    add(Trim(ID::cInputTrim, "Input Trim"), 321, continuous);
+    add(Delay::MakeTrim(ID::cInputTrim, "Input Trim"), 321, continuous);
     dispatcher.RegisterPacket(ID::cInputTrim, cPortMisc, &misc);
 
-    add(Trim(ID::cOutputTrim, "Output Trim"), 321, continuous);
+    add(Delay::MakeTrim(ID::cOutputTrim, "Output Trim"), 321, continuous);
     dispatcher.RegisterPacket(ID::cOutputTrim, cPortMisc, &misc);
 
-    add(Knob(ID::cFeedback, "Feedback", 1.0f, 9.0f, 4.5f), 81, continuous);
+    add(Delay::MakeKnob(ID::cFeedback, "Feedback", 1.0f, 9.0f, 4.5f), 81, continuous);
     dispatcher.RegisterPacket(ID::cFeedback, cPortMisc, &misc);
 
-    add(OnOff(ID::cExpandedDelay, "Expanded Delay"), 2, discrete);
+    add(Delay::MakeOnOff(ID::cExpandedDelay, "Expanded Delay"), 2, discrete);
     dispatcher.RegisterPacket(ID::cExpandedDelay, cPortMisc, &misc);
 
-    add(new QVR_CParameter<float>(
-            ID::cDelay, QVR_CString("Delay"), 0.375f, Linear(cDelayBottom, cDelayTop),
-            QVR_CUnitDisplayDelegateDecorator<float>(Delay::Delay_CDelayTimeDisplayDelegateDecorator<float>(
-                                                         QVR_CNumberDisplayDelegate<float, 0, 1>()),
-                                                     QVR_CString("ms")),
-            true),
-        531, continuous);
+    add(Delay::MakeDelayTime(ID::cDelay, 0.375f, cDelayBottom, cDelayTop), 531, continuous);
     dispatcher.RegisterPacket(ID::cDelay, cPortMisc, &misc);
 
-    add(new QVR_CParameter<int>(
-            ID::cSync, QVR_CString("Sync"), 0, QVR_CStateTaperDelegate<int>(0, 13),
-            QVR_CStateDisplayDelegate<int>(Delay::Delay_Parameters::csKelvrySyncModeStrings, 0), true),
-        14, discrete);
+    add(Delay::MakeSync(), 14, discrete);
     dispatcher.RegisterPacket(ID::cSync, cPortMisc, &misc);
 
-    add(Knob(ID::cRecordLevel, "Record Level", 0.0f, 10.0f, 3.0f), 101, continuous);
+    add(Delay::MakeKnob(ID::cRecordLevel, "Record Level", 0.0f, 10.0f, 3.0f), 101, continuous);
     dispatcher.RegisterPacket(ID::cRecordLevel, cPortMisc, &misc);
 
     add(new QVR_CParameter<float>(
-            ID::cWowFlutter, QVR_CString("Wow/Flutter"), 0.0035f, Linear(0.0f, 0.02f),
+            ID::cWowFlutter, QVR_CString("Wow/Flutter"), 0.0035f, QVR_CLinearTaperDelegate<float, 0>(0.0f, 0.02f),
             QVR_CPercentDisplayDelegateDecorator<float>(QVR_CNumberDisplayDelegate<float, 2, 0>()), true),
         201, continuous);
     dispatcher.RegisterPacket(ID::cWowFlutter, cPortMisc, &misc);
 
-    add(Knob(ID::cHeadTilt, "Head Tilt", 0.0f, 10.0f, 7.0f), 101, continuous);
+    add(Delay::MakeKnob(ID::cHeadTilt, "Head Tilt", 0.0f, 10.0f, 7.0f), 101, continuous);
     dispatcher.RegisterPacket(ID::cHeadTilt, cPortHeadTilt, &headTilt);
     dispatcher.RegisterPacket(ID::cHeadTilt, cPortMisc, &misc);
 
-    add(OnOff(ID::cTapeHiss, "Tape Hiss"), 2, discrete);
+    add(Delay::MakeOnOff(ID::cTapeHiss, "Tape Hiss"), 2, discrete);
     dispatcher.RegisterPacket(ID::cTapeHiss, cPortMisc, &misc);
     return QVR_SUCCESS;
 }

@@ -1,5 +1,5 @@
-// Marrowbay's settings saved and restored through the stand-in host: every value comes back exactly and the
-// restored instance sounds as the original did, whatever the expanded-delay switch and however the host
+// The delay bundles' settings saved and restored through the stand-in host: every value comes back exactly and
+// the restored instance sounds as the original did, whatever the expanded-delay switch and however the host
 // delivers the restore's requests.
 #include "HostFixtures.h"
 #include "HostedRun.h"
@@ -11,6 +11,7 @@
 
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace
@@ -23,6 +24,7 @@ constexpr double cRate = 44100.0;
 struct RoundTrip
 {
     const char* name;
+    const char* bundle;
     bool expanded;      ///< "Expanded Delay" of the saved instance
     const char* delay;  ///< its "Delay", as text
     const char* sync;   ///< its "Sync", as text
@@ -37,12 +39,26 @@ void PrintTo(const RoundTrip& c, std::ostream* os)
 }
 
 const RoundTrip cRoundTrips[] = {
-    {"ExpandedAt300ms", true, "300 ms", "Off", 120.0, false, "300 ms"},
-    {"ExpandedAtTheTop", true, "2400 ms", "Off", 120.0, false, "2400 ms"},
-    {"PlainIntoAnExpandedInstance", false, "300 ms", "Off", 120.0, true, "300 ms"},
-    {"SyncedAtATempo", false, "375 ms", "Quarter Note", 100.0, false, "600 ms"},
-    {"ExpandedAndSynced", true, "1000 ms", "Dotted Half", 90.0, true, "2000 ms"},
+    {"ExpandedAt300ms", "Marrowbay", true, "300 ms", "Off", 120.0, false, "300 ms"},
+    {"ExpandedAtTheTop", "Marrowbay", true, "2400 ms", "Off", 120.0, false, "2400 ms"},
+    {"PlainIntoAnExpandedInstance", "Marrowbay", false, "300 ms", "Off", 120.0, true, "300 ms"},
+    {"SyncedAtATempo", "Marrowbay", false, "375 ms", "Quarter Note", 100.0, false, "600 ms"},
+    {"ExpandedAndSynced", "Marrowbay", true, "1000 ms", "Dotted Half", 90.0, true, "2000 ms"},
+    {"ExpandedAt300ms", "Quintlevy", true, "300 ms", "Off", 120.0, false, "300 ms"},
+    {"ExpandedAtTheTop", "Quintlevy", true, "1600 ms", "Off", 120.0, false, "1600 ms"},
+    {"PlainIntoAnExpandedInstance", "Quintlevy", false, "300 ms", "Off", 120.0, true, "300 ms"},
+    {"SyncedAtATempo", "Quintlevy", false, "260 ms", "Quarter Note", 100.0, false, "300 ms"},
 };
+
+/** Settings away from the defaults, besides the delay's, by bundle. */
+std::vector<std::pair<const char*, const char*>> OtherSettings(const std::string& bundle)
+{
+    if (bundle == "Marrowbay")
+        return {{"Mix", "6.0"},        {"Feedback", "6.5"}, {"Record Level", "4.0"},
+                {"Head Tilt", "3.0"}, {"Tape Hiss", "On"}, {"Line/Instrument", "Instrument"}};
+    return {{"Mix", "6.0"},   {"Feedback", "4.5"}, {"Input Level", "7.0"},
+            {"Depth", "2.0"}, {"Mode", "Vibrato"}, {"Noise", "On"}, {"Line/Instrument", "Instrument"}};
+}
 
 /** Every parameter's identifier, normalized value and text. */
 std::vector<std::tuple<std::string, double, std::string>> Values(HostedRun& run)
@@ -58,7 +74,7 @@ std::vector<std::tuple<std::string, double, std::string>> Values(HostedRun& run)
 std::string DelayText(HostedRun& run)
 {
     for (const auto& [id, value, text] : Values(run))
-        if (id == "EDly")
+        if (id == "EDly" || id == "Dly ")
             return text;
     return {};
 }
@@ -72,25 +88,20 @@ std::vector<float> Burst()
     return signal;
 }
 
-class MarrowbayRestore : public ::testing::TestWithParam<std::tuple<RoundTrip, bool>>
+class DelayRestore : public ::testing::TestWithParam<std::tuple<RoundTrip, bool>>
 {
 };
 
-TEST_P(MarrowbayRestore, GivesBackEveryValueExactlyAndTheSameSound)
+TEST_P(DelayRestore, GivesBackEveryValueExactlyAndTheSameSound)
 {
     const RoundTrip& c = std::get<0>(GetParam());
     const bool immediate = std::get<1>(GetParam());
-    const std::string bundle = QVRTest::BundlePath("Marrowbay");
+    const std::string bundle = QVRTest::BundlePath(c.bundle);
 
     HostedRun original;
     ASSERT_NO_FATAL_FAILURE(original.Start(bundle, cRate, QVR_eStemFormat_Stereo, QVR_eStemFormat_Stereo, c.tempo));
     ASSERT_EQ(original.Hosted().Idle(), 0);
-    for (const auto& [name, text] : {std::pair<const char*, const char*>{"Mix", "6.0"},
-                                     {"Feedback", "6.5"},
-                                     {"Record Level", "4.0"},
-                                     {"Head Tilt", "3.0"},
-                                     {"Tape Hiss", "On"},
-                                     {"Line/Instrument", "Instrument"}})
+    for (const auto& [name, text] : OtherSettings(c.bundle))
         ASSERT_NO_FATAL_FAILURE(original.Set(name, text));
     if (c.expanded)
     {
@@ -127,11 +138,12 @@ TEST_P(MarrowbayRestore, GivesBackEveryValueExactlyAndTheSameSound)
         EXPECT_EQ(TestSignals::MaxDifference(after[channel], before[channel]), 0.0) << "channel " << channel;
 }
 
-INSTANTIATE_TEST_SUITE_P(Settings, MarrowbayRestore,
+INSTANTIATE_TEST_SUITE_P(Settings, DelayRestore,
                          ::testing::Combine(::testing::ValuesIn(cRoundTrips), ::testing::Bool()),
                          [](const ::testing::TestParamInfo<std::tuple<RoundTrip, bool>>& info)
                          {
-                             return std::string(std::get<0>(info.param).name) +
+                             return std::string(std::get<0>(info.param).bundle) + "_" +
+                                    std::get<0>(info.param).name +
                                     (std::get<1>(info.param) ? "_Immediate" : "_Deferred");
                          });
 } // namespace
