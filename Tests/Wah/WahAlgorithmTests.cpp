@@ -170,6 +170,31 @@ TEST(WahHostBuffers, AnyHostBufferGivesTheSameSamples)
     }
 }
 
+TEST(WahReference, TheProcessFunctionFollowsThePlainStepOrder)
+{
+    struct Case
+    {
+        float rate;
+        Settings seed, settings;
+    };
+    Settings murrow, yowl, line;
+    murrow.yowl = false, murrow.position = 1.5f, murrow.mix = 0.7f;
+    yowl.position = 9.0f;
+    line.line = true, line.position = 4.2f, line.bypass = true;
+    const Case cases[] = {{44100.0f, yowl, murrow}, {96000.0f, murrow, yowl}, {48000.0f, yowl, line}};
+    const std::vector<float> input = BusySignal(8192);
+    for (const Case& c : cases)
+    {
+        Instance fast(c.rate, c.settings, c.seed), plain(c.rate, c.settings, c.seed);
+        const std::vector<float> out = fast.Render(input, 512);
+        std::vector<float> expected(input.size());
+        for (std::size_t i = 0; i < input.size(); i += 16)
+            plain.ProcessReference(input.data() + i, expected.data() + i);
+        EXPECT_LT(TestSignals::MaxDifference(out, expected), 1e-6) << c.rate << " Hz";
+        EXPECT_GT(TestSignals::Rms(out), 0.01);
+    }
+}
+
 TEST(WahGlide, APositionStepGlidesThroughTwoLagsIn25Milliseconds)
 {
     const float rate = 48000.0f;

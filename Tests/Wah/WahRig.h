@@ -7,6 +7,7 @@
 #include "Wah_Algorithm.h"
 #include "Wah_State.h"
 #include "Wah_Tables.h"
+#include "WahReference.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -100,6 +101,12 @@ class Instance
             out.insert(out.end(), piece.begin(), piece.end());
         }
         return out;
+    }
+
+    /** One whole block through the plainly written reference instead of the process function. */
+    void ProcessReference(const float* in, float* out)
+    {
+        WahReference::ProcessBlock(in, out, mPedal, mMixGain, mBypass, *mState, *mUpDown);
     }
 
     Wah::SWahState& State() { return *mState; }
