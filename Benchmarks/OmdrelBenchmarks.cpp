@@ -1,6 +1,7 @@
 // CPU cost of the tape-loop echo's process function per rate family, in host buffers of 512 stereo samples.
 // Reported as CPU milliseconds per second of stereo audio and as the factor faster than real time.
 #include "OmdrelRig.h"
+#include "AudioCounters.h"
 #include "Signals.h"
 
 #include <benchmark/benchmark.h>
@@ -28,11 +29,7 @@ void BM_OmdrelProcess(benchmark::State& run)
         benchmark::DoNotOptimize(outLeft.data());
         benchmark::ClobberMemory();
     }
-    const double audioSeconds = cHostBuffer / static_cast<double>(rate);
-    run.counters["cpu_ms_per_audio_s"] = benchmark::Counter(
-        audioSeconds / 1000.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    run.counters["x_realtime"] =
-        benchmark::Counter(audioSeconds, benchmark::Counter::kIsIterationInvariantRate);
+    SetAudioCounters(run, cHostBuffer / static_cast<double>(rate));
 }
 BENCHMARK(BM_OmdrelProcess)->ArgName("rate")->Arg(44100)->Arg(48000)->Arg(96000)->Arg(192000);
 } // namespace

@@ -1,5 +1,7 @@
 #include "Ferrow_CEffectParametersMIDI.h"
 
+#include "QVR_CBinaryDisplayDelegate.h"
+#include "QVR_CBinaryTaperDelegate.h"
 #include "QVR_Results.h"
 
 Ferrow_CEffectParametersMIDI::Ferrow_CEffectParametersMIDI() : mMidiLearn(this)
@@ -7,6 +9,14 @@ Ferrow_CEffectParametersMIDI::Ferrow_CEffectParametersMIDI() : mMidiLearn(this)
 }
 
 Ferrow_CEffectParametersMIDI::~Ferrow_CEffectParametersMIDI() = default;
+
+QVR_CParameter<bool>* Ferrow_CEffectParametersMIDI::AddMasterBypass()
+{
+    return AddNewParameter(new QVR_CParameter<bool>(cDefaultMasterBypassID, QVR_CString("Master Bypass"),
+                                                    false, QVR_CBinaryTaperDelegate<bool>(),
+                                                    QVR_CBinaryDisplayDelegate<bool>("Off", "On"), true),
+                           2, QVR_eParameterType_Discrete);
+}
 
 int32_t Ferrow_CEffectParametersMIDI::EffectInit()
 {

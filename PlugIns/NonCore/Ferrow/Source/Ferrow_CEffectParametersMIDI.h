@@ -3,6 +3,7 @@
 #include "QVR_CEffectParameters.h"
 #include "QVR_CParameter.h"
 #include "QVR_CMidiLearnParametersDelegate.h"
+#include "QVR_CParameter.h"
 
 /**
  * Routes the host's chunk, custom-data and MIDI calls to the MIDI-learn delegate first: the delegate
@@ -49,6 +50,10 @@ class Ferrow_CEffectParametersMIDI : public QVR_CEffectParameters
 
     QVR_CMidiLearnParametersDelegate& MidiLearn() { return mMidiLearn; }
     const QVR_CMidiLearnParametersDelegate& MidiLearn() const { return mMidiLearn; }
+
+    /** Makes the master bypass every model has ("MasterBypassID", "Master Bypass", Off/On, default Off, two
+        steps, a switch, automatable); null when one exists already. */
+    QVR_CParameter<bool>* AddMasterBypass();
 
   protected:
     ~Ferrow_CEffectParametersMIDI() override;

@@ -1,5 +1,7 @@
 #include "Delay_Description.h"
 
+#include "Ferrow_DescribeProcs.h"
+
 #include "Delay_Parameters.h"
 
 #include "QVR_CHostServices.h"
@@ -16,8 +18,8 @@ namespace
 /** A four-character code from its text. */
 uint32_t FourCC(const char* text)
 {
-    return (uint32_t(uint8_t(text[0])) << 24) | (uint32_t(uint8_t(text[1])) << 16) | (uint32_t(uint8_t(text[2])) << 8) |
-           uint32_t(uint8_t(text[3]));
+    return (uint32_t(uint8_t(text[0])) << 24) | (uint32_t(uint8_t(text[1])) << 16) |
+           (uint32_t(uint8_t(text[2])) << 8) | uint32_t(uint8_t(text[3]));
 }
 } // namespace
 
@@ -51,35 +53,7 @@ Ferrow::Plugin_Config MakePlugInConfig(const char* product, const SConfiguration
 int32_t AddComponentProcedures(QVR_IComponentDescriptor& component, const Ferrow::Plugin_Config& config,
                                int32_t rateMask, QVR_NativeProcessProc process, const char* acceleratorEntry)
 {
-    QVR_IPropertyMap* properties = component.NewPropertyMap();
-    if (properties == nullptr)
-        return QVR_ERROR_NULL_OBJECT;
-    int32_t err = QVR_SUCCESS;
-    err |= properties->AddProperty(QVR_eProperty_ManufacturerID, static_cast<int32_t>(config.mManufacturerID));
-    err |= properties->AddProperty(QVR_eProperty_ProductID, static_cast<int32_t>(config.mProductID));
-    err |= properties->AddProperty(QVR_eProperty_60, 1);
-    err |= properties->AddProperty(QVR_eProperty_InputStemFormat, config.mInputStemFormat);
-    err |= properties->AddProperty(QVR_eProperty_OutputStemFormat, config.mOutputStemFormat);
-    err |= properties->AddProperty(QVR_eProperty_SampleRateMask, rateMask);
-    err |= properties->AddProperty(QVR_eProperty_NativePlugInID, static_cast<int32_t>(config.mNativePlugInID));
-    if (config.mConfigurationPlugInID != 0)
-        err |= properties->AddProperty(QVR_eProperty_ConfigurationPlugInID,
-                                       static_cast<int32_t>(config.mConfigurationPlugInID));
-    ReportIfFailed(err, "err == 0", __LINE__);
-
-    uint32_t procID = 0;
-    err |= component.AddProcessProc_Native(process, properties, nullptr, nullptr, &procID);
-    ReportIfFailed(err, "err == 0", __LINE__);
-
-    err |= properties->AddProperty(QVR_eProperty_AcceleratorPlugInID,
-                                   static_cast<int32_t>(config.mAcceleratorPlugInID));
-    err |= properties->AddProperty(QVR_eProperty_AudioBufferLength, config.mBufferLengthCode);
-    err |= properties->AddProperty(QVR_eProperty_AcceleratorCycleCount1, config.mCycleCount1);
-    err |= properties->AddProperty(QVR_eProperty_AcceleratorCycleCount2, config.mCycleCount2);
-    err |= component.AddProcessProc_TI(config.mAcceleratorLibraryName, acceleratorEntry, properties, nullptr,
-                                       nullptr, &procID);
-    ReportIfFailed(err, "err == 0", __LINE__);
-    return err;
+    return Ferrow::DescribeProcessProcs(component, config, rateMask, process, acceleratorEntry, QVR_SUCCESS);
 }
 
 int32_t DescribeComponents(QVR_IEffectDescriptor& effect, QVR_IComponentDescriptor& component,
@@ -127,8 +101,9 @@ int32_t AddMeters(QVR_IEffectDescriptor& effect)
     return QVR_SUCCESS;
 }
 
-int32_t DescribeEffect(QVR_ICollection* collection, const SEffectIdentity& identity, ConfigurationDescriber describe,
-                       Ferrow::Plugin_Config mono, Ferrow::Plugin_Config stereo)
+int32_t DescribeEffect(QVR_ICollection* collection, const SEffectIdentity& identity,
+                       ConfigurationDescriber describe, Ferrow::Plugin_Config mono,
+                       Ferrow::Plugin_Config stereo)
 {
     QVR_IEffectDescriptor* effect = collection != nullptr ? collection->NewDescriptor() : nullptr;
     if (effect == nullptr)

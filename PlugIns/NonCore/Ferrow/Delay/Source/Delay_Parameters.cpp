@@ -62,11 +62,7 @@ int32_t Delay_Parameters::EffectInit()
     if (QVR_VController* controller = Controller())
         controller->GetSampleRate(&mSampleRate);
 
-    mMasterBypass = AddNewParameter(
-        new QVR_CParameter<bool>(
-            cDefaultMasterBypassID, QVR_CString("Master Bypass"), false, QVR_CBinaryTaperDelegate<bool>(),
-            QVR_CBinaryDisplayDelegate<bool>(csButtonStates[0], csButtonStates[1]), true),
-        2, QVR_eParameterType_Discrete);
+    mMasterBypass = AddMasterBypass();
     return QVR_SUCCESS;
 }
 
@@ -322,6 +318,10 @@ int32_t Delay_Parameters::initUpDownSampler(void* block, uint32_t size) const
     float rate = mSampleRate;
     if (const QVR_VController* controller = Controller())
         controller->GetSampleRate(&rate);
-    return Ferrow::InitUpDownBlock(block, size, static_cast<int32_t>(rate));
+    const auto sampleRate = static_cast<int32_t>(rate);
+    if (size < UpDownSamplerBytes(sampleRate))
+        return QVR_ERROR_INVALID_ARGUMENT;
+    Ferrow::InitUpDownBlock(block, sampleRate);
+    return QVR_SUCCESS;
 }
 } // namespace Delay

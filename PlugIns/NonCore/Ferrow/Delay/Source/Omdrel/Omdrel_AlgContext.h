@@ -7,7 +7,7 @@
 #include "Omdrel_Coefs.h"
 #include "Omdrel_State.h"
 
-#include "QVR_UpDown.h"
+#include "Ferrow_UpDownBlock.h"
 
 #include <cstdint>
 #include <type_traits>
@@ -29,15 +29,8 @@ template <int N> struct SOmdrelFamily
  * The up/down-sampler block (field 8): the up-sampler's coefficients and history, then the down-sampler's.
  * At 176.4/192 kHz the saturation is not oversampled and the block is unused.
  */
-template <int N> struct SOmdrelUpDown
+template <int N> struct SOmdrelUpDown : Ferrow::SUpDownBlock<16 * N, 4 / N>
 {
-    using Up = QVR_UpDown<16 * N, 4 / N, 6, true>;
-    using Down = QVR_UpDown<16 * N, 4 / N, 6, false>;
-
-    typename Up::Coefs mUpCoefs;
-    typename Up::State mUpState;
-    typename Down::Coefs mDownCoefs;
-    typename Down::State mDownState;
 };
 
 template <> struct SOmdrelUpDown<4>

@@ -23,6 +23,7 @@
 // The tests keep a plain step-by-step rendering of these stages (Tests/Delay/OmdrelReference.h) and compare.
 #include "Omdrel_Algorithm.h"
 
+#include "Ferrow_UpDownBlock.h"
 #include "QVR_Finite.h"
 #include "QVR_Flush.h"
 
@@ -327,47 +328,15 @@ void DoOmdrel(float* __restrict x, const SOmdrelState& s, int32_t count) noexcep
         x[i] = lookup.Lookup(table, x[i] * cTapeDrive) * cTapeLevel;
 }
 
-/**
- * Saturation at 176.4/192 kHz: up-sample, tape curve, down-sample. A whole block runs through the block
- * resamplers; a part of a block through their one-sample forms, which share the same coefficients and
- * history layout and give the same samples.
- */
+/** Saturation at 176.4/192 kHz: up-sample, tape curve, down-sample (a part of a block as well). */
 template <int N, class Count>
 void Saturate(float* __restrict playback, SOmdrel_Alg_Context<N>& c, Count count) noexcept
 {
-    constexpr int32_t B = SOmdrelFamily<N>::cBlockLength;
     if constexpr (N == 4)
-    {
         DoOmdrel(playback, *c.mState, count);
-    }
     else
-    {
-        constexpr int F = SOmdrelFamily<N>::cOversampleFactor;
-        SOmdrelUpDown<N>& ud = *c.mUpDown;
-        float over[cOmdrelOversampledBlock];
-        if (count == B)
-        {
-            ud.mUpState.ProcessUp(playback, over, &ud.mUpCoefs);
-            DoOmdrel(over, *c.mState, B * F);
-            ud.mDownState.ProcessDown(over, playback, &ud.mDownCoefs);
-            return;
-        }
-        using UpOne = typename QVR_UpDown<1, F, 6, true>::State;
-        using DownOne = typename QVR_UpDown<1, F, 6, false>::State;
-        static_assert(sizeof(UpOne) == sizeof(ud.mUpState) && sizeof(DownOne) == sizeof(ud.mDownState),
-                      "the resampler history does not depend on the block length");
-        UpOne up;
-        DownOne down;
-        std::memcpy(&up, &ud.mUpState, sizeof(up));
-        std::memcpy(&down, &ud.mDownState, sizeof(down));
-        for (int32_t i = 0; i < count; ++i)
-            up.ProcessUp(playback + i, over + F * i, &ud.mUpCoefs);
-        DoOmdrel(over, *c.mState, count * F);
-        for (int32_t i = 0; i < count; ++i)
-            down.ProcessDown(over + F * i, playback + i, &ud.mDownCoefs);
-        std::memcpy(&ud.mUpState, &up, sizeof(up));
-        std::memcpy(&ud.mDownState, &down, sizeof(down));
-    }
+        Ferrow::ProcessOversampled(*c.mUpDown, playback, playback, count,
+                                   [&c](float* x, int32_t n) { DoOmdrel(x, *c.mState, n); });
 }
 
 /** Runs x through the sections in turn, in place on count samples; the sections work on local copies. */
