@@ -3,7 +3,6 @@
 #include "QVR_CEffectParameters.h"
 #include "QVR_CParameter.h"
 #include "QVR_CMidiLearnParametersDelegate.h"
-#include "QVR_CParameter.h"
 
 /**
  * Routes the host's chunk, custom-data and MIDI calls to the MIDI-learn delegate first: the delegate
