@@ -294,6 +294,32 @@ TEST(WahSilence, DecaysToExactZeros)
     }
 }
 
+TEST(WahInput, HugeFiniteInputKeepsTheOutputFiniteAndTheFilterRecovers)
+{
+    // The loudest settings: line level, both trims at +12 dB, half dry, the most resonant pedal position.
+    Settings s;
+    s.line = true;
+    s.inputTrim = s.outputTrim = 3.9810717f;
+    s.mix = 0.5f;
+    s.position = 0.0f;
+    const std::vector<float> music = BusySignal(44100);
+    Instance hit(44100.0f, s), calm(44100.0f, s);
+    for (float scale : {1.0e30f, std::numeric_limits<float>::max()})
+    {
+        std::vector<float> burst = TestSignals::Noise(2048, 9, 1.0f);
+        for (float& v : burst)
+            v *= scale;
+        for (float v : hit.Render(burst, 100))
+            ASSERT_TRUE(std::isfinite(v)) << scale;
+    }
+    calm.Render(std::vector<float>(4096, 0.0f), 100);
+    // Afterwards the wah plays as one that never saw the burst.
+    const std::vector<float> a = hit.Render(music, 512), b = calm.Render(music, 512);
+    const TestSignals::View lastHalf = TestSignals::View(a).Part(22050, 22050);
+    EXPECT_LT(TestSignals::MaxDifference(lastHalf, TestSignals::View(b).Part(22050, 22050)), 1e-4);
+    EXPECT_GT(TestSignals::Rms(lastHalf), 0.01);
+}
+
 TEST(WahInput, NonFiniteSamplesAreSilence)
 {
     Settings s;

@@ -3,6 +3,7 @@
 #include "Wah_Parameters.h"
 
 #include "HostFixtures.h"
+#include "QVRHost_ChunkRecord.h"
 #include "QVRHost_EffectInstance.h"
 #include "QVR_CPacket.h"
 #include "QVR_CString.h"
@@ -57,6 +58,13 @@ class Pedal
     SWahMixGain MixGain() { return Latest<SWahMixGain>(Wah::kFieldMixGain); }
     int32_t Bypass() { return Latest<int32_t>(Wah::kFieldMasterBypass); }
     const std::vector<uint8_t>& PedalBytes() { return mInstance.LatestPacket(Wah::kFieldPedal); }
+    QVRHost::EffectInstance& Host() { return mInstance; }
+    double Normalized(const char* id)
+    {
+        double value = -1.0;
+        EXPECT_EQ(Object().GetParameterNormalizedValue(id, &value), 0) << id;
+        return value;
+    }
 
   private:
     template <class Record> Record Latest(int32_t port)
@@ -212,6 +220,31 @@ TEST(WahPedalPacket, HandlersWithoutTheirParametersWriteNothing)
     EXPECT_EQ(object->MixGain_ProcessFunction(packet), QVR_ERROR_NULL_OBJECT);
     EXPECT_EQ(object->Bypass_ProcessFunction(packet), QVR_ERROR_NULL_OBJECT);
     EXPECT_EQ(packet.mSize, 0u);
+}
+
+TEST(WahSettings, ComeBackExactlyAndCompareEqual)
+{
+    Pedal saved;
+    saved.Set(ID::cPosition, 3.7);
+    saved.Set(ID::cMix, 0.33);
+    saved.Set(ID::cInputTrim, 0.5);
+    saved.SetSwitch(ID::cType, false);
+    saved.SetSwitch(ID::cLineInstrument, false);
+    QVRHost::ChunkRecord chunk;
+    ASSERT_EQ(saved.Host().SaveChunk(QVR_CEffectParameters::csChunkID, &chunk), 0);
+
+    Pedal restored;
+    ASSERT_EQ(restored.Host().RestoreChunk(chunk), 0);
+    ASSERT_EQ(restored.Host().RunMainLoop(), 0); // the restored values arrive through automation
+    for (const char* id : {ID::cPosition, ID::cMix, ID::cInputTrim, ID::cOutputTrim, ID::cType, ID::cLineInstrument})
+        EXPECT_EQ(restored.Normalized(id), saved.Normalized(id)) << id;
+    EXPECT_EQ(restored.PedalBytes(), saved.PedalBytes());
+    uint8_t equal = 0;
+    EXPECT_EQ(restored.Object().CompareActiveChunk(chunk.Get(), &equal), 0);
+    EXPECT_EQ(equal, 1);
+    restored.Set(ID::cPosition, 3.8);
+    EXPECT_EQ(restored.Object().CompareActiveChunk(chunk.Get(), &equal), 0);
+    EXPECT_EQ(equal, 0);
 }
 
 // ---- Mix/gain and bypass packets -------------------------------------------------------------------------
