@@ -6,17 +6,25 @@
 /**
  * The input rule of every model: a sample that is not a finite number (NaN, +Inf, -Inf) is taken as silence
  * before it reaches any recursive filter, delay line or smoother, so one bad sample cannot poison an instance.
- * Finite samples pass through bit for bit.
+ * A finite sample beyond +-cInputLimit (120 dB above full scale: no signal, only a broken host or file) is held
+ * at the limit, so no gain, resonance or square further on overflows to infinity. Every other sample passes
+ * through bit for bit.
  */
 namespace QVR
 {
-/** Returns v when it is finite, else 0. Branch-free, so a loop over a block vectorises. */
+/** The largest input magnitude a model sees: 2^20, about +120 dBFS. */
+inline constexpr float cInputLimit = 1048576.0f;
+
+/** Returns 0 for a non-finite v, v limited to +-cInputLimit otherwise. Branch-free, so a loop over a block
+    vectorises. */
 inline float FiniteOrZero(float v) noexcept
 {
     std::uint32_t bits;
     std::memcpy(&bits, &v, sizeof bits);
     // All exponent bits set means Inf or NaN.
-    return (bits & 0x7f800000u) == 0x7f800000u ? 0.0f : v;
+    const float finite = (bits & 0x7f800000u) == 0x7f800000u ? 0.0f : v;
+    const float low = finite < -cInputLimit ? -cInputLimit : finite;
+    return low > cInputLimit ? cInputLimit : low;
 }
 
 /** Applies FiniteOrZero to n samples from in to out (in and out may be the same buffer). */

@@ -1,22 +1,62 @@
-// The replaced global operator new and delete behind QVRTest::AllocationCounter.
+// The allocation hooks, or the replaced global operator new and delete, behind QVRTest::AllocationCounter.
 #include "AllocationCounter.h"
 
-#include <atomic>
+#include <cstddef>
 #include <cstdlib>
 #include <new>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define QVR_TEST_SANITIZER_HOOKS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QVR_TEST_SANITIZER_HOOKS 1
+#endif
+#endif
+
 namespace
 {
-std::atomic<bool> gCounting{false};
-std::atomic<int> gAllocations{0};
+/** The count of the counter running on this thread (null when none). */
+thread_local int64_t* tCount = nullptr;
 
+inline void Seen() noexcept
+{
+    if (tCount != nullptr)
+        ++*tCount;
+}
+} // namespace
+
+#ifdef QVR_TEST_SANITIZER_HOOKS
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*mallocHook)(const volatile void*, std::size_t),
+                                                         void (*freeHook)(const volatile void*));
+
+namespace
+{
+void MallocHook(const volatile void*, std::size_t) noexcept
+{
+    Seen();
+}
+void FreeHook(const volatile void* p) noexcept
+{
+    if (p != nullptr)
+        Seen();
+}
+const bool gHooksInstalled = __sanitizer_install_malloc_and_free_hooks(&MallocHook, &FreeHook) != 0;
+} // namespace
+#else
+namespace
+{
 void* Allocate(std::size_t size)
 {
-    if (gCounting.load(std::memory_order_relaxed))
-        gAllocations.fetch_add(1, std::memory_order_relaxed);
+    Seen();
     if (void* p = std::malloc(size == 0 ? 1 : size))
         return p;
     throw std::bad_alloc();
+}
+void Release(void* p) noexcept
+{
+    if (p != nullptr)
+        Seen();
+    std::free(p);
 }
 } // namespace
 
@@ -30,36 +70,36 @@ void* operator new[](std::size_t size)
 }
 void operator delete(void* p) noexcept
 {
-    std::free(p);
+    Release(p);
 }
 void operator delete[](void* p) noexcept
 {
-    std::free(p);
+    Release(p);
 }
 void operator delete(void* p, std::size_t) noexcept
 {
-    std::free(p);
+    Release(p);
 }
 void operator delete[](void* p, std::size_t) noexcept
 {
-    std::free(p);
+    Release(p);
 }
+#endif
 
 namespace QVRTest
 {
-AllocationCounter::AllocationCounter()
+AllocationCounter::AllocationCounter() noexcept : mOuter(tCount)
 {
-    gAllocations = 0;
-    gCounting = true;
+#ifdef QVR_TEST_SANITIZER_HOOKS
+    (void)gHooksInstalled;
+#endif
+    tCount = &mCount;
 }
 
 AllocationCounter::~AllocationCounter()
 {
-    gCounting = false;
-}
-
-int AllocationCounter::Count() const
-{
-    return gAllocations.load();
+    tCount = mOuter;
+    if (mOuter != nullptr)
+        *mOuter += mCount;
 }
 } // namespace QVRTest

@@ -1,18 +1,27 @@
 #pragma once
-// Counts the allocations made through operator new while a scope is open. Link the executable with
-// qvr_test_allocations, which replaces the global operator new and delete; nothing else in it may replace them.
+// Counts the heap allocations and releases made on the counting thread while a scope is open, by this program or
+// by any bundle it loaded (real-time code must make none). Link the executable with qvr_test_allocations: in a
+// sanitizer build it counts through the sanitizer's allocation hooks (malloc and free included); otherwise it
+// replaces the global operator new and delete, which bundles resolve to the program's, and nothing else in the
+// program may replace them.
+#include <cstdint>
 
 namespace QVRTest
 {
-/** While alive, every operator new in the process is counted; Count() is the number so far. */
+/** While alive, every allocation and release on the thread that made it is counted; Count() is the number so
+    far. Counters nest: an inner one's count is added to the outer one's when it ends. */
 class AllocationCounter
 {
   public:
-    AllocationCounter();
+    AllocationCounter() noexcept;
     ~AllocationCounter();
     AllocationCounter(const AllocationCounter&) = delete;
     AllocationCounter& operator=(const AllocationCounter&) = delete;
 
-    int Count() const;
+    int Count() const noexcept { return static_cast<int>(mCount); }
+
+  private:
+    int64_t mCount = 0;
+    int64_t* mOuter = nullptr;
 };
 } // namespace QVRTest

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <utility>
 
@@ -79,7 +80,7 @@ std::string StemName(QVR_EStemFormat format)
     return text;
 }
 
-std::string DescribeConfigurations(const EffectRecord& effect)
+std::vector<ChannelConfiguration> ListConfigurations(const EffectRecord& effect)
 {
     // One entry per channel configuration, with the rates of all its components.
     std::map<std::pair<int32_t, int32_t>, uint32_t> masks;
@@ -89,13 +90,34 @@ std::string DescribeConfigurations(const EffectRecord& effect)
         if (ReadConfiguration(component, c))
             masks[{c.input, c.output}] |= c.mask;
     }
-    std::string text;
+    std::vector<ChannelConfiguration> configurations;
     for (const auto& [formats, mask] : masks)
+        configurations.push_back(
+            {static_cast<QVR_EStemFormat>(formats.first), static_cast<QVR_EStemFormat>(formats.second), mask});
+    return configurations;
+}
+
+std::vector<double> LowestRateOfEachFamily(uint32_t rateMask)
+{
+    std::vector<double> rates;
+    for (size_t family = 0; family + 1 < std::size(cRates); family += 2)
+        for (size_t r = family; r < family + 2; ++r)
+            if (rateMask & cRates[r].bit)
+            {
+                rates.push_back(cRates[r].rate);
+                break;
+            }
+    return rates;
+}
+
+std::string DescribeConfigurations(const EffectRecord& effect)
+{
+    std::string text;
+    for (const ChannelConfiguration& c : ListConfigurations(effect))
     {
         if (!text.empty())
             text += "; ";
-        text += StemName(static_cast<QVR_EStemFormat>(formats.first)) + " in, " +
-                StemName(static_cast<QVR_EStemFormat>(formats.second)) + " out at " + RatesText(mask);
+        text += StemName(c.input) + " in, " + StemName(c.output) + " out at " + RatesText(c.rateMask);
     }
     return text.empty() ? "no native components" : text;
 }

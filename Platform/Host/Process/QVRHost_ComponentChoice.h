@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace QVRHost
 {
@@ -19,6 +20,20 @@ inline int32_t ChannelCount(QVR_EStemFormat format) noexcept
 
 /** "mono", "stereo", or the format as a number. */
 std::string StemName(QVR_EStemFormat format);
+
+/** A channel configuration the effect processes, and the host rates of all its components (mask bits). */
+struct ChannelConfiguration
+{
+    QVR_EStemFormat input;
+    QVR_EStemFormat output;
+    uint32_t rateMask;
+};
+
+/** Every channel configuration of the effect's native components, in the order of their stem formats. */
+std::vector<ChannelConfiguration> ListConfigurations(const EffectRecord& effect);
+
+/** The lowest host rate of each sample-rate family (44.1/48, 88.2/96, 176.4/192 kHz) the mask holds. */
+std::vector<double> LowestRateOfEachFamily(uint32_t rateMask);
 
 /** "mono in, stereo out at 44.1/48 kHz; ..." for every native component, or "no native components". */
 std::string DescribeConfigurations(const EffectRecord& effect);

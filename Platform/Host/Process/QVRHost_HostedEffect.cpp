@@ -38,11 +38,17 @@ const EffectRecord& HostedEffect::Effect() const
     return mSession->Description()->effects.front();
 }
 
-bool HostedEffect::OpenInstance(const ComponentRecord& component, double sampleRate, double tempo,
-                                std::string& error)
+void HostedEffect::CloseInstance()
 {
     mProcessor.reset();
     mInstance.reset();
+    mComponent = nullptr;
+}
+
+bool HostedEffect::OpenInstance(const ComponentRecord& component, double sampleRate, double tempo,
+                                std::string& error)
+{
+    CloseInstance();
     void* create = Effect().CreateProc(QVR_eProcPtr_EffectParameters);
     if (create == nullptr)
     {

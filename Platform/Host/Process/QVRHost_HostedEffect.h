@@ -29,6 +29,8 @@ public:
      */
     bool OpenInstance(const ComponentRecord& component, double sampleRate, double tempo, std::string& error);
     EffectInstance* Instance() noexcept { return mInstance.get(); }
+    /** Releases the processor and the instance (the bundle stays loaded and registered). */
+    void CloseInstance();
 
     /** The processor of the open instance for buffers of up to maxBufferLength samples (see Processor::Create). */
     bool StartProcessing(int32_t maxBufferLength, std::string& error);

@@ -92,6 +92,14 @@ std::unique_ptr<Processor> Processor::Create(EffectInstance& instance, const Com
     return processor;
 }
 
+std::string Processor::Unsupported(const ComponentRecord& component)
+{
+    for (const ContextField& field : component.fields)
+        if (field.kind == FieldKind::DmaInstance || field.kind == FieldKind::MIDINode)
+            return "the component asks for a " + FieldText(field) + ", which this host does not provide";
+    return {};
+}
+
 bool Processor::Build(const ComponentRecord& component, std::string& error)
 {
     const ProcessProcRecord* native = component.Native();
@@ -198,7 +206,7 @@ bool Processor::Build(const ComponentRecord& component, std::string& error)
             break;
         case FieldKind::DmaInstance:
         case FieldKind::MIDINode:
-            error = "the component asks for a " + FieldText(field) + ", which this host does not provide";
+            error = Unsupported(component);
             return false;
         }
     }

@@ -40,6 +40,9 @@ public:
      */
     static std::unique_ptr<Processor> Create(EffectInstance& instance, const ComponentRecord& component,
                                              int32_t maxBufferLength, std::string& error);
+    /** Why this host cannot run the component ("the component asks for a dma field 7, which this host does not
+        provide"); empty when it can. */
+    static std::string Unsupported(const ComponentRecord& component);
     ~Processor();
     Processor(const Processor&) = delete;
     Processor& operator=(const Processor&) = delete;

@@ -7,8 +7,8 @@
 #include "QVR_ICollection.h"
 #include "QVR_IComponentDescriptor.h"
 #include "QVR_IEffectDescriptor.h"
-#include "QVR_IPropertyMap.h"
 #include "QVR_Results.h"
+#include "TestModel_Components.h"
 
 #include <algorithm>
 #include <cmath>
@@ -73,25 +73,11 @@ constexpr uint32_t cMeterIDs[] = {QVR_FourCC("mtLI"), QVR_FourCC("mtLO")};
 int32_t DescribeComponent(QVR_IComponentDescriptor* component, QVR_EStemFormat input, QVR_EStemFormat output,
                           QVR_NativeProcessProc process)
 {
-    int32_t err = component->AddAudioIn(eFieldAudioIn);
-    err |= component->AddAudioOut(eFieldAudioOut);
-    err |= component->AddAudioBufferLength(eFieldBufferLength);
-    err |= component->AddDataInPort(eFieldBypass, sizeof(int32_t), 1);
-    err |= component->AddDataInPort(eFieldRecord, sizeof(TestModel::SRecord), 1);
-    err |= component->AddPrivateData(eFieldState, sizeof(TestModel::SState), 0);
+    int32_t err = TestModel::AddModelFields(component);
     err |= component->AddPrivateData(eFieldCounters, sizeof(SCounters), 0);
     err |= component->AddMeters(eFieldMeters, cMeterIDs, 2);
     err |= component->AddTemporaryData(eFieldScratch, cScratchBytes);
-    QVR_IPropertyMap* map = component->NewPropertyMap();
-    if (!map)
-        return QVR_ERROR_NULL_OBJECT;
-    err |= map->AddProperty(QVR_eProperty_ManufacturerID, static_cast<int32_t>(QVR_FourCC("Tlbr")));
-    err |= map->AddProperty(QVR_eProperty_ProductID, static_cast<int32_t>(QVR_FourCC("PrPb")));
-    err |= map->AddProperty(QVR_eProperty_InputStemFormat, input);
-    err |= map->AddProperty(QVR_eProperty_OutputStemFormat, output);
-    err |= map->AddProperty(QVR_eProperty_SampleRateMask, 3 | 12);
-    err |= map->AddProperty(QVR_eProperty_NativePlugInID, static_cast<int32_t>(QVR_FourCC("PrPn")));
-    err |= component->AddProcessProc_Native(process, map, nullptr, nullptr, nullptr);
+    err |= TestModel::AddNativeProcess(component, "PrPb", "PrPn", input, output, 3 | 12, process);
     QVR_ASSERT(QVR_SUCCESS == err);
     return err;
 }

@@ -55,7 +55,7 @@ enum EParameterIndex : int32_t
     eNumParameters
 };
 
-class TestModel_Parameters final : public Ferrow_CEffectParametersMIDI
+class TestModel_Parameters : public Ferrow_CEffectParametersMIDI
 {
   public:
     /** Create procedure 0: a new object with reference count 0. */
