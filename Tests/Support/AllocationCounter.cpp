@@ -26,7 +26,8 @@ inline void Seen() noexcept
 } // namespace
 
 #ifdef QVR_TEST_SANITIZER_HOOKS
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*mallocHook)(const volatile void*, std::size_t),
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*mallocHook)(const volatile void*,
+                                                                            std::size_t),
                                                          void (*freeHook)(const volatile void*));
 
 namespace

@@ -1,9 +1,9 @@
 #pragma once
-// Counts the heap allocations and releases made on the counting thread while a scope is open, by this program or
-// by any bundle it loaded (real-time code must make none). Link the executable with qvr_test_allocations: in a
-// sanitizer build it counts through the sanitizer's allocation hooks (malloc and free included); otherwise it
-// replaces the global operator new and delete, which bundles resolve to the program's, and nothing else in the
-// program may replace them.
+// Counts the heap allocations and releases made on the counting thread while a scope is open, by this program
+// or by any bundle it loaded (real-time code must make none). Link the executable with qvr_test_allocations:
+// in a sanitizer build it counts through the sanitizer's allocation hooks (malloc and free included);
+// otherwise it replaces the global operator new and delete, which bundles resolve to the program's, and
+// nothing else in the program may replace them.
 #include <cstdint>
 
 namespace QVRTest

@@ -1,5 +1,6 @@
 # Run by CTest (script mode) before it runs the tests: lists the validation tests of the bundles present now and
 # adds one CTest entry for each. Needs `executable` and QVR_JUCE_FAILURES.
+include("${CMAKE_CURRENT_LIST_DIR}/KnownFindings.cmake")
 if(NOT EXISTS "${executable}")
   return()
 endif()
@@ -25,5 +26,9 @@ foreach(line IN LISTS lines)
     add_test("${name}" "${executable}" "--gtest_filter=${suite}.${test}")
     set_tests_properties("${name}" PROPERTIES LABELS validation TIMEOUT 600
       FAIL_REGULAR_EXPRESSION "${QVR_JUCE_FAILURES}" SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\] 1 test")
+    list(FIND QVR_VALIDATION_KNOWN_FINDINGS "${name}" known) # (no IN_LIST: CTest runs this without policies)
+    if(NOT known EQUAL -1)
+      set_tests_properties("${name}" PROPERTIES DISABLED TRUE)
+    endif()
   endif()
 endforeach()

@@ -1,12 +1,6 @@
-<<<<<<< HEAD
-// Each check catches the flaw it targets: flawed copies of the small model of the self-tests, each broken in one
-// way, run through the check with its failures intercepted; and the allocation counter sees allocations.
-#include "AllocationCounter.h"
-=======
 // Each check catches the flaw it targets: flawed copies of the small model of the self-tests, each broken in
-// one way, run through the check with its failures intercepted; and the allocation watch sees allocations.
-#include "AllocationWatch.h"
->>>>>>> 320c7bc (Validation: bundles the stand-in host cannot run yet (a DMA or MIDI-node field) are validated without processing, their processing checks skipped with the reason)
+// one way, run through the check with its failures intercepted; and the allocation counter sees allocations.
+#include "AllocationCounter.h"
 #include "ValidationChecks.h"
 
 #include "HostFixtures.h"
