@@ -72,28 +72,59 @@ struct SGlide
 };
 
 /**
+ * The pedal's output gain for count samples from `position`: both stages step toward g at every even
+ * position, and both samples of the pair get the second. The gains depend on nothing in the signal, so they
+ * are worked out while the filter runs (filling the time its recursion waits) and applied after the
+ * high-pass.
+ */
+struct SPedalGain
+{
+    float e, f;
+
+    explicit SPedalGain(const SWahState& s) noexcept : e(s.mGain1), f(s.mGain2) {}
+
+    void Step(float g, float a) noexcept
+    {
+        e = e + (g - e) * a;
+        f = f + (e - f) * a;
+    }
+
+    void Store(SWahState& s) const noexcept
+    {
+        s.mGain1 = e;
+        s.mGain2 = f;
+    }
+};
+
+/**
  * The state-variable filter on count samples from `position` within the block: the coefficients step at
  * every even position, then each sample runs hp = x - l - Q b, b += F hp, l += F b and becomes
  * L l + (1 - L) b + H hp.
  */
 template <class Count>
-void Filter(const float* __restrict x, float* __restrict y, const SWahCoefs& coefs, SWahState& s, int32_t position,
-            Count count) noexcept
+void Filter(const float* __restrict x, float* __restrict y, float* __restrict gains, const SWahCoefs& coefs,
+            SWahState& s, int32_t position, Count count) noexcept
 {
     SGlide g(s);
+    SPedalGain pedalGain(s);
     const SWahCoefs c = coefs;
     const float a = c.mSmoothing;
     float b = s.mBand, l = s.mLow;
     for (int32_t i = 0; i < count; ++i)
     {
         if (((position + i) & 1) == 0)
+        {
             g.Step(c, a);
+            pedalGain.Step(c.mGain, a);
+        }
+        gains[i] = pedalGain.f;
         const float hp = QVR::Flush(x[i] - l - g.q2 * b);
         b = g.f2 * hp + b;
         l = g.f2 * b + l;
         y[i] = g.l2 * l + g.m2 * b + g.h2 * hp;
     }
     g.Store(s);
+    pedalGain.Store(s);
     s.mBand = b;
     s.mLow = l;
 }
@@ -224,8 +255,10 @@ void Shape(float* __restrict x, const SWahState& s, int32_t count) noexcept
         x[i] = lookup.Lookup(table, x[i] * cShaperDrive) * cShaperLevel;
 }
 
-/** 25 Hz high-pass, in place: y = b0 x + b1 x1 - k y1, flushed. */
-template <class Count> void HighPass(float* __restrict x, SWahState& s, Count count) noexcept
+/** 25 Hz high-pass, y = b0 x + b1 x1 - k y1 (flushed), times the pedal's output gain. */
+template <class Count>
+void HighPass(const float* __restrict x, const float* __restrict gains, float* __restrict out, SWahState& s,
+              Count count) noexcept
 {
     const float k = s.mHighPassK, b0 = s.mHighPassB0, b1 = s.mHighPassB1;
     float x1 = s.mHighPassX1, y1 = s.mHighPassY1;
@@ -234,30 +267,10 @@ template <class Count> void HighPass(float* __restrict x, SWahState& s, Count co
         const float in = x[i];
         y1 = QVR::Flush(b0 * in + b1 * x1 - k * y1);
         x1 = in;
-        x[i] = y1;
+        out[i] = y1 * gains[i];
     }
     s.mHighPassX1 = x1;
     s.mHighPassY1 = y1;
-}
-
-/** The pedal's output gain: both stages step toward g at every even position; the pair gets the second. */
-template <class Count>
-void PedalGain(const float* __restrict z, float* __restrict out, const SWahCoefs& c, SWahState& s,
-               int32_t position, Count count) noexcept
-{
-    const float a = c.mSmoothing, g = c.mGain;
-    float e = s.mGain1, f = s.mGain2;
-    for (int32_t i = 0; i < count; ++i)
-    {
-        if (((position + i) & 1) == 0)
-        {
-            e = e + (g - e) * a;
-            f = f + (e - f) * a;
-        }
-        out[i] = z[i] * f;
-    }
-    s.mGain1 = e;
-    s.mGain2 = f;
 }
 
 /** The pedal model on count samples of trimmed input from `position` within the block. */
@@ -265,7 +278,8 @@ template <class Count>
 void RunModel(const float* t, float* out, const SWahCoefs& coefs, SWahState& s, SWahUpDown& ud, float* work,
               float* oversampled, int32_t position, Count count) noexcept
 {
-    Filter(t, work, coefs, s, position, count);
+    float gains[cBlockLength];
+    Filter(t, work, gains, coefs, s, position, count);
     // The oversampled samples lie even ones first, then odd ones.
     float* even = oversampled;
     float* odd = oversampled + cBlockLength;
@@ -273,8 +287,7 @@ void RunModel(const float* t, float* out, const SWahCoefs& coefs, SWahState& s, 
     Shape(even, s, count);
     Shape(odd, s, count);
     DownSample(even, odd, work, ud, count);
-    HighPass(work, s, count);
-    PedalGain(work, out, coefs, s, position, count);
+    HighPass(work, gains, out, s, count);
 }
 
 bool IsComplete(const SWah_Alg_Context& c) noexcept
