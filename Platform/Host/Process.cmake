@@ -6,6 +6,7 @@ pkg_check_modules(QVR_HOST_SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 add_library(qvr_host_process STATIC
   ${CMAKE_CURRENT_LIST_DIR}/Process/QVRHost_PacketMailbox.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Process/QVRHost_ComponentChoice.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Process/QVRHost_Dma.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Process/QVRHost_Processor.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Process/QVRHost_ParameterAccess.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Process/QVRHost_HostedEffect.cpp

@@ -13,7 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -265,6 +267,48 @@ TEST_F(OpenInstance, ARestoredChunkSetsEveryParameterAndOneDispatchRebuildsThePa
     uint8_t equal = 0;
     EXPECT_EQ(other.Object().CompareActiveChunk(chunk.Get(), &equal), 0);
     EXPECT_EQ(equal, 1);
+}
+
+// ---- Private blocks ----------------------------------------------------------------------------------------
+
+TEST_F(OpenInstance, ABlockOfTheWrongSizeIsRefusedAndLeftUntouchedANullBlockToo)
+{
+    for (int32_t field : {Reverb::kLumbraneFieldDelayLines, Reverb::kLumbraneFieldState})
+    {
+        const uint32_t size = field == Reverb::kLumbraneFieldState ? Reverb::cLumbraneStateBytes
+                                                                  : Reverb::cLumbraneDelayBlockBytes;
+        std::vector<uint8_t> small(size - 4, 0xAB);
+        EXPECT_EQ(mReverb.Object().ResetFieldData(field, small.data(), size - 4), QVR_ERROR_INVALID_ARGUMENT);
+        EXPECT_TRUE(std::all_of(small.begin(), small.end(), [](uint8_t b) { return b == 0xAB; }));
+        EXPECT_EQ(mReverb.Object().ResetFieldData(field, nullptr, size), QVR_ERROR_NULL_ARGUMENT);
+    }
+    // Another field is the frame's: cleared with the size given.
+    std::vector<uint8_t> other(12, 0xAB);
+    EXPECT_EQ(mReverb.Object().ResetFieldData(2, other.data(), 12), 0);
+    EXPECT_TRUE(std::all_of(other.begin(), other.end(), [](uint8_t b) { return b == 0; }));
+}
+
+TEST(LumbraneState, ANewStateStartsOnTheLastLevelsWithTheFamilysResamplersAndTheBypassOpen)
+{
+    Instance reverb(96000.0f, QVR_eStemFormat_Mono, QVR_eStemFormat_Stereo);
+    ASSERT_EQ(reverb.Open(), 0);
+    reverb.Set(ID::cMix, 2.0f); // wet 0.4, dry 1
+    auto state = std::make_unique<Reverb::SLumbraneState>();
+    std::memset(state.get(), 0x55, sizeof *state);
+    ASSERT_EQ(reverb.Object().ResetFieldData(Reverb::kLumbraneFieldState, state.get(), sizeof *state), 0);
+    EXPECT_FLOAT_EQ(state->mWet.mCurrent, 0.4f);
+    EXPECT_EQ(state->mDry.mCurrent, 1.0f);
+    EXPECT_EQ(state->mWet.mCoef, 1.0f);
+    EXPECT_EQ(state->mStemMode, Reverb::eLumbraneMonoToStereo);
+    EXPECT_EQ(state->mSelector, 0);
+    EXPECT_EQ(state->mWritePosition, 0);
+    EXPECT_EQ(state->mBypass.mSmoothed, 0.0f);
+    EXPECT_NEAR(state->mBypass.mCoefficient, 2.0 * (1.0 - std::pow(0.1, 1.0 / 120.0)), 1e-6);
+    EXPECT_EQ(state->m2x.mDecimationCoefs[1].mCoefs[3], Reverb::c48kTo96kCoefs[3]);
+    EXPECT_EQ(state->m2x.mInterpolationCoefs[0].mCoefs[0], 2.0f * Reverb::c48kTo96kCoefs[12]);
+    EXPECT_EQ(state->m2x.mInterpolationCoefs[0].mCoefs[12], 2.0f * Reverb::c48kTo96kCoefs[0]);
+    for (float v : state->mGather[1])
+        ASSERT_EQ(v, 0.0f);
 }
 
 // ---- Lifetime ----------------------------------------------------------------------------------------------

@@ -70,14 +70,14 @@ bool HostedEffect::OpenInstance(const ComponentRecord& component, double sampleR
     return true;
 }
 
-bool HostedEffect::StartProcessing(int32_t maxBufferLength, std::string& error)
+bool HostedEffect::StartProcessing(int32_t maxBufferLength, std::string& error, HostDma::Timing dmaTiming)
 {
     if (!mInstance || mComponent == nullptr)
     {
         error = "no instance is open";
         return false;
     }
-    mProcessor = Processor::Create(*mInstance, *mComponent, maxBufferLength, error);
+    mProcessor = Processor::Create(*mInstance, *mComponent, maxBufferLength, dmaTiming, error);
     return mProcessor != nullptr;
 }
 

@@ -33,7 +33,8 @@ public:
     void CloseInstance();
 
     /** The processor of the open instance for buffers of up to maxBufferLength samples (see Processor::Create). */
-    bool StartProcessing(int32_t maxBufferLength, std::string& error);
+    bool StartProcessing(int32_t maxBufferLength, std::string& error,
+                         HostDma::Timing dmaTiming = HostDma::Timing::Synchronous);
     Processor* GetProcessor() noexcept { return mProcessor.get(); }
 
     /**

@@ -61,8 +61,8 @@ Processor::Bytes Processor::Allocate(uint32_t size)
     return Bytes(bytes);
 }
 
-Processor::Processor(EffectInstance& instance, int32_t maxBufferLength)
-    : mInstance(instance), mMaxBufferLength(maxBufferLength)
+Processor::Processor(EffectInstance& instance, int32_t maxBufferLength, HostDma::Timing dmaTiming)
+    : mInstance(instance), mMaxBufferLength(maxBufferLength), mDmaTiming(dmaTiming)
 {
 }
 
@@ -70,6 +70,13 @@ Processor::~Processor() = default;
 
 std::unique_ptr<Processor> Processor::Create(EffectInstance& instance, const ComponentRecord& component,
                                              int32_t maxBufferLength, std::string& error)
+{
+    return Create(instance, component, maxBufferLength, HostDma::Timing::Synchronous, error);
+}
+
+std::unique_ptr<Processor> Processor::Create(EffectInstance& instance, const ComponentRecord& component,
+                                             int32_t maxBufferLength, HostDma::Timing dmaTiming,
+                                             std::string& error)
 {
     if (!instance.IsOpen())
     {
@@ -81,7 +88,7 @@ std::unique_ptr<Processor> Processor::Create(EffectInstance& instance, const Com
         error = "the host buffer must hold at least one sample";
         return nullptr;
     }
-    std::unique_ptr<Processor> processor(new Processor(instance, maxBufferLength));
+    std::unique_ptr<Processor> processor(new Processor(instance, maxBufferLength, dmaTiming));
     if (!processor->Build(component, error))
         return nullptr;
     // The models seed their state from the records they computed: coefficients first, then the blocks.
@@ -95,8 +102,14 @@ std::unique_ptr<Processor> Processor::Create(EffectInstance& instance, const Com
 std::string Processor::Unsupported(const ComponentRecord& component)
 {
     for (const ContextField& field : component.fields)
-        if (field.kind == FieldKind::DmaInstance || field.kind == FieldKind::MIDINode)
+    {
+        if (field.kind == FieldKind::MIDINode)
             return "the component asks for a " + FieldText(field) + ", which this host does not provide";
+        if (field.kind == FieldKind::DmaInstance && field.type != QVR_IDma::eMode_Gather &&
+            field.type != QVR_IDma::eMode_Scatter)
+            return "the component's " + FieldText(field) + " asks for DMA mode " + std::to_string(field.type) +
+                   ", which this host does not provide";
+    }
     return {};
 }
 
@@ -205,6 +218,14 @@ bool Processor::Build(const ComponentRecord& component, std::string& error)
             meterOffset += field.meterIDs.size();
             break;
         case FieldKind::DmaInstance:
+            if (field.type != QVR_IDma::eMode_Gather && field.type != QVR_IDma::eMode_Scatter)
+            {
+                error = Unsupported(component);
+                return false;
+            }
+            mDma.push_back(std::make_unique<HostDma>(static_cast<QVR_IDma::EMode>(field.type), mDmaTiming));
+            slot = static_cast<QVR_IDma*>(mDma.back().get());
+            break;
         case FieldKind::MIDINode:
             error = Unsupported(component);
             return false;

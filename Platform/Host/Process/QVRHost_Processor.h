@@ -1,6 +1,7 @@
 #pragma once
 /** QVRHost::Processor: runs one effect instance's native process procedure as the host's real-time side. */
 #include "QVRHost_Description.h"
+#include "QVRHost_Dma.h"
 #include "QVRHost_PacketMailbox.h"
 
 #include <atomic>
@@ -23,7 +24,7 @@ void ConfigureInstanceHost(InstanceHost& host, const EffectRecord& effect, const
  * Builds the component's context record from the fields it described and keeps everything the fields point
  * at: the channel-pointer arrays, the buffer length, one packet mailbox per data-in port, the private blocks
  * (zeroed, then filled by the parameter object's ResetFieldData after the coefficients were generated),
- * temporary blocks and the meter slots.
+ * temporary blocks, the meter slots and one DMA object per DMA field.
  *
  * Threads: Publish() and CollectMeters() run on the main thread, next to everything else the host does with
  * the parameter object; Process() runs on the real-time thread (which may be the main thread too). The two
@@ -35,14 +36,18 @@ public:
     /**
      * A processor for an open instance whose controller was configured for this component. Generates the
      * coefficients, hands their packets over and fills the private blocks. Null with `error` when the
-     * component has no native procedure, asks for a field this host does not provide (DMA, MIDI node), or a
-     * private block cannot be filled.
+     * component has no native procedure, asks for a field this host does not provide (a MIDI node, a DMA
+     * mode other than 10 and 11), or a private block cannot be filled.
      */
     static std::unique_ptr<Processor> Create(EffectInstance& instance, const ComponentRecord& component,
                                              int32_t maxBufferLength, std::string& error);
     /** Why this host cannot run the component ("the component asks for a dma field 7, which this host does not
         provide"); empty when it can. */
     static std::string Unsupported(const ComponentRecord& component);
+    /** As above, with DMA objects that carry each request out only at their next post (see HostDma). */
+    static std::unique_ptr<Processor> Create(EffectInstance& instance, const ComponentRecord& component,
+                                             int32_t maxBufferLength, HostDma::Timing dmaTiming,
+                                             std::string& error);
     ~Processor();
     Processor(const Processor&) = delete;
     Processor& operator=(const Processor&) = delete;
@@ -101,7 +106,7 @@ private:
         std::vector<float*> pointers;
     };
 
-    Processor(EffectInstance& instance, int32_t maxBufferLength);
+    Processor(EffectInstance& instance, int32_t maxBufferLength, HostDma::Timing dmaTiming);
     bool Build(const ComponentRecord& component, std::string& error);
     bool FillPrivateBlocks(std::string& error);
     /** One procedure call over the channel pointers already in place. */
@@ -109,6 +114,7 @@ private:
 
     EffectInstance& mInstance;
     const int32_t mMaxBufferLength;
+    const HostDma::Timing mDmaTiming;
     QVR_NativeProcessProc mProcess = nullptr;
 
     std::vector<void*> mContext; // the context record: one pointer-sized field per port
@@ -123,5 +129,6 @@ private:
     std::vector<float> mMeterSlots;
     std::vector<float*> mMeterPointers;
     std::unique_ptr<std::atomic<float>[]> mMeterPeaks;
+    std::vector<std::unique_ptr<HostDma>> mDma;
 };
 } // namespace QVRHost

@@ -46,29 +46,23 @@ void ResetLumbraneState(SLumbraneState& s, const SLumbraneStateSeed& seed) noexc
     const int32_t r = seed.mSampleRate;
     if (r >= 51001 && r <= 102000)
     {
-        using Up2x = QVR_UpDownCoefs<2, 12, true>;
         for (int c = 0; c < 2; ++c)
         {
-            std::memcpy(s.m2x.mDecimationCoefs[c], c48kTo96kCoefs, sizeof c48kTo96kCoefs);
-            Up2x up;
-            up.Init(c48kTo96kCoefs);
-            std::memcpy(s.m2x.mInterpolationCoefs[c], up.mCoefs, sizeof up.mCoefs);
+            s.m2x.mDecimationCoefs[c].Init(c48kTo96kCoefs);
+            s.m2x.mInterpolationCoefs[c].Init(c48kTo96kCoefs); // 2 h12..h23, then 2 h0..h11
+            s.m2x.mInterpolation[c].Reset();
+            s.m2x.mDecimation[c].Reset();
         }
-        std::memset(s.m2x.mInterpolation, 0, sizeof s.m2x.mInterpolation);
-        std::memset(s.m2x.mDecimation, 0, sizeof s.m2x.mDecimation);
     }
     else if (r >= 102001 && r <= 204000)
     {
-        using Up4x = QVR_UpDownCoefs<4, 6, true>;
         for (int c = 0; c < 2; ++c)
         {
             s.m4x.mDecimationCoefs[c].Init(c48kTo192kCoefs);
-            Up4x up;
-            up.Init(c48kTo192kCoefs);
-            std::memcpy(s.m4x.mInterpolationCoefs[c], up.mCoefs, sizeof up.mCoefs);
+            s.m4x.mInterpolationCoefs[c].Init(c48kTo192kCoefs); // entry 6j + a is 4 c(6(3 - j) + a)
+            s.m4x.mInterpolation[c].Reset();
             s.m4x.mDecimation[c].Reset();
         }
-        std::memset(s.m4x.mInterpolation, 0, sizeof s.m4x.mInterpolation);
     }
 
     // The smoother moves twice per block (input fade, then dry bypass): twice the step of a 40 ms smoother

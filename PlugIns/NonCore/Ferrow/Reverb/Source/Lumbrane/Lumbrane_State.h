@@ -13,11 +13,31 @@ inline constexpr uint32_t cLumbraneDelayBlockBytes = 0x200040;
 inline constexpr uint32_t cLumbraneFifoBytes = cLumbraneFifoSamples * sizeof(float);
 inline constexpr uint32_t cLumbraneStateBytes = 13472;
 
-/** The delay memory the host allocates: the FIFO of the 24 delay lines, then space the reverb leaves unused. */
+/**
+ * Where the process function stands inside a block of N host samples. A host buffer that ends inside a block
+ * leaves the block open; the next call finishes it, so the per-block steps keep their timing whatever the
+ * host's buffer length. At 88.2/96 and 176.4/192 kHz the faded input of the open block is collected and the
+ * core's output of the block before is played out during it (N host samples of latency on the core path).
+ */
+struct SLumbraneBlockCursor
+{
+    int32_t mPosition; ///< host samples of the open block already processed, 0 .. N - 1
+    float mFade;       ///< input gain of the open block
+    float mBypassGain; ///< dry-bypass gain of the next sample
+    float mBypassStep; ///< its per-sample step in this block
+    float mInput[2][64];
+    float mOutput[2][64];
+};
+
+/**
+ * The delay memory the host allocates: the FIFO of the 24 delay lines, then the block cursor (it does not fit
+ * the state block, whose size is fixed) and space left unused.
+ */
 struct SLumbraneDelayLineBlock
 {
     float mFifo[cLumbraneFifoSamples];
-    uint8_t mUnused[cLumbraneDelayBlockBytes - cLumbraneFifoBytes];
+    SLumbraneBlockCursor mCursor;
+    uint8_t mUnused[cLumbraneDelayBlockBytes - cLumbraneFifoBytes - sizeof(SLumbraneBlockCursor)];
 };
 static_assert(sizeof(SLumbraneDelayLineBlock) == cLumbraneDelayBlockBytes);
 
@@ -48,36 +68,27 @@ struct SLumbraneSmoother
     float mCoef;
 };
 
-/** 88.2/96 kHz family: halving the input to the core rate and doubling the core's output. */
+/** 88.2/96 kHz family: halving the input to the core rate and doubling the core's output (12 taps a phase). */
 struct SLumbraneResample2x
 {
-    float mInterpolationCoefs[2][24];
-    float mDecimationCoefs[2][24];
-    struct
-    {
-        float mHistory[16];
-        int32_t mIndex;
-    } mInterpolation[2];
-    struct
-    {
-        float mHistory[16][2]; ///< (even, odd) pairs of host samples
-        int32_t mIndex;
-    } mDecimation[2];
+    using Up = QVR_UpDown<16, 2, 12, true>;
+    using Down = QVR_UpDown<16, 2, 12, false>;
+    Up::Coefs mInterpolationCoefs[2];
+    Down::Coefs mDecimationCoefs[2];
+    Up::State mInterpolation[2];  ///< the last 16 core samples
+    Down::State mDecimation[2];   ///< the last 16 (even, odd) pairs of host samples
 };
 static_assert(sizeof(SLumbraneResample2x) == 784);
 
 /** 176.4/192 kHz family: quartering the input (the frame's down-sampler) and quadrupling the output. */
 struct SLumbraneResample4x
 {
+    using Up = QVR_UpDown<16, 4, 6, true>;
     using Down = QVR_UpDown<16, 4, 6, false>;
-    float mInterpolationCoefs[2][24];
+    Up::Coefs mInterpolationCoefs[2];
     Down::Coefs mDecimationCoefs[2];
-    struct
-    {
-        float mHistory[8];
-        int32_t mIndex;
-    } mInterpolation[2];
-    Down::State mDecimation[2];
+    Up::State mInterpolation[2]; ///< the last 8 core samples
+    Down::State mDecimation[2];  ///< the last 8 groups of 4 host samples
 };
 static_assert(sizeof(SLumbraneResample4x) == 720);
 
