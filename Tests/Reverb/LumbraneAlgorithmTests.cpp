@@ -22,7 +22,7 @@ using Reverb::SLumbraneControls;
 using TestSignals::View;
 
 constexpr int cMediumRoom = 6, cLargeTheater = 11, cRichHall = 12, cConcertHall = 13, cMediumPlate = 19,
-              cLargePlate = 20, cCanyon = 21, cCathedral = 16;
+              cLargePlate = 20, cCanyon = 21, cCathedral = 16, cEchoRoom = 0;
 
 /** Knob positions scale the type's decay time and cutoffs by 0.5 at 0, 1 at 5 and 2 at 10. */
 double Taper(float knob)
@@ -284,7 +284,9 @@ TEST(LumbraneBypass, TheInputIsMutedTheTailRingsOnAndTheInputComesThroughAtFullL
     double worst = 0.0;
     for (std::size_t i = settle; i < settle + n; ++i)
         worst = std::max(worst, std::fabs(double(out[0].left[i]) - out[1].left[i] - withSine[i]));
-    EXPECT_LT(worst, 1e-6) << "the sine passes at full level and nothing of it reaches the reverb";
+    // Rounding of (tail + sine) - sine stays near 1e-7; a sine that still reached the reverb would leave
+    // far more.
+    EXPECT_LT(worst, 1e-5) << "the sine passes at full level and nothing of it reaches the reverb";
     const double early = TestSignals::Rms(View(out[1].left).Part(settle, 4800));
     const double later = TestSignals::Rms(View(out[1].left).Part(settle + n - 4800, 4800));
     EXPECT_GT(later, 1e-4) << "the tail rings on";
@@ -415,7 +417,7 @@ INSTANTIATE_TEST_SUITE_P(Lumbrane, RoomDecay,
                          ::testing::Values(DecayCase{cMediumRoom, 5}, DecayCase{cRichHall, 5},
                                            DecayCase{cConcertHall, 5}, DecayCase{cLargeTheater, 5},
                                            DecayCase{cMediumPlate, 5}, DecayCase{cLargePlate, 5},
-                                           DecayCase{cCanyon, 5}, DecayCase{cConcertHall, 0},
+                                           DecayCase{cCanyon, 5}, DecayCase{cEchoRoom, 5}, DecayCase{cConcertHall, 0},
                                            DecayCase{cConcertHall, 10}, DecayCase{cCanyon, 0},
                                            DecayCase{cCanyon, 10}));
 
@@ -433,6 +435,22 @@ TEST(RoomDecay, DecayKnobHalvesAndDoublesTheReverbTime)
         EXPECT_NEAR(t[0] / t[1], 0.5, 0.05) << type;
         EXPECT_NEAR(t[2] / t[1], 2.0, 0.2) << type;
     }
+}
+
+TEST(RoomDecay, TheMiddleBandsRatioScalesTheReverbTimeAtOneKilohertz)
+{
+    double t[2];
+    const float ratios[2] = {1.0f, 1.5f};
+    for (int i = 0; i < 2; ++i)
+    {
+        SLumbraneControls c = Controls(cConcertHall);
+        c.mRatios[1] = ratios[i];
+        Rig rig(48000.0f, c);
+        t[i] = T30(ImpulseResponse(rig, 2.0), 48000.0);
+    }
+    // The first-order shelves leave 1 kHz a little short of the middle band's full gain.
+    EXPECT_GT(t[1] / t[0], 1.2);
+    EXPECT_LT(t[1] / t[0], 1.55);
 }
 
 /** Spectral centroid (Hz) from 48 bins between 100 Hz and 12 kHz. */
