@@ -292,17 +292,21 @@ void DoAlgorithmRange(SLumbraneState& s, const SLumbraneCoefs& k, int i0, int i1
         tR[i] = eR - aL;
     }
 
-    // Tank all-pass 1.
-    const float c1 = k.mTank1.mCoef;
-    for (int i = i0; i < i1; ++i)
+    // A tank all-pass on both sides: its inner signal goes into lines `inner` (left) and `inner` + 1 (right),
+    // its output into the two lines after those; its delay is taps `entry` and `entry` + 1.
+    const auto tankAllpass = [&](float c, const float* inL, const float* inR, int entry, int inner)
     {
-        const float sl = tap(20, i), sr = tap(21, i);
-        const float vl = tL[i] - c1 * sl, vr = tR[i] - c1 * sr;
-        put(12, i, vl);
-        put(13, i, vr);
-        put(14, i, c1 * vl + sl);
-        put(15, i, c1 * vr + sr);
-    }
+        for (int i = i0; i < i1; ++i)
+        {
+            const float sl = tap(entry, i), sr = tap(entry + 1, i);
+            const float vl = inL[i] - c * sl, vr = inR[i] - c * sr;
+            put(inner, i, vl);
+            put(inner + 1, i, vr);
+            put(inner + 2, i, c * vl + sl);
+            put(inner + 3, i, c * vr + sr);
+        }
+    };
+    tankAllpass(k.mTank1.mCoef, tL, tR, 20, 12);
 
     // Tone and damping, then tank all-pass 2.
     float dL[B], dR[B];
@@ -311,16 +315,7 @@ void DoAlgorithmRange(SLumbraneState& s, const SLumbraneCoefs& k, int i0, int i1
         dL[i] = Biquad(k.mDamping[0], OnePole(k.mTankLowpass[0], tap(22, i), f.mTankLowpass[0]), f.mDamping[0]);
         dR[i] = Biquad(k.mDamping[1], OnePole(k.mTankLowpass[1], tap(23, i), f.mTankLowpass[1]), f.mDamping[1]);
     }
-    const float c2 = k.mTank2.mCoef;
-    for (int i = i0; i < i1; ++i)
-    {
-        const float sl = tap(24, i), sr = tap(25, i);
-        const float vl = dL[i] - c2 * sl, vr = dR[i] - c2 * sr;
-        put(16, i, vl);
-        put(17, i, vr);
-        put(18, i, c2 * vl + sl);
-        put(19, i, c2 * vr + sr);
-    }
+    tankAllpass(k.mTank2.mCoef, dL, dR, 24, 16);
 
     // Damping taps, then tank all-pass 3.
     for (int i = i0; i < i1; ++i)
@@ -328,16 +323,7 @@ void DoAlgorithmRange(SLumbraneState& s, const SLumbraneCoefs& k, int i0, int i1
         dL[i] = Biquad(k.mDamping[2], tap(26, i), f.mDampingTap[0]);
         dR[i] = Biquad(k.mDamping[3], tap(27, i), f.mDampingTap[1]);
     }
-    const float c3 = k.mTank3.mCoef;
-    for (int i = i0; i < i1; ++i)
-    {
-        const float sl = tap(28, i), sr = tap(29, i);
-        const float vl = dL[i] - c3 * sl, vr = dR[i] - c3 * sr;
-        put(20, i, vl);
-        put(21, i, vr);
-        put(22, i, c3 * vl + sl);
-        put(23, i, c3 * vr + sr);
-    }
+    tankAllpass(k.mTank3.mCoef, dL, dR, 28, 20);
 
     // Output taps.
     float sumL[B], sumR[B];
