@@ -258,6 +258,17 @@ TEST(WahMixAndBypass, BypassSettlesToTheUntrimmedInput)
     EXPECT_LT(TestSignals::MaxDifference(tail, TestSignals::View(input).Part(input.size() - 4410, 4410)), 1e-5);
 }
 
+TEST(WahMixAndBypass, AnyNonZeroBypassValueMeansBypassed)
+{
+    Settings s;
+    s.line = true;
+    Instance on(44100.0f, s), odd(44100.0f, s);
+    on.SetBypassValue(1);
+    odd.SetBypassValue(7);
+    const std::vector<float> input = BusySignal(4410);
+    EXPECT_EQ(on.Render(input, 512), odd.Render(input, 512));
+}
+
 TEST(WahShaper, ALoudInputClipsAtTheTableEnds)
 {
     Settings s;

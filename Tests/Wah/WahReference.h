@@ -1,5 +1,5 @@
 #pragma once
-// The wah's process function written plainly, one step after the other in the order the model is specified:
+// The wah's process function written plainly, one step after the other in the model's own step order:
 // the reference the optimised process function is compared with. Whole blocks of 16 samples only.
 #include "Wah_AlgContext.h"
 

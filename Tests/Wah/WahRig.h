@@ -74,6 +74,9 @@ class Instance
         mBypass = s.bypass ? 1 : 0;
     }
 
+    /** The bypass port's raw value, as a damaged packet could carry it. */
+    void SetBypassValue(int32_t value) { mBypass = value; }
+
     /** One process call of n samples. */
     void Process(float* in, float* out, int32_t n)
     {

@@ -371,7 +371,7 @@ void ProcessRecord(SWah_Alg_Context& c) noexcept
         return;
     SWahState& s = *c.mState;
     SWahUpDown& ud = *c.mUpDown;
-    const auto bypassTarget = static_cast<float>(*c.mMasterBypass);
+    const float bypassTarget = *c.mMasterBypass != 0 ? 1.0f : 0.0f;
     const float* in = c.mInputs[0];
     float* out = c.mOutputs[0];
 
