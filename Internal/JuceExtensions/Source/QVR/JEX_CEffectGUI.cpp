@@ -1,0 +1,25 @@
+#include "JEX_CEffectGUI.h"
+
+#include "JEX_ContentView.h"
+#include "QVR_Results.h"
+
+int32_t JEX_CEffectGUI::TimerWakeup()
+{
+    // The base hands the wake-up to the root view (the content view polls its meters there) and then runs
+    // JUCE's pending messages.
+    return QVR_CEffectGUI_Juce::TimerWakeup();
+}
+
+int32_t JEX_CEffectGUI::ParameterUpdated(const char* id)
+{
+    if (auto* view = dynamic_cast<JEX_ContentView*>(GetRootView()))
+        view->updateParameter(id);
+    return QVR_SUCCESS;
+}
+
+int32_t JEX_CEffectGUI::SetControlHighlightInfo(const char* id, uint8_t on, QVR_EHighlightColor colour)
+{
+    if (auto* view = dynamic_cast<JEX_ContentView*>(GetRootView()))
+        return view->setControlHighlightInfo(id, on != 0, colour);
+    return QVR_SUCCESS;
+}

@@ -1,0 +1,117 @@
+#pragma once
+/** JEX_ContentView: the root view of every layout-built editor, and the one implementation of JEX_Context. */
+#include "JEX_Context.h"
+#include "JEX_Image_List.h"
+#include "JEX_LookAndFeel.h"
+#include "JEX_Popup_Delegate.h"
+#include "JEX_XML_Base.h"
+#include "QVR_JuceContentView.h"
+
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class JEX_ParameterView;
+class JEX_View_Mgr;
+class QVR_IParameter;
+
+/**
+ * The root of the control tree read from the layout. Binds controls to parameters, pushes every parameter
+ * change from the host into the controls bound to it and re-evaluates the display conditions that test it,
+ * polls the host's meters on every wake-up, passes the host's highlights on, and carries every write of a
+ * control to the parameter object (which asks the host to touch, set and release). Installs the framework's
+ * look. [message thread], which is the host's main thread.
+ */
+class JEX_ContentView : public QVR_JuceContentView,
+                        public JEX_XML_Base,
+                        public JEX_Context,
+                        public JEX_Popup_Delegate
+{
+  public:
+    /** `gui` may be null: the view then reaches no parameter and no host. */
+    explicit JEX_ContentView(QVR_CEffectGUI* gui);
+    /** Deletes the parameter views, then every control below the view (their destructors call back into
+        this view while it is still whole). */
+    ~JEX_ContentView() override;
+
+    // The host's calls, forwarded by the editor object.
+    void mouseDown(const juce::MouseEvent& e) override;
+    int32_t setControlHighlightInfo(const char* id, bool on, QVR_EHighlightColor colour) override;
+    int32_t clearControlHighlightInfo() override;
+    int32_t TimerWakeup() override;
+    /** Pushes the parameter into every control bound to it, then re-evaluates the conditions testing it. */
+    virtual void updateParameter(const char* id);
+    /** Reads every host meter with a control once and hands the values to those controls. */
+    virtual int32_t timerWakeup();
+    /** The background image list of the layout's root element; the view takes its image's size. */
+    void readAttributes(juce::XmlElement* root) override;
+
+    /** A product's view manager (not owned), asked for view types the framework does not know. */
+    void addExtraViewMgr(JEX_View_Mgr* manager);
+
+    // JEX_Context
+    uint32_t getJEXModifiers(const juce::ModifierKeys& keys) override;
+    void touchComponent(juce::Component* c, const juce::MouseEvent& e) override;
+    void releaseComponent(juce::Component* c, const juce::MouseEvent& e) override;
+    bool setDefaultValue(juce::Component* c) override;
+    bool dynamicResize(int width, int height) override;
+    bool handleParameterMouseDown(juce::Component* c, const juce::MouseEvent& e) override;
+    bool handleParameterMouseDrag(juce::Component* c, const juce::MouseEvent& e) override;
+    bool handleParameterMouseUp(juce::Component* c, const juce::MouseEvent& e) override;
+    void sliderValueChanged(juce::Slider* slider) override;
+    void labelTextChanged(juce::Label* label) override;
+    void buttonClicked(juce::Button*) override {}
+    void buildMenu(juce::Component* component, JEX_PopupMenu* menu) override;
+    void handleMenu(juce::Component* component, int itemID) override;
+    void registerViewForParameterUpdates(juce::Component* c, const juce::String& id) override;
+    void unregisterViewForParameterUpdates(juce::Component* c, const juce::String& id) override;
+    void registerMeter(JEX_Base* control, juce::String& id) override;
+    void unregisterMeter(JEX_Base* control, juce::String& id) override;
+    void clearMeter(juce::String& id) override;
+    void clearAllMeters() override;
+    void touchParameter(const juce::String& id) override;
+    void releaseParameter(const juce::String& id) override;
+    bool setBoolValue(const juce::String& id, bool value) override;
+    bool setIntValue(const juce::String& id, int value) override;
+    bool setDoubleValue(const juce::String& id, double value) override;
+    void setStringValue(const juce::String& id, const juce::String& text) override;
+    bool setDefaultValue(const juce::String& id) override;
+    void setNormalizeValue(const juce::String& id, double value) override;
+    bool getBoolValue(const juce::String& id, bool& value) override;
+    bool getIntValue(const juce::String& id, int& value) override;
+    bool getDoubleValue(const juce::String& id, double& value) override;
+    void getNormalizeValue(const juce::String& id, double& value) override;
+    bool incValue(const juce::String& id) override;
+    bool decValue(const juce::String& id) override;
+    bool getStemFormats(JEX_EStemFormat* input, JEX_EStemFormat* output) override;
+    bool getSampleRate(double* rate) override;
+    void registerDisplayConditions(juce::Component* c, JEX_DisplayConditions* conditions) override;
+    void unregisterDisplayConditions(juce::Component* c, JEX_DisplayConditions* conditions) override;
+    JEX_Tab_Manager* getTabManager() override;
+
+    /** Number of parameter views bound to the ID (tests). */
+    int countParameterViews(const juce::String& id) const;
+
+  protected:
+    /** The parameter of a non-empty ID, null when the effect has none. */
+    QVR_IParameter* findParameter(const juce::String& id) const;
+
+    JEX_Image_List mBackground;
+
+  private:
+    using ConditionEntry = std::pair<juce::Component*, JEX_DisplayConditions*>;
+
+    /** The control's parameter ID when it is a control of this framework with one; empty otherwise. */
+    static juce::String boundID(juce::Component* c);
+    void reevaluateConditions(const juce::String& id);
+    void walkHighlight(juce::Component* c, const juce::String* id, bool on, JEX_EHighlightColor colour);
+    void installLook();
+    void uninstallLook();
+
+    JEX_LookAndFeel mLook;
+    std::multimap<juce::String, std::unique_ptr<JEX_ParameterView>> mParameterViews;
+    std::multimap<juce::String, ConditionEntry> mConditionEntries;
+    std::multimap<uint32_t, JEX_Base*> mMeters;
+    std::vector<JEX_View_Mgr*> mExtraViewMgrs;
+};

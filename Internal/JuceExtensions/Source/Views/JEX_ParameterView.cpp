@@ -1,0 +1,74 @@
+#include "JEX_ParameterView.h"
+
+#include "JEX_Base.h"
+#include "JEX_Knob.h"
+#include "JEX_StaticText.h"
+#include "QVR_IParameter.h"
+
+namespace
+{
+/** The parameter's value text, false when it gives none. */
+bool ValueText(QVR_IParameter* parameter, juce::String& text)
+{
+    QVR_CString value;
+    if (!parameter->GetValueString(&value))
+        return false;
+    text = juce::String::fromUTF8(value.CString());
+    return true;
+}
+} // namespace
+
+void JEX_ParameterView_Knob::updateParameter(QVR_IParameter* parameter)
+{
+    if (parameter == nullptr)
+        return;
+    const double minimum = mKnob->getMinimum();
+    const double maximum = mKnob->getMaximum();
+    mKnob->setValue(minimum + (maximum - minimum) * parameter->GetNormalizedValue(),
+                    juce::dontSendNotification);
+}
+
+juce::Component* JEX_ParameterView_Knob::getComponent() const
+{
+    return mKnob->getComponent();
+}
+
+void JEX_ParameterView_StaticText::updateParameter(QVR_IParameter* parameter)
+{
+    juce::String text;
+    if (parameter != nullptr && ValueText(parameter, text))
+        mText->setText(text, juce::dontSendNotification);
+}
+
+juce::Component* JEX_ParameterView_StaticText::getComponent() const
+{
+    return mText->getComponent();
+}
+
+void JEX_ParameterView_Generic::updateParameter(QVR_IParameter* parameter)
+{
+    if (parameter == nullptr)
+        return;
+    const juce::String id = juce::String::fromUTF8(parameter->Identifier());
+    bool taken = false;
+    bool b = false;
+    int32_t i = 0;
+    float f = 0.0f;
+    double d = 0.0;
+    if (parameter->GetValueAsBool(&b))
+        taken = mControl->setBoolValue(id, b);
+    else if (parameter->GetValueAsInt32(&i))
+        taken = mControl->setIntValue(id, i);
+    else if (parameter->GetValueAsFloat(&f))
+        taken = mControl->setDoubleValue(id, f);
+    else if (parameter->GetValueAsDouble(&d))
+        taken = mControl->setDoubleValue(id, d);
+    juce::String text;
+    if (!taken && ValueText(parameter, text))
+        mControl->setStringValue(id, text);
+}
+
+juce::Component* JEX_ParameterView_Generic::getComponent() const
+{
+    return mControl->getComponent();
+}

@@ -1,0 +1,64 @@
+#pragma once
+/** Parameter views: the binding of one control to one parameter, pushing the parameter's value into it. */
+#include <juce_gui_basics/juce_gui_basics.h>
+
+class JEX_Base;
+class JEX_Knob;
+class JEX_StaticText;
+class QVR_IParameter;
+
+/** Owned by the content view; holds one pointer to its control and does not own it. */
+class JEX_ParameterView
+{
+  public:
+    virtual ~JEX_ParameterView() = default;
+    /** Pushes the parameter's value into the control, without notifying the control's listeners. */
+    virtual void updateParameter(QVR_IParameter* parameter) = 0;
+    virtual juce::Component* getComponent() const = 0;
+};
+
+/** A product's maker of parameter views for the controls of its own view type. */
+class JEX_View_Mgr
+{
+  public:
+    virtual ~JEX_View_Mgr() = default;
+    virtual const char* getViewType() = 0;
+    /** A new view for the control (owned by the caller). */
+    virtual JEX_ParameterView* createParameterView(juce::Component* control) = 0;
+};
+
+/** The knob's widget value := its minimum + range x normalized value. */
+class JEX_ParameterView_Knob final : public JEX_ParameterView
+{
+  public:
+    explicit JEX_ParameterView_Knob(JEX_Knob* knob) : mKnob(knob) {}
+    void updateParameter(QVR_IParameter* parameter) override;
+    juce::Component* getComponent() const override;
+
+  private:
+    JEX_Knob* mKnob;
+};
+
+/** The label shows the parameter's value text. */
+class JEX_ParameterView_StaticText final : public JEX_ParameterView
+{
+  public:
+    explicit JEX_ParameterView_StaticText(JEX_StaticText* text) : mText(text) {}
+    void updateParameter(QVR_IParameter* parameter) override;
+    juce::Component* getComponent() const override;
+
+  private:
+    JEX_StaticText* mText;
+};
+
+/** Any other control: the value through JEX_Base's typed setters (bool, int, float or double, then text). */
+class JEX_ParameterView_Generic final : public JEX_ParameterView
+{
+  public:
+    explicit JEX_ParameterView_Generic(JEX_Base* control) : mControl(control) {}
+    void updateParameter(QVR_IParameter* parameter) override;
+    juce::Component* getComponent() const override;
+
+  private:
+    JEX_Base* mControl;
+};

@@ -1,0 +1,45 @@
+#include "SkinEditor.h"
+
+#include "JEX_ContentView.h"
+#include "JEX_XML.h"
+#include "QVR_CBinaryDisplayDelegate.h"
+#include "QVR_CBinaryTaperDelegate.h"
+#include "QVR_CLinearTaperDelegate.h"
+#include "QVR_CNumberDisplayDelegate.h"
+#include "QVR_CParameter.h"
+#include "QVR_Results.h"
+#include "SkinEditorLayout.h"
+
+namespace SkinEditor
+{
+IYCBUnknown* CSkinParameters::Create()
+{
+    return static_cast<QVR_IYCBEffectParameters_V4*>(new CSkinParameters);
+}
+
+int32_t CSkinParameters::EffectInit()
+{
+    mParameterManager.AddParameter(new QVR_CParameter<float>(
+        cGainID, QVR_CString("Gain"), 0.5f, QVR_CLinearTaperDelegate<float, 0>(0.0f, 1.0f),
+        QVR_CNumberDisplayDelegate<float, 2, 0>(), true));
+    auto* show =
+        new QVR_CParameter<bool>(cShowID, QVR_CString("Show"), false, QVR_CBinaryTaperDelegate<bool>(),
+                                 QVR_CBinaryDisplayDelegate<bool>("Off", "On"), true);
+    show->SetNumberOfSteps(2);
+    show->SetType(QVR_eParameterType_Discrete);
+    mParameterManager.AddParameter(show);
+    return QVR_SUCCESS;
+}
+
+IYCBUnknown* CSkinEditor::Create()
+{
+    return static_cast<QVR_IYCBEffectGUI*>(new CSkinEditor);
+}
+
+void CSkinEditor::CreateViewContents()
+{
+    auto* view = new JEX_ContentView(this);
+    SetRootView(view);
+    JEX_XML::readFromXML(view, cLayoutFile, view, true);
+}
+} // namespace SkinEditor

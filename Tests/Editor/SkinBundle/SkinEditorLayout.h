@@ -1,0 +1,44 @@
+#pragma once
+/** What the skinned test editor shows: shared by its art painter, its layout (SkinEditor.xml, which repeats
+    these numbers) and the tests that read its pixels back. */
+#include <cstdint>
+
+namespace SkinEditor
+{
+/** The view takes the background picture's size. */
+inline constexpr int cWidth = 240;
+inline constexpr int cHeight = 160;
+inline constexpr uint32_t cBackground = 0x203040;
+
+/** The knob bound to "Gain": a strip of cFrames pictures, frame i in a colour of its own. */
+inline constexpr int cKnobX = 20;
+inline constexpr int cKnobY = 20;
+inline constexpr int cKnobSize = 64;
+inline constexpr int cFrames = 101;
+/** 0xRRGGBB of frame i. */
+constexpr uint32_t FrameColour(int i)
+{
+    return static_cast<uint32_t>(20 + 2 * i) << 16 | static_cast<uint32_t>(240 - 2 * i) << 8 |
+           static_cast<uint32_t>(60 + i);
+}
+/** The frame a colour belongs to, -1 for none. */
+inline int FrameOf(uint32_t rgb)
+{
+    for (int i = 0; i < cFrames; ++i)
+        if (FrameColour(i) == rgb)
+            return i;
+    return -1;
+}
+
+/** A hot zone shown while "Show" is on, filled with cZoneColour (prototype drawing). */
+inline constexpr int cZoneX = 100;
+inline constexpr int cZoneY = 60;
+inline constexpr int cZoneWidth = 60;
+inline constexpr int cZoneHeight = 40;
+inline constexpr uint32_t cZoneColour = 0xC82828;
+
+/** Parameters. */
+inline constexpr const char* cGainID = "Gain";
+inline constexpr const char* cShowID = "Show";
+inline constexpr const char* cLayoutFile = "SkinEditor.xml";
+} // namespace SkinEditor

@@ -1,0 +1,212 @@
+// The skinned test editor opened by the stand-in host in a real X window: a drag of the real pointer
+// (XTest) on the knob changes the parameter by the host's road, and the knob's pixels change only once
+// the host has delivered the value; a host change repaints the knob; editors open and close cleanly.
+#include "EditorFixtures.h"
+#include "HostEditor.h"
+#include "HostFixtures.h"
+#include "QVRHost_EffectInstance.h"
+#include "QVR_Results.h"
+#include "SkinEditorLayout.h"
+#include "XWindow.h"
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+#include <algorithm>
+#include <set>
+#include <thread>
+
+using namespace SkinEditor;
+
+namespace
+{
+/** The real pointer, moved and pressed through the XTest extension on a connection of its own. */
+class Pointer
+{
+  public:
+    Pointer() : mDisplay(XOpenDisplay(nullptr)) {}
+    ~Pointer()
+    {
+        if (mDisplay != nullptr)
+            XCloseDisplay(mDisplay);
+    }
+    bool Usable() const
+    {
+        int event = 0, error = 0, major = 0, minor = 0;
+        return mDisplay != nullptr && XTestQueryExtension(mDisplay, &event, &error, &major, &minor);
+    }
+    void MoveTo(int x, int y) { Flush(XTestFakeMotionEvent(mDisplay, -1, x, y, CurrentTime)); }
+    void Button(bool down) { Flush(XTestFakeButtonEvent(mDisplay, 1, down ? True : False, CurrentTime)); }
+
+  private:
+    void Flush(int) { XSync(mDisplay, False); }
+    Display* mDisplay;
+};
+
+class SkinEditorBundle : public QVRTest::RegisteredBundleTest
+{
+  protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(Register(QVRTest::TestBundlePath("QVRSkinEditor")));
+        mInstance = std::make_unique<QVRHost::EffectInstance>(
+            Effect().CreateProc(QVR_eProcPtr_EffectParameters), nullptr);
+        ASSERT_EQ(mInstance->Open(), QVR_SUCCESS);
+    }
+    void TearDown() override
+    {
+        mEditor.reset();
+        mInstance.reset();
+        RegisteredBundleTest::TearDown();
+    }
+
+    void OpenEditor()
+    {
+        std::string error;
+        mEditor =
+            QVRHost::HostEditor::Create(Effect().CreateProc(QVR_eProcPtr_EffectGUI), *mInstance, &error);
+        ASSERT_NE(mEditor, nullptr) << error;
+        ASSERT_EQ(mEditor->InitializeResult(), QVR_SUCCESS);
+        ASSERT_TRUE(mEditor->OpenWindow(&error)) << error;
+    }
+    /** One host wake-up, then the knob's frame as the window shows it (-1: no frame colour there). */
+    int WakeAndReadKnob()
+    {
+        mEditor->Wakeup();
+        QVRHost::RgbImage image;
+        std::string error;
+        if (!mEditor->Capture(&image, &error) || image.width < cKnobX + cKnobSize)
+            return -1;
+        return FrameOf(image.At(cKnobX + cKnobSize / 2, cKnobY + cKnobSize / 2));
+    }
+    /** Wakes the editor until the knob shows `frame`, or a generous bound of wake-ups. */
+    int WaitForKnob(int frame)
+    {
+        int shown = -1;
+        for (int wakeup = 0; wakeup < 150 && shown != frame; ++wakeup)
+        {
+            shown = WakeAndReadKnob();
+            if (shown != frame)
+                std::this_thread::sleep_for(QVRHost::HostEditor::csWakeupPeriod);
+        }
+        return shown;
+    }
+    double Gain()
+    {
+        double value = -1.0;
+        mInstance->Parameters()->GetParameterNormalizedValue(cGainID, &value);
+        return value;
+    }
+    static int Frame(double normalized) { return static_cast<int>(normalized * (cFrames - 1) + 0.5); }
+    /** The value of the latest set request in the host's log, -1 when there is none. */
+    double LastRequest() const
+    {
+        const auto& calls = mInstance->Host().Calls().Calls();
+        for (auto it = calls.rbegin(); it != calls.rend(); ++it)
+            if (it->rfind("PostSetValueRequest(Gain, ", 0) == 0)
+                return std::stod(it->substr(it->find(", ") + 2));
+        return -1.0;
+    }
+    /** The host's calls that begin with `call`. */
+    size_t Count(const std::string& call) const
+    {
+        const auto& calls = mInstance->Host().Calls().Calls();
+        return static_cast<size_t>(std::count_if(
+            calls.begin(), calls.end(), [&](const std::string& c) { return c.rfind(call, 0) == 0; }));
+    }
+
+    std::unique_ptr<QVRHost::EffectInstance> mInstance;
+    std::unique_ptr<QVRHost::HostEditor> mEditor;
+};
+
+class SkinEditorInWindow : public SkinEditorBundle
+{
+  protected:
+    void SetUp() override
+    {
+        if (!QVRHost::IsXDisplayAvailable())
+            GTEST_SKIP() << "no X display";
+        ASSERT_NO_FATAL_FAILURE(SkinEditorBundle::SetUp());
+        ASSERT_NO_FATAL_FAILURE(OpenEditor());
+    }
+};
+} // namespace
+
+TEST_F(SkinEditorInWindow, ARealDragMovesTheKnobOnlyThroughTheHost)
+{
+    Pointer pointer;
+    if (!pointer.Usable())
+        GTEST_SKIP() << "no XTest extension";
+    ASSERT_EQ(WaitForKnob(50), 50);
+    const int x = cKnobX + cKnobSize / 2, y = cKnobY + cKnobSize / 2;
+    pointer.MoveTo(x, y);
+    WakeAndReadKnob();
+    mInstance->Host().Calls().Clear();
+    pointer.Button(true);
+    WakeAndReadKnob();
+
+    // Drag upwards. A wake-up first delivers the requests made before it, then lets the editor handle the
+    // pointer, which makes new requests; JUCE repaints on its own timers, a wake-up or two later. The window
+    // may lag, but it shows only values the host has delivered, never a value merely requested.
+    std::set<int> delivered{Frame(Gain())};
+    bool sawPendingRequest = false;
+    for (int step = 1; step <= 8; ++step)
+    {
+        if (step <= 4)
+            pointer.MoveTo(x, y - 6 * step);
+        const int shown = WakeAndReadKnob();
+        delivered.insert(Frame(Gain()));
+        EXPECT_EQ(delivered.count(shown), 1u) << "step " << step << " shows " << shown;
+        const double requested = LastRequest();
+        if (requested >= 0.0 && delivered.count(Frame(requested)) == 0)
+        {
+            sawPendingRequest = true;
+            EXPECT_NE(shown, Frame(requested)) << "step " << step;
+        }
+    }
+    pointer.Button(false);
+    WakeAndReadKnob();
+    EXPECT_TRUE(sawPendingRequest);
+    EXPECT_EQ(Count("PostReleaseRequest(Gain)"), Count("PostTouchRequest(Gain)"));
+    ASSERT_FALSE(mInstance->Host().Calls().Calls().empty());
+    EXPECT_EQ(mInstance->Host().Calls().Calls().front(), "PostTouchRequest(Gain)");
+
+    // Once delivered, the window shows the new value.
+    const int expected = [&]
+    {
+        mEditor->Wakeup();
+        return Frame(Gain());
+    }();
+    EXPECT_GT(Gain(), 0.5);
+    EXPECT_EQ(WaitForKnob(expected), expected);
+}
+
+TEST_F(SkinEditorInWindow, AHostChangeRepaintsTheKnob)
+{
+    ASSERT_EQ(WaitForKnob(50), 50);
+    ASSERT_EQ(mInstance->Parameters()->SetParameterNormalizedValue(cGainID, 0.9), QVR_SUCCESS);
+    EXPECT_EQ(WaitForKnob(90), 90);
+}
+
+// JUCE reports objects still alive when its layer shuts down; the test is registered to fail on those
+// reports, and ASan on any use after free.
+TEST_F(SkinEditorBundle, EditorsOpenAndCloseThreeTimesCleanly)
+{
+    const bool withWindow = QVRHost::IsXDisplayAvailable();
+    for (int cycle = 0; cycle < 3; ++cycle)
+    {
+        std::string error;
+        mEditor =
+            QVRHost::HostEditor::Create(Effect().CreateProc(QVR_eProcPtr_EffectGUI), *mInstance, &error);
+        ASSERT_NE(mEditor, nullptr) << error;
+        if (withWindow)
+        {
+            ASSERT_TRUE(mEditor->OpenWindow(&error)) << error;
+        }
+        for (int wakeup = 0; wakeup < 3; ++wakeup)
+            mEditor->Wakeup();
+        mEditor.reset();
+    }
+    mInstance->Close();
+    EXPECT_EQ(Session().GetBundle().CanUnloadNow(Session().Host().Unknown()), 0);
+}
