@@ -2,6 +2,7 @@
 // Reported as CPU milliseconds per second of mono audio and as the factor faster than real time.
 #include "AudioCounters.h"
 #include "FrobiskRig.h"
+#include "GrixRig.h"
 #include "Signals.h"
 
 #include <benchmark/benchmark.h>
@@ -37,6 +38,30 @@ void BM_FrobiskProcess(benchmark::State& run)
     Run(run, fuzz, rate);
 }
 BENCHMARK(BM_FrobiskProcess)->ArgName("rate")->Arg(44100)->Arg(48000)->Arg(96000)->Arg(192000);
+
+template <Distortion::EDistortionModelType T> void BM_GrixProcess(benchmark::State& run)
+{
+    const auto rate = static_cast<float>(run.range(0));
+    GrixTest::Knobs knobs = GrixTest::Defaults(T);
+    knobs.circuit.distortion = 7.0f;
+    knobs.mix = 0.8f;
+    GrixTest::OpAmp amp(T, rate, knobs);
+    Run(run, amp, rate);
+}
+BENCHMARK(BM_GrixProcess<GrixTest::cGrindel>)
+    ->Name("BM_GrindelwickProcess")
+    ->ArgName("rate")
+    ->Arg(44100)
+    ->Arg(48000)
+    ->Arg(96000)
+    ->Arg(192000);
+BENCHMARK(BM_GrixProcess<GrixTest::cMorvain>)
+    ->Name("BM_MorvainsterProcess")
+    ->ArgName("rate")
+    ->Arg(44100)
+    ->Arg(48000)
+    ->Arg(96000)
+    ->Arg(192000);
 } // namespace
 
 BENCHMARK_MAIN();

@@ -165,7 +165,7 @@ TEST(FrobiskSignals, AfterALoudPositiveBurstTheInputBiasRecoversWithTheFourHertz
     std::copy(small.begin() + 22050, small.end(), x.begin() + 22050);
     std::vector<float> y(x.size());
     for (std::size_t b = 0; b + 16 <= x.size(); b += 16)
-        Frobisk::SFrobiskModel<16>::InputStages(context, x.data() + b, y.data() + b, 16);
+        Frobisk::SFrobiskModel<16>::InputStages(context, x.data() + b, y.data() + b, 0, 16);
 
     // Over whole periods of the small tone the output's mean is the subtracted bias, -m.
     const auto bias = [&](double seconds)

@@ -20,11 +20,12 @@
  *   M::cBlockLength (B);
  *   bool M::HasPackets(const Context&): every packet field is there;
  *   void M::BeginBlock(Context&): the per-block smoothing, which moves mFrame's two trims;
- *   void M::InputStages(Context&, const float* in, float* out, int32_t count): base rate;
+ *   void M::InputStages(Context&, const float* in, float* out, int32_t position, int32_t count): count
+ *     samples at the base rate, the first being sample `position` of the block;
  *   void M::Circuit(Context&, const float* in, float* out, int32_t offset, int32_t count): count samples
  *     at the oversampled rate, the first being sample `offset` of the 64-sample block; in and out may be
  *     the same buffer;
- *   void M::OutputStages(Context&, const float* in, float* out, int32_t count): base rate.
+ *   void M::OutputStages(Context&, const float* in, float* out, int32_t position, int32_t count): the same.
  */
 #include "Distortion_AlgContext.h"
 
@@ -119,9 +120,9 @@ void ProcessPart(typename M::Context& c, const float* in, float* out, int32_t po
     RaiseMeter(c.mMeters, kMeterInput, peakIn);
 
     float prepared[B], processed[B];
-    M::InputStages(c, trimmed, prepared, count);
+    M::InputStages(c, trimmed, prepared, position, count);
     Shell<M>(c, prepared, processed, position, count);
-    M::OutputStages(c, processed, wet, count);
+    M::OutputStages(c, processed, wet, position, count);
 
     const float dry = f.mDry.mValue, drySlope = RampSlope<B>(f.mDry);
     const float bypass = f.mBypass.mValue, bypassSlope = RampSlope<B>(f.mBypass);

@@ -57,7 +57,7 @@ template <int B> void SFrobiskModel<B>::BeginBlock(Context& c) noexcept
 }
 
 template <int B>
-void SFrobiskModel<B>::InputStages(Context& c, const float* in, float* out, int32_t count) noexcept
+void SFrobiskModel<B>::InputStages(Context& c, const float* in, float* out, int32_t, int32_t count) noexcept
 {
     SFrobiskState& s = *c.mState;
     SHighPass highPass = s.mInputHighPass;
@@ -81,7 +81,7 @@ void SFrobiskModel<B>::Circuit(Context& c, const float* in, float* out, int32_t,
 }
 
 template <int B>
-void SFrobiskModel<B>::OutputStages(Context& c, const float* in, float* out, int32_t count) noexcept
+void SFrobiskModel<B>::OutputStages(Context& c, const float* in, float* out, int32_t, int32_t count) noexcept
 {
     SFrobiskState& s = *c.mState;
     SHighPass highPass = s.mOutputHighPass;

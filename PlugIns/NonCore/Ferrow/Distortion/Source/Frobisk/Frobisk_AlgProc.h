@@ -29,10 +29,12 @@ template <int B> struct SFrobiskModel
     /** Smoothing of the tone, level, trims and sustain gain; takes over the drive packet for the block. */
     static void BeginBlock(Context& c) noexcept;
     /** Input high-pass, envelope bias and the first stage's input gain. */
-    static void InputStages(Context& c, const float* in, float* out, int32_t count) noexcept;
+    static void InputStages(Context& c, const float* in, float* out, int32_t position,
+                            int32_t count) noexcept;
     static void Circuit(Context& c, const float* in, float* out, int32_t offset, int32_t count) noexcept;
     /** Output high-pass and level. */
-    static void OutputStages(Context& c, const float* in, float* out, int32_t count) noexcept;
+    static void OutputStages(Context& c, const float* in, float* out, int32_t position,
+                             int32_t count) noexcept;
 };
 
 /** The circuit on `count` (up to 64) oversampled samples; out may be in (each sample is read before it is

@@ -1,0 +1,209 @@
+// The op-amp distortion's parameter objects (both model types) as the host drives them, and its two bundles.
+#include "Grix_AlgContext.h"
+#include "Grix_Parameters.h"
+
+#include "HostFixtures.h"
+#include "QVRHost_EffectInstance.h"
+#include "QVR_CPacket.h"
+#include "QVR_CString.h"
+#include "QVR_Results.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+using Distortion::EDistortionModelType;
+constexpr EDistortionModelType cGrindel = Distortion::eDistortionModelType_Grindelwick;
+constexpr EDistortionModelType cMorvain = Distortion::eDistortionModelType_Morvainster;
+
+void* CreateProcedure(EDistortionModelType type)
+{
+    return type == cGrindel ? reinterpret_cast<void*>(&Distortion::Distortion_Parameters<cGrindel>::Create)
+                            : reinterpret_cast<void*>(&Distortion::Distortion_Parameters<cMorvain>::Create);
+}
+
+std::string Name(EDistortionModelType type)
+{
+    return type == cGrindel ? "Grindelwick" : "Morvainster";
+}
+
+/** An opened instance of the model type at 44.1 kHz. */
+struct OpAmpInstance
+{
+    explicit OpAmpInstance(EDistortionModelType type, float rate = 44100.0f)
+        : host(CreateProcedure(type), nullptr)
+    {
+        host.Host().Controller().SetSampleRate(rate);
+        host.Host().Controller().SetStemFormats(QVR_eStemFormat_Mono, QVR_eStemFormat_Mono);
+        EXPECT_EQ(host.Open(), 0);
+    }
+    QVR_IYCBEffectParameters_V1& Object() { return *host.Parameters(); }
+    const std::vector<uint8_t>& Latest(int32_t port) { return host.LatestPacket(port); }
+
+    QVRHost::EffectInstance host;
+};
+
+class EachType : public ::testing::TestWithParam<EDistortionModelType>
+{
+};
+
+TEST_P(EachType, HasItsKnobsInOrderWithTheirDefaults)
+{
+    OpAmpInstance amp(GetParam());
+    const std::vector<std::pair<std::string, std::string>> grindel = {
+        {"MasterBypassID", "Off"}, {"Driv", "0.0 "}, {"Mix", "100%"},    {"Treb", "5.0 "},  {"Bass", "5.0 "},
+        {"Levl", "5.0 "},          {"LIns", "Line"}, {"InpG", "0.0 dB"}, {"OutG", "0.0 dB"}};
+    const std::vector<std::pair<std::string, std::string>> morvain = {
+        {"MasterBypassID", "Off"}, {"Driv", "2.5 "}, {"Mix", "100%"},    {"Tone", "6.0 "},
+        {"Levl", "8.0 "},          {"LIns", "Line"}, {"InpG", "0.0 dB"}, {"OutG", "0.0 dB"}};
+    const auto& expected = GetParam() == cGrindel ? grindel : morvain;
+    int32_t count = 0;
+    amp.Object().GetNumberOfParameters(&count);
+    ASSERT_EQ(static_cast<std::size_t>(count), expected.size());
+    for (int32_t i = 0; i < count; ++i)
+    {
+        QVR_CString id, text;
+        amp.Object().GetParameterIDFromIndex(i, &id);
+        EXPECT_EQ(id.CString(), expected[static_cast<std::size_t>(i)].first);
+        amp.Object().GetParameterValueString(id.CString(), &text, 32);
+        EXPECT_EQ(text.CString(), expected[static_cast<std::size_t>(i)].second) << id.CString();
+    }
+    QVR_CString name;
+    amp.Object().GetParameterName(GetParam() == cGrindel ? "Driv" : "Tone", &name);
+    EXPECT_STREQ(name.CString(), GetParam() == cGrindel ? "Distortion" : "Cut");
+}
+
+TEST_P(EachType, PostsBothPacketsAndTwoInstancesAgree)
+{
+    OpAmpInstance a(GetParam()), b(GetParam());
+    ASSERT_EQ(a.Latest(Grix::kFieldCoefs).size(), 88u);
+    ASSERT_EQ(a.Latest(Grix::kFieldGainTable).size(), 132u);
+    EXPECT_EQ(a.Latest(Grix::kFieldCoefs), b.Latest(Grix::kFieldCoefs));
+    EXPECT_EQ(a.Latest(Grix::kFieldGainTable), b.Latest(Grix::kFieldGainTable));
+}
+
+TEST_P(EachType, WithoutParametersThePacketsUseTheirFallbacks)
+{
+    // An object the host never initialised: no knob exists.
+    IYCBUnknown* made = GetParam() == cGrindel ? Grix::CGrix_Parameters<cGrindel>::Create()
+                                               : Grix::CGrix_Parameters<cMorvain>::Create();
+    made->AddRef();
+    auto* object = static_cast<QVR_IYCBEffectParameters_V4*>(made);
+    QVR_CPacket coefs(5), gains(6);
+    Grix::SGrixCoefs c{};
+    Grix::SGrixGainTable g{};
+    if (GetParam() == cGrindel)
+    {
+        auto& p = *dynamic_cast<Grix::CGrix_Parameters<cGrindel>*>(object);
+        EXPECT_EQ(p.Coefs_ProcessFunction(coefs), QVR_SUCCESS);
+        EXPECT_EQ(p.CoefsGain_ProcessFunction(gains), QVR_SUCCESS);
+    }
+    else
+    {
+        auto& p = *dynamic_cast<Grix::CGrix_Parameters<cMorvain>*>(object);
+        EXPECT_EQ(p.Coefs_ProcessFunction(coefs), QVR_SUCCESS);
+        EXPECT_EQ(p.CoefsGain_ProcessFunction(gains), QVR_SUCCESS);
+    }
+    ASSERT_EQ(coefs.mSize, sizeof c);
+    ASSERT_EQ(gains.mSize, sizeof g);
+    std::memcpy(&c, coefs.mData.Get(sizeof c), sizeof c);
+    std::memcpy(&g, gains.mData.Get(sizeof g), sizeof g);
+    EXPECT_EQ(c.mDrive, 0.0f);
+    EXPECT_FLOAT_EQ(c.mLevel, GetParam() == cGrindel ? 1.0f : 0.45969998836517334f);
+    EXPECT_FLOAT_EQ(c.mInputTrim, 0.31622776601683794f) << "Line, the default";
+    EXPECT_EQ(g.mEntries[0].mOutput, GetParam() == cGrindel ? 2.0f : 2.398836f) << "row 0";
+    made->Release();
+}
+
+TEST_P(EachType, FillsItsPrivateBlocksOnlyAtTheirSizes)
+{
+    for (float rate : {44100.0f, 96000.0f, 192000.0f})
+    {
+        OpAmpInstance amp(GetParam(), rate);
+        auto state = std::make_unique<Grix::SGrixState>();
+        EXPECT_EQ(amp.Object().ResetFieldData(Grix::kFieldState, state.get(), sizeof(*state)), QVR_SUCCESS);
+        EXPECT_EQ(state->mFrame.mOversampleFactor, rate < 51001 ? 4 : rate < 102001 ? 2 : 1);
+        std::vector<uint8_t> wrong(10780, 0xCD);
+        EXPECT_EQ(amp.Object().ResetFieldData(Grix::kFieldState, wrong.data(), 10780),
+                  QVR_ERROR_INVALID_ARGUMENT);
+        for (uint8_t b : wrong)
+            ASSERT_EQ(b, 0xCD);
+        EXPECT_EQ(amp.Object().ResetFieldData(Grix::kFieldState, nullptr, 10784), QVR_ERROR_NULL_ARGUMENT);
+        const uint32_t upDown = rate < 51001 ? 360 : rate < 102001 ? 200 : 120;
+        std::vector<uint8_t> block(upDown, 0);
+        EXPECT_EQ(amp.Object().ResetFieldData(Grix::kFieldUpDown, block.data(), upDown), QVR_SUCCESS);
+        EXPECT_EQ(amp.Object().ResetFieldData(Grix::kFieldUpDown, block.data(), upDown == 200 ? 360 : 200),
+                  QVR_ERROR_INVALID_ARGUMENT);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Grix, EachType, ::testing::Values(cGrindel, cMorvain),
+                         [](const auto& info) { return Name(info.param); });
+
+// ---- The bundles ----------------------------------------------------------------------------------------
+
+struct BundleCase
+{
+    const char* bundle;
+    const char* effectID;
+    std::vector<std::string> names, packages;
+    int32_t cycles[3][2];
+    uint32_t product;
+};
+
+class Bundles : public QVRTest::RegisteredBundleTest, public ::testing::WithParamInterface<BundleCase>
+{
+};
+
+TEST_P(Bundles, DescribeTheirIdentitiesAndComponents)
+{
+    const BundleCase& c = GetParam();
+    Register(QVRTest::BundlePath(c.bundle));
+    EXPECT_EQ(Description().manufacturerName, "Tolbren");
+    EXPECT_EQ(Description().packageNames, c.packages);
+    EXPECT_EQ(Effect().effectID, c.effectID);
+    EXPECT_EQ(Effect().names, c.names);
+    EXPECT_EQ(Effect().categories, std::vector<uint32_t>{64});
+    ASSERT_EQ(Effect().components.size(), 3u);
+    const uint32_t upDown[3] = {360, 200, 120};
+    for (std::size_t i = 0; i < 3; ++i)
+    {
+        const auto& component = Effect().components[i];
+        ASSERT_EQ(component.fields.size(), 10u);
+        const uint32_t sizes[10] = {0, 0, 0, 4, 4, 88, 132, 10784, upDown[i], 0};
+        for (std::size_t n = 0; n < 10; ++n)
+            EXPECT_EQ(component.fields[n].size, sizes[n]) << i << ":" << n;
+        bool sawAccelerator = false;
+        for (const auto& proc : component.procs)
+            if (proc.kind == QVRHost::ProcessProcRecord::Kind::Accelerator)
+            {
+                sawAccelerator = true;
+                EXPECT_EQ(proc.properties.Integer(63), c.cycles[i][0]) << i;
+                EXPECT_EQ(proc.properties.Integer(62), c.cycles[i][1]) << i;
+                EXPECT_EQ(proc.properties.Integer(12), static_cast<int32_t>(c.product));
+            }
+        EXPECT_TRUE(sawAccelerator);
+    }
+    EXPECT_TRUE(Session().Log().Assertions().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Grix, Bundles,
+                         ::testing::Values(BundleCase{"Grindelwick",
+                                                      "com.tolbren.grindel_wick",
+                                                      {"Grindelwick", "Grindel", "Grdl"},
+                                                      {"Grindelwick"},
+                                                      {{13670, 765}, {14870, 820}, {18510, 685}},
+                                                      QVR_FourCC("Grdl")},
+                                           BundleCase{"Morvainster",
+                                                      "com.tolbren.morvain_st",
+                                                      {"Morvainster", "Morvainst", "Mrvan"},
+                                                      {"Morvainster", "Morvainstr"},
+                                                      {{13665, 765}, {14860, 820}, {18495, 680}},
+                                                      QVR_FourCC("Mrvp")}),
+                         [](const auto& info) { return std::string(info.param.bundle); });
+} // namespace
