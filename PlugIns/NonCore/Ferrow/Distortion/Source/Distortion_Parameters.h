@@ -5,6 +5,7 @@
 
 #include "Ferrow_CEffectParametersMIDI.h"
 #include "QVR_CParameter.h"
+#include "QVR_Results.h"
 
 #include <cstdint>
 
@@ -84,6 +85,27 @@ class Distortion_ParametersBase : public Ferrow_CEffectParametersMIDI
     /** Input Trim, Output Trim (gains) and Line/Instrument; -20004 and nothing written when one of them is
         missing. */
     int32_t ReadTrims(float& inputTrim, float& outputTrim, bool& line) const;
+
+    /**
+     * The category's answer for a model's private fields: the up/down-sampler field (the state's field + 1)
+     * as ResetUpDownField; the state field: -20044 for a null block, -20043 (nothing written) unless size is
+     * stateBytes, else fill(block) and 0; any other field zero-filled.
+     */
+    template <class Fill>
+    int32_t ResetPrivateField(int32_t field, void* block, uint32_t size, int32_t stateField,
+                              uint32_t stateBytes, Fill fill) const
+    {
+        if (field == stateField + 1)
+            return ResetUpDownField(block, size);
+        if (field != stateField)
+            return QVR_CEffectParameters::ResetFieldData(field, block, size);
+        if (block == nullptr)
+            return QVR_ERROR_NULL_ARGUMENT;
+        if (size != stateBytes)
+            return QVR_ERROR_INVALID_ARGUMENT;
+        fill(block);
+        return QVR_SUCCESS;
+    }
 
     /**
      * The category's answer for the up/down-sampler field: -20044 for a null block, -20043 (nothing

@@ -115,17 +115,13 @@ template <Distortion::EDistortionModelType T> SFrobiskSeeds CFrobisk_Parameters<
 template <Distortion::EDistortionModelType T>
 int32_t CFrobisk_Parameters<T>::ResetFieldData(int32_t field, void* block, uint32_t size) const
 {
-    if (field == kFieldUpDown)
-        return this->ResetUpDownField(block, size);
-    if (field != kFieldState)
-        return QVR_CEffectParameters::ResetFieldData(field, block, size);
-    if (block == nullptr)
-        return QVR_ERROR_NULL_ARGUMENT;
-    if (size != cFrobiskStateBytes)
-        return QVR_ERROR_INVALID_ARGUMENT;
-    ResetFrobiskState(*static_cast<SFrobiskState*>(block), this->CurrentSampleRate(), this->SampleRate(),
-                      Seeds());
-    return QVR_SUCCESS;
+    return this->ResetPrivateField(field, block, size, kFieldState, cFrobiskStateBytes,
+                                   [this](void* state)
+                                   {
+                                       ResetFrobiskState(*static_cast<SFrobiskState*>(state),
+                                                         this->CurrentSampleRate(), this->SampleRate(),
+                                                         Seeds());
+                                   });
 }
 
 template class CFrobisk_Parameters<Distortion::eDistortionModelType_Gorsewick>;

@@ -122,20 +122,16 @@ int32_t CGrix_Parameters<T>::CoefsGain_ProcessFunction(QVR_CPacket& packet)
 template <Distortion::EDistortionModelType T>
 int32_t CGrix_Parameters<T>::ResetFieldData(int32_t field, void* block, uint32_t size) const
 {
-    if (field == kFieldUpDown)
-        return this->ResetUpDownField(block, size);
-    if (field != kFieldState)
-        return QVR_CEffectParameters::ResetFieldData(field, block, size);
-    if (block == nullptr)
-        return QVR_ERROR_NULL_ARGUMENT;
-    if (size != cGrixStateBytes)
-        return QVR_ERROR_INVALID_ARGUMENT;
-    SGrixSeeds seeds;
-    seeds.mBypass = this->LastBypass();
-    seeds.mDryWeight = this->LastDryWeight();
-    seeds.mCoefs = mLastCoefs;
-    ResetGrixState(T, *static_cast<SGrixState*>(block), this->CurrentSampleRate(), this->SampleRate(), seeds);
-    return QVR_SUCCESS;
+    return this->ResetPrivateField(field, block, size, kFieldState, cGrixStateBytes,
+                                   [this](void* state)
+                                   {
+                                       SGrixSeeds seeds;
+                                       seeds.mBypass = this->LastBypass();
+                                       seeds.mDryWeight = this->LastDryWeight();
+                                       seeds.mCoefs = mLastCoefs;
+                                       ResetGrixState(T, *static_cast<SGrixState*>(state),
+                                                      this->CurrentSampleRate(), this->SampleRate(), seeds);
+                                   });
 }
 
 template class CGrix_Parameters<Distortion::eDistortionModelType_Morvainster>;
