@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 
 /**
  * Describes how a sampled curve of n points is indexed: an input x maps to the position
@@ -59,10 +61,41 @@ template <typename In, typename Out> struct QVR_FastInterpolatedTableLookup
         return static_cast<Out>(f * table[i + 1] + (1.0f - f) * table[i]);
     }
 
-    /** Lookup over a block, in place allowed. */
+    /**
+     * Lookup over a block, in place allowed. For float tables four samples go at a time: the same operations
+     * as Lookup's, lane by lane (so the same results), with only the two table reads per sample done one by
+     * one.
+     */
     void Process(const Out* table, const In* in, Out* out, int32_t count) const noexcept
     {
-        for (int32_t k = 0; k < count; ++k)
+        int32_t k = 0;
+        if constexpr (std::is_same_v<In, float> && std::is_same_v<Out, float>)
+        {
+            using Floats = float __attribute__((vector_size(16)));
+            using Ints = int32_t __attribute__((vector_size(16)));
+            if (mLastIndexInt >= 1)
+            {
+                const Floats minimum = Floats{} + mInputMinimum, scale = Floats{} + mIndexScale;
+                const Floats last = Floats{} + mLastIndex, zero = Floats{}, one = Floats{} + 1.0f;
+                const Ints lastInt = Ints{} + mLastIndexInt;
+                for (; k + 4 <= count; k += 4)
+                {
+                    Floats x;
+                    std::memcpy(&x, in + k, sizeof(x));
+                    Floats position = (x - minimum) * scale;
+                    position = position > zero ? position : zero; // a NaN lands on 0
+                    position = position < last ? position : last;
+                    Ints i = __builtin_convertvector(position, Ints);
+                    i = i < lastInt ? i : lastInt - 1;
+                    const Floats f = position - __builtin_convertvector(i, Floats);
+                    const Floats below = {table[i[0]], table[i[1]], table[i[2]], table[i[3]]};
+                    const Floats above = {table[i[0] + 1], table[i[1] + 1], table[i[2] + 1], table[i[3] + 1]};
+                    const Floats y = f * above + (one - f) * below;
+                    std::memcpy(out + k, &y, sizeof(y));
+                }
+            }
+        }
+        for (; k < count; ++k)
             out[k] = Lookup(table, in[k]);
     }
 };

@@ -68,6 +68,24 @@ INSTANTIATE_TEST_SUITE_P(
                       LookupCase{-3.0e38f, 0.0f}, LookupCase{cInf, 40.0f}, LookupCase{-cInf, 0.0f},
                       LookupCase{cNaN, 0.0f}));
 
+TEST_F(FivePointLookup, ABlockGivesExactlyWhatEachSampleGivesAlone)
+{
+    // Four at a time and the remainder one by one: every case above and a sweep, in blocks of every length
+    // up to nine (so both paths and every split between them run).
+    std::vector<float> in = {-1.0f, -0.75f,  0.0f,     0.25f, 0.9f,  1.0f, -5.0f,
+                             7.0f,  3.0e38f, -3.0e38f, cInf,  -cInf, cNaN};
+    for (int i = 0; i < 200; ++i)
+        in.push_back(-1.2f + 0.012f * static_cast<float>(i));
+    for (int length = 1; length <= 9; ++length)
+        for (std::size_t start = 0; start + static_cast<std::size_t>(length) <= in.size(); start += length)
+        {
+            std::vector<float> out(static_cast<std::size_t>(length));
+            mLookup.Process(mTable.data(), in.data() + start, out.data(), length);
+            for (int k = 0; k < length; ++k)
+                ASSERT_EQ(out[k], mLookup.Lookup(mTable.data(), in[start + k])) << "x = " << in[start + k];
+        }
+}
+
 TEST(WaveShaperTable, MapsASignalThroughTheScaledOffsetCurve)
 {
     // Curve: y = x^3 sampled at 201 points over -2 .. 2, read with input scale 4 and offset 0.5.

@@ -1,4 +1,5 @@
 // The compressor's process function, judged by what it does to sines, steps, noise and silence.
+#include "DorrickReference.h"
 #include "DorrickRig.h"
 #include "Signals.h"
 
@@ -112,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(Dorrick, ReleaseLaw,
                          ::testing::Values(ReleaseCase{0.0, 2.6}, ReleaseCase{5.0, 0.8},
                                            ReleaseCase{10.0, 0.5}));
 
-TEST_P(AtEachRateFamily, AStepOf30dBIsNinetyPercentCompressedWithinTheAttackTime)
+TEST_P(AtEachRateFamily, AStepOf30dBIsNinetyPercentCompressedWellWithinTheAttackTime)
 {
     const float rate = GetParam();
     struct
@@ -122,18 +123,21 @@ TEST_P(AtEachRateFamily, AStepOf30dBIsNinetyPercentCompressedWithinTheAttackTime
     for (const auto& c : cases)
     {
         Compressor compressor(rate, Instrument(c.sustain));
-        // From 10 dB below the level that reaches the detector's threshold (T / 2 at the gain cell, whose
-        // output the Instrument make-up raises by 10 dB) to 20 dB above it.
+        // From 20 dB below the level that reaches the detector's threshold (T / 2 at the gain cell, whose
+        // output the Instrument make-up raises by 10 dB) to 10 dB above it.
         const double threshold = compressor.Sustain().mHalfThreshold * FromDb(10.0) / FromDb(c.smallSignalDb);
-        const double quiet = threshold * FromDb(-10.0), loud = quiet * FromDb(30.0);
+        const double quiet = threshold * FromDb(-20.0), loud = quiet * FromDb(30.0);
         ReductionDb(compressor, Sine(Samples(0.3, rate), 1000.0, rate, quiet));
         const std::vector<double> dB = ReductionDb(compressor, Sine(Samples(1.5, rate), 1000.0, rate, loud));
         const double final = dB.back();
         ASSERT_GT(final, 3.0) << c.sustain;
-        const auto atAttack = static_cast<std::size_t>(c.attackSeconds * rate / 16.0);
-        EXPECT_GE(dB[atAttack], 0.9 * final) << "Sustain " << c.sustain;
-        // A detector, not a limiter: the first block of the step is not yet fully compressed.
-        EXPECT_LT(dB[0], 0.5 * final) << "Sustain " << c.sustain;
+        std::size_t block = 0;
+        while (block < dB.size() && dB[block] < 0.9 * final)
+            ++block;
+        // The detector's attack sets the pace; the feedback (less output, less to detect) only shortens it.
+        const double seconds = static_cast<double>(block * 16) / rate;
+        EXPECT_LT(seconds, c.attackSeconds / 3.0) << "Sustain " << c.sustain;
+        EXPECT_GT(seconds, 0.01) << "Sustain " << c.sustain;
     }
 }
 
@@ -259,6 +263,53 @@ TEST_P(AtEachRateFamily, OutputAndMetersAreTheSameForAnyHostBufferLength)
         Compressor compressor(rate, settings);
         EXPECT_EQ(compressor.Render(in, buffer), expected) << buffer;
         EXPECT_EQ(compressor.mMeters[Dorrick::kMeterInputLeft], reference.mMeters[Dorrick::kMeterInputLeft]);
+    }
+}
+
+TEST_P(AtEachRateFamily, TheProcessFunctionMatchesThePlainStepByStepModel)
+{
+    const float rate = GetParam();
+    // Settings that move every smoother and ramp: compressing, then more sustain at line level, then
+    // bypassed, then back with a different mix. Each runs 2048 samples, with a short burst of non-finite
+    // input.
+    std::vector<Settings> steps(4, Instrument(6.0, 7.0));
+    steps[0].gain.mMix = 0.7f;
+    steps[1].sustain = 9.5;
+    steps[1].gain.mLine = true;
+    steps[1].gain.mInputTrim = 2.5f;
+    steps[2] = steps[1];
+    steps[2].bypass = true;
+    steps[3].gain.mMix = 0.3f;
+    std::vector<float> in = Sine(4 * 2048, 330.0, rate, 0.2);
+    const std::vector<float> noise = Noise(in.size(), 9, 0.3f);
+    for (std::size_t i = 0; i < in.size(); ++i)
+        in[i] += noise[i] * (i < 2048 ? 0.1f : 1.0f);
+    in[777] = std::numeric_limits<float>::quiet_NaN();
+
+    for (std::size_t hostBuffer : {512u, 16u, 7u})
+    {
+        Compressor compressor(rate, steps[0]), model(rate, steps[0]);
+        float modelMeters[Dorrick::kNumMeters] = {};
+        std::vector<float> out, expected(in.size());
+        for (std::size_t part = 0; part < steps.size(); ++part)
+        {
+            compressor.Set(steps[part]);
+            model.Set(steps[part]);
+            const std::vector<float> segment(in.begin() + static_cast<std::ptrdiff_t>(part * 2048),
+                                             in.begin() + static_cast<std::ptrdiff_t>((part + 1) * 2048));
+            const std::vector<float> rendered = compressor.Render(segment, hostBuffer);
+            out.insert(out.end(), rendered.begin(), rendered.end());
+            for (std::size_t k = 0; k < 2048; k += 16)
+                Reference::ProcessBlock(model.Sustain(), model.Filters(), model.Gain(), model.Bypass(),
+                                        model.UpDownBlock(), model.StateBlock(), segment.data() + k,
+                                        expected.data() + part * 2048 + k, modelMeters);
+        }
+        EXPECT_LT(MaxDifference(out, expected), 1e-6) << hostBuffer;
+        EXPECT_GT(Peak(out), 0.1);
+        EXPECT_EQ(compressor.mMeters[Dorrick::kMeterInputLeft], modelMeters[Dorrick::kMeterInputLeft]);
+        EXPECT_EQ(compressor.mMeters[Dorrick::kMeterOutputLeft], modelMeters[Dorrick::kMeterOutputLeft]);
+        EXPECT_EQ(compressor.mMeters[Dorrick::kMeterGainReduction],
+                  modelMeters[Dorrick::kMeterGainReduction]);
     }
 }
 

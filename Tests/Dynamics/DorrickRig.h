@@ -94,6 +94,11 @@ class Compressor
     void ClearMeters() { std::fill(std::begin(mMeters), std::end(mMeters), 0.0f); }
 
     const Dorrick::SDorrickState& State() const { return *mState; }
+    /** The blocks and packets as the process function sees them, for a model run beside it. */
+    Dorrick::SDorrickState& StateBlock() { return *mState; }
+    Dorrick::SDorrickUpDownState& UpDownBlock() { return *mUpDown; }
+    const Dorrick::SDorrickGain& Gain() const { return mGain; }
+    int32_t Bypass() const { return mBypass; }
     const Dorrick::SDorrickSustain& Sustain() const { return mSustain; }
     Dorrick::SDorrickFilters& Filters() { return mFilters; }
     const Dorrick::SDorrickTapers& Tapers() const { return mTapers; }

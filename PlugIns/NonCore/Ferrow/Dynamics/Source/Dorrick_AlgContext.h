@@ -122,7 +122,8 @@ struct SDorrickBlockCursor
     int32_t mPosition; ///< samples of the current block already processed, 0 .. 15
     float mMinGain;    ///< smallest cell gain 2^-g in the block so far
     float mBypassStep; ///< per-sample step of the bypass ramp in this block
-    float mSpare[cOTATableRoom - cOTAPoints - 3];
+    float mDryStep;    ///< per-sample step of the mix ramp in this block
+    float mSpare[cOTATableRoom - cOTAPoints - 4];
 };
 
 /** A value smoothed once per block: current value and coefficient. */
@@ -164,8 +165,8 @@ struct SDorrickState
     float mReduction; ///< gain-reduction exponent g: the cell's gain is 2^-g
     float mDry;       ///< dry weight, smoothed toward 1 - mix
     float mDryCoef;
-    float mDryRampEnd;
-    float mBypassRamp;  ///< running bypass weight q
+    float mDryRampEnd;  ///< where the current block's mix ramp ends
+    float mBypassRamp;  ///< bypass weight q where the current block's ramp starts
     float mBypassValue; ///< smoothed bypass weight v
     float mBypassCoef;
 };

@@ -1,10 +1,15 @@
 // Stages and the functions that run them:
-//   per-block smoothing of gains, mix and bypass       BeginBlock
-//   input sanitising, trim, input meter, 40 Hz HP       ProcessSpan
-//   oversampled shelf and OTA curve                     OTAStage -> Oversampled<F> / ShelfAndCurve
-//   gain cell and feedback detector                     GainCell
-//   50 Hz HP, level, output trim, mix, bypass, meters   ProcessSpan
-// A span is the part of one 16-sample block that a host buffer covers; a whole block is one span.
+//   per-block smoothing of gains, mix and bypass      BeginBlock -> SBlockPlan
+//   input sanitising, trim, input meter, 40 Hz HP      SFirstOrderChain (A)
+//   up-sampling, shelf, OTA curve, down-sampling       QVR_UpDown, SFirstOrderChain (B), ApplyCurve
+//   gain cell and feedback detector                    SGainCellChain (C)
+//   50 Hz HP, level, output trim, mix, bypass, meter   SFirstOrderChain (D), MixOut
+// Each stage's arithmetic lives once, in the chain types; two drivers run them. ProcessSpan takes any part of
+// one block, stage after stage. ProcessBlocks takes whole blocks and runs the recursions of consecutive
+// blocks side by side (A of block t, B of t - 1, C of t - 2, D of t - 3): each recursion is a serial chain of
+// dependent operations, and independent chains in flight together keep the processor busy while each waits
+// for its own last result; everything that does not wait for an earlier output works on whole blocks. Every
+// chain sees the same samples in the same order either way, so both drivers give the same numbers.
 #include "Dorrick_Algorithm.h"
 
 #include "QVR_Finite.h"
@@ -17,7 +22,8 @@ namespace Dorrick
 {
 namespace
 {
-constexpr int32_t cMaxOversampled = 64;
+constexpr int32_t B = cBlockLength;
+constexpr int32_t cMaxOversampled = 4 * B;
 
 inline float PeakOf(float peak, float x) noexcept
 {
@@ -51,24 +57,35 @@ inline float SmoothStep(float value, float target, float coef) noexcept
     return QVR::Flush(value + (target - value) * coef);
 }
 
-/** First-order section y = b0 x + b1 x1 - k y1 in place over count samples. */
-inline void FirstOrder(float* x, int32_t count, const SDorrickFirstOrder& f, float& y1, float& x1) noexcept
+/** The bypass weight after `count` samples of a ramp: the same additions the sample loop makes. */
+inline float RampAfter(float start, float step, int32_t count) noexcept
 {
-    float yPrev = y1, xPrev = x1;
     for (int32_t k = 0; k < count; ++k)
-    {
-        const float in = x[k];
-        const float y = QVR::Flush(f.mB0 * in + f.mB1 * xPrev - f.mK * yPrev);
-        xPrev = in;
-        yPrev = y;
-        x[k] = y;
-    }
-    y1 = yPrev;
-    x1 = xPrev;
+        start += step;
+    return start;
 }
 
-/** Work done once at the start of every block, before its first sample. */
-void BeginBlock(SDorrick_Alg_Context& c, float dryTarget, float bypassTarget) noexcept
+/** What one block runs on: its smoothed gains and its two ramps. */
+struct SBlockPlan
+{
+    float mInputGain, mOTAGain, mLevel, mOutputGain;
+    float mDry, mDryStep;            ///< mix weight of sample k: mDry + k mDryStep
+    float mBypassStart, mBypassStep; ///< bypass weight: mBypassStart, then mBypassStep more per sample
+};
+
+SBlockPlan PlanOf(const SDorrickState& s) noexcept
+{
+    return {s.mInputGain.mWorking, s.mOTAGainWorking, s.mLevelWorking,      s.mOutputGain.mWorking, s.mDry,
+            s.mCursor.mDryStep,    s.mBypassRamp,     s.mCursor.mBypassStep};
+}
+
+/**
+ * Work done once at the start of every block, before its first sample: the gains move toward the packets,
+ * the dry weight toward 1 - mix and the bypass weight toward the master bypass. The mix ramp starts at the
+ * newly smoothed dry weight and steps by 1/17 of its distance from where the last ramp ended; the bypass ramp
+ * runs on from where the last one ended to the new smoothed value.
+ */
+SBlockPlan BeginBlock(SDorrick_Alg_Context& c, float dryTarget, float bypassTarget) noexcept
 {
     SDorrickState& s = *c.mState;
     const SDorrickGain& gain = *c.mGain;
@@ -81,180 +98,374 @@ void BeginBlock(SDorrick_Alg_Context& c, float dryTarget, float bypassTarget) no
     s.mOTAGain.mValue = SmoothStep(s.mOTAGain.mValue, c.mSustain->mOTAGain, s.mOTAGain.mCoef);
     s.mOTAGainWorking = s.mOTAGain.mValue;
 
-    // The mix ramp starts at the newly smoothed dry weight; the bypass ramp runs on from where it stands.
     s.mDry = SmoothStep(s.mDry, dryTarget, s.mDryCoef);
+    s.mCursor.mDryStep = (s.mDry - s.mDryRampEnd) / 17.0f;
+    s.mDryRampEnd = s.mDry + static_cast<float>(B) * s.mCursor.mDryStep;
+
+    s.mBypassRamp = RampAfter(s.mBypassRamp, s.mCursor.mBypassStep, B);
     s.mBypassValue = SmoothStep(s.mBypassValue, bypassTarget, s.mBypassCoef);
-    s.mCursor.mBypassStep = (s.mBypassValue - s.mBypassRamp) / static_cast<float>(cBlockLength);
-    s.mCursor.mMinGain = 1.0f;
+    s.mCursor.mBypassStep = (s.mBypassValue - s.mBypassRamp) / static_cast<float>(B);
+    return PlanOf(s);
 }
 
 /**
- * Pre-emphasis shelf, then the OTA curve, over count samples from in to out (in place allowed). One pass:
- * the curve's lookups do not feed the shelf's recursion, so they overlap with it.
+ * A first-order section y = b0 x + b1 x1 - k y1, its memories held in registers while a loop runs. Its two
+ * parts: the feed-forward sum u = b0 x + b1 x1, which needs no earlier output, and the recursion u - k y1.
  */
-void ShelfAndCurve(const float* in, float* out, int32_t count, SDorrickState& s,
-                   const SDorrickFilters& f) noexcept
+struct SFirstOrderChain
 {
-    const QVR_FastInterpolatedTableLookup<float, float> lookup = s.mOTALookup;
-    const float* table = s.mOTATable;
-    const SDorrickFirstOrder shelf = f.mShelf;
-    float yPrev = s.mShelfY1, xPrev = s.mShelfX1;
-    for (int32_t k = 0; k < count; ++k)
+    float mY1, mX1;
+
+    float Step(const SDorrickFirstOrder& f, float x) noexcept
     {
-        const float x = in[k];
-        const float y = QVR::Flush(shelf.mB0 * x + shelf.mB1 * xPrev - shelf.mK * yPrev);
-        xPrev = x;
-        yPrev = y;
-        // The curve's table gives 0 at 0 only up to rounding; exact silence stays exact, so that the gain
-        // cell is not fed a constant residue that its moving gain would keep alive for as long as the
-        // release.
-        out[k] = y == 0.0f ? 0.0f : lookup.Lookup(table, y);
+        const float u = f.mB0 * x + f.mB1 * mX1;
+        mX1 = x;
+        return Recur(f, u);
     }
-    s.mShelfY1 = yPrev;
-    s.mShelfX1 = xPrev;
-}
+
+    float Recur(const SDorrickFirstOrder& f, float u) noexcept
+    {
+        mY1 = QVR::Flush(u - f.mK * mY1);
+        return mY1;
+    }
+
+    /** The feed-forward sums of count inputs (the recursion's inputs), advancing x1 past them. */
+    void Feed(const SDorrickFirstOrder& f, const float* x, float* u, int32_t count) noexcept
+    {
+        u[0] = f.mB0 * x[0] + f.mB1 * mX1;
+        for (int32_t k = 1; k < count; ++k)
+            u[k] = f.mB0 * x[k] + f.mB1 * x[k - 1];
+        mX1 = x[count - 1];
+    }
+};
+
+/** What the gain cell reads of the packets. */
+struct SGainCellCoefs
+{
+    float mA, mB;                     ///< 1250 Hz low-pass: y = a x - b y1
+    float mThreshold, mHalfThreshold; ///< T and T/2
+    float mAttack, mRelease;
+
+    explicit SGainCellCoefs(const SDorrick_Alg_Context& c) noexcept
+        : mA(c.mFilters->mLowPassA), mB(c.mFilters->mLowPassB), mThreshold(c.mSustain->mThreshold),
+          mHalfThreshold(c.mSustain->mHalfThreshold), mAttack(c.mSustain->mAttack),
+          mRelease(c.mSustain->mRelease)
+    {
+    }
+};
 
 /**
- * The OTA stage at F times the host rate: up-sample, shelf and curve, down-sample. A whole block runs
- * through the block samplers; a part of a block through their one-sample forms, which share the same
- * coefficients and history layout and give the same samples.
+ * The gain cell: the OTA's output times the OTA gain times 2^-g through the 1250 Hz low-pass. The detector
+ * reads the cell's own output: J = 8 (|y + T/2| - T), a quadratic knee K (J^2 up to J = 0.5, J - 0.25
+ * above), an envelope following K with the attack or release coefficient, and g = 250 e for the next sample.
+ */
+struct SGainCellChain
+{
+    float mG, mE, mY1, mMinGain;
+
+    float Step(const SGainCellCoefs& k, float otaGain, float o) noexcept
+    {
+        const float x = o * otaGain;
+        const float m = std::exp2(-mG);
+        const float y = QVR::Flush(k.mA * (x * m) - k.mB * mY1);
+        mY1 = y;
+        const float j = 8.0f * (std::fabs(y + k.mHalfThreshold) - k.mThreshold);
+        const float knee = j > 0.5f ? j - 0.25f : (j < 0.0f ? 0.0f : j * j);
+        mE = QVR::Flush(knee > mE ? knee + (mE - knee) * k.mAttack : knee + (mE - knee) * k.mRelease);
+        mG = 250.0f * mE;
+        mMinGain = m < mMinGain ? m : mMinGain;
+        return y;
+    }
+};
+
+/** The chains' memories, taken from the state block for a call and put back after it. */
+struct SChains
+{
+    SFirstOrderChain mHighPass40, mShelf, mHighPass50;
+    SGainCellChain mCell;
+
+    explicit SChains(const SDorrickState& s) noexcept
+        : mHighPass40{s.mHighPass40Y1, s.mHighPass40X1}, mShelf{s.mShelfY1, s.mShelfX1},
+          mHighPass50{s.mHighPass50Y1, s.mHighPass50X1}, mCell{s.mReduction, s.mEnvelope, s.mLowPassY1,
+                                                               s.mCursor.mMinGain}
+    {
+    }
+
+    void Store(SDorrickState& s) const noexcept
+    {
+        s.mHighPass40Y1 = mHighPass40.mY1;
+        s.mHighPass40X1 = mHighPass40.mX1;
+        s.mShelfY1 = mShelf.mY1;
+        s.mShelfX1 = mShelf.mX1;
+        s.mHighPass50Y1 = mHighPass50.mY1;
+        s.mHighPass50X1 = mHighPass50.mX1;
+        s.mReduction = mCell.mG;
+        s.mEnvelope = mCell.mE;
+        s.mLowPassY1 = mCell.mY1;
+        s.mCursor.mMinGain = mCell.mMinGain;
+    }
+};
+
+/**
+ * The OTA curve over count shelved samples. The curve's table gives 0 at 0 only up to rounding; exact
+ * silence stays exact, so that the gain cell is not fed a constant residue that its moving gain would keep
+ * alive for as long as the release.
+ */
+void ApplyCurve(const SDorrickState& s, const float* shelved, float* out, int32_t count) noexcept
+{
+    s.mOTALookup.Process(s.mOTATable, shelved, out, count);
+    for (int32_t k = 0; k < count; ++k)
+        out[k] = shelved[k] == 0.0f ? 0.0f : out[k];
+}
+
+/** Mix and bypass of one sample at `position` in its block; q is the running bypass weight. */
+inline float MixOut(const SBlockPlan& plan, int32_t position, float processed, float dry, float& q) noexcept
+{
+    const float weight = plan.mDry + static_cast<float>(position) * plan.mDryStep;
+    const float mixed = (1.0f - weight) * processed + weight * dry;
+    const float y = (1.0f - q) * mixed + q * dry;
+    q += plan.mBypassStep;
+    return y;
+}
+
+/** The samplers of a factor: the block forms and the one-sample forms over the same records. */
+template <int F> struct SSamplers
+{
+    using Block = Ferrow::SUpDownBlock<B, F>;
+    static Block& Of(SDorrickUpDownState& ud) noexcept
+    {
+        if constexpr (F == 4)
+            return ud.m4x;
+        else
+            return ud.m2x;
+    }
+};
+
+/**
+ * count samples of the current block, from `position` within it and `offset` within the host's buffers,
+ * stage after stage. The samplers run sample by sample through their one-sample forms, which share the
+ * block forms' coefficients and history layout and give the same samples.
  */
 template <int F>
-void Oversampled(const float* h, float* o, int32_t count, Ferrow::SUpDownBlock<cBlockLength, F>& samplers,
-                 SDorrickState& s, const SDorrickFilters& f) noexcept
-{
-    static_assert(cBlockLength * F <= cMaxOversampled, "the working buffer holds one oversampled block");
-    float over[cMaxOversampled];
-    if (count == cBlockLength)
-    {
-        samplers.mUpState.ProcessUp(h, over, &samplers.mUpCoefs);
-        ShelfAndCurve(over, over, cBlockLength * F, s, f);
-        samplers.mDownState.ProcessDown(over, o, &samplers.mDownCoefs);
-        return;
-    }
-    using UpOne = typename QVR_UpDown<1, F, 6, true>::State;
-    using DownOne = typename QVR_UpDown<1, F, 6, false>::State;
-    static_assert(sizeof(UpOne) == sizeof(samplers.mUpState) &&
-                      sizeof(DownOne) == sizeof(samplers.mDownState),
-                  "the sampler history does not depend on the block length");
-    UpOne up;
-    DownOne down;
-    std::memcpy(&up, &samplers.mUpState, sizeof(up));
-    std::memcpy(&down, &samplers.mDownState, sizeof(down));
-    for (int32_t k = 0; k < count; ++k)
-        up.ProcessUp(h + k, over + F * k, &samplers.mUpCoefs);
-    ShelfAndCurve(over, over, count * F, s, f);
-    for (int32_t k = 0; k < count; ++k)
-        down.ProcessDown(over + F * k, o + k, &samplers.mDownCoefs);
-    std::memcpy(&samplers.mUpState, &up, sizeof(up));
-    std::memcpy(&samplers.mDownState, &down, sizeof(down));
-}
-
-/** The oversampled OTA stage the Filters packet's factor asks for; any factor but 4 or 2 runs at the host
- * rate. */
-void OTAStage(SDorrick_Alg_Context& c, const float* h, float* o, int32_t count) noexcept
-{
-    SDorrickState& s = *c.mState;
-    const SDorrickFilters& f = *c.mFilters;
-    SDorrickUpDownState& ud = *c.mUpDown;
-    switch (f.mOversampling)
-    {
-    case 4:
-        Oversampled<4>(h, o, count, ud.m4x, s, f);
-        break;
-    case 2:
-        Oversampled<2>(h, o, count, ud.m2x, s, f);
-        break;
-    default:
-        ShelfAndCurve(h, o, count, s, f);
-        break;
-    }
-}
-
-/**
- * The gain cell in place over count samples: x times the OTA gain times 2^-g through the 1250 Hz low-pass.
- * The detector reads the cell's own output: J = 8 (|y + T/2| - T), a quadratic knee K (J^2 up to J = 0.5,
- * J - 0.25 above), an envelope following K with the attack or release coefficient, and g = 250 e for the
- * next sample.
- */
-void GainCell(SDorrick_Alg_Context& c, float* x, int32_t count) noexcept
-{
-    SDorrickState& s = *c.mState;
-    const SDorrickSustain& sustain = *c.mSustain;
-    const float a = c.mFilters->mLowPassA, b = c.mFilters->mLowPassB;
-    const float threshold = sustain.mThreshold, halfThreshold = sustain.mHalfThreshold;
-    const float attack = sustain.mAttack, release = sustain.mRelease;
-    const float otaGain = s.mOTAGainWorking;
-    float g = s.mReduction, e = s.mEnvelope, y1 = s.mLowPassY1, minGain = s.mCursor.mMinGain;
-    for (int32_t k = 0; k < count; ++k)
-    {
-        const float in = x[k] * otaGain;
-        const float m = std::exp2(-g);
-        const float y = QVR::Flush(a * (in * m) - b * y1);
-        y1 = y;
-        x[k] = y;
-        const float j = 8.0f * (std::fabs(y + halfThreshold) - threshold);
-        const float knee = j > 0.5f ? j - 0.25f : (j < 0.0f ? 0.0f : j * j);
-        e = QVR::Flush(knee > e ? knee + (e - knee) * attack : knee + (e - knee) * release);
-        g = 250.0f * e;
-        minGain = m < minGain ? m : minGain;
-    }
-    s.mReduction = g;
-    s.mEnvelope = e;
-    s.mLowPassY1 = y1;
-    s.mCursor.mMinGain = minGain;
-}
-
-/** count samples of the current block from `position` within it and `offset` within the host's buffers. */
 void ProcessSpan(SDorrick_Alg_Context& c, int32_t offset, int32_t position, int32_t count) noexcept
 {
     SDorrickState& s = *c.mState;
     const SDorrickFilters& f = *c.mFilters;
+    const SBlockPlan plan = PlanOf(s);
+    SChains chains(s);
+    if (position == 0)
+        chains.mCell.mMinGain = 1.0f;
 
     // Read the whole input before anything is written: the host may hand one buffer for both.
-    float dry[cBlockLength], wet[cBlockLength];
+    float dry[B], x[B], o[B];
     QVR::CopyFiniteOrZero(c.mInputs[0] + offset, dry, count);
-
-    const float inputGain = s.mInputGain.mWorking;
     float inputPeak = 0.0f;
     for (int32_t k = 0; k < count; ++k)
     {
-        wet[k] = dry[k] * inputGain;
-        inputPeak = PeakOf(inputPeak, wet[k]);
+        const float trimmed = dry[k] * plan.mInputGain;
+        inputPeak = PeakOf(inputPeak, trimmed);
+        x[k] = chains.mHighPass40.Step(f.mHighPass40, trimmed);
     }
     RaiseMeter(c, kMeterInputLeft, inputPeak);
 
-    FirstOrder(wet, count, f.mHighPass40, s.mHighPass40Y1, s.mHighPass40X1);
-    float shaped[cBlockLength];
-    OTAStage(c, wet, shaped, count);
-    GainCell(c, shaped, count);
+    float over[cMaxOversampled], shelved[cMaxOversampled] = {};
+    if constexpr (F == 1)
+    {
+        for (int32_t k = 0; k < count; ++k)
+            shelved[k] = chains.mShelf.Step(f.mShelf, x[k]);
+        ApplyCurve(s, shelved, o, count);
+    }
+    else
+    {
+        auto& samplers = SSamplers<F>::Of(*c.mUpDown);
+        using UpOne = typename QVR_UpDown<1, F, 6, true>::State;
+        using DownOne = typename QVR_UpDown<1, F, 6, false>::State;
+        static_assert(sizeof(UpOne) == sizeof(samplers.mUpState) &&
+                          sizeof(DownOne) == sizeof(samplers.mDownState),
+                      "the sampler history does not depend on the block length");
+        UpOne up;
+        DownOne down;
+        std::memcpy(&up, &samplers.mUpState, sizeof(up));
+        std::memcpy(&down, &samplers.mDownState, sizeof(down));
+        for (int32_t k = 0; k < count; ++k)
+            up.ProcessUp(x + k, over + F * k, &samplers.mUpCoefs);
+        for (int32_t k = 0; k < count * F; ++k)
+            shelved[k] = chains.mShelf.Step(f.mShelf, over[k]);
+        ApplyCurve(s, shelved, over, count * F);
+        for (int32_t k = 0; k < count; ++k)
+            down.ProcessDown(over + F * k, o + k, &samplers.mDownCoefs);
+        std::memcpy(&samplers.mUpState, &up, sizeof(up));
+        std::memcpy(&samplers.mDownState, &down, sizeof(down));
+    }
+
+    const SGainCellCoefs cell(c);
+    for (int32_t k = 0; k < count; ++k)
+        o[k] = chains.mCell.Step(cell, plan.mOTAGain, o[k]);
     if (float* meter = MeterSlot(c, kMeterGainReduction))
-        *meter = 1.0f - s.mCursor.mMinGain;
+        *meter = 1.0f - chains.mCell.mMinGain;
 
-    FirstOrder(shaped, count, f.mHighPass50, s.mHighPass50Y1, s.mHighPass50X1);
-    const float level = s.mLevelWorking, outputGain = s.mOutputGain.mWorking;
-
-    // Mix ramp: w + k r across the block, r = (w - end of the last ramp) / 17. Bypass ramp: q runs by d.
-    const float w = s.mDry;
-    const float r = (w - s.mDryRampEnd) / 17.0f;
-    const float d = s.mCursor.mBypassStep;
-    float q = s.mBypassRamp;
     float* out = c.mOutputs[0] + offset;
+    float q = RampAfter(plan.mBypassStart, plan.mBypassStep, position);
     float outputPeak = 0.0f;
     for (int32_t k = 0; k < count; ++k)
     {
-        const float processed = shaped[k] * level * outputGain;
-        const float weight = w + static_cast<float>(position + k) * r;
-        const float mixed = (1.0f - weight) * processed + weight * dry[k];
-        const float y = (1.0f - q) * mixed + q * dry[k];
-        q += d;
-        out[k] = y;
-        outputPeak = PeakOf(outputPeak, y);
+        const float processed = chains.mHighPass50.Step(f.mHighPass50, o[k]) * plan.mLevel * plan.mOutputGain;
+        out[k] = MixOut(plan, position + k, processed, dry[k], q);
+        outputPeak = PeakOf(outputPeak, out[k]);
     }
-    s.mBypassRamp = q;
-    if (position + count == cBlockLength)
-        s.mDryRampEnd = w + static_cast<float>(cBlockLength) * r;
     RaiseMeter(c, kMeterOutputLeft, outputPeak);
+    chains.Store(s);
+}
+
+/**
+ * `blocks` whole blocks from `offset`, each begun here. Iteration t runs the recursions of A on block t, B on
+ * t - 1, C on t - 2 and D on t - 3 side by side, sample by sample; around them, everything that does not
+ * wait for an earlier output (trim, feed-forward sums, samplers, curve, mix) works on whole blocks. The first
+ * three and last three iterations run the stages that have a block.
+ */
+template <int F>
+void ProcessBlocks(SDorrick_Alg_Context& c, int32_t offset, int32_t blocks, float dryTarget,
+                   float bypassTarget) noexcept
+{
+    SDorrickState& s = *c.mState;
+    const SDorrickFilters& f = *c.mFilters;
+    const SGainCellCoefs cell(c);
+    const float* in = c.mInputs[0] + offset;
+    float* out = c.mOutputs[0] + offset;
+    SChains chains(s);
+
+    SBlockPlan plans[4]{};
+    float feedA[B], highPassed[B]; // A: feed-forward sums and output of block t
+    float over[cMaxOversampled]{}; // block t - 1 at the oversampled rate, waiting for B
+    float feedB[cMaxOversampled], shelved[cMaxOversampled];
+    float shaped[2][B];        // the OTA stage's output of a block, waiting for C
+    float cellOut[2][B];       // C's output of a block, waiting for D
+    float feedD[B], lowCut[B]; // D: feed-forward sums and output of block t - 3
+    float inputPeak = 0.0f, outputPeak = 0.0f;
+
+    for (int32_t t = 0; t < blocks + 3; ++t)
+    {
+        const bool a = t < blocks, b = t >= 1 && t <= blocks, cc = t >= 2 && t <= blocks + 1, d = t >= 3;
+        if (a)
+        {
+            plans[t & 3] = BeginBlock(c, dryTarget, bypassTarget);
+            float trimmed[B];
+            QVR::CopyFiniteOrZero(in + t * B, trimmed, B);
+            for (int32_t k = 0; k < B; ++k)
+            {
+                trimmed[k] *= plans[t & 3].mInputGain;
+                inputPeak = PeakOf(inputPeak, trimmed[k]);
+            }
+            chains.mHighPass40.Feed(f.mHighPass40, trimmed, feedA, B);
+        }
+        if (b)
+            chains.mShelf.Feed(f.mShelf, over, feedB, B * F);
+        const float* toCell = shaped[(t - 2) & 1];
+        float* fromCell = cellOut[(t - 2) & 1];
+        if (cc)
+            chains.mCell.mMinGain = 1.0f;
+        const float otaGain = plans[(t - 2) & 3].mOTAGain;
+        if (d)
+            chains.mHighPass50.Feed(f.mHighPass50, cellOut[(t - 3) & 1], feedD, B);
+
+        const auto step = [&](int32_t k, bool doA, bool doB, bool doC, bool doD)
+        {
+            if (doA)
+                highPassed[k] = chains.mHighPass40.Recur(f.mHighPass40, feedA[k]);
+            if (doB)
+                for (int32_t p = 0; p < F; ++p)
+                    shelved[F * k + p] = chains.mShelf.Recur(f.mShelf, feedB[F * k + p]);
+            if (doC)
+                fromCell[k] = chains.mCell.Step(cell, otaGain, toCell[k]);
+            if (doD)
+                lowCut[k] = chains.mHighPass50.Recur(f.mHighPass50, feedD[k]);
+        };
+        if (a && b && cc && d)
+            for (int32_t k = 0; k < B; ++k)
+                step(k, true, true, true, true);
+        else
+            for (int32_t k = 0; k < B; ++k)
+                step(k, a, b, cc, d);
+
+        if (b)
+        {
+            float* o = shaped[(t - 1) & 1];
+            if constexpr (F == 1)
+            {
+                ApplyCurve(s, shelved, o, B);
+            }
+            else
+            {
+                auto& samplers = SSamplers<F>::Of(*c.mUpDown);
+                ApplyCurve(s, shelved, over, B * F);
+                samplers.mDownState.ProcessDown(over, o, &samplers.mDownCoefs);
+            }
+        }
+        if (cc)
+        {
+            if (float* meter = MeterSlot(c, kMeterGainReduction))
+                *meter = 1.0f - chains.mCell.mMinGain;
+        }
+        if (a)
+        {
+            if constexpr (F == 1)
+            {
+                std::memcpy(over, highPassed, sizeof(highPassed));
+            }
+            else
+            {
+                auto& samplers = SSamplers<F>::Of(*c.mUpDown);
+                samplers.mUpState.ProcessUp(highPassed, over, &samplers.mUpCoefs);
+            }
+        }
+        if (d)
+        {
+            const SBlockPlan& plan = plans[(t - 3) & 3];
+            float dry[B];
+            QVR::CopyFiniteOrZero(in + (t - 3) * B, dry, B);
+            float* o = out + (t - 3) * B;
+            float q = plan.mBypassStart;
+            for (int32_t k = 0; k < B; ++k)
+            {
+                o[k] = MixOut(plan, k, lowCut[k] * plan.mLevel * plan.mOutputGain, dry[k], q);
+                outputPeak = PeakOf(outputPeak, o[k]);
+            }
+        }
+    }
+    RaiseMeter(c, kMeterInputLeft, inputPeak);
+    RaiseMeter(c, kMeterOutputLeft, outputPeak);
+    chains.Store(s);
+}
+
+template <int F> void ProcessRecordAt(SDorrick_Alg_Context& c, int32_t n) noexcept
+{
+    SDorrickState& s = *c.mState;
+    const float bypassTarget = *c.mMasterBypass != 0 ? 1.0f : 0.0f;
+    const float dryTarget = 1.0f - c.mGain->mMix;
+
+    int32_t position = s.mCursor.mPosition;
+    if (position < 0 || position >= B)
+        position = 0;
+    int32_t offset = 0;
+    if (position != 0)
+    {
+        const int32_t count = B - position < n ? B - position : n;
+        ProcessSpan<F>(c, 0, position, count);
+        offset = count;
+        position = (position + count) % B;
+    }
+    if (const int32_t blocks = (n - offset) / B; blocks > 0)
+    {
+        ProcessBlocks<F>(c, offset, blocks, dryTarget, bypassTarget);
+        offset += blocks * B;
+    }
+    if (offset < n)
+    {
+        BeginBlock(c, dryTarget, bypassTarget);
+        ProcessSpan<F>(c, offset, 0, n - offset);
+        position = n - offset;
+    }
+    s.mCursor.mPosition = position;
 }
 
 void ProcessRecord(SDorrick_Alg_Context& c) noexcept
@@ -264,31 +475,27 @@ void ProcessRecord(SDorrick_Alg_Context& c) noexcept
     const int32_t n = *c.mBufferLength;
     if (n <= 0)
         return;
-    SDorrickState& s = *c.mState;
-    const float bypassTarget = *c.mMasterBypass != 0 ? 1.0f : 0.0f;
-    const float dryTarget = 1.0f - c.mGain->mMix;
-
-    int32_t position = s.mCursor.mPosition;
-    if (position < 0 || position >= cBlockLength)
-        position = 0;
-    for (int32_t offset = 0; offset < n;)
+    // Any factor but 4 or 2 (an empty packet, say) runs the OTA stage at the host rate.
+    switch (c.mFilters->mOversampling)
     {
-        if (position == 0)
-            BeginBlock(c, dryTarget, bypassTarget);
-        const int32_t count = cBlockLength - position < n - offset ? cBlockLength - position : n - offset;
-        ProcessSpan(c, offset, position, count);
-        offset += count;
-        position = (position + count) % cBlockLength;
+    case 4:
+        ProcessRecordAt<4>(c, n);
+        break;
+    case 2:
+        ProcessRecordAt<2>(c, n);
+        break;
+    default:
+        ProcessRecordAt<1>(c, n);
+        break;
     }
-    s.mCursor.mPosition = position;
 }
 } // namespace
 
-template <int B, int N>
+template <int BaseBlock, int N>
 void Dorrick_AlgorithmProcessFunction(SDorrick_Alg_Context* const* begin,
                                       SDorrick_Alg_Context* const* end) noexcept
 {
-    static_assert(B == cBlockLength, "the compressor works in blocks of 16 at every rate");
+    static_assert(BaseBlock == cBlockLength, "the compressor works in blocks of 16 at every rate");
     static_assert(N == 16 || N == 32 || N == 64, "N is 16 times the family's oversampling factor");
     if (begin == nullptr || end == nullptr)
         return;
