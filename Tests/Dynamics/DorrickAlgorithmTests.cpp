@@ -329,6 +329,22 @@ TEST_P(AtEachRateFamily, NonFiniteInputIsTakenAsSilence)
     EXPECT_EQ(a.Render(dirty, 77), b.Render(clean, 77));
 }
 
+TEST(DorrickExtremes, WithEveryGainAtItsTopTheAttackStaysBelow24dBFS)
+{
+    // Sustain, Level, Line and both trims at their tops; a strum-like burst into a fresh detector.
+    Settings top = Instrument(10.0, 10.0);
+    top.gain.mLine = true;
+    top.gain.mInputTrim = 3.9810717f;
+    top.gain.mOutputTrim = 3.9810717f;
+    Compressor compressor(44100.0f, top);
+    std::vector<float> in(4410, 0.0f);
+    const std::vector<float> burst = Sine(2000, 196.0, 44100.0, 0.5);
+    std::copy(burst.begin(), burst.end(), in.begin() + 100);
+    const std::vector<float> out = compressor.Render(in);
+    EXPECT_LE(Peak(out), FromDb(24.0) + 1e-4);
+    EXPECT_GT(Peak(out), FromDb(12.0)); // still the loud compressor it is at these settings
+}
+
 TEST(DorrickExtremes, HugeFiniteInputKeepsTheOutputFinite)
 {
     Compressor compressor(44100.0f, Instrument(10.0, 10.0));

@@ -101,7 +101,7 @@ inline void ProcessBlock(const SDorrickSustain& sustain, const SDorrickFilters& 
     }
     // g. gain-reduction meter
     meters[kMeterGainReduction] = 1.0f - minGain;
-    // h. 50 Hz high-pass, level and output trim
+    // h. 50 Hz high-pass, level and output trim, held within +-24 dBFS
     FirstOrder(o, B, f.mHighPass50, s.mHighPass50Y1, s.mHighPass50X1);
     // i. mix ramp from the newly smoothed dry weight, 1/17 of the way from the last ramp's end per sample
     s.mDry = Smooth(s.mDry, 1.0f - gain.mMix, s.mDryCoef);
@@ -111,7 +111,8 @@ inline void ProcessBlock(const SDorrickSustain& sustain, const SDorrickFilters& 
     const float d = (s.mBypassValue - s.mBypassRamp) / 16.0f;
     for (int k = 0; k < B; ++k)
     {
-        const float wet = o[k] * s.mLevel.mValue * s.mOutputGain.mValue;
+        const float wet =
+            std::fmin(std::fmax(o[k] * s.mLevel.mValue * s.mOutputGain.mValue, -15.84893f), 15.84893f);
         const float weight = s.mDry + static_cast<float>(k) * r;
         const float mixed = (1.0f - weight) * wet + weight * dry[k];
         out[k] = (1.0f - s.mBypassRamp) * mixed + s.mBypassRamp * dry[k];

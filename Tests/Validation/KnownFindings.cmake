@@ -1,8 +1,6 @@
 # Validation findings on main that the owner of the bundle is fixing: each listed test is registered but disabled,
 # so CTest names it under "did not run" instead of failing every build. Remove a line when its bundle passes.
 set(QVR_VALIDATION_KNOWN_FINDINGS
-  # Every parameter at its maximum: +31 dBFS on the first strum of the phrase at 44.1 kHz (above +24 dBFS).
-  validation.Plumbrin.StaysBoundedAtEveryParameterExtreme
   # The placeholder process function passes its input through, NaN and infinities included.
   validation.Quintlevy.TakesNonFiniteInputAsSilence
 )

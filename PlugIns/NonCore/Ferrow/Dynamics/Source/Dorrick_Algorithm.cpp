@@ -24,6 +24,8 @@ namespace
 {
 constexpr int32_t B = cBlockLength;
 constexpr int32_t cMaxOversampled = 4 * B;
+/** +24 dBFS (the float just below it): the loudest the compressed signal may come out. */
+constexpr float cWetLimit = 15.84893f;
 
 inline float PeakOf(float peak, float x) noexcept
 {
@@ -218,9 +220,14 @@ void ApplyCurve(const SDorrickState& s, const float* shelved, float* out, int32_
         out[k] = shelved[k] == 0.0f ? 0.0f : out[k];
 }
 
-/** Mix and bypass of one sample at `position` in its block; q is the running bypass weight. */
+/**
+ * Mix and bypass of one sample at `position` in its block; q is the running bypass weight. The compressed
+ * signal is held within +-cWetLimit first: with every gain at its top (+32 dB of make-up after the cell) the
+ * first few samples of an attack, before the detector has caught up, would otherwise reach +31 dBFS.
+ */
 inline float MixOut(const SBlockPlan& plan, int32_t position, float processed, float dry, float& q) noexcept
 {
+    processed = processed < -cWetLimit ? -cWetLimit : (processed > cWetLimit ? cWetLimit : processed);
     const float weight = plan.mDry + static_cast<float>(position) * plan.mDryStep;
     const float mixed = (1.0f - weight) * processed + weight * dry;
     const float y = (1.0f - q) * mixed + q * dry;
