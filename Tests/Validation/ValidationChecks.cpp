@@ -12,6 +12,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <iostream>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -44,6 +45,10 @@ std::vector<SConfiguration> Describe(const std::string& bundle)
     const std::vector<SConfiguration> configurations = ConfigurationsOf(hosted->Effect());
     EXPECT_FALSE(configurations.empty())
         << bundle << " describes no native component with stem formats and rates";
+    std::cout << "configurations:";
+    for (const SConfiguration& c : configurations)
+        std::cout << (&c == &configurations.front() ? " " : "; ") << c.Name();
+    std::cout << "\n";
     return configurations;
 }
 

@@ -75,7 +75,13 @@ bool ReadSettingsFile(const std::string& path, std::vector<ChunkRecord>& chunks,
         return false;
     }
     const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::string malformed = path + " is not a settings file written by qvrhost";
+    return ParseSettings(bytes, path, chunks, error);
+}
+
+bool ParseSettings(const std::vector<uint8_t>& bytes, const std::string& name, std::vector<ChunkRecord>& chunks,
+                   std::string& error)
+{
+    const std::string malformed = name + " is not a settings file written by qvrhost";
     Cursor cursor(bytes);
     char magic[sizeof cMagic];
     uint32_t count = 0;
