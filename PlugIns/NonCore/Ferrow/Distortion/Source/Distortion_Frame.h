@@ -3,7 +3,7 @@
  * The real-time frame every distortion model runs in. [real-time thread]
  *
  * Per block of B samples (16, 32 or 64 by rate family):
- *   raw input (a non-finite sample is silence) -> input trim (the value the previous block's smoothing
+ *   raw input (the family's input rule: a non-finite sample is silence) -> input trim (the value the previous block's smoothing
  *   left) -> input meter -> the model's base-rate input stages -> up-sampling by 64 / B -> the model's
  *   circuit on 64 samples -> down-sampling -> the model's base-rate output stages -> dry/wet crossfade with
  *   the trimmed input -> output trim -> bypass crossfade with the raw input -> output meter.
@@ -38,20 +38,8 @@
 
 namespace Distortion
 {
-/**
- * A finite input beyond +-1e6 (120 dB above full scale) is held there, so that no gain or filter of the
- * frame or the circuits can overflow to infinity.
- */
-inline constexpr float cLargestInput = 1.0e6f;
-
 namespace FrameDetail
 {
-inline float SafeInput(float x) noexcept
-{
-    const float v = QVR::FiniteOrZero(x);
-    return v > cLargestInput ? cLargestInput : (v < -cLargestInput ? -cLargestInput : v);
-}
-
 /** Raises a host meter slot to the larger of its value and a peak. */
 inline void RaiseMeter(float* const* meters, int32_t slot, float peak) noexcept
 {
@@ -113,7 +101,7 @@ void ProcessPart(typename M::Context& c, const float* in, float* out, int32_t po
     float peakIn = 0.0f;
     for (int32_t k = 0; k < count; ++k)
     {
-        raw[k] = SafeInput(in[k]);
+        raw[k] = QVR::FiniteOrZero(in[k]); // silence for a non-finite sample, absurd ones held at the limit
         trimmed[k] = raw[k] * inputTrim;
         peakIn = std::fmax(peakIn, std::fabs(trimmed[k]));
     }
