@@ -99,6 +99,21 @@ class RecordingContext : public NullContext
     {
         mCalls.push_back("set " + id.toStdString() + " " + std::to_string(v));
     }
+    bool setIntValue(const juce::String& id, int v) override
+    {
+        mCalls.push_back("int " + id.toStdString() + " " + std::to_string(v));
+        return mIntParameter;
+    }
+    bool setBoolValue(const juce::String& id, bool v) override
+    {
+        mCalls.push_back("bool " + id.toStdString() + " " + std::to_string(v));
+        return !mIntParameter;
+    }
+    bool getIntValue(const juce::String&, int& value) override
+    {
+        value = 0;
+        return mIntParameter;
+    }
     void registerViewForParameterUpdates(juce::Component* c, const juce::String& id) override
     {
         mCalls.push_back("bind " + Name(c) + " " + id.toStdString());
@@ -120,6 +135,7 @@ class RecordingContext : public NullContext
     JEX_EStemFormat mOutput = eStemFormat_None;
     bool mDefaultAnswer = true;
     bool mHostTakes = false;
+    bool mIntParameter = false;
 };
 
 /** What the test controls saw, in order ("post <name>", "read <name>"). */

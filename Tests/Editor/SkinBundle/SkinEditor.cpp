@@ -28,6 +28,15 @@ int32_t CSkinParameters::EffectInit()
     show->SetNumberOfSteps(2);
     show->SetType(QVR_eParameterType_Discrete);
     mParameterManager.AddParameter(show);
+    for (auto [id, maximum] : {std::pair{cModeID, 11}, std::pair{cUnevenID, 10}})
+    {
+        auto* integer = new QVR_CParameter<int32_t>(id, QVR_CString(id), 0,
+                                                    QVR_CLinearTaperDelegate<int32_t, 0>(0, maximum),
+                                                    QVR_CNumberDisplayDelegate<int32_t, 0, 0>(), true);
+        integer->SetNumberOfSteps(12);
+        integer->SetType(QVR_eParameterType_Discrete);
+        mParameterManager.AddParameter(integer);
+    }
     return QVR_SUCCESS;
 }
 

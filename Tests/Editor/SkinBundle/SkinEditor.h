@@ -5,7 +5,7 @@
 
 namespace SkinEditor
 {
-/** "Gain": float 0..1, default 0.5, two decimals; "Show": bool Off/On. */
+/** "Gain": float 0..1, default 0.5, two decimals; "Show": bool Off/On; "Mode" and "Uneven": integers. */
 class CSkinParameters final : public QVR_CEffectParameters
 {
   public:

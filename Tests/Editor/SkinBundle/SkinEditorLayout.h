@@ -40,5 +40,8 @@ inline constexpr uint32_t cZoneColour = 0xC82828;
 /** Parameters. */
 inline constexpr const char* cGainID = "Gain";
 inline constexpr const char* cShowID = "Show";
+/** Integers shown by popups: 0..11 in 12 steps (one menu item each), and 0..10 in 12 steps (no menu). */
+inline constexpr const char* cModeID = "Mode";
+inline constexpr const char* cUnevenID = "Uneven";
 inline constexpr const char* cLayoutFile = "SkinEditor.xml";
 } // namespace SkinEditor

@@ -1,7 +1,11 @@
 #include "JEX_ContentView.h"
 
 #include "JEX_Base.h"
+#include "JEX_Button.h"
 #include "JEX_Knob.h"
+#include "JEX_Popup.h"
+#include "JEX_PopupMenu.h"
+#include "QVR_CParameter.h"
 #include "JEX_ParameterView.h"
 #include "JEX_StaticText.h"
 #include "JEX_XML_ObjectList.h"
@@ -14,6 +18,11 @@
 
 namespace
 {
+template <class T> struct Tag
+{
+    using type = T;
+};
+
 /** The views alive in this module, most recent last: the latest one's look is JUCE's default look, which
     is what JUCE resolves font faces through. */
 juce::Array<JEX_ContentView*>& LiveViews()
@@ -183,26 +192,40 @@ void JEX_ContentView::registerViewForParameterUpdates(juce::Component* c, const 
     JEX_XML_Object* entry = JEX_XML_ObjectList::findObject(c);
     if (c == nullptr || id.isEmpty() || entry == nullptr || base == nullptr)
         return;
-    const char* type = entry->getViewType();
+    const std::string type = entry->getViewType();
     std::unique_ptr<JEX_ParameterView> view;
-    if (std::strcmp(type, "Knob") == 0)
+    // The framework's own kinds: the control must be of the kind's class, or nothing is bound.
+    auto make = [&](auto* control, auto tag) -> bool
     {
-        auto* knob = dynamic_cast<JEX_Knob*>(c);
-        if (knob == nullptr)
-            return;
-        view = std::make_unique<JEX_ParameterView_Knob>(knob);
-    }
-    else if (std::strcmp(type, "StaticText") == 0)
+        using View = typename decltype(tag)::type;
+        if (control == nullptr)
+            return false;
+        view = std::make_unique<View>(control);
+        return true;
+    };
+    bool known = true;
+    bool made = false;
+    if (type == "Knob")
+        made = make(dynamic_cast<JEX_Knob*>(c), Tag<JEX_ParameterView_Knob>{});
+    else if (type == "StaticText")
+        made = make(dynamic_cast<JEX_StaticText*>(c), Tag<JEX_ParameterView_StaticText>{});
+    else if (type == "Popup")
     {
-        auto* text = dynamic_cast<JEX_StaticText*>(c);
-        if (text == nullptr)
-            return;
-        view = std::make_unique<JEX_ParameterView_StaticText>(text);
+        auto* popup = dynamic_cast<JEX_Popup*>(c);
+        made = make(popup, Tag<JEX_ParameterView_Popup>{});
+        if (made)
+            popup->setPopupDelegate(this);
     }
+    else if (type == "Button")
+        made = make(dynamic_cast<JEX_Button*>(c), Tag<JEX_ParameterView_Button>{});
     else
+        known = false;
+    if (known && !made)
+        return;
+    if (!known)
     {
         for (JEX_View_Mgr* manager : mExtraViewMgrs)
-            if (std::strcmp(manager->getViewType(), type) == 0)
+            if (type == manager->getViewType())
             {
                 view.reset(manager->createParameterView(c));
                 break;
@@ -320,10 +343,33 @@ JEX_Tab_Manager* JEX_ContentView::getTabManager()
     return nullptr;
 }
 
-void JEX_ContentView::buildMenu(juce::Component*, JEX_PopupMenu*)
+void JEX_ContentView::buildMenu(juce::Component* component, JEX_PopupMenu* menu)
 {
+    // The default menu of a popup bound to an integer parameter: one item per step, by the value's text.
+    auto* popup = dynamic_cast<JEX_Popup*>(component);
+    QVR_IParameter* parameter = popup != nullptr ? findParameter(popup->getParameterID()) : nullptr;
+    auto* integer = dynamic_cast<QVR_CParameter<int32_t>*>(parameter);
+    int32_t current = 0;
+    if (menu == nullptr || integer == nullptr || !integer->GetValueAsInt32(&current) ||
+        integer->TaperDelegate() == nullptr || integer->DisplayDelegate() == nullptr)
+        return;
+    const int64_t steps = integer->GetNumberOfSteps();
+    const int64_t lo = integer->TaperDelegate()->GetMinimumValue();
+    const int64_t hi = integer->TaperDelegate()->GetMaximumValue();
+    if (steps == 0 || hi < lo || (hi - lo + 1) % steps != 0)
+        return;
+    const int64_t step = (hi - lo + 1) / steps;
+    for (int64_t v = lo; v <= hi; v += step)
+    {
+        QVR_CString text;
+        if (integer->DisplayDelegate()->ValueToString(static_cast<int32_t>(v), &text))
+            menu->addItem(static_cast<int>(v), juce::String::fromUTF8(text.CString()), true, v == current);
+    }
 }
 
-void JEX_ContentView::handleMenu(juce::Component*, int)
+void JEX_ContentView::handleMenu(juce::Component* component, int itemID)
 {
+    auto* popup = dynamic_cast<JEX_Popup*>(component);
+    if (QVR_IParameter* parameter = popup != nullptr ? findParameter(popup->getParameterID()) : nullptr)
+        parameter->SetValueWithInt32(itemID);
 }

@@ -1,5 +1,7 @@
 #include "JEX_LookAndFeel.h"
 
+#include "JEX_Button.h"
+
 JEX_LookAndFeel::JEX_LookAndFeel() : juce::LookAndFeel_V4(juce::LookAndFeel_V4::getLightColourScheme())
 {
 }
@@ -23,4 +25,11 @@ juce::Typeface::Ptr JEX_LookAndFeel::getTypefaceForFont(const juce::Font& font)
     juce::Font substitute(font);
     substitute.setTypefaceName(face);
     return juce::Typeface::createSystemTypefaceFor(substitute);
+}
+
+juce::Font JEX_LookAndFeel::getTextButtonFont(juce::TextButton& button, int buttonHeight)
+{
+    if (auto* framework = dynamic_cast<JEX_Button*>(&button))
+        return framework->getFont();
+    return juce::LookAndFeel_V4::getTextButtonFont(button, buttonHeight);
 }

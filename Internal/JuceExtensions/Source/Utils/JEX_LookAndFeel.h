@@ -12,6 +12,8 @@ class JEX_LookAndFeel : public juce::LookAndFeel_V4
     JEX_LookAndFeel();
 
     juce::Typeface::Ptr getTypefaceForFont(const juce::Font& font) override;
+    /** A framework button's text is drawn in the button's own font. */
+    juce::Font getTextButtonFont(juce::TextButton& button, int buttonHeight) override;
 
     /** The face a font is drawn in: the font's own, or DejaVu Sans in its place. */
     static juce::String substituteTypefaceName(const juce::String& name);

@@ -285,6 +285,13 @@ bool JEX_Base::handleMouseUp(const juce::MouseEvent& e)
     return mMouseState != eMouseState_None;
 }
 
+void JEX_Base::releaseTouch(const juce::MouseEvent& e)
+{
+    if (mTouched && mContext != nullptr && mParameterID.isNotEmpty())
+        mContext->releaseComponent(mComponent, e);
+    mTouched = false;
+}
+
 bool JEX_Base::handleKeyPressed(const juce::KeyPress&)
 {
     return false;

@@ -69,6 +69,8 @@ class JEX_Base : public JEX_HighlightInfo, public juce::DragAndDropTarget, publi
     bool handleMouseDrag(const juce::MouseEvent& e);
     bool handleMouseUp(const juce::MouseEvent& e);
     bool handleKeyPressed(const juce::KeyPress& key);
+    /** Sends the release this press owes, if any (for presses whose mouse-up a modal menu swallows). */
+    void releaseTouch(const juce::MouseEvent& e);
     /** The reference value plus a whole number of steps for the displacement from the drag start. */
     double getValueChange(const juce::MouseEvent& e, double& referenceValue, double currentValue,
                           bool invertX, bool invertY);

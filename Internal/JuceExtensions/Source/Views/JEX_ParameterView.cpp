@@ -1,7 +1,9 @@
 #include "JEX_ParameterView.h"
 
 #include "JEX_Base.h"
+#include "JEX_Button.h"
 #include "JEX_Knob.h"
+#include "JEX_Popup.h"
 #include "JEX_StaticText.h"
 #include "QVR_IParameter.h"
 
@@ -71,4 +73,51 @@ void JEX_ParameterView_Generic::updateParameter(QVR_IParameter* parameter)
 juce::Component* JEX_ParameterView_Generic::getComponent() const
 {
     return mControl->getComponent();
+}
+
+void JEX_ParameterView_Button::updateParameter(QVR_IParameter* parameter)
+{
+    if (parameter == nullptr)
+        return;
+    int32_t i = 0;
+    bool b = false;
+    if (mButton->mMinimum != mButton->mMaximum)
+    {
+        if (parameter->GetValueAsInt32(&i))
+            mButton->setButtonValue(i);
+        else if (parameter->GetValueAsBool(&b))
+            mButton->setButtonValue(b ? 1 : 0);
+    }
+    else if (mButton->getRadioGroupId() != 0)
+    {
+        if (parameter->GetValueAsInt32(&i))
+            JEX_Button::setGroupValue(mButton->getParentComponent(), mButton->mGroupName.toRawUTF8(), i);
+    }
+    else if (parameter->GetValueAsBool(&b))
+        mButton->setToggleState(b, juce::dontSendNotification);
+}
+
+juce::Component* JEX_ParameterView_Button::getComponent() const
+{
+    return mButton->getComponent();
+}
+
+void JEX_ParameterView_Popup::updateParameter(QVR_IParameter* parameter)
+{
+    if (parameter == nullptr)
+        return;
+    int32_t i = 0;
+    juce::String text;
+    if (mPopup->mMaximum > mPopup->mMinimum)
+    {
+        if (parameter->GetValueAsInt32(&i))
+            mPopup->setButtonValue(i);
+    }
+    else if (ValueText(parameter, text))
+        mPopup->setText(text);
+}
+
+juce::Component* JEX_ParameterView_Popup::getComponent() const
+{
+    return mPopup->getComponent();
 }

@@ -3,7 +3,9 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class JEX_Base;
+class JEX_Button;
 class JEX_Knob;
+class JEX_Popup;
 class JEX_StaticText;
 class QVR_IParameter;
 
@@ -49,6 +51,31 @@ class JEX_ParameterView_StaticText final : public JEX_ParameterView
 
   private:
     JEX_StaticText* mText;
+};
+
+/** A range button takes the integer (or the bool as 0/1), a radio member its group's value, a toggle the
+    bool. */
+class JEX_ParameterView_Button final : public JEX_ParameterView
+{
+  public:
+    explicit JEX_ParameterView_Button(JEX_Button* button) : mButton(button) {}
+    void updateParameter(QVR_IParameter* parameter) override;
+    juce::Component* getComponent() const override;
+
+  private:
+    JEX_Button* mButton;
+};
+
+/** A popup with a range takes the integer, any other shows the value text. */
+class JEX_ParameterView_Popup final : public JEX_ParameterView
+{
+  public:
+    explicit JEX_ParameterView_Popup(JEX_Popup* popup) : mPopup(popup) {}
+    void updateParameter(QVR_IParameter* parameter) override;
+    juce::Component* getComponent() const override;
+
+  private:
+    JEX_Popup* mPopup;
 };
 
 /** Any other control: the value through JEX_Base's typed setters (bool, int, float or double, then text). */
