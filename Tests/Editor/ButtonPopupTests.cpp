@@ -162,27 +162,37 @@ TEST_F(ButtonTest, AToggleWritesItsStateAndFollowsItsParameterSilently)
     button->removeListener(&listener);
 }
 
-TEST_F(ButtonTest, GroupIDsAreSharedAndStartAgainAfterGuiShutdown)
+// The numbering lives as long as JUCE's GUI layer: shared by every editor meanwhile, from 1 again after.
+TEST(ButtonGroups, AreSharedAndNumberedAnewAfterGuiShutdown)
 {
-    auto a = Make("<group id=\"alpha\" value=\"1\"/>");
-    auto b = Make("<group id=\"beta\" value=\"1\"/>");
-    auto c = Make("<group id=\"alpha\" value=\"2\"/>");
-    EXPECT_EQ(a->getRadioGroupId(), 1);
-    EXPECT_EQ(b->getRadioGroupId(), 2);
-    EXPECT_EQ(c->getRadioGroupId(), 1);
-    juce::Component parent;
-    parent.addChildComponent(a.get());
-    parent.addChildComponent(c.get());
-    JEX_Button::setGroupValue(&parent, "alpha", 2);
-    EXPECT_TRUE(c->getToggleState());
-    JEX_Button::setGroupValue(&parent, "gamma", 1); // unknown: nothing, and not created
-    EXPECT_EQ(JEX_GroupIDs::get().findGroupID("gamma"), 0);
-    parent.removeAllChildren();
-
-    juce::DeletedAtShutdown::deleteAll();
+    auto make = [](const char* group)
+    {
+        auto button = std::make_unique<JEX_Button>();
+        const auto e = juce::parseXML(juce::String("<view><group id=\"") + group + "\" value=\"2\"/></view>");
+        button->readAttributes(e.get());
+        return button;
+    };
+    {
+        juce::ScopedJuceInitialiser_GUI juceGui;
+        auto a = make("alpha");
+        auto b = make("beta");
+        auto c = make("alpha");
+        EXPECT_EQ(a->getRadioGroupId(), 1);
+        EXPECT_EQ(b->getRadioGroupId(), 2);
+        EXPECT_EQ(c->getRadioGroupId(), 1);
+        juce::Component parent;
+        parent.addChildComponent(b.get());
+        parent.addChildComponent(c.get());
+        JEX_Button::setGroupValue(&parent, "alpha", 2);
+        EXPECT_TRUE(c->getToggleState());
+        EXPECT_FALSE(b->getToggleState());
+        JEX_Button::setGroupValue(&parent, "gamma", 2); // unknown: nothing, and nothing made
+        EXPECT_EQ(JEX_GroupIDs::get().findGroupID("gamma"), 0);
+        parent.removeAllChildren();
+    }
     EXPECT_FALSE(JEX_GroupIDs::exists());
-    auto d = Make("<group id=\"beta\" value=\"1\"/>");
-    EXPECT_EQ(d->getRadioGroupId(), 1);
+    juce::ScopedJuceInitialiser_GUI juceGui;
+    EXPECT_EQ(make("beta")->getRadioGroupId(), 1);
 }
 
 TEST_F(ButtonTest, ImagesFollowTheValueAndTheDisabledOverlay)
