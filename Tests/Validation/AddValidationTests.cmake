@@ -26,6 +26,10 @@ foreach(line IN LISTS lines)
     add_test("${name}" "${executable}" "--gtest_filter=${suite}.${test}")
     set_tests_properties("${name}" PROPERTIES LABELS validation TIMEOUT 600
       FAIL_REGULAR_EXPRESSION "${QVR_JUCE_FAILURES}" SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\] 1 test")
+    if(name MATCHES "Editor")
+      # Editor windows open where the GUI tests read pixels back: they take the display in turn.
+      set_tests_properties("${name}" PROPERTIES RESOURCE_LOCK x_display)
+    endif()
     list(FIND QVR_VALIDATION_KNOWN_FINDINGS "${name}" known) # (no IN_LIST: CTest runs this without policies)
     if(NOT known EQUAL -1)
       set_tests_properties("${name}" PROPERTIES DISABLED TRUE)
