@@ -67,6 +67,11 @@ TEST_F(Describer, WithoutAnEffectDescriptorStillNamesTheMakerAndVersion)
     EXPECT_TRUE(mCollection.packages.empty());
 }
 
+TEST_F(Describer, ANullCollectionAnswersNullObject)
+{
+    EXPECT_EQ(Ferrow::DescribeCategory(nullptr, &Frobisk::GetEffectDescriptions), QVR_ERROR_NULL_OBJECT);
+}
+
 TEST_F(Describer, AFailingFirstComponentAddsNoComponentAndReportsThreeTimes)
 {
     mCollection.failures.audioInFailuresLeft = 1;
