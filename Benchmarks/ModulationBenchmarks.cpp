@@ -2,6 +2,7 @@
 // samples. Reported as CPU milliseconds per second of stereo audio and as the factor faster than real time.
 #include "Signals.h"
 #include "TornvelRig.h"
+#include "UndalisRig.h"
 
 #include <benchmark/benchmark.h>
 
@@ -39,6 +40,26 @@ void BM_TornvelProcess(benchmark::State& run)
     Report(run, rate);
 }
 BENCHMARK(BM_TornvelProcess)->ArgName("rate")->Arg(44100)->Arg(48000)->Arg(96000)->Arg(192000);
+
+/** The photocell phaser, stereo in and out, at its defaults (the LFO sweeping the four sections). */
+void BM_UndalisProcess(benchmark::State& run)
+{
+    const auto rate = static_cast<float>(run.range(0));
+    UndalisTest::Phaser phaser(rate, true);
+    std::vector<float> left = TestSignals::Noise(cHostBuffer, 1, 0.3f),
+                       right = TestSignals::Noise(cHostBuffer, 2, 0.3f);
+    std::vector<float> outLeft(cHostBuffer), outRight(cHostBuffer);
+    float* inputs[2] = {left.data(), right.data()};
+    float* outputs[2] = {outLeft.data(), outRight.data()};
+    for (auto _ : run)
+    {
+        phaser.Process(inputs, outputs, cHostBuffer);
+        benchmark::DoNotOptimize(outLeft.data());
+        benchmark::ClobberMemory();
+    }
+    Report(run, rate);
+}
+BENCHMARK(BM_UndalisProcess)->ArgName("rate")->Arg(44100)->Arg(48000)->Arg(96000)->Arg(192000);
 } // namespace
 
 BENCHMARK_MAIN();

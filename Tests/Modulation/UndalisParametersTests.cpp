@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace
 {
@@ -161,4 +162,27 @@ TEST(UndalisHandlers, WithoutItsParametersTheCoefficientHandlerRefuses)
     EXPECT_EQ(object->UndalisCoefs_ProcessFunction(packet), QVR_ERROR_NULL_OBJECT);
     EXPECT_EQ(packet.mSize, 0u);
     made->Release();
+}
+
+TEST_F(Phaser, TheStateStartsFromTheLastPacketsAndRefusesAWrongSize)
+{
+    std::vector<uint8_t> block(sizeof(Undalis::SUndalisState), 0xAB);
+    ASSERT_EQ(
+        Object().ResetFieldData(Undalis::kFieldState, block.data(), static_cast<uint32_t>(block.size())),
+        QVR_SUCCESS);
+    Undalis::SUndalisState state;
+    std::memcpy(&state, block.data(), sizeof(state));
+    EXPECT_FLOAT_EQ(state.mVolume, 1.0f);
+    EXPECT_NEAR(state.mVolumeFactor, 0.020668f, 1e-5f);
+    EXPECT_NEAR(state.mLFOStep, 0.0023665f, 1e-6f);
+    EXPECT_NEAR(state.mFilters[0].mA1, 0.29100f, 1e-5f);
+    EXPECT_EQ(state.mFilters[0].mA0, 1.0f);
+    EXPECT_EQ(state.mFilters[0].mB0Factor, 0.0f);
+    EXPECT_EQ(state.mLFOPosition, 0.0f);
+    EXPECT_FLOAT_EQ(state.mLampLookup.mIndexScale, 255.0f / 18.0f);
+
+    std::vector<uint8_t> small(100, 0xAB);
+    EXPECT_EQ(Object().ResetFieldData(Undalis::kFieldState, small.data(), 100), QVR_ERROR_INVALID_ARGUMENT);
+    for (uint8_t byte : small)
+        ASSERT_EQ(byte, 0xAB);
 }

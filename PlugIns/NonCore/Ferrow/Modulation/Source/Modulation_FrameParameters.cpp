@@ -1,5 +1,7 @@
 #include "Modulation_FrameParameters.h"
 
+#include "Ferrow_CEffectParametersMIDI.h"
+
 #include "QVR_CBinaryDisplayDelegate.h"
 #include "QVR_CBinaryTaperDelegate.h"
 #include "QVR_CLinearTaperDelegate.h"
@@ -13,24 +15,22 @@
 
 namespace Modulation
 {
-void Modulation_FrameParameters::CreateMasterBypass(QVR_CEffectParameters& owner)
+void Modulation_FrameParameters::CreateMasterBypass(Ferrow_CEffectParametersMIDI& owner)
 {
     mMasterBypass =
-        AddParameter(owner,
-                     new QVR_CParameter<bool>(cDefaultMasterBypassID, QVR_CString("Master Bypass"), false,
-                                              QVR_CBinaryTaperDelegate<bool>(),
-                                              QVR_CBinaryDisplayDelegate<bool>("Off", "On"), true),
-                     2, QVR_eParameterType_Discrete);
+        owner.AddNewParameter(new QVR_CParameter<bool>(cDefaultMasterBypassID, QVR_CString("Master Bypass"),
+                                                       false, QVR_CBinaryTaperDelegate<bool>(),
+                                                       QVR_CBinaryDisplayDelegate<bool>("Off", "On"), true),
+                              2, QVR_eParameterType_Discrete);
     const QVR_CPacketHandler<Modulation_FrameParameters> handler(
         this, &Modulation_FrameParameters::Bypass_ProcessFunction);
     owner.PacketDispatcher().RegisterPacket(cDefaultMasterBypassID, cPortMasterBypass, &handler);
 }
 
-void Modulation_FrameParameters::CreateMix(QVR_CEffectParameters& owner)
+void Modulation_FrameParameters::CreateMix(Ferrow_CEffectParametersMIDI& owner)
 {
     // Mix keeps the continuous kind it is made with.
-    mMix = AddParameter(
-        owner,
+    mMix = owner.AddNewParameter(
         new QVR_CParameter<float>(
             cMixID, QVR_CString("Mix"), 1.0f, QVR_CLinearTaperDelegate<float, 0>(0.0f, 1.0f),
             QVR_CPercentDisplayDelegateDecorator<float>(QVR_CNumberDisplayDelegate<float, 0, 0>()), true),

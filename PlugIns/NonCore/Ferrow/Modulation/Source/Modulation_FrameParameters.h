@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-class QVR_CEffectParameters;
+class Ferrow_CEffectParametersMIDI;
 class QVR_CPacket;
 
 namespace Modulation
@@ -26,9 +26,9 @@ class Modulation_FrameParameters
 {
   public:
     /** Creates the master bypass on `owner` and registers its handler (the model's first parameter). */
-    void CreateMasterBypass(QVR_CEffectParameters& owner);
+    void CreateMasterBypass(Ferrow_CEffectParametersMIDI& owner);
     /** Creates Mix and registers its handler. */
-    void CreateMix(QVR_CEffectParameters& owner);
+    void CreateMix(Ferrow_CEffectParametersMIDI& owner);
     /** Drops the references into the parameter manager (which deletes the parameters). */
     void Forget() noexcept;
 
@@ -47,28 +47,4 @@ class Modulation_FrameParameters
     float mLastMix = 0.0f;
 };
 
-/**
- * Sets a new parameter's step count and kind and hands it to the owner's parameter manager; returns it, or
- * deletes it and returns null when the manager refuses it (an identifier already present).
- */
-template <class T>
-QVR_CParameter<T>* AddParameter(QVR_CEffectParameters& owner, QVR_CParameter<T>* parameter, uint32_t steps,
-                                QVR_EParameterType kind);
 } // namespace Modulation
-
-#include "QVR_CEffectParameters.h"
-
-template <class T>
-QVR_CParameter<T>* Modulation::AddParameter(QVR_CEffectParameters& owner, QVR_CParameter<T>* parameter,
-                                            uint32_t steps, QVR_EParameterType kind)
-{
-    parameter->SetNumberOfSteps(steps);
-    parameter->SetType(kind);
-    owner.ParameterManager().AddParameter(parameter);
-    if (owner.ParameterManager().GetParameterByID(parameter->Identifier()) != parameter)
-    {
-        delete parameter;
-        return nullptr;
-    }
-    return parameter;
-}

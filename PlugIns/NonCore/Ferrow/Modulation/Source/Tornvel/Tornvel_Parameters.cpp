@@ -60,20 +60,15 @@ int32_t Tornvel_Parameters::EffectInit()
     mFrame.CreateMasterBypass(*this);
     mFrame.CreateMix(*this);
 
-    mSpeed = Modulation::AddParameter(
-        *this,
-        new QVR_CParameter<int>(ID::cSpeed, QVR_CString("Speed"), kSpeedFast,
-                                QVR_CStateTaperDelegate<int>(0, 2),
-                                QVR_CStateDisplayDelegate<int>(gBrovanSpeeds, 0), true),
-        3, QVR_eParameterType_Discrete);
-    mType = Modulation::AddParameter(*this,
-                                     new QVR_CParameter<int>(ID::cType, QVR_CString("Type"), 1,
-                                                             QVR_CStateTaperDelegate<int>(0, cNumTypes - 1),
-                                                             QVR_CStateDisplayDelegate<int>(gBrovanTypes, 0),
-                                                             true),
-                                     cNumTypes, QVR_eParameterType_Discrete);
-    mBalance = Modulation::AddParameter(
-        *this,
+    mSpeed = AddNewParameter(new QVR_CParameter<int>(ID::cSpeed, QVR_CString("Speed"), kSpeedFast,
+                                                     QVR_CStateTaperDelegate<int>(0, 2),
+                                                     QVR_CStateDisplayDelegate<int>(gBrovanSpeeds, 0), true),
+                             3, QVR_eParameterType_Discrete);
+    mType = AddNewParameter(new QVR_CParameter<int>(ID::cType, QVR_CString("Type"), 1,
+                                                    QVR_CStateTaperDelegate<int>(0, cNumTypes - 1),
+                                                    QVR_CStateDisplayDelegate<int>(gBrovanTypes, 0), true),
+                            cNumTypes, QVR_eParameterType_Discrete);
+    mBalance = AddNewParameter(
         new QVR_CParameter<float>(
             ID::cBalance, QVR_CString("Balance"), 46.5f, QVR_CLinearTaperDelegate<float, 0>(0.0f, 100.0f),
             QVR_CUnitDisplayDelegateDecorator<float>(Tornvel_CRatioDisplayDelegate<float>(), QVR_CString("")),

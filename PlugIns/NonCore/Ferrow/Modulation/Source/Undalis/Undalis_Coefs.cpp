@@ -1,11 +1,13 @@
 #include "Undalis_Coefs.h"
 
+#include "Undalis_PhaseTables.h"
 #include "Undalis_Tapers.h"
 
 #include "Delay_SyncDivisions.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace Undalis
 {
@@ -13,6 +15,8 @@ namespace
 {
 constexpr double cPi = 3.141592653589793;
 constexpr double cInputLowShelfGain = 0.7079457843841379; // -3 dB
+constexpr float cChorusOutLevel = 0.63095737f;            // -4 dB
+constexpr float cVibratoOutLevel = 0.7943282f;            // -2 dB
 
 /** A lag pair (1 - p, -p) with p = exp(-2 pi f / rate); no lag (1, 0) for f <= 0 or f at half the rate. */
 void LagPair(float& a, float& b, double f, double rate) noexcept
@@ -100,5 +104,21 @@ void SetInputFilters(SUndalisCoefs& c, float baseRate) noexcept
     c.mFilter[2][0] = static_cast<float>(high);
     c.mFilter[2][1] = static_cast<float>((1.0 - high) / 2.0);
     c.mFilter[2][2] = -c.mFilter[2][1];
+}
+SUndalisLFO ComputeUndalisCoefs(SUndalisCoefs& c, const SUndalisValues& v, float sampleRate,
+                                bool stereoInput) noexcept
+{
+    const float base = BaseRate(sampleRate);
+    c.mLeakLow = c.mLeakHigh = v.mLeak;
+    std::memcpy(c.mTable, PhaseFilterTable(stereoInput, base), sizeof(c.mTable));
+    float knob = 0.0f, hz = 0.0f;
+    SpeedAndRate(v.mRate * 0.1f, v.mTempo / 60.0f, v.mSync, knob, hz);
+    const SUndalisLFO lfo = CalculateSpeedIntensityCoefs(c, knob, v.mDepth * 0.1f, hz, base);
+    c.mDryGain = v.mChorus ? cChorusOutLevel : 0.0f;
+    c.mWetGain = v.mWetScale * (v.mChorus ? cChorusOutLevel : cVibratoOutLevel);
+    SetInputFilters(c, base);
+    c.mVolume = v.mVolume * 0.1f;
+    c.mInputChannels = stereoInput ? 2 : 1;
+    return lfo;
 }
 } // namespace Undalis

@@ -55,4 +55,19 @@ SUndalisLFO CalculateSpeedIntensityCoefs(SUndalisCoefs& coefs, float k, float d,
 /** Fields 13 to 21: the input high shelf (15 kHz, 0.5 above), low shelf (120 Hz, -3 dB below) and 10 Hz
     high-pass at base rate fs'. */
 void SetInputFilters(SUndalisCoefs& coefs, float baseRate) noexcept;
+/** The settings a packet is computed from, in the parameters' own units (knobs 0..10). */
+struct SUndalisValues
+{
+    float mRate = 3.5f, mDepth = 5.0f, mVolume = 10.0f;
+    bool mChorus = true;
+    int32_t mSync = 0;
+    float mTempo = 120.0f; ///< beats per minute
+    float mLeak = 0.05f;   ///< all-pass leak
+    float mWetScale = 0.81450625f;
+};
+
+/** The whole packet for the settings at the host rate and input format (the phase table included). Needs
+    the tapers filled. Returns the LFO fields a new state starts from. */
+SUndalisLFO ComputeUndalisCoefs(SUndalisCoefs& coefs, const SUndalisValues& values, float sampleRate,
+                                bool stereoInput) noexcept;
 } // namespace Undalis

@@ -1,11 +1,13 @@
 #include "Undalis_Parameters.h"
 
+#include "Undalis_PhaseTables.h"
 #include "Undalis_Tapers.h"
 
 #include "Delay_CompareActiveChunk.h"
 #include "Delay_SyncDivisions.h"
 
 #include "QVR_CBinaryDisplayDelegate.h"
+#include "QVR_CHostServices.h"
 #include "QVR_CBinaryTaperDelegate.h"
 #include "QVR_CLinearTaperDelegate.h"
 #include "QVR_CNumberDisplayDelegate.h"
@@ -32,9 +34,6 @@ const char* cKelvrySyncModeStrings[15] = {
 
 namespace
 {
-constexpr float cChorusOutLevel = 0.63095737f; // -4 dB
-constexpr float cVibratoOutLevel = 0.7943282f; // -2 dB
-
 bool IsID(const char* id, const char* expected)
 {
     return id != nullptr && std::strcmp(id, expected) == 0;
@@ -77,16 +76,14 @@ int32_t Undalis_Parameters::EffectInit()
     mFrame.CreateMasterBypass(*this);
     mFrame.CreateMix(*this);
     constexpr auto continuous = QVR_eParameterType_Continuous;
-    mRate = Modulation::AddParameter(*this, Knob(ID::cRate, "Rate", 3.5f), 101, continuous);
-    mDepth = Modulation::AddParameter(*this, Knob(ID::cDepth, "Depth", 5.0f), 101, continuous);
-    mVolume = Modulation::AddParameter(*this, Knob(ID::cVolume, "Volume", 10.0f), 101, continuous);
-    mMode = Modulation::AddParameter(
-        *this,
+    mRate = AddNewParameter(Knob(ID::cRate, "Rate", 3.5f), 101, continuous);
+    mDepth = AddNewParameter(Knob(ID::cDepth, "Depth", 5.0f), 101, continuous);
+    mVolume = AddNewParameter(Knob(ID::cVolume, "Volume", 10.0f), 101, continuous);
+    mMode = AddNewParameter(
         new QVR_CParameter<bool>(ID::cMode, QVR_CString("Mode"), true, QVR_CBinaryTaperDelegate<bool>(),
                                  QVR_CBinaryDisplayDelegate<bool>("Vibrato", "Chorus"), true),
         2, QVR_eParameterType_Discrete);
-    mSync = Modulation::AddParameter(
-        *this,
+    mSync = AddNewParameter(
         new QVR_CParameter<int>(ID::cSync, QVR_CString("Sync"), 0, QVR_CStateTaperDelegate<int>(0, 13),
                                 QVR_CStateDisplayDelegate<int>(cKelvrySyncModeStrings, 0), true),
         14, QVR_eParameterType_Discrete);
@@ -167,27 +164,72 @@ int32_t Undalis_Parameters::UndalisCoefs_ProcessFunction(QVR_CPacket& packet)
         !mRate->GetValueAsFloat(&rate) || !mMode->GetValueAsBool(&chorus) || !mSync->GetValueAsInt32(&sync))
         return QVR_ERROR_NULL_OBJECT;
     mSyncIndex = sync;
-    const float base = BaseRate(SampleRate());
-    SUndalisCoefs& c = mScratch;
-    c.mLeakLow = c.mLeakHigh = mLeak;
     mVolumeScaled = volume * 0.1f;
     mRateScaled = rate * 0.1f;
     mDepthScaled = depth * 0.1f;
-    float knob = 0.0f, hz = 0.0f;
-    SpeedAndRate(mRateScaled, mTempo / 60.0f, mSyncIndex, knob, hz);
-    mLastLFO = CalculateSpeedIntensityCoefs(c, knob, mDepthScaled, hz, base);
     mChorusMode = chorus;
-    c.mDryGain = chorus ? cChorusOutLevel : 0.0f;
-    c.mWetGain = mWetScale * (chorus ? cChorusOutLevel : cVibratoOutLevel);
-    SetInputFilters(c, base);
-    c.mVolume = mVolumeScaled;
     QVR_EStemFormat input = QVR_eStemFormat_Mono;
     if (const QVR_VController* controller = Controller())
         controller->GetInputStemFormat(&input);
+
+    SUndalisValues values;
+    values.mRate = rate;
+    values.mDepth = depth;
+    values.mVolume = volume;
+    values.mChorus = chorus;
+    values.mSync = sync;
+    values.mTempo = mTempo;
+    values.mLeak = mLeak;
+    values.mWetScale = mWetScale;
+    SUndalisCoefs& c = mScratch;
+    mLastLFO = ComputeUndalisCoefs(c, values, SampleRate(), input == QVR_eStemFormat_Stereo);
+    // A host whose input format is neither mono nor stereo runs the mono render on its first channel.
     c.mInputChannels = static_cast<int32_t>(input) & 0xFFFF;
+    std::memcpy(mLastFilters, c.mFilter, sizeof(mLastFilters));
+    mHaveFilters = true;
 
     packet.mSize = sizeof(SUndalisCoefs);
     std::memcpy(packet.mData.Get(sizeof(SUndalisCoefs)), &c, sizeof(SUndalisCoefs));
+    return QVR_SUCCESS;
+}
+
+bool Undalis_Parameters::StereoInput() const
+{
+    QVR_EStemFormat input = QVR_eStemFormat_Mono;
+    if (const QVR_VController* controller = Controller())
+        controller->GetInputStemFormat(&input);
+    return input == QVR_eStemFormat_Stereo;
+}
+
+int32_t Undalis_Parameters::ResetFieldData(int32_t field, void* block, uint32_t size) const
+{
+    if (field != kFieldState)
+        return QVR_CEffectParameters::ResetFieldData(field, block, size);
+    if (block == nullptr)
+        return QVR_ERROR_NULL_ARGUMENT;
+    if (size != sizeof(SUndalisState))
+    {
+        QVR_CHostServices::HandleAssertFailure(__FILE__, __LINE__, "inDataSize == sizeof( SUndalisState )",
+                                               QVR_CHostServices::cAssertFlags);
+        return QVR_ERROR_INVALID_ARGUMENT;
+    }
+    const float rate = SampleRate();
+    SUndalisSeed seed;
+    seed.mVolume = mHaveFilters ? mVolumeScaled : 1.0f;
+    if (mHaveFilters)
+        std::memcpy(seed.mFilters, mLastFilters, sizeof(seed.mFilters));
+    else
+    {
+        // Before the first packet: the filters of this rate, as the first packet will bring them.
+        SUndalisCoefs coefs{};
+        SetInputFilters(coefs, BaseRate(rate));
+        std::memcpy(seed.mFilters, coefs.mFilter, sizeof(seed.mFilters));
+    }
+    seed.mLFORise = mLastLFO.mRise;
+    seed.mBypass = mFrame.LastBypass();
+    seed.mOneMinusMix = mFrame.LastMix();
+    std::memset(block, 0, size);
+    ResetUndalisState(*static_cast<SUndalisState*>(block), rate, StereoInput(), seed);
     return QVR_SUCCESS;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 /** Undalis::Undalis_Parameters: the photocell phaser's parameter object. */
 #include "Undalis_Coefs.h"
+#include "Undalis_State.h"
 
 #include "Ferrow_CEffectParametersMIDI.h"
 #include "Modulation_FrameParameters.h"
@@ -53,6 +54,11 @@ class Undalis_Parameters : public Ferrow_CEffectParametersMIDI
     int32_t TimerWakeup() override;
     int32_t EffectInit() override;
 
+    /** Field 6: the state for the controller's rate and input format, started from the last packets; a block
+        of a size other than 1880 bytes is reported and answered with -20043, unwritten. Other fields are
+        zero-filled. */
+    int32_t ResetFieldData(int32_t field, void* block, uint32_t size) const override;
+
     /** Port 5. -20004, packet untouched, when a parameter is missing or unreadable. */
     int32_t UndalisCoefs_ProcessFunction(QVR_CPacket& packet);
 
@@ -64,6 +70,8 @@ class Undalis_Parameters : public Ferrow_CEffectParametersMIDI
 
   private:
     float SampleRate() const;
+    /** Whether the host's input is stereo (the phase table and the render follow it). */
+    bool StereoInput() const;
 
     Modulation::Modulation_FrameParameters mFrame;
     QVR_CParameter<float>* mRate = nullptr;
@@ -81,6 +89,8 @@ class Undalis_Parameters : public Ferrow_CEffectParametersMIDI
         0.35; ///< the Rate default (3.5 of 10): Sync Off before any Rate move restores it
     double mRememberedSync = 0.0;
     SUndalisLFO mLastLFO{};
-    SUndalisCoefs mScratch{}; ///< the packet being built (4 KiB: kept off the stack)
+    float mLastFilters[3][3]{};
+    bool mHaveFilters = false; ///< a packet has been computed (the filter copies are valid)
+    SUndalisCoefs mScratch{};  ///< the packet being built (4 KiB: kept off the stack)
 };
 } // namespace Undalis
