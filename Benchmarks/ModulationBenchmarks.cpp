@@ -12,20 +12,9 @@ namespace
 {
 constexpr int32_t cHostBuffer = 512;
 
-void Report(benchmark::State& run, float rate)
+/** Runs a stereo instance on noise, one host buffer per iteration, and reports the cost per audio second. */
+template <class Instance> void RunStereo(benchmark::State& run, float rate, Instance& instance)
 {
-    const double audioSeconds = cHostBuffer / static_cast<double>(rate);
-    run.counters["cpu_ms_per_audio_s"] = benchmark::Counter(
-        audioSeconds / 1000.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    run.counters["x_realtime"] =
-        benchmark::Counter(audioSeconds, benchmark::Counter::kIsIterationInvariantRate);
-}
-
-/** The rotary speaker, stereo in and out, "122" turning fast: every path runs. */
-void BM_TornvelProcess(benchmark::State& run)
-{
-    const auto rate = static_cast<float>(run.range(0));
-    TornvelTest::Rotary rotary(rate, 2, 2);
     std::vector<float> left = TestSignals::Noise(cHostBuffer, 1, 0.3f),
                        right = TestSignals::Noise(cHostBuffer, 2, 0.3f);
     std::vector<float> outLeft(cHostBuffer), outRight(cHostBuffer);
@@ -33,11 +22,22 @@ void BM_TornvelProcess(benchmark::State& run)
     float* outputs[2] = {outLeft.data(), outRight.data()};
     for (auto _ : run)
     {
-        rotary.Process(inputs, outputs, cHostBuffer);
+        instance.Process(inputs, outputs, cHostBuffer);
         benchmark::DoNotOptimize(outLeft.data());
         benchmark::ClobberMemory();
     }
-    Report(run, rate);
+    const double audioSeconds = cHostBuffer / static_cast<double>(rate);
+    run.counters["cpu_ms_per_audio_s"] = benchmark::Counter(
+        audioSeconds / 1000.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    run.counters["x_realtime"] = benchmark::Counter(audioSeconds, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+/** The rotary speaker, stereo in and out, "122" turning fast: every path runs. */
+void BM_TornvelProcess(benchmark::State& run)
+{
+    const auto rate = static_cast<float>(run.range(0));
+    TornvelTest::Rotary rotary(rate, 2, 2);
+    RunStereo(run, rate, rotary);
 }
 BENCHMARK(BM_TornvelProcess)->ArgName("rate")->Arg(44100)->Arg(48000)->Arg(96000)->Arg(192000);
 
@@ -46,18 +46,7 @@ void BM_UndalisProcess(benchmark::State& run)
 {
     const auto rate = static_cast<float>(run.range(0));
     UndalisTest::Phaser phaser(rate, true);
-    std::vector<float> left = TestSignals::Noise(cHostBuffer, 1, 0.3f),
-                       right = TestSignals::Noise(cHostBuffer, 2, 0.3f);
-    std::vector<float> outLeft(cHostBuffer), outRight(cHostBuffer);
-    float* inputs[2] = {left.data(), right.data()};
-    float* outputs[2] = {outLeft.data(), outRight.data()};
-    for (auto _ : run)
-    {
-        phaser.Process(inputs, outputs, cHostBuffer);
-        benchmark::DoNotOptimize(outLeft.data());
-        benchmark::ClobberMemory();
-    }
-    Report(run, rate);
+    RunStereo(run, rate, phaser);
 }
 BENCHMARK(BM_UndalisProcess)->ArgName("rate")->Arg(44100)->Arg(48000)->Arg(96000)->Arg(192000);
 } // namespace

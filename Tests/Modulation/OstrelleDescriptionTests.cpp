@@ -3,9 +3,7 @@
 #include "EditorFixtures.h"
 #include "HostFixtures.h"
 
-#include "QVRHost_ComponentChoice.h"
-#include "QVRHost_HostedEffect.h"
-#include "QVRHost_Processor.h"
+#include "HostedRun.h"
 
 #include "QVRDescriptionTypes.h"
 #include "Signals.h"
@@ -80,28 +78,13 @@ class OstrelleInTheHost : public ::testing::TestWithParam<LayoutCase>
 TEST_P(OstrelleInTheHost, ProcessesAToneInItsLayout)
 {
     const LayoutCase c = GetParam();
-    std::string error;
-    auto hosted = QVRHost::HostedEffect::Open(QVRTest::BundlePath("Ostrelle"), {}, error);
-    ASSERT_NE(hosted, nullptr) << error;
-    const ComponentRecord* component =
-        QVRHost::ChooseComponent(hosted->Effect(), c.rate, c.stems, c.stems, error);
-    ASSERT_NE(component, nullptr) << error;
-    ASSERT_TRUE(hosted->OpenInstance(*component, c.rate, 120.0, error)) << error;
-    ASSERT_TRUE(hosted->StartProcessing(100, error)) << error;
-    QVRHost::Processor& p = *hosted->GetProcessor();
-    ASSERT_EQ(p.OutputChannels(), c.stems & 0xFFFF);
-
-    const std::vector<float> tone = TestSignals::Sine(100, 1000.0, c.rate, 0.5);
-    std::vector<std::vector<float>> ins(2, tone), outs(2, std::vector<float>(100, 0.0f));
-    float* in[2] = {ins[0].data(), ins[1].data()};
-    float* out[2] = {outs[0].data(), outs[1].data()};
-    double energy = 0.0;
-    for (int call = 0; call < 40; ++call)
-    {
-        p.Process(in, out, 100);
-        energy += TestSignals::Rms(outs[0]);
-    }
-    EXPECT_GT(energy, 1.0);
+    QVRTest::HostedRun run;
+    ASSERT_NO_FATAL_FAILURE(run.Start(QVRTest::BundlePath("Ostrelle"), c.rate, c.stems, c.stems));
+    ASSERT_NO_FATAL_FAILURE(run.StartProcessing(100));
+    const std::vector<std::vector<float>> out = run.Render(TestSignals::Sine(4000, 1000.0, c.rate, 0.5), 100);
+    ASSERT_EQ(out.size(), static_cast<size_t>(c.stems & 0xFFFF));
+    for (const std::vector<float>& channel : out)
+        EXPECT_GT(TestSignals::Rms(channel), 0.05);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ostrelle, OstrelleInTheHost,

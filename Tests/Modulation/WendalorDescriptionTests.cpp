@@ -3,10 +3,8 @@
 #include "EditorFixtures.h"
 #include "HostFixtures.h"
 
-#include "QVRHost_ComponentChoice.h"
+#include "HostedRun.h"
 #include "QVRHost_EffectInstance.h"
-#include "QVRHost_HostedEffect.h"
-#include "QVRHost_Processor.h"
 
 #include "QVRDescriptionTypes.h"
 #include "QVR_IYCBEffectGUI_Icon.h"
@@ -110,30 +108,13 @@ class WendalorInTheHost : public ::testing::TestWithParam<LayoutCase>
 TEST_P(WendalorInTheHost, ProcessesAToneInEveryChannelLayout)
 {
     const LayoutCase c = GetParam();
-    std::string error;
-    auto hosted = QVRHost::HostedEffect::Open(QVRTest::BundlePath("Wendalor"), {}, error);
-    ASSERT_NE(hosted, nullptr) << error;
-    const ComponentRecord* component =
-        QVRHost::ChooseComponent(hosted->Effect(), c.rate, c.input, c.output, error);
-    ASSERT_NE(component, nullptr) << error;
-    ASSERT_TRUE(hosted->OpenInstance(*component, c.rate, 120.0, error)) << error;
-    ASSERT_TRUE(hosted->StartProcessing(100, error)) << error;
-    QVRHost::Processor& p = *hosted->GetProcessor();
-    ASSERT_EQ(p.InputChannels(), c.input & 0xFFFF);
-    ASSERT_EQ(p.OutputChannels(), c.output & 0xFFFF);
-
-    const std::vector<float> tone = TestSignals::Sine(100, 1000.0, c.rate, 0.5);
-    std::vector<std::vector<float>> ins(2, tone), outs(2, std::vector<float>(100, 0.0f));
-    float* in[2] = {ins[0].data(), ins[1].data()};
-    float* out[2] = {outs[0].data(), outs[1].data()};
-    double energy = 0.0;
-    for (int call = 0; call < 40; ++call)
-    {
-        p.Process(in, out, 100);
-        for (int ch = 0; ch < p.OutputChannels(); ++ch)
-            energy += TestSignals::Rms(outs[static_cast<size_t>(ch)]);
-    }
-    EXPECT_GT(energy, 1.0);
+    QVRTest::HostedRun run;
+    ASSERT_NO_FATAL_FAILURE(run.Start(QVRTest::BundlePath("Wendalor"), c.rate, c.input, c.output));
+    ASSERT_NO_FATAL_FAILURE(run.StartProcessing(100));
+    const std::vector<std::vector<float>> out = run.Render(TestSignals::Sine(4000, 1000.0, c.rate, 0.5), 100);
+    ASSERT_EQ(out.size(), static_cast<size_t>(c.output & 0xFFFF));
+    for (const std::vector<float>& channel : out)
+        EXPECT_GT(TestSignals::Rms(channel), 0.05);
 }
 
 INSTANTIATE_TEST_SUITE_P(

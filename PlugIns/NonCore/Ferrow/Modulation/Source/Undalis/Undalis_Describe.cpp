@@ -4,6 +4,7 @@
 #include "Undalis_Parameters.h"
 
 #include "GUI/Modulation_GUI_Juce.h"
+#include "Modulation_Describe.h"
 
 #include "QVRAlgorithmContext.h"
 #include "QVR_CHostServices.h"
@@ -20,18 +21,6 @@ namespace
 constexpr const char* cName = "Ostrelle";
 constexpr const char* cAcceleratorLibrary = "Undalis.dll";
 constexpr uint32_t cDataInPortType = 1;
-
-void ReportIfFailed(int32_t err, int32_t line)
-{
-    if (err != QVR_SUCCESS)
-        QVR_CHostServices::HandleAssertFailure(__FILE__, line, "QVR_SUCCESS == err",
-                                               QVR_CHostServices::cAssertFlags);
-}
-
-template <class T> void* ProcAddress(T* procedure)
-{
-    return reinterpret_cast<void*>(procedure);
-}
 
 struct SMap
 {
@@ -63,34 +52,17 @@ const SFamily cFamilies[3] = {
 
 int32_t UndalisDescribeAlgComponent(QVR_IComponentDescriptor& component)
 {
-    int32_t err = QVR_SUCCESS;
-    const auto step = [&err](int32_t result, int32_t line)
-    {
-        err |= result;
-        ReportIfFailed(err, line);
-    };
-    step(component.AddAudioIn(0), __LINE__);
-    step(component.AddAudioOut(1), __LINE__);
-    step(component.AddAudioBufferLength(2), __LINE__);
-    step(component.AddDataInPort(3, sizeof(int32_t), cDataInPortType), __LINE__);
-    step(component.AddDataInPort(4, sizeof(float), cDataInPortType), __LINE__);
+    Modulation::CDescriptionSteps step;
+    step.FrameFields(component);
     step(component.AddDataInPort(kFieldCoefs, sizeof(SUndalisCoefs), cDataInPortType), __LINE__);
     step(component.AddPrivateData(kFieldState, sizeof(SUndalisState), 0), __LINE__);
 
     for (const SMap& m : cMaps)
     {
-        QVR_IPropertyMap* map = component.NewPropertyMap();
+        QVR_IPropertyMap* map =
+            step.NewMap(component, QVR_FourCC("Ostp"), m.mStems, m.mStems, m.mNativeID, m.mConfigurationID);
         if (map == nullptr)
             return QVR_ERROR_NULL_OBJECT;
-        step(map->AddProperty(QVR_eProperty_ManufacturerID, static_cast<int32_t>(QVR_FourCC("Tlbr"))),
-             __LINE__);
-        step(map->AddProperty(QVR_eProperty_ProductID, static_cast<int32_t>(QVR_FourCC("Ostp"))), __LINE__);
-        step(map->AddProperty(QVR_eProperty_60, 1), __LINE__);
-        step(map->AddProperty(QVR_eProperty_InputStemFormat, m.mStems), __LINE__);
-        step(map->AddProperty(QVR_eProperty_OutputStemFormat, m.mStems), __LINE__);
-        step(map->AddProperty(QVR_eProperty_NativePlugInID, static_cast<int32_t>(m.mNativeID)), __LINE__);
-        step(map->AddProperty(QVR_eProperty_ConfigurationPlugInID, static_cast<int32_t>(m.mConfigurationID)),
-             __LINE__);
         uint32_t procID = 0;
         for (const SFamily& f : cFamilies)
         {
@@ -110,46 +82,33 @@ int32_t UndalisDescribeAlgComponent(QVR_IComponentDescriptor& component)
                  __LINE__);
         }
     }
-    return err;
+    return step.Result();
 }
+
+namespace
+{
+Modulation::SModelDescription Model()
+{
+    using namespace Modulation;
+    return {cEffectID,
+            QVR_FourCC("OSTM"),
+            cName,
+            {"Ostrelle", "Ostrl", "Ost"},
+            "Ostr_Elle_PageTable.xml",
+            ProcAddress(&Undalis_Parameters::Create),
+            ProcAddress(&Modulation_GUI_Juce<eModulationModelType_Undalis>::Create),
+            nullptr, // no icon
+            &UndalisDescribeAlgComponent};
+}
+} // namespace
 
 int32_t Undalis_GetPlugInDescription(QVR_IEffectDescriptor* effect)
 {
-    if (effect == nullptr)
-        return QVR_ERROR_NULL_OBJECT;
-    QVR_IComponentDescriptor* component = effect->NewComponentDescriptor();
-    if (component == nullptr)
-        return QVR_ERROR_NULL_OBJECT;
-    component->Clear();
-    int32_t err = UndalisDescribeAlgComponent(*component);
-    if (err == QVR_SUCCESS)
-        err = effect->AddComponent(component);
-    ReportIfFailed(err, __LINE__);
-
-    effect->AddName("Ostrelle");
-    effect->AddName("Ostrl");
-    effect->AddName("Ost");
-    effect->AddResourceInfo(QVR_eResourceType_PageTable, "Ostr_Elle_PageTable.xml");
-    effect->AddCategory(QVR_eCategory_Modulation);
-    effect->AddProcPtr(ProcAddress(&Undalis_Parameters::Create), QVR_eProcPtr_EffectParameters);
-    effect->AddProcPtr(
-        ProcAddress(&Modulation::Modulation_GUI_Juce<Modulation::eModulationModelType_Undalis>::Create),
-        QVR_eProcPtr_EffectGUI);
-    // A failed component leaves an effect the host could not run: its code is passed on, so the effect is
-    // not added.
-    return err;
+    return Modulation::DescribeEffect(effect, Model());
 }
 
 int32_t GetEffectDescriptions(QVR_ICollection* collection)
 {
-    QVR_IEffectDescriptor* effect = collection != nullptr ? collection->NewDescriptor() : nullptr;
-    if (effect == nullptr)
-        return QVR_ERROR_NULL_OBJECT;
-    effect->AddControlMIDINode(QVR_FourCC("OSTM"), 0, cName, 1);
-    int32_t result = Undalis_GetPlugInDescription(effect);
-    if (result == QVR_SUCCESS)
-        result = collection->AddEffect(cEffectID, effect);
-    collection->AddPackageName(cName);
-    return result;
+    return Modulation::DescribeModel(collection, Model());
 }
 } // namespace Undalis
