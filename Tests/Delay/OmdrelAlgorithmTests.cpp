@@ -1,4 +1,5 @@
 // The tape-loop echo's process function, judged by what it does to impulses, sines, noise and silence.
+#include "DelaySignals.h"
 #include "OmdrelRig.h"
 #include "Signals.h"
 
@@ -11,16 +12,8 @@ namespace
 {
 using namespace OmdrelTest;
 using namespace TestSignals;
-
-std::size_t Samples(double seconds, float rate)
-{
-    return static_cast<std::size_t>(seconds * rate + 0.5);
-}
-
-std::vector<float> Silence(double seconds, float rate)
-{
-    return std::vector<float>(Samples(seconds, rate), 0.0f);
-}
+using DelayTest::Samples;
+using DelayTest::Silence;
 
 /** A sine burst of `seconds`, then silence up to `total` seconds. */
 std::vector<float> Burst(double frequency, double seconds, double total, float rate, double amplitude = 0.1)

@@ -3,6 +3,7 @@
 // state block filled by its reset, the up/down-sampler block set up for the rate, and a context record
 // pointing at all of it. Render() feeds a signal through the process function in host buffers of a
 // chosen length, each call on exactly-sized copies so AddressSanitizer sees any access past them.
+#include "DelaySignals.h"
 #include "Omdrel_AlgContext.h"
 #include "Omdrel_Algorithm.h"
 #include "Omdrel_CoefsCompute.h"
@@ -18,11 +19,7 @@ namespace OmdrelTest
 {
 using Omdrel::SOmdrelMiscValues;
 
-/** Left and right output (right empty for a mono instance). */
-struct Stereo
-{
-    std::vector<float> left, right;
-};
+using DelayTest::Stereo;
 
 /** Block length of the rate family a host rate falls in. */
 inline int32_t BlockLengthFor(float sampleRate)
@@ -61,22 +58,9 @@ class Echo
     /** The whole signal in host buffers of `hostBuffer` samples (right ignored for a mono instance). */
     Stereo Render(const std::vector<float>& left, const std::vector<float>& right, std::size_t hostBuffer)
     {
-        Stereo out;
-        out.left.reserve(left.size());
-        out.right.reserve(mStereo ? left.size() : 0);
-        for (std::size_t start = 0; start < left.size(); start += hostBuffer)
-        {
-            const std::size_t n = std::min(hostBuffer, left.size() - start);
-            std::vector<float> inL(left.begin() + start, left.begin() + start + n);
-            std::vector<float> inR(right.begin() + start, right.begin() + start + n);
-            std::vector<float> outL(n), outR(mStereo ? n : 0);
-            float* inputs[2] = {inL.data(), mStereo ? inR.data() : nullptr};
-            float* outputs[2] = {outL.data(), mStereo ? outR.data() : nullptr};
-            Process(inputs, outputs, static_cast<int32_t>(n));
-            out.left.insert(out.left.end(), outL.begin(), outL.end());
-            out.right.insert(out.right.end(), outR.begin(), outR.end());
-        }
-        return out;
+        return DelayTest::RenderInHostBuffers(left, right, hostBuffer, mStereo,
+                                              [this](float* const* in, float* const* out, int32_t n)
+                                              { Process(in, out, n); });
     }
     Stereo Render(const std::vector<float>& both, std::size_t hostBuffer)
     {

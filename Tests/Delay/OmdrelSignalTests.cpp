@@ -1,6 +1,7 @@
 // The tape-loop echo against its plain step-by-step reference, and the parts of its sound a listener hears
 // but the echo-time tests do not: the tape hiss, the wow and flutter, the comb in the feedback path and the
 // high-pass of the wet signal.
+#include "DelaySignals.h"
 #include "OmdrelReference.h"
 #include "OmdrelRig.h"
 #include "Signals.h"
@@ -20,11 +21,8 @@ namespace
 using namespace OmdrelTest;
 using namespace TestSignals;
 using Complex = std::complex<double>;
-
-std::size_t Samples(double seconds, float rate)
-{
-    return static_cast<std::size_t>(seconds * rate + 0.5);
-}
+using DelayTest::DelayModulation;
+using DelayTest::Samples;
 
 // ------------------------------------------------------------------------------------------- the reference
 
@@ -219,37 +217,6 @@ TEST(OmdrelHiss, SilenceCarriesTheHissThroughItsShelvesAtItsLevel)
 }
 
 // --------------------------------------------------------------------------------------------------- wow
-
-/**
- * The delay (samples, less its mean) by which a steady tone of `f0` reaches the output: the phase of the
- * output against the tone, averaged over each whole period.
- */
-std::vector<double> DelayModulation(const std::vector<float>& out, double f0, float fs, std::size_t period)
-{
-    std::vector<double> delay;
-    const double w = 2.0 * cPi * f0 / fs;
-    double unwrapped = 0.0, last = 0.0;
-    for (std::size_t start = 0; start + period <= out.size(); start += period / 4)
-    {
-        double re = 0.0, im = 0.0;
-        for (std::size_t i = start; i < start + period; ++i)
-        {
-            re += out[i] * std::cos(w * static_cast<double>(i));
-            im -= out[i] * std::sin(w * static_cast<double>(i));
-        }
-        const double phase = std::atan2(im, re);
-        unwrapped += std::remainder(phase - last, 2.0 * cPi);
-        last = phase;
-        delay.push_back(-unwrapped / w);
-    }
-    double mean = 0.0;
-    for (double d : delay)
-        mean += d;
-    mean /= static_cast<double>(delay.size());
-    for (double& d : delay)
-        d -= mean;
-    return delay;
-}
 
 TEST(OmdrelWow, TheEchoOfASteadyToneWobblesAtTheFourWowFrequencies)
 {

@@ -1,6 +1,4 @@
 # Validation findings on main that the owner of the bundle is fixing: each listed test is registered but disabled,
 # so CTest names it under "did not run" instead of failing every build. Remove a line when its bundle passes.
 set(QVR_VALIDATION_KNOWN_FINDINGS
-  # The placeholder process function passes its input through, NaN and infinities included.
-  validation.Quintlevy.TakesNonFiniteInputAsSilence
 )

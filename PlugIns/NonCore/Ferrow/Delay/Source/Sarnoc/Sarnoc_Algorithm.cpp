@@ -1,26 +1,466 @@
+// The bucket-brigade delay's process function. The model's stages, in their order, and the function that does
+// each (stages run over the span of a block one after another, each sample by sample):
+//
+//  per host buffer, each instance       ProcessRecord (blocks of B samples; a buffer ending mid-block leaves
+//                                       the block open and the next call finishes it)
+//  per block, before its first sample   BeginBlock:
+//   1. input gain glides to its target
+//   2. coefficients glide to the records; a new chorus record replaces the 600 Hz bell  SmoothParameters
+//   3. the clock LFO's phase steps; its value ramps to the new target across the block
+//   4. the bypass value glides; the cross-fade ramp of the block is set
+//  per sample                           ProcessSpan:
+//   5. trim, input meters, sum of the sides, 15 Hz high-pass                     ConditionInput
+//   6. up to 176.4/192 kHz, the input pot's RC loop around the soft clipper, down again   RunInputStage
+//   7. the last block's feedback subtracted, compressor, anti-alias low-pass and one-pole   IntoLine
+//   8. the stage line: stages written as the clock crosses them, the oldest cells read   ClockLine
+//   9. the line's curve after its leaky 400 Hz high-pass, reconstruction low-passes with leakage
+//                                                                               Reconstruct
+//      the expander, plus the clock noise                                       Expand
+//  10. wet filters (1500 Hz bell, 500 Hz shelf, 8.5 Hz high-pass, output low-pass)   Wet
+//      feedback filters (1920 Hz low-pass, two bells, 65 Hz shelf, 15 Hz high-pass) into the next
+//      block's feedback                                                         Feedback
+//  11. dry and wet mix with the mode gains, output trim, bypass cross-fade, output meters   ProcessSpan
 #include "Sarnoc_Algorithm.h"
 
+#include "Ferrow_UpDownBlock.h"
+#include "QVR_Finite.h"
+#include "QVR_Flush.h"
+
+#include <cmath>
 #include <cstring>
 
 namespace Sarnoc
 {
+namespace
+{
+constexpr float cWetScale = 0.3975461423397064f; // the wet path's level into the mix
+constexpr float cFeedbackBoost = 1.122f;         // the feedback path's gain after the subtraction
+constexpr float cCurveDrive = 4.2f;              // line level into its transfer curve
+constexpr float cCurveBias = 0.03f;              // the line's operating point on its curve
+constexpr float cExpanderSense = 0.447f;         // line level into the expander's detector
+constexpr float cInputLimit = 1.0e6f;            // far beyond any audio: keeps extreme input finite
+
+/**
+ * QVR::Flush's rule (|v| <= 3e-20 becomes 0, a NaN passes), written as one compare of the magnitude so that it
+ * compiles to a select: a data-dependent branch per section and sample, mispredicted on noisy audio, cost
+ * more than the rest of the section.
+ */
+inline float Flush(float v) noexcept
+{
+    return !(std::fabs(v) <= QVR::cFlushThresholdFloat) ? v : 0.0f;
+}
+static_assert(QVR::Flush(3.0e-20f) == 0.0f && QVR::Flush(-3.0e-20f) == 0.0f, "the same threshold, included");
+
+inline float Larger(float a, float b) noexcept
+{
+    return a > b ? a : b;
+}
+
+/** An input sample held within +-cInputLimit. */
+inline float Limited(float x) noexcept
+{
+    return x < -cInputLimit ? -cInputLimit : (x > cInputLimit ? cInputLimit : x);
+}
+
+/** A magnitude into a host meter slot. */
+inline void RaiseMeter(float* const* meters, int32_t slot, float peak) noexcept
+{
+    if (meters != nullptr && meters[slot] != nullptr && peak > *meters[slot])
+        *meters[slot] = peak;
+}
+
+inline float Lookup(const QVR_FastInterpolatedTableLookup<float, float>& lookup, const float* table, float x) noexcept
+{
+    return lookup.Lookup(table, x);
+}
+
+/** y = b0 x + b1 x1 - a1 y1, flushed. */
+inline float Run(SSarnocFirstOrder& f, float x) noexcept
+{
+    const float y = Flush(f.mB0 * x + f.mB1 * f.mX1 - f.mA1 * f.mY1);
+    f.mX1 = x;
+    f.mY1 = y;
+    return y;
+}
+
+/** Working b0, b1, 1.0, a1: y = b0 x + b1 x1 - a1 y1, flushed. */
+inline float Run(SSarnocSmoothedFirstOrder& f, float x) noexcept
+{
+    const float* c = f.mWorking;
+    const float y = Flush(c[0] * x + c[1] * f.mX1 - c[3] * f.mY1);
+    f.mX1 = x;
+    f.mY1 = y;
+    return y;
+}
+
+/** Transposed direct form II with working b0, b1, b2, a1, a2: y = b0 x + s1, flushed. */
+inline float RunBiquad(const float* c, float& s1, float& s2, float x) noexcept
+{
+    const float y = Flush(c[0] * x + s1);
+    s1 = c[1] * x + s2 - c[3] * y;
+    s2 = c[2] * x - c[4] * y;
+    return y;
+}
+inline float Run(SSarnocSmoothedBiquad& f, float x) noexcept
+{
+    return RunBiquad(f.mWorking, f.mS1, f.mS2, x);
+}
+inline float Run(SSarnocBiquad& f, float x) noexcept
+{
+    return RunBiquad(f.mWorking, f.mS1, f.mS2, x);
+}
+
+/** One envelope step: attack while the level rises above it, release otherwise. */
+inline float Follow(SSarnocEnvelope& e, float level) noexcept
+{
+    const float coef = e.mEnvelope < level ? e.mAttack : e.mRelease;
+    e.mEnvelope = Flush(level + (e.mEnvelope - level) * coef);
+    return e.mEnvelope;
+}
+
+inline float Glide(SSarnocSmoothed& s, float target) noexcept
+{
+    s.mCurrent = Flush(s.mCurrent + (target - s.mCurrent) * s.mCoef);
+    return s.mCurrent;
+}
+
+void Glide(SSarnocSmoothedBiquad& f, const SSarnocBiquadCoefs& t) noexcept
+{
+    const float target[5] = {t.mB0, t.mB1, t.mB2, t.mA1, t.mA2};
+    for (int i = 0; i < 5; ++i)
+        f.mWorking[i] = Glide(f.mPairs[i], target[i]);
+}
+
+void Glide(SSarnocSmoothedFirstOrder& f, const SSarnocFirstOrderCoefs& t) noexcept
+{
+    f.mWorking[0] = Glide(f.mPairs[0], t.mB0);
+    f.mWorking[1] = Glide(f.mPairs[1], t.mB1);
+    f.mWorking[2] = 1.0f;
+    f.mWorking[3] = Glide(f.mPairs[2], t.mA1);
+}
+
+bool IsComplete(const SSarnoc_Alg_Context& c, int32_t blockLength) noexcept
+{
+    return c.mInputs != nullptr && c.mOutputs != nullptr && c.mBufferLength != nullptr &&
+           c.mMasterBypass != nullptr && c.mCoefsMixGain != nullptr && c.mCoefsChorus != nullptr &&
+           c.mCoefsDelayTime != nullptr && c.mRing != nullptr && c.mState != nullptr &&
+           (blockLength == 64 || c.mUpDown != nullptr) && c.mInputs[0] != nullptr && c.mOutputs[0] != nullptr &&
+           (c.mState->mChannelMode != 0 || (c.mInputs[1] != nullptr && c.mOutputs[1] != nullptr));
+}
+
+/** Once per block: every smoothed value one step toward the records. */
+void SmoothParameters(SSarnoc_Alg_Context& c) noexcept
+{
+    SSarnocState& s = *c.mState;
+    const SSarnocCoefsMixGain& mix = *c.mCoefsMixGain;
+    const SSarnocCoefsChorusNoise& chorus = *c.mCoefsChorus;
+    const SSarnocCoefsDelayTime& time = *c.mCoefsDelayTime;
+
+    Glide(s.mLowPass1, time.mLowPass1);
+    Glide(s.mLowPass2, time.mLowPass2);
+    Glide(s.mLowPass3, time.mLowPass3);
+    Glide(s.mBell1500, time.mBell1500);
+    Glide(s.mOnePole, time.mOnePole);
+    Glide(s.mOutputLowPass, time.mOutputLowPass);
+
+    s.mWorkingDivider = Glide(s.mDivider, mix.mDivider);
+    s.mWorkingDrive = Glide(s.mDrive, mix.mDrive);
+    s.mWorkingInverseDrive = Glide(s.mInverseDrive, mix.mInverseDrive);
+    s.mWorkingHighPassLeak = Glide(s.mHighPassLeak, mix.mHighPassLeak);
+    s.mWorkingDelayOutputGain = Glide(s.mDelayOutputGain, mix.mDelayOutputGain);
+    s.mWorkingFeedbackGain = Glide(s.mFeedbackGain, chorus.mFeedbackGain);
+
+    const float wet = Glide(s.mWetGain, mix.mWetGain);
+    const float dry = Glide(s.mDryGain, mix.mDryGain);
+    s.mWorkingWet = wet * cWetScale;
+    s.mWorkingInputDry = dry * s.mModeGainB * s.mWorkingDivider;
+    s.mWorkingClippedDry = dry * s.mModeGainA;
+
+    s.mOutputGain = Flush(s.mOutputGain + (mix.mOutputGain - s.mOutputGain) * s.mOutputGainCoef);
+    s.mOutputGainWorking = s.mOutputGain;
+    s.mCurveRest = Lookup(s.mDelayCurveLookup, s.mDelayCurve, cCurveBias * s.mWorkingInverseDrive);
+
+    // The feedback bell is not smoothed: a new record (a new serial) replaces it whole.
+    if (chorus.mSerial != s.mLastSerial)
+    {
+        s.mLastSerial = chorus.mSerial;
+        const SSarnocBiquadCoefs& b = chorus.mFeedbackBell;
+        const float working[5] = {b.mB0, b.mB1, b.mB2, b.mA1, b.mA2};
+        std::memcpy(s.mFeedbackBell.mWorking, working, sizeof working);
+    }
+}
+
+/** Work done once at the start of every block, before its first sample. */
+template <int B> void BeginBlock(SSarnoc_Alg_Context& c) noexcept
+{
+    SSarnocState& s = *c.mState;
+    s.mInputGain = Flush(s.mInputGain + (c.mCoefsMixGain->mInputGain - s.mInputGain) * s.mInputGainCoef);
+    s.mInputGainWorking = s.mInputGain;
+
+    SmoothParameters(c);
+
+    // The clock LFO: its phase steps once per block, its value ramps to the table's value across the block.
+    const SSarnocCoefsChorusNoise& chorus = *c.mCoefsChorus;
+    double phase = s.mLfoPhase + chorus.mLfoPhaseStep;
+    if (phase > 1.0)
+        phase -= 1.0;
+    if (!(phase >= 0.0 && phase <= 1.0))
+        phase = 0.0; // a damaged record cannot push the phase off the table
+    s.mLfoPhase = phase;
+    // The record's lookup reads the state's table: it may not reach past the table's last point.
+    QVR_FastInterpolatedTableLookup<float, float> lfo = chorus.mLfo;
+    constexpr int32_t cLast = static_cast<int32_t>(sizeof s.mLfoTable / sizeof s.mLfoTable[0]) - 1;
+    if (!(lfo.mLastIndexInt >= 0 && lfo.mLastIndexInt <= cLast && lfo.mLastIndex <= static_cast<float>(cLast)))
+        lfo.mLastIndexInt = 0; // reads the first point
+    const float target = Lookup(lfo, s.mLfoTable, static_cast<float>(phase));
+    s.mCursor.mLfoStep = (target - s.mLfoValue) * (1.0f / static_cast<float>(B));
+
+    const float bypass = *c.mMasterBypass != 0 ? 1.0f : 0.0f;
+    s.mBypass = Flush(s.mBypass + (bypass - s.mBypass) * s.mBypassCoef);
+    s.mCursor.mBypassGain = s.mBypass;
+    s.mCursor.mBypassStep = (s.mBypass - s.mRampEnd) * (1.0f / static_cast<float>(B + 1));
+}
+
+/** Stage 6 on count base-rate samples: up-sample, the RC loop with the clipper inside, down-sample. */
+template <int B> void RunInputStage(SSarnoc_Alg_Context& c, float* __restrict x, int32_t count) noexcept
+{
+    constexpr int F = 64 / B;
+    SSarnocState& s = *c.mState;
+    const float drive = s.mWorkingDivider * c.mCoefsMixGain->mInputLowPassGain;
+    const float feedback = c.mCoefsMixGain->mInputLowPassA1;
+    float y = s.mSoftClipOut;
+    const auto clip = [&](float* v, int32_t n)
+    {
+        for (int32_t i = 0; i < n; ++i)
+        {
+            y = Lookup(s.mSoftClipLookup, s.mSoftClip, v[i] * drive - y * feedback);
+            v[i] = y;
+        }
+    };
+    if constexpr (F == 1)
+        clip(x, count);
+    else
+        Ferrow::ProcessOversampled(*static_cast<Ferrow::SUpDownBlock<B, F>*>(c.mUpDown), x, x, count, clip);
+    s.mSoftClipOut = y;
+}
+
+/** Stage 7: the inverted feedback, the compressor and the anti-alias filters; the line's input. */
+inline float IntoLine(SSarnocState& s, float clipped, int32_t position) noexcept
+{
+    float f = (clipped - s.mWorkingFeedbackGain * s.mDelayPath[position]) * cFeedbackBoost;
+    const float envelope = Follow(s.mCompressor, std::fabs(f));
+    f *= Lookup(s.mCompGainLookup, s.mCompGain, envelope);
+    return Run(s.mOnePole, Run(s.mLowPass1, f));
+}
+
+/**
+ * Stage 8, one sample: the write position advances by the clock increment; every stage it crosses takes the
+ * input interpolated at the moment of crossing; the output is read between the two oldest cells.
+ */
+inline float ClockLine(SSarnoc_Alg_Context& c, float input) noexcept
+{
+    SSarnocState& s = *c.mState;
+    const SSarnocCoefsDelayTime& time = *c.mCoefsDelayTime;
+    const SSarnocCoefsChorusNoise& chorus = *c.mCoefsChorus;
+    // The stage count masks the ring: only the two line lengths the model has are taken.
+    const int32_t stages = time.mStages == cSarnocExpandedStages ? cSarnocExpandedStages : cSarnocStages;
+    const int32_t mask = stages - 1;
+    const auto n = static_cast<float>(stages);
+    float* __restrict ring = c.mRing;
+
+    const float increment = (time.mLfoSpread * s.mLfoValue + time.mClockDepth) * chorus.mLfoDepth + time.mBaseClock;
+    float p = s.mWritePosition;
+    const float previous = s.mLineInput[0];
+    const auto before = static_cast<int32_t>(p);
+    p += increment;
+    const auto after = static_cast<int32_t>(p);
+    if (after > before && increment > 0.0f && p < 2.0f * n)
+    {
+        const float inverse = 1.0f / increment;
+        for (int32_t b = before + 1; b <= after; ++b)
+            ring[(b - 1) & mask] = previous + (1.0f - (p - static_cast<float>(b)) * inverse) * (input - previous);
+    }
+    if (p >= n)
+        p -= n;
+    if (!(p >= 0.0f && p < n))
+        p = 0.0f; // a damaged record: start the line over rather than leave the ring
+    s.mWritePosition = p;
+    s.mLineInput[0] = input;
+    s.mLfoValue += s.mCursor.mLfoStep;
+
+    const auto q = static_cast<int32_t>(p);
+    const float oldest = ring[q & mask];
+    return oldest + (ring[(q + 1) & mask] - oldest) * (p - static_cast<float>(q));
+}
+
+/** Stage 9, first part: the line's curve after its leaky high-pass, the reconstruction filters with leakage. */
+inline float Reconstruct(SSarnoc_Alg_Context& c, float line) noexcept
+{
+    SSarnocState& s = *c.mState;
+    // The 400 Hz high-pass leaks: its recursive part is scaled by the leak. Flushed like every recursion: left
+    // alone, its decay sticks on a denormal value for good.
+    const float u = line * s.mWorkingDrive * cCurveDrive;
+    const float z =
+        Flush(s.mCurveB0 * u + s.mWorkingHighPassLeak * (s.mCurveB1 * s.mCurveX1 - s.mCurveA1 * s.mCurveY1));
+    s.mCurveX1 = u;
+    s.mCurveY1 = z;
+    // The signal sits on the curve's operating point (the bias); the bias and the driven signal together are
+    // brought back by 1/drive, undoing the drive applied above. The curve's value at the operating point is
+    // taken off: the asymmetry stays, the constant does not (it would hold the expander open in silence and
+    // keep a rounding noise circulating for good).
+    const float t =
+        Lookup(s.mDelayCurveLookup, s.mDelayCurve, (z + cCurveBias) * s.mWorkingInverseDrive) - s.mCurveRest;
+    return Run(s.mLowPass3, Run(s.mLowPass2, t)) + c.mCoefsDelayTime->mLeakGain * t;
+}
+
+/** Stage 9, second part: the expander, then the clock noise (after it, so not expanded). */
+inline float Expand(SSarnoc_Alg_Context& c, float e) noexcept
+{
+    SSarnocState& s = *c.mState;
+    const SSarnocFirstOrderCoefs& noiseFilter = c.mCoefsChorus->mNoiseFilter;
+    s.mNoise = s.mNoise * 196314165u + 907633515u;
+    const float white = static_cast<float>(static_cast<int32_t>(s.mNoise)) * -4.656613e-10f;
+    const float noise =
+        Flush(noiseFilter.mB0 * white + noiseFilter.mB1 * s.mNoiseX1 - noiseFilter.mA1 * s.mNoiseY1);
+    s.mNoiseX1 = white;
+    s.mNoiseY1 = noise;
+
+    const float envelope = Follow(s.mExpander, std::fabs(e * cExpanderSense));
+    return Lookup(s.mExpGainLookup, s.mExpGain, envelope) * e * s.mWorkingDelayOutputGain + noise;
+}
+
+/** Stage 10, the wet signal. */
+inline float Wet(SSarnocState& s, float y) noexcept
+{
+    return Run(s.mOutputLowPass, Run(s.mOutputHighPass, Run(s.mLowShelf500, Run(s.mBell1500, y))));
+}
+
+/** Stage 10, the feedback signal: it goes to the next block at this position. */
+inline void Feedback(SSarnocState& s, float y, int32_t position) noexcept
+{
+    s.mFeedbackLowPassY1 = Flush(s.mFeedbackLowPassGain * y - s.mFeedbackLowPassFeedback * s.mFeedbackLowPassY1);
+    const float fed = Run(s.mFeedbackBell, Run(s.mFixedBell, s.mFeedbackLowPassY1));
+    s.mDelayPath[position] = Run(s.mFeedbackHighPass, Run(s.mLowShelf65, fed));
+}
+
+/** count samples of the current block, from `position` within it and `offset` within the host's buffers. */
+template <int B, bool Stereo>
+void ProcessSpan(SSarnoc_Alg_Context& c, int32_t offset, int32_t position, int32_t count) noexcept
+{
+    SSarnocState& s = *c.mState;
+    const float* in0 = c.mInputs[0] + offset;
+    const float* in1 = Stereo ? c.mInputs[1] + offset : in0;
+    float* out0 = c.mOutputs[0] + offset;
+    float* out1 = Stereo ? c.mOutputs[1] + offset : nullptr;
+
+    // The untouched inputs (non-finite samples as silence), read before any output is written: the host may
+    // hand the same buffer for both.
+    float dry0[B], dry1[B], scaled0[B], scaled1[B], sum[B];
+    QVR::CopyFiniteOrZero(in0, dry0, count);
+    if constexpr (Stereo)
+        QVR::CopyFiniteOrZero(in1, dry1, count);
+
+    // 5. Trim, meters, sum, 15 Hz high-pass.
+    const float gain = s.mInputGainWorking;
+    float peak0 = 0.0f, peak1 = 0.0f;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        const float x0 = Limited(dry0[i] * gain);
+        const float x1 = Stereo ? Limited(dry1[i] * gain) : x0;
+        scaled0[i] = x0;
+        scaled1[i] = x1;
+        peak0 = Larger(peak0, std::fabs(x0));
+        peak1 = Larger(peak1, std::fabs(x1));
+        sum[i] = Run(s.mInputHighPass, x0 + x1);
+    }
+    RaiseMeter(c.mMeters, kMeterInputLeft, peak0);
+    if constexpr (Stereo)
+        RaiseMeter(c.mMeters, kMeterInputRight, peak1);
+
+    // 6. The oversampled input stage, in place: sum[] becomes the clipped signal.
+    RunInputStage<B>(c, sum, count);
+
+    // 7 to 10, each stage over the span in turn: a stage's recursions stay in registers, and its short chain
+    // lets the processor overlap consecutive samples. Every stage sees the same samples in the same order as
+    // sample by sample (a feedback sample is read in 7 before 10 writes it, at the same position).
+    float line[B], wet[B];
+    for (int32_t i = 0; i < count; ++i)
+        line[i] = IntoLine(s, sum[i], position + i);
+    for (int32_t i = 0; i < count; ++i)
+        line[i] = ClockLine(c, line[i]);
+    for (int32_t i = 0; i < count; ++i)
+        line[i] = Reconstruct(c, line[i]);
+    for (int32_t i = 0; i < count; ++i)
+        line[i] = Expand(c, line[i]);
+    for (int32_t i = 0; i < count; ++i)
+        wet[i] = Wet(s, line[i]);
+    for (int32_t i = 0; i < count; ++i)
+        Feedback(s, line[i], position + i);
+
+    // 11. The mix, the output trim and the cross-fade with the untouched input.
+    const float inputDry = s.mWorkingInputDry, clippedDry = s.mWorkingClippedDry, wetTerm = s.mWorkingWet;
+    const float outputGain = s.mOutputGainWorking;
+    float r = s.mCursor.mBypassGain;
+    const float step = s.mCursor.mBypassStep;
+    peak0 = peak1 = 0.0f;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        const float mixed = sum[i] * clippedDry + wet[i] * wetTerm;
+        const float y0 = (scaled0[i] * inputDry + mixed) * outputGain * (1.0f - r) + dry0[i] * r;
+        out0[i] = y0;
+        peak0 = Larger(peak0, std::fabs(y0));
+        if constexpr (Stereo)
+        {
+            const float y1 = (scaled1[i] * inputDry + mixed) * outputGain * (1.0f - r) + dry1[i] * r;
+            out1[i] = y1;
+            peak1 = Larger(peak1, std::fabs(y1));
+        }
+        r += step;
+    }
+    s.mCursor.mBypassGain = r;
+    RaiseMeter(c.mMeters, kMeterOutputLeft, peak0);
+    if constexpr (Stereo)
+        RaiseMeter(c.mMeters, kMeterOutputRight, peak1);
+}
+
+template <int B> void ProcessRecord(SSarnoc_Alg_Context& c) noexcept
+{
+    if (!IsComplete(c, B))
+        return;
+    const int32_t n = *c.mBufferLength;
+    SSarnocState& s = *c.mState;
+    int32_t position = s.mCursor.mPosition;
+    if (position < 0 || position >= B)
+        position = 0;
+    for (int32_t offset = 0; offset < n;)
+    {
+        if (position == 0)
+            BeginBlock<B>(c);
+        const int32_t count = B - position < n - offset ? B - position : n - offset;
+        if (s.mChannelMode == 0)
+            ProcessSpan<B, true>(c, offset, position, count);
+        else
+            ProcessSpan<B, false>(c, offset, position, count);
+        offset += count;
+        position += count;
+        if (position == B)
+        {
+            s.mRampEnd = s.mCursor.mBypassGain;
+            position = 0;
+        }
+    }
+    s.mCursor.mPosition = position;
+}
+} // namespace
+
 template <int B>
 void Sarnoc_AlgorithmProcessFunction(SSarnoc_Alg_Context* const* begin, SSarnoc_Alg_Context* const* end) noexcept
 {
     if (begin == nullptr || end == nullptr)
         return;
     for (SSarnoc_Alg_Context* const* it = begin; it < end; ++it)
-    {
-        const SSarnoc_Alg_Context* c = *it;
-        if (c == nullptr || c->mInputs == nullptr || c->mOutputs == nullptr || c->mBufferLength == nullptr ||
-            c->mState == nullptr)
-            continue;
-        const int32_t n = *c->mBufferLength;
-        const int channels = c->mState->mChannelMode == 0 ? 2 : 1;
-        for (int ch = 0; ch < channels && n > 0; ++ch)
-            if (c->mInputs[ch] != nullptr && c->mOutputs[ch] != nullptr && c->mInputs[ch] != c->mOutputs[ch])
-                std::memmove(c->mOutputs[ch], c->mInputs[ch], sizeof(float) * static_cast<std::size_t>(n));
-    }
+        if (*it != nullptr)
+            ProcessRecord<B>(**it);
 }
 
 template void Sarnoc_AlgorithmProcessFunction<16>(SSarnoc_Alg_Context* const*, SSarnoc_Alg_Context* const*) noexcept;

@@ -13,6 +13,10 @@
 
 namespace Sarnoc
 {
+/** Stages of the line: 4096, or 16384 with the expanded delay. */
+inline constexpr int32_t cSarnocStages = 4096;
+inline constexpr int32_t cSarnocExpandedStages = 16384;
+
 /** Second-order section, a1, a2, b0, b1, b2 (the designer's own record). */
 using SSarnocBiquadCoefs = QVR_2ndOrderEQCoefs<float>;
 

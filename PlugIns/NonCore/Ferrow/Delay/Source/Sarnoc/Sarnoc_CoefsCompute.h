@@ -28,10 +28,6 @@ struct SSarnocValues
     float mDelay = 0.26f; ///< seconds: "Dly ", or the synced delay while "Sync" is on
 };
 
-/** Stages of the line: 4096, or 16384 with the expanded delay. */
-inline constexpr int32_t cSarnocStages = 4096;
-inline constexpr int32_t cSarnocExpandedStages = 16384;
-
 /** First-order coefficient of a cut-off f: -sin(pi/4 - w)/sin(pi/4 + w), w = pi min(f, fs/2)/fs. */
 double SarnocE(double frequency, double sampleRate);
 

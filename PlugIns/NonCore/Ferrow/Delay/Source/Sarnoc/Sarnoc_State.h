@@ -115,6 +115,7 @@ struct SSarnocState
     float mLfoValue;
     float mWritePosition;    ///< stages, 0 <= p < N
     float mCurveX1, mCurveY1, mCurveA1, mCurveB0, mCurveB1; ///< 400 Hz high-pass before the line's curve
+    float mCurveRest;        ///< the curve's value at its operating point (silence), for this block
     float mBypass, mBypassCoef, mRampEnd;
     float mInputGain, mInputGainCoef, mInputGainWorking;
     float mOutputGain, mOutputGainCoef, mOutputGainWorking;
