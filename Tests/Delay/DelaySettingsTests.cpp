@@ -146,4 +146,26 @@ INSTANTIATE_TEST_SUITE_P(Settings, DelayRestore,
                                     std::get<0>(info.param).name +
                                     (std::get<1>(info.param) ? "_Immediate" : "_Deferred");
                          });
+
+TEST(DelayRestoreAtAnotherTempo, ASyncedDelayFollowsTheTempoOfTheHostItIsRestoredInto)
+{
+    const std::string bundle = QVRTest::BundlePath("Marrowbay");
+    HostedRun original;
+    ASSERT_NO_FATAL_FAILURE(original.Start(bundle, cRate, QVR_eStemFormat_Stereo, QVR_eStemFormat_Stereo, 100.0));
+    ASSERT_EQ(original.Hosted().Idle(), 0);
+    ASSERT_NO_FATAL_FAILURE(original.Set("Sync", "Quarter Note"));
+    ASSERT_EQ(DelayText(original), "600 ms");
+    QVRHost::ChunkRecord saved;
+    ASSERT_EQ(original.Hosted().Instance()->SaveChunk(cSettings, &saved), 0);
+
+    HostedRun restored;
+    ASSERT_NO_FATAL_FAILURE(restored.Start(bundle, cRate, QVR_eStemFormat_Stereo, QVR_eStemFormat_Stereo, 120.0));
+    ASSERT_EQ(restored.Hosted().Idle(), 0);
+    ASSERT_EQ(restored.Hosted().Instance()->RestoreChunk(saved), 0);
+    ASSERT_EQ(restored.Hosted().Idle(), 0);
+    EXPECT_EQ(DelayText(restored), "500 ms") << "a quarter note at 120 BPM";
+    for (const auto& [id, value, text] : Values(restored))
+        if (id == "Sync")
+            EXPECT_EQ(text, "Quarter Note");
+}
 } // namespace

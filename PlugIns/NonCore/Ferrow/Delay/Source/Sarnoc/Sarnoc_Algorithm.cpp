@@ -228,12 +228,15 @@ template <int B> void RunInputStage(SSarnoc_Alg_Context& c, float* __restrict x,
     SSarnocState& s = *c.mState;
     const float drive = s.mWorkingDivider * c.mCoefsMixGain->mInputLowPassGain;
     const float feedback = c.mCoefsMixGain->mInputLowPassA1;
+    // Local copies: the samples written below could otherwise alias the state, and every step would reload it.
+    const QVR_FastInterpolatedTableLookup<float, float> lookup = s.mSoftClipLookup;
+    const float* const table = s.mSoftClip;
     float y = s.mSoftClipOut;
-    const auto clip = [&](float* v, int32_t n)
+    const auto clip = [&](float* __restrict v, int32_t n)
     {
         for (int32_t i = 0; i < n; ++i)
         {
-            y = Lookup(s.mSoftClipLookup, s.mSoftClip, v[i] * drive - y * feedback);
+            y = lookup.Lookup(table, v[i] * drive - y * feedback);
             v[i] = y;
         }
     };
@@ -254,43 +257,51 @@ inline float IntoLine(SSarnocState& s, float clipped, int32_t position) noexcept
 }
 
 /**
- * Stage 8, one sample: the write position advances by the clock increment; every stage it crosses takes the
- * input interpolated at the moment of crossing; the output is read between the two oldest cells.
+ * Stage 8 on count samples, in place: for each sample the write position advances by the clock increment;
+ * every stage it crosses takes the input interpolated at the moment of crossing; the output is read between
+ * the two oldest cells. The position, the LFO and the last input stay in locals through the span (the ring's
+ * cells are floats too, and writes to them would otherwise make every step reload them).
  */
-inline float ClockLine(SSarnoc_Alg_Context& c, float input) noexcept
+void ClockLine(SSarnoc_Alg_Context& c, float* __restrict x, int32_t count) noexcept
 {
     SSarnocState& s = *c.mState;
     const SSarnocCoefsDelayTime& time = *c.mCoefsDelayTime;
-    const SSarnocCoefsChorusNoise& chorus = *c.mCoefsChorus;
     // The stage count masks the ring: only the two line lengths the model has are taken.
     const int32_t stages = time.mStages == cSarnocExpandedStages ? cSarnocExpandedStages : cSarnocStages;
     const int32_t mask = stages - 1;
     const auto n = static_cast<float>(stages);
     float* __restrict ring = c.mRing;
+    const float spread = time.mLfoSpread, clockDepth = time.mClockDepth, baseClock = time.mBaseClock;
+    const float depth = c.mCoefsChorus->mLfoDepth, lfoStep = s.mCursor.mLfoStep;
 
-    const float increment = (time.mLfoSpread * s.mLfoValue + time.mClockDepth) * chorus.mLfoDepth + time.mBaseClock;
-    float p = s.mWritePosition;
-    const float previous = s.mLineInput[0];
-    const auto before = static_cast<int32_t>(p);
-    p += increment;
-    const auto after = static_cast<int32_t>(p);
-    if (after > before && increment > 0.0f && p < 2.0f * n)
+    float p = s.mWritePosition, lfo = s.mLfoValue, previous = s.mLineInput[0];
+    for (int32_t i = 0; i < count; ++i)
     {
-        const float inverse = 1.0f / increment;
-        for (int32_t b = before + 1; b <= after; ++b)
-            ring[(b - 1) & mask] = previous + (1.0f - (p - static_cast<float>(b)) * inverse) * (input - previous);
-    }
-    if (p >= n)
-        p -= n;
-    if (!(p >= 0.0f && p < n))
-        p = 0.0f; // a damaged record: start the line over rather than leave the ring
-    s.mWritePosition = p;
-    s.mLineInput[0] = input;
-    s.mLfoValue += s.mCursor.mLfoStep;
+        const float input = x[i];
+        const float increment = (spread * lfo + clockDepth) * depth + baseClock;
+        const auto before = static_cast<int32_t>(p);
+        p += increment;
+        const auto after = static_cast<int32_t>(p);
+        if (after > before && increment > 0.0f && p < 2.0f * n)
+        {
+            const float inverse = 1.0f / increment;
+            for (int32_t b = before + 1; b <= after; ++b)
+                ring[(b - 1) & mask] = previous + (1.0f - (p - static_cast<float>(b)) * inverse) * (input - previous);
+        }
+        if (p >= n)
+            p -= n;
+        if (!(p >= 0.0f && p < n))
+            p = 0.0f; // a damaged record: start the line over rather than leave the ring
+        previous = input;
+        lfo += lfoStep;
 
-    const auto q = static_cast<int32_t>(p);
-    const float oldest = ring[q & mask];
-    return oldest + (ring[(q + 1) & mask] - oldest) * (p - static_cast<float>(q));
+        const auto q = static_cast<int32_t>(p);
+        const float oldest = ring[q & mask];
+        x[i] = oldest + (ring[(q + 1) & mask] - oldest) * (p - static_cast<float>(q));
+    }
+    s.mWritePosition = p;
+    s.mLfoValue = lfo;
+    s.mLineInput[0] = previous;
 }
 
 /** Stage 9, first part: the line's curve after its leaky high-pass, the reconstruction filters with leakage. */
@@ -335,12 +346,12 @@ inline float Wet(SSarnocState& s, float y) noexcept
     return Run(s.mOutputLowPass, Run(s.mOutputHighPass, Run(s.mLowShelf500, Run(s.mBell1500, y))));
 }
 
-/** Stage 10, the feedback signal: it goes to the next block at this position. */
-inline void Feedback(SSarnocState& s, float y, int32_t position) noexcept
+/** Stage 10, the feedback signal (for the next block, at the same position). */
+inline float Feedback(SSarnocState& s, float y) noexcept
 {
     s.mFeedbackLowPassY1 = Flush(s.mFeedbackLowPassGain * y - s.mFeedbackLowPassFeedback * s.mFeedbackLowPassY1);
     const float fed = Run(s.mFeedbackBell, Run(s.mFixedBell, s.mFeedbackLowPassY1));
-    s.mDelayPath[position] = Run(s.mFeedbackHighPass, Run(s.mLowShelf65, fed));
+    return Run(s.mFeedbackHighPass, Run(s.mLowShelf65, fed));
 }
 
 /** count samples of the current block, from `position` within it and `offset` within the host's buffers. */
@@ -386,16 +397,17 @@ void ProcessSpan(SSarnoc_Alg_Context& c, int32_t offset, int32_t position, int32
     float line[B], wet[B];
     for (int32_t i = 0; i < count; ++i)
         line[i] = IntoLine(s, sum[i], position + i);
-    for (int32_t i = 0; i < count; ++i)
-        line[i] = ClockLine(c, line[i]);
+    ClockLine(c, line, count);
     for (int32_t i = 0; i < count; ++i)
         line[i] = Reconstruct(c, line[i]);
     for (int32_t i = 0; i < count; ++i)
         line[i] = Expand(c, line[i]);
     for (int32_t i = 0; i < count; ++i)
         wet[i] = Wet(s, line[i]);
+    float fed[B];
     for (int32_t i = 0; i < count; ++i)
-        Feedback(s, line[i], position + i);
+        fed[i] = Feedback(s, line[i]);
+    std::memcpy(s.mDelayPath + position, fed, sizeof(float) * static_cast<std::size_t>(count));
 
     // 11. The mix, the output trim and the cross-fade with the untouched input.
     const float inputDry = s.mWorkingInputDry, clippedDry = s.mWorkingClippedDry, wetTerm = s.mWorkingWet;
