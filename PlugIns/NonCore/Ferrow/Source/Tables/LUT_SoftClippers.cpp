@@ -30,33 +30,41 @@ template <typename F> Curve MakeOddCurve(F positiveSide)
     return curve;
 }
 
-// A hard-knee clipper: the identity up to the knee k, then 1 - (1 - k)(1 - (x - k)/(1.5 - k))^n with
-// n = (1.5 - k)/(1 - k), which leaves the line with slope 1 and lands on exactly 1 with slope 0 at 1.5.
-// The knee is placed so that the curve reads 0.984163 at point 768 (input 1.00293).
+// A hard-knee clipper with limit L: the identity up to the knee k, then L - (L - k)(1 - (x - k)/(1.5 - k))^n
+// with n = (1.5 - k)/(L - k), which leaves the line with slope 1 and lands on exactly L with slope 0 at 1.5.
 constexpr double cHardEnd = 1.5;
 
-double HardKnee(double x, double knee)
+double HardKnee(double x, double knee, double limit)
 {
     if (x <= knee)
         return x;
     if (x >= cHardEnd)
-        return 1.0;
-    const double depth = 1.0 - knee, length = cHardEnd - knee;
-    return 1.0 - depth * std::pow(1.0 - (x - knee) / length, length / depth);
+        return limit;
+    const double depth = limit - knee, length = cHardEnd - knee;
+    return limit - depth * std::pow(1.0 - (x - knee) / length, length / depth);
 }
+} // namespace
 
-Curve MakeSoftClipper16p0()
+Curve MakeHardKneeClipper(double limit, int point, double value)
 {
     // The value at a fixed input rises with the knee; bisect for the knee that gives the reference point.
-    const double x = PointInput(768), target = 0.984163;
-    double low = 0.5, high = 0.999;
+    const double x = PointInput(point);
+    double low = 0.5 * limit, high = 0.999 * limit;
     for (int step = 0; step < 100; ++step)
     {
         const double knee = 0.5 * (low + high);
-        (HardKnee(x, knee) < target ? low : high) = knee;
+        (HardKnee(x, knee, limit) < value ? low : high) = knee;
     }
     const double knee = 0.5 * (low + high);
-    return MakeOddCurve([knee](double v) { return HardKnee(v, knee); });
+    return MakeOddCurve([knee, limit](double v) { return HardKnee(v, knee, limit); });
+}
+
+namespace
+{
+// The hard clipper to +-1 reads 0.984163 at point 768 (input 1.00293).
+Curve MakeSoftClipper16p0()
+{
+    return MakeHardKneeClipper(1.0, 768, 0.984163);
 }
 
 // A soft-knee clipper: tanh(x + c3 x^3 + c5 x^5 + c7 x^7). The odd polynomial keeps slope 1 at 0 and

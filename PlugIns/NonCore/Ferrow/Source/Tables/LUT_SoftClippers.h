@@ -18,4 +18,11 @@ inline constexpr float cSoftClipper2p0MinInput = -2.0f;
 inline constexpr float cSoftClipper2p0MaxInput = 2.0f;
 /** Soft knee: bends from about 0.5 and approaches +-1 only at the ends of the range. */
 extern const std::array<float, cSoftClipperPoints> gSoftClipper2p0;
+
+/**
+ * A hard-knee clipper curve of the same form as gSoftClipper16p0 with its limit at +-limit: the identity up
+ * to a knee, then a bend to exactly +-limit with slope 0 at +-1.5, flat beyond; the knee is placed so that
+ * point `point` reads `value`. For the curves of a single model.
+ */
+std::array<float, cSoftClipperPoints> MakeHardKneeClipper(double limit, int point, double value);
 } // namespace LUT

@@ -1,5 +1,6 @@
 #include "Frobisk_State.h"
 
+#include "Distortion_FirstOrder.h"
 #include "Distortion_Rates.h"
 #include "Ferrow_WaveShaper.h"
 #include "LUT_SoftClippers.h"
@@ -23,10 +24,8 @@ SOnePole DesignOnePole(double corner, double rate, double gain)
 
 SHighPass DesignHighPass(double corner, double rate)
 {
-    const double w = cPi * std::fmin(corner, rate / 2.0) / rate;
-    const double a1 = -std::sin(cPi / 4.0 - w) / std::sin(cPi / 4.0 + w);
-    const double b0 = (1.0 - a1) / 2.0;
-    return {static_cast<float>(a1), static_cast<float>(b0), static_cast<float>(-b0), 0.0f, 0.0f};
+    const Distortion::SFirstOrderDesign d = Distortion::HighPassDesign(corner, rate);
+    return {static_cast<float>(d.a1), static_cast<float>(d.b0), static_cast<float>(d.b1), 0.0f, 0.0f};
 }
 
 /** A shaper computes gain (C(drive x + offset) - C(offset)) from the curve C over minimum .. maximum. */
