@@ -63,7 +63,7 @@ void SmoothParameters(SZeltor_Alg_Context* context) noexcept
 }
 
 template <int B>
-void SZeltorModel<B>::InputStages(Context& c, const float* in, float* out, int32_t count) noexcept
+void SZeltorModel<B>::InputStages(Context& c, const float* in, float* out, int32_t, int32_t count) noexcept
 {
     SHighPass highPass = c.mState->mInputHighPass;
     for (int32_t k = 0; k < count; ++k)
@@ -78,7 +78,7 @@ void SZeltorModel<B>::Circuit(Context& c, const float* in, float* out, int32_t, 
 }
 
 template <int B>
-void SZeltorModel<B>::OutputStages(Context& c, const float* in, float* out, int32_t count) noexcept
+void SZeltorModel<B>::OutputStages(Context& c, const float* in, float* out, int32_t, int32_t count) noexcept
 {
     SZeltorState& s = *c.mState;
     SHighPass highPass = s.mOutputHighPass;
@@ -99,6 +99,8 @@ void RunCircuit(SZeltorState& s, const float* in, float* y, int32_t count) noexc
     const float* t1 = s.mShaperTable[kShaperInput];
     const float* t2 = s.mShaperTable[kShaperDirect];
     const float* t3 = s.mShaperTable[kShaperLoop];
+    const float z1 = s.mShaperZero[kShaperInput], z2 = s.mShaperZero[kShaperDirect],
+                z3 = s.mShaperZero[kShaperLoop];
 
     SHighPass dc = s.mDCBlocker;
     const SSmoothedSection& g = s.mGainStage;
@@ -107,14 +109,16 @@ void RunCircuit(SZeltorState& s, const float* in, float* y, int32_t count) noexc
     const SFixedSection& b = s.mBranchShelf;
     float bx1 = b.mX1, by1 = b.mY1;
     const float kJ = s.mWorkingLoopInputCoef, kG = s.mWorkingLoopMemoryCoef;
+    const float low = s.mLoopLinearLow, high = s.mLoopLinearHigh, slope = s.mLoopLinearSlope;
     float m = s.mLoopMemory;
 
     for (int32_t i = 0; i < count; ++i)
     {
-        const float h = HighPass(dc, s1.Lookup(t1, in[i]));
+        const float h = HighPass(dc, s1.Lookup(t1, in[i]) - z1);
         const float v = Section(gb0, gb1, ga1, h, gx1, gy1);
-        const float d = s2.Lookup(t2, Section(b.mB0, b.mB1, b.mA1, h, bx1, by1));
-        const float J = s3.Lookup(t3, v - m);
+        const float d = s2.Lookup(t2, Section(b.mB0, b.mB1, b.mA1, h, bx1, by1)) - z2;
+        const float u = v - m;
+        const float J = u > low && u < high ? slope * u : s3.Lookup(t3, u) - z3;
         m = QVR::Flush(kJ * J - kG * m);
         y[i] = J + d;
     }
@@ -149,13 +153,18 @@ void RunTone(SZeltorState& s, const float* y, float* out, int32_t count) noexcep
     const float b0 = t.mWorkingB0, b1 = t.mWorkingB1, b2 = t.mWorkingB2, a1 = t.mWorkingA1,
                 a2 = t.mWorkingA2;
     float s1 = t.mS1, s2 = t.mS2;
+    // The recursion runs on the unflushed output, and the two memories are cleared together once both are
+    // below the flush threshold: clearing one alone would break the near cancellation between them that
+    // the poles close to DC rely on, and keep the filter circling just above the threshold.
     for (int32_t i = 0; i < count; ++i)
     {
         const float x = y[i];
-        const float o = QVR::Flush(b0 * x + s1);
-        s1 = QVR::Flush(b1 * x + s2 - a1 * o);
-        s2 = QVR::Flush(b2 * x - a2 * o);
-        out[i] = o;
+        const float o = b0 * x + s1;
+        s1 = b1 * x + s2 - a1 * o;
+        s2 = b2 * x - a2 * o;
+        if (QVR::Flush(s1) == 0.0f && QVR::Flush(s2) == 0.0f)
+            s1 = s2 = 0.0f;
+        out[i] = QVR::Flush(o);
     }
     t.mS1 = s1;
     t.mS2 = s2;

@@ -32,10 +32,11 @@ template <int B> struct SZeltorModel
     static bool HasPackets(const Context& c) noexcept { return c.mCoefs != nullptr; }
     static void BeginBlock(Context& c) noexcept { SmoothParameters(&c); }
     /** The input high-pass. */
-    static void InputStages(Context& c, const float* in, float* out, int32_t count) noexcept;
+    static void InputStages(Context& c, const float* in, float* out, int32_t position, int32_t count) noexcept;
     static void Circuit(Context& c, const float* in, float* out, int32_t offset, int32_t count) noexcept;
     /** The output high-pass and level. */
-    static void OutputStages(Context& c, const float* in, float* out, int32_t count) noexcept;
+    static void OutputStages(Context& c, const float* in, float* out, int32_t position,
+                             int32_t count) noexcept;
 };
 
 /** The native process function of the component with blocks of B samples. */

@@ -90,20 +90,16 @@ int32_t CZeltor_Parameters<T>::Coefs_ProcessFunction(QVR_CPacket& packet)
 template <Distortion::EDistortionModelType T>
 int32_t CZeltor_Parameters<T>::ResetFieldData(int32_t field, void* block, uint32_t size) const
 {
-    if (field == kFieldUpDown)
-        return this->ResetUpDownField(block, size);
-    if (field != kFieldState)
-        return QVR_CEffectParameters::ResetFieldData(field, block, size);
-    if (block == nullptr)
-        return QVR_ERROR_NULL_ARGUMENT;
-    if (size != cZeltorStateBytes)
-        return QVR_ERROR_INVALID_ARGUMENT;
-    SZeltorSeeds seeds;
-    seeds.mBypass = this->LastBypass();
-    seeds.mDryWeight = this->LastDryWeight();
-    seeds.mCoefs = mLastCoefs;
-    ResetZeltorState(T, *static_cast<SZeltorState*>(block), this->CurrentSampleRate(), this->SampleRate(), seeds);
-    return QVR_SUCCESS;
+    return this->ResetPrivateField(field, block, size, kFieldState, cZeltorStateBytes,
+                                   [this](void* state)
+                                   {
+                                       SZeltorSeeds seeds;
+                                       seeds.mBypass = this->LastBypass();
+                                       seeds.mDryWeight = this->LastDryWeight();
+                                       seeds.mCoefs = mLastCoefs;
+                                       ResetZeltorState(T, *static_cast<SZeltorState*>(state),
+                                                        this->CurrentSampleRate(), this->SampleRate(), seeds);
+                                   });
 }
 
 template class CZeltor_Parameters<Distortion::eDistortionModelType_Kestrowell>;

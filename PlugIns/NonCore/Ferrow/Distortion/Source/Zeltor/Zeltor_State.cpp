@@ -7,6 +7,7 @@
 #include "Ferrow_WaveShaper.h"
 #include "LUT_SoftClippers.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace Zeltor
@@ -44,6 +45,22 @@ void SetShaper(SZeltorState& s, EShaper shaper, const SShaperSetting& setting)
 {
     Ferrow::SetWaveShaperTable(&s.mShaperLookup[shaper], s.mShaperTable[shaper], setting.curve, -2.0f, 2.0f,
                                setting.offset, true, setting.drive, setting.gain, cShaperPoints);
+    s.mShaperZero[shaper] = s.mShaperLookup[shaper].Lookup(s.mShaperTable[shaper], 0.0f);
+}
+/** The loop shaper's interval around 0 and the slope of its line (Zeltor_State.h). */
+void SetLoopLinearPart(SZeltorState& s)
+{
+    const QVR_FastInterpolatedTableLookup<float, float>& lookup = s.mShaperLookup[kShaperLoop];
+    const float* table = s.mShaperTable[kShaperLoop];
+    const double scale = lookup.mIndexScale, origin = lookup.mInputMinimum;
+    const double zero = -origin * scale; // table position of the input 0
+    const double index = std::floor(zero);
+    if (!(index >= 0.0 && index < cShaperPoints - 1))
+        return; // 0 lies outside the table: no line, every read goes through the table
+    const auto i = static_cast<int32_t>(index);
+    s.mLoopLinearLow = static_cast<float>(index / scale + origin);
+    s.mLoopLinearHigh = static_cast<float>((index + 1.0) / scale + origin);
+    s.mLoopLinearSlope = static_cast<float>(scale * (static_cast<double>(table[i + 1]) - table[i]));
 }
 } // namespace
 
@@ -117,6 +134,7 @@ void ResetZeltorState(Distortion::EDistortionModelType type, SZeltorState& s, fl
         {LUT::gZeltorDiodes.data(), -0.07f, 12.5f, 0.08f}};
     for (int32_t shaper = 0; shaper < kNumShapers; ++shaper)
         SetShaper(s, static_cast<EShaper>(shaper), (boost ? boostShapers : overdriveShapers)[shaper]);
+    SetLoopLinearPart(s);
 
     const float bypass = static_cast<float>(seeds.mBypass);
     s.mFrame.mBypass = {bypass, 2.0f * r, bypass};

@@ -83,7 +83,16 @@ struct SZeltorState
     float mWorkingLevel;
     float mLoopMemoryCopy; ///< the loop memory as the last block left it
     Distortion::SFrameState mFrame;
-    float mReserved[20];
+    /** Each shaper's table read at 0 (a rounding residue of the interpolation), taken off every read so that
+        silence stays exactly silent. */
+    float mShaperZero[kNumShapers];
+    /**
+     * The loop shaper's table interval that holds 0, as inputs low .. high, and the interpolation's slope
+     * there: inside it the read is slope times the input, the same line without the rounding of the table
+     * position, so the smallest loop signals stay proportional and decay to zero instead of circling.
+     */
+    float mLoopLinearLow, mLoopLinearHigh, mLoopLinearSlope;
+    float mReserved[14];
 };
 static_assert(sizeof(SZeltorState) == cZeltorStateBytes, "the host allocates the state at this size");
 static_assert(alignof(SZeltorState) == 4, "the state holds floats and 32-bit integers only");
