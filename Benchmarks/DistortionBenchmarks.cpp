@@ -3,6 +3,7 @@
 #include "AudioCounters.h"
 #include "FrobiskRig.h"
 #include "GrixRig.h"
+#include "ZeltorRig.h"
 #include "Signals.h"
 
 #include <benchmark/benchmark.h>
@@ -62,6 +63,68 @@ BENCHMARK(BM_GrixProcess<GrixTest::cMorvain>)
     ->Arg(48000)
     ->Arg(96000)
     ->Arg(192000);
+
+template <Distortion::EDistortionModelType T> void BM_ZeltorProcess(benchmark::State& run)
+{
+    const auto rate = static_cast<float>(run.range(0));
+    ZeltorTest::Knobs knobs = ZeltorTest::Defaults(T);
+    knobs.circuit.drive = 7.0f; // the loop shaper well into its clipping
+    knobs.mix = 0.8f;
+    ZeltorTest::Overdrive od(T, rate, knobs);
+    Run(run, od, rate);
+}
+BENCHMARK(BM_ZeltorProcess<ZeltorTest::cKestrowell>)
+    ->Name("BM_KestrowellProcess")
+    ->ArgName("rate")
+    ->Arg(44100)
+    ->Arg(48000)
+    ->Arg(96000)
+    ->Arg(192000);
+BENCHMARK(BM_ZeltorProcess<ZeltorTest::cLumtane>)
+    ->Name("BM_LumtaneProcess")
+    ->ArgName("rate")
+    ->Arg(44100)
+    ->Arg(48000)
+    ->Arg(96000)
+    ->Arg(192000);
+
+// The overdrive's 48 kHz cost in parts, each per second of 48 kHz audio (3000 blocks of 16 samples): the
+// circuit on its 64 oversampled samples, and the 4x up- and down-sampler pair. The process function's
+// figure less these two is the base-rate stages and the frame.
+template <Distortion::EDistortionModelType T> void BM_ZeltorCircuitAt48k(benchmark::State& run)
+{
+    ZeltorTest::Knobs knobs = ZeltorTest::Defaults(T);
+    knobs.circuit.drive = 7.0f;
+    ZeltorTest::Overdrive od(T, 48000.0f, knobs);
+    const std::vector<float> in = TestSignals::Sine(64, 110.0, 192000.0, 0.5);
+    std::vector<float> out(64);
+    for (auto _ : run)
+    {
+        Zeltor::DoZeltorDistortion(od.State(), in.data(), out.data(), 64);
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    SetAudioCounters(run, 16.0 / 48000.0);
+}
+BENCHMARK(BM_ZeltorCircuitAt48k<ZeltorTest::cKestrowell>)->Name("BM_KestrowellCircuitAt48k");
+BENCHMARK(BM_ZeltorCircuitAt48k<ZeltorTest::cLumtane>)->Name("BM_LumtaneCircuitAt48k");
+
+void BM_ResamplersAt48k(benchmark::State& run)
+{
+    Ferrow::SUpDownBlock<16, 4> block{};
+    block.Init(48000);
+    const std::vector<float> in = TestSignals::Sine(16, 110.0, 48000.0, 0.5);
+    std::vector<float> over(64), out(16);
+    for (auto _ : run)
+    {
+        block.mUpState.ProcessUp(in.data(), over.data(), &block.mUpCoefs);
+        block.mDownState.ProcessDown(over.data(), out.data(), &block.mDownCoefs);
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    SetAudioCounters(run, 16.0 / 48000.0);
+}
+BENCHMARK(BM_ResamplersAt48k);
 } // namespace
 
 BENCHMARK_MAIN();

@@ -332,6 +332,20 @@ TEST_P(ZeltorModel, LoudInputsAtEverySettingStayFinite)
             }
 }
 
+TEST(ZeltorSignals, TheBoostAtTheTopOfItsShelvesStaysWithinTheOutputSwing)
+{
+    // Treble and Bass at 10 lift a driven signal's edges and lows by 18 and 21.5 dB: the output stage holds
+    // it at +-1.25, so the trims and "Line" at their tops (12.59 times) stay below +24 dBFS.
+    Knobs k = ZeltorTest::Defaults(cLumtane);
+    k.circuit.drive = k.circuit.treble = k.circuit.bass = k.circuit.level = 10.0f;
+    k.circuit.line = false;
+    const std::vector<float> x = TestSignals::Sine(22050, 55.0, 44100.0, 0.8);
+    const std::vector<float> y = Overdrive(cLumtane, 44100.0f, k).Render(x);
+    EXPECT_EQ(TestSignals::Peak(y), 1.25);
+    k.circuit.treble = k.circuit.bass = 5.0f;
+    EXPECT_LT(TestSignals::Peak(Overdrive(cLumtane, 44100.0f, k).Render(x)), 1.0) << "flat shelves: well inside";
+}
+
 TEST_P(ZeltorModel, SilenceGivesExactZeros)
 {
     for (float rate : {44100.0f, 96000.0f, 192000.0f})

@@ -3,10 +3,19 @@
 #include "Distortion_Frame.h"
 #include "QVR_Flush.h"
 
+#include <cmath>
+
 namespace Zeltor
 {
 namespace
 {
+/**
+ * The output stage swings no further than this. Only the treble and bass shelves near their tops lift a
+ * driven signal this far; the bound keeps every setting, the trims and "Line" at their tops included, below
+ * +24 dBFS (1.25 times 12.59).
+ */
+constexpr float cOutputSwing = 1.25f;
+
 inline float Smooth(SSmoothed& s, float target) noexcept
 {
     s.mValue = QVR::Flush(s.mValue + (target - s.mValue) * s.mRate);
@@ -84,7 +93,7 @@ void SZeltorModel<B>::OutputStages(Context& c, const float* in, float* out, int3
     SHighPass highPass = s.mOutputHighPass;
     const float level = s.mWorkingLevel;
     for (int32_t k = 0; k < count; ++k)
-        out[k] = HighPass(highPass, in[k]) * level;
+        out[k] = std::fmin(std::fmax(HighPass(highPass, in[k]) * level, -cOutputSwing), cOutputSwing);
     s.mOutputHighPass = highPass;
 }
 

@@ -8,7 +8,7 @@
  *   DoZeltorDistortion: input shaper -> 10 Hz DC blocker -> gain stage (820 Hz shelf times G) -> feedback
  *   loop (u = v - m, J = S3(u), m <- kJ J - kG m) summed with the branch shelf's shaped copy (S2) -> tone
  *   section (treble and bass shelves in the boost, the tone-stack biquad in the overdrive) ->
- *   down to the block -> 8 Hz high-pass and level (OutputStages).
+ *   down to the block -> 8 Hz high-pass and level, held within the output stage's swing (OutputStages).
  * Both deliverables run this code; the model type kept in the state picks the tone section.
  */
 #include "Zeltor_AlgContext.h"
@@ -34,7 +34,7 @@ template <int B> struct SZeltorModel
     /** The input high-pass. */
     static void InputStages(Context& c, const float* in, float* out, int32_t position, int32_t count) noexcept;
     static void Circuit(Context& c, const float* in, float* out, int32_t offset, int32_t count) noexcept;
-    /** The output high-pass and level. */
+    /** The output high-pass and level, held within +-1.25. */
     static void OutputStages(Context& c, const float* in, float* out, int32_t position,
                              int32_t count) noexcept;
 };
