@@ -3,6 +3,8 @@
  * First-order sections of the distortion circuits, designed through the bilinear map: a section computes
  * y = b0 x + b1 x1 - a1 y1. [main thread]
  */
+#include "Distortion_Sections.h"
+
 #include <cmath>
 
 namespace Distortion
@@ -28,6 +30,13 @@ inline SFirstOrderDesign HighPassDesign(double frequency, double rate) noexcept
 {
     const double a = CornerCoefficient(frequency, rate);
     return {(1.0 - a) / 2.0, -(1.0 - a) / 2.0, a};
+}
+
+/** The high-pass's section, memories cleared. */
+inline SHighPass MakeHighPass(double frequency, double rate) noexcept
+{
+    const SFirstOrderDesign d = HighPassDesign(frequency, rate);
+    return {static_cast<float>(d.a1), static_cast<float>(d.b0), static_cast<float>(d.b1), 0.0f, 0.0f};
 }
 
 /** Low shelf: gain g at DC, 1 at half the rate. */

@@ -9,19 +9,8 @@ namespace Frobisk
 {
 namespace
 {
-inline float Smooth(SSmoothed& s, float target) noexcept
-{
-    s.mValue = QVR::Flush(s.mValue + (target - s.mValue) * s.mRate);
-    return s.mValue;
-}
-
-inline float HighPass(SHighPass& f, float x) noexcept
-{
-    const float y = QVR::Flush(f.mB0 * x + f.mB1 * f.mX1 - f.mA1 * f.mY1);
-    f.mX1 = x;
-    f.mY1 = y;
-    return y;
-}
+using Distortion::HighPass;
+using Distortion::Smooth;
 
 inline float OnePole(SOnePole& f, float x) noexcept
 {

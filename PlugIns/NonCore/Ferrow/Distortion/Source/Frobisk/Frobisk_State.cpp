@@ -22,12 +22,6 @@ SOnePole DesignOnePole(double corner, double rate, double gain)
     return {static_cast<float>((1.0 - pole) * gain), static_cast<float>(-pole), 0.0f};
 }
 
-SHighPass DesignHighPass(double corner, double rate)
-{
-    const Distortion::SFirstOrderDesign d = Distortion::HighPassDesign(corner, rate);
-    return {static_cast<float>(d.a1), static_cast<float>(d.b0), static_cast<float>(d.b1), 0.0f, 0.0f};
-}
-
 /** A shaper computes gain (C(drive x + offset) - C(offset)) from the curve C over minimum .. maximum. */
 void SetShaper(SFrobiskState& s, EShaper shaper, const float* curve, float minimum, float maximum,
                float offset, float drive, float gain)
@@ -45,14 +39,14 @@ void ResetFrobiskState(SFrobiskState& s, float sampleRate, float categoryRate, c
     const double rate = fs * family.mOversampleFactor;
     s.mFrame.mOversampleFactor = family.mOversampleFactor;
 
-    s.mInputHighPass = DesignHighPass(5.0, fs);
-    s.mOutputHighPass = DesignHighPass(4.0, fs);
+    s.mInputHighPass = Distortion::MakeHighPass(5.0, fs);
+    s.mOutputHighPass = Distortion::MakeHighPass(4.0, fs);
     s.mEnvelope = DesignOnePole(4.0, fs, 1.4);
     s.mBiasLowPass = DesignOnePole(6.0, rate, cQ2DynamicBiasAmount);
-    s.mBiasHighPass = DesignHighPass(2.0, rate);
+    s.mBiasHighPass = Distortion::MakeHighPass(2.0, rate);
     s.mThirdLowPass = DesignOnePole(35.0, rate, cQ3DiodeCapGain);
-    s.mFirstOutputHighPass = DesignHighPass(10.0, rate);
-    s.mThirdInputHighPass = DesignHighPass(28.0, rate);
+    s.mFirstOutputHighPass = Distortion::MakeHighPass(10.0, rate);
+    s.mThirdInputHighPass = Distortion::MakeHighPass(28.0, rate);
 
     // The third stage's loop: a one-pole low-pass at 1400 Hz with the stage's gain, its shaper inside.
     const double p3 = std::exp(-2.0 * cPi * 1400.0 / rate);

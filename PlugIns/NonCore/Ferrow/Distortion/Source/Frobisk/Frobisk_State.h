@@ -8,6 +8,7 @@
 #include "Frobisk_Coefs.h"
 
 #include "Distortion_AlgContext.h"
+#include "Distortion_Sections.h"
 #include "QVR_FastInterpolatedTableLookup.h"
 
 #include <cstdint>
@@ -22,16 +23,9 @@ struct SOnePole
     float mK, mP, mM;
 };
 
-struct SHighPass
-{
-    float mA1, mB0, mB1, mY1, mX1;
-};
+using Distortion::SHighPass;
 
-/** A value smoothed once per block toward its packet field: v <- v + (target - v) rate. */
-struct SSmoothed
-{
-    float mValue, mRate;
-};
+using Distortion::SSmoothed;
 
 struct SFrobiskTone
 {

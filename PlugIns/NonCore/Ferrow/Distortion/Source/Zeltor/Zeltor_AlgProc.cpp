@@ -16,11 +16,8 @@ namespace
  */
 constexpr float cOutputSwing = 1.25f;
 
-inline float Smooth(SSmoothed& s, float target) noexcept
-{
-    s.mValue = QVR::Flush(s.mValue + (target - s.mValue) * s.mRate);
-    return s.mValue;
-}
+using Distortion::HighPass;
+using Distortion::Smooth;
 
 inline void SmoothSection(SSmoothedSection& s, float b0, float b1, float a1) noexcept
 {
@@ -37,11 +34,6 @@ inline float Section(float b0, float b1, float a1, float x, float& x1, float& y1
     x1 = x;
     y1 = y;
     return y;
-}
-
-inline float HighPass(SHighPass& f, float x) noexcept
-{
-    return Section(f.mB0, f.mB1, f.mA1, x, f.mX1, f.mY1);
 }
 } // namespace
 

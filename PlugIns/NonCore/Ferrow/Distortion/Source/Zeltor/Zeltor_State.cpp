@@ -17,12 +17,6 @@ namespace
 /** The branch shelf of the overdrive: -4.5 dB below 820 Hz. */
 constexpr double cBranchShelfGain = 0.5956621435290104;
 
-SHighPass MakeHighPass(double frequency, double rate)
-{
-    const Distortion::SFirstOrderDesign d = Distortion::HighPassDesign(frequency, rate);
-    return {static_cast<float>(d.a1), static_cast<float>(d.b0), static_cast<float>(d.b1), 0.0f, 0.0f};
-}
-
 SFixedSection MakeLowShelf(double frequency, double rate, double gain)
 {
     const Distortion::SFirstOrderDesign d = Distortion::LowShelfDesign(frequency, rate, gain);
@@ -83,8 +77,8 @@ void ResetZeltorState(Distortion::EDistortionModelType type, SZeltorState& s, fl
         Distortion::SmoothingStep(sampleRate, Distortion::RateFamily(categoryRate).mBlockLength, 0.04f);
     const float rho = Distortion::ClampedSmoothingStep(r);
 
-    s.mDCBlocker = MakeHighPass(10.0, rate);
-    s.mOutputHighPass = MakeHighPass(8.0, fs);
+    s.mDCBlocker = Distortion::MakeHighPass(10.0, rate);
+    s.mOutputHighPass = Distortion::MakeHighPass(8.0, fs);
 
     const SZeltorCoefs& c = seeds.mCoefs;
     SToneFilter& tone = s.mTone;
@@ -113,7 +107,7 @@ void ResetZeltorState(Distortion::EDistortionModelType type, SZeltorState& s, fl
     s.mFrame.mInputTrim = c.mInputGain;
     s.mFrame.mOutputTrim = c.mOutputGain;
 
-    s.mInputHighPass = MakeHighPass(boost ? 12.0 : 18.0, fs);
+    s.mInputHighPass = Distortion::MakeHighPass(boost ? 12.0 : 18.0, fs);
     // The boost's branch passes the signal unchanged; the overdrive's is 4.5 dB down below 820 Hz.
     s.mBranchShelf = boost ? MakeLowShelf(8.0, rate, 1.0) : MakeLowShelf(820.0, rate, cBranchShelfGain);
 

@@ -8,6 +8,7 @@
 #include "Zeltor_Coefs.h"
 
 #include "Distortion_AlgContext.h"
+#include "Distortion_Sections.h"
 #include "Distortion_ModelType.h"
 #include "QVR_FastInterpolatedTableLookup.h"
 
@@ -18,10 +19,7 @@ namespace Zeltor
 inline constexpr int32_t cShaperPoints = 1024;
 inline constexpr uint32_t cZeltorStateBytes = 12880;
 
-struct SSmoothed
-{
-    float mValue, mRate;
-};
+using Distortion::SSmoothed;
 
 /** A section whose coefficients glide toward the packet's once per block (a0 is kept as 1, unused). */
 struct SSmoothedSection
@@ -38,11 +36,7 @@ struct SFixedSection
     float mY1, mX1;
 };
 
-/** A high-pass with fixed coefficients (b1 = -b0). */
-struct SHighPass
-{
-    float mA1, mB0, mB1, mY1, mX1;
-};
+using Distortion::SHighPass;
 
 struct SToneFilter
 {
