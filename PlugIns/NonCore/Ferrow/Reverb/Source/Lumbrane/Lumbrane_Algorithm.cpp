@@ -63,20 +63,6 @@ template <int N> bool IsComplete(const SLumbraneAlg_Context& c) noexcept
            (c.mState->mStemMode == eLumbraneMono || c.mOutputs[1] != nullptr);
 }
 
-/** One DMA request: `count` bursts of 16 samples between the linear buffer and the FIFO at the write position. */
-void PostDma(QVR_IDma& dma, SLumbraneDelayLineBlock& memory, float* linear, const int32_t* table, uint32_t count,
-             int32_t writePosition) noexcept
-{
-    dma.SetFifoBuffer(memory.mFifo);
-    dma.SetFifoSize(cLumbraneFifoBytes);
-    dma.SetLinearBuffer(linear);
-    dma.SetOffsetTable(table);
-    dma.SetBaseOffset(static_cast<uint32_t>(writePosition) * 4u);
-    dma.SetOffsetCount(count);
-    dma.SetBurstLength(B * sizeof(float));
-    dma.Post();
-}
-
 /** The per-block steps before any sample of the block is processed. */
 template <int N> void StartBlock(const SLumbraneAlg_Context& c, int32_t bypass) noexcept
 {
@@ -91,10 +77,12 @@ template <int N> void StartBlock(const SLumbraneAlg_Context& c, int32_t bypass) 
 
     const int32_t half = k.mTableSelector & 1;
     const int32_t selector = s.mSelector & 1;
-    PostDma(*c.mScatter, *c.mDelayLines, s.mScatter[selector], k.mScatterOffsets[half], cLumbraneLines,
-            s.mWritePosition);
-    PostDma(*c.mGather, *c.mDelayLines, s.mGather[selector], k.mGatherOffsets[half], cLumbraneGathers,
-            s.mWritePosition);
+    const auto base = static_cast<uint32_t>(s.mWritePosition) * 4u;
+    float* fifo = c.mDelayLines->mFifo;
+    PostReverbDma(*c.mScatter, fifo, cLumbraneFifoBytes, s.mScatter[selector], k.mScatterOffsets[half],
+                  cLumbraneLines, base);
+    PostReverbDma(*c.mGather, fifo, cLumbraneFifoBytes, s.mGather[selector], k.mGatherOffsets[half],
+                  cLumbraneGathers, base);
     s.mWritePosition = (s.mWritePosition - B) & (cLumbraneFifoSamples - 1);
     s.mSelector = 1 - selector;
 

@@ -3,7 +3,7 @@
 #include "Lumbrane_Coefs.h"
 
 #include "Ferrow_BypassSmoothing.h"
-#include "QVR_UpDown.h"
+#include "Reverb_Resampling.h"
 
 #include <cstdint>
 
@@ -68,28 +68,12 @@ struct SLumbraneSmoother
     float mCoef;
 };
 
-/** 88.2/96 kHz family: halving the input to the core rate and doubling the core's output (12 taps a phase). */
-struct SLumbraneResample2x
-{
-    using Up = QVR_UpDown<16, 2, 12, true>;
-    using Down = QVR_UpDown<16, 2, 12, false>;
-    Up::Coefs mInterpolationCoefs[2];
-    Down::Coefs mDecimationCoefs[2];
-    Up::State mInterpolation[2];  ///< the last 16 core samples
-    Down::State mDecimation[2];   ///< the last 16 (even, odd) pairs of host samples
-};
+/** 88.2/96 kHz family: halving the input to the core rate and doubling the core's output, left and right. */
+using SLumbraneResample2x = SReverbResample2x<2>;
 static_assert(sizeof(SLumbraneResample2x) == 784);
 
-/** 176.4/192 kHz family: quartering the input (the frame's down-sampler) and quadrupling the output. */
-struct SLumbraneResample4x
-{
-    using Up = QVR_UpDown<16, 4, 6, true>;
-    using Down = QVR_UpDown<16, 4, 6, false>;
-    Up::Coefs mInterpolationCoefs[2];
-    Down::Coefs mDecimationCoefs[2];
-    Up::State mInterpolation[2]; ///< the last 8 core samples
-    Down::State mDecimation[2];  ///< the last 8 groups of 4 host samples
-};
+/** 176.4/192 kHz family: quartering the input and quadrupling the output, left and right. */
+using SLumbraneResample4x = SReverbResample4x<2>;
 static_assert(sizeof(SLumbraneResample4x) == 720);
 
 /** The private state of one instance (field 6). An all-zero state is a valid, silent state. */
@@ -112,11 +96,6 @@ static_assert(sizeof(SLumbraneState) == cLumbraneStateBytes, "the host allocates
 
 namespace Reverb
 {
-/** Half-band filter between the 96 and 48 kHz rates: 12 taps for the even and 12 for the odd samples. */
-extern const float c48kTo96kCoefs[24];
-/** Quarter-band filter between the 192 and 48 kHz rates: four phases of six taps. */
-extern const float c48kTo192kCoefs[24];
-
 /** What a new state starts from. */
 struct SLumbraneStateSeed
 {
