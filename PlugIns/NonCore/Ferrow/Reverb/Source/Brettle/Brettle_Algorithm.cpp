@@ -6,10 +6,11 @@
 // The core at 16 samples a block:
 //   the gathered lines, lines 0, 3, 8, 11 scaled and the other twelve through one-pole low-passes, become this
 //   block's line outputs (PrepareLineOutputs); the output hears lines 2 and 10 of them;
-//   per sample (RunCore): the faded input through the driver and pickup cascades is the excitation; each group
-//   of eight lines is mixed from the block before's outputs (a Householder reflection of four lines and three
-//   plane rotations), the excitation added to lines 0 and 8, lines 0, 3, 8, 11 through their dispersion
-//   chains, and the result scattered into the lines.
+//   per sample range (RunCore): the faded input through the driver and pickup cascades is the excitation; each
+//   group of eight lines is mixed from the block before's outputs (a Householder reflection of four lines and
+//   three plane rotations), the excitation added to lines 0 and 8, lines 0, 3, 8, 11 through their dispersion
+//   chains (the four side by side, section after section), and the result scattered into the lines.
+// What enters a line is flushed; the sections' states are cleared chain by chain once they all fall quiet.
 // At 88.2/96 and 176.4/192 kHz the faded input is decimated to the core rate and the springs' output
 // interpolated back, one block later; the dry and bypass paths stay at the host rate.
 #include "Brettle_Algorithm.h"
@@ -37,6 +38,37 @@ inline void Smooth(SBrettleSmoother& s, float target) noexcept
     s.mCurrent = QVR::Flush(s.mCurrent + (target - s.mCurrent) * s.mCoef);
 }
 
+/**
+ * Once a block: a chain of sections whose every state has fallen below the flush threshold is cleared. The
+ * states are not flushed one by one: inside a narrow all-pass they run far above its output, and zeroing them
+ * singly near their zero crossings keeps the springs murmuring just above the threshold for ever; left alone
+ * they would end in a subnormal limit cycle. Cleared as a whole, the chain falls silent long before any state
+ * gets near the subnormal range.
+ */
+template <std::size_t N> void ClearIfQuiet(float (&states)[N][2]) noexcept
+{
+    bool quiet = true;
+    for (const auto& w : states)
+        quiet = quiet && QVR::Flush(w[0]) == 0.0f && QVR::Flush(w[1]) == 0.0f;
+    if (quiet)
+        for (auto& w : states)
+            w[0] = w[1] = 0.0f;
+}
+
+/** ClearIfQuiet for the dispersion chains, kept side by side: each chain (lane) on its own. */
+inline void ClearQuietChains(float (&states)[cBrettleDispersionSections][2][cBrettleChains]) noexcept
+{
+    for (int c = 0; c < cBrettleChains; ++c)
+    {
+        bool quiet = true;
+        for (const auto& section : states)
+            quiet = quiet && QVR::Flush(section[0][c]) == 0.0f && QVR::Flush(section[1][c]) == 0.0f;
+        if (quiet)
+            for (auto& section : states)
+                section[0][c] = section[1][c] = 0.0f;
+    }
+}
+
 /** The per-block steps before any sample of the block is processed. */
 template <int N> void StartBlock(const SSpringAlg_Context& c, float bypass) noexcept
 {
@@ -52,8 +84,13 @@ template <int N> void StartBlock(const SSpringAlg_Context& c, float bypass) noex
     s.mWritePosition = (s.mWritePosition + B) & (cBrettleFifoSamples - 1);
     s.mSelector = 1 - selector;
 
+    for (auto& cascade : s.mCascadeState)
+        ClearIfQuiet(cascade);
+    ClearQuietChains(s.mDispersionState);
+
     s.mBypassCurrent = QVR::Flush(s.mBypassCurrent + (bypass - s.mBypassCurrent) * s.mBypassCoef);
-    s.mRampStep = (s.mBypassCurrent - s.mRamp) * (1.0f / static_cast<float>(N + 1));
+    s.mRampStep = (s.mBypassCurrent - s.mRamp) / static_cast<float>(N + 1);
+    s.mRampStart = s.mRamp;
 
     Smooth(s.mSmoothers[eBrettleSmoothWet], k.mWet);
     for (int g = 0; g < 4; ++g)
@@ -98,18 +135,9 @@ void PrepareLineOutputs(SBrettleState& s) noexcept
     }
 }
 
-/** A biquad section w = x + A1 w1 + A2 w2, y = b0 w + b1 w1 + b2 w2; its state w is flushed. */
-inline float Section(float b0, float b1, float b2, float a1, float a2, float x, float* w) noexcept
-{
-    const float v = QVR::Flush(x + a1 * w[0] + a2 * w[1]);
-    const float y = b0 * v + b1 * w[0] + b2 * w[1];
-    w[1] = w[0];
-    w[0] = v;
-    return y;
-}
+} // namespace
 
-/** One group of eight lines mixed from their outputs d (offset o): the new inputs q. */
-inline void MixGroup(const float (&r)[3][2], const float* d, float* q) noexcept
+void MixBrettleGroup(const float (&r)[3][2], const float* d, float* q) noexcept
 {
     const float p = (d[4] + d[5] + d[6] + d[7]) * 0.5f;
     const float h4 = d[4] - p, h5 = d[5] - p, h6 = d[6] - p, h7 = d[7] - p;
@@ -123,48 +151,87 @@ inline void MixGroup(const float (&r)[3][2], const float* d, float* q) noexcept
     q[6] = r[2][1] * h7 + r[2][0] * d[1];
 }
 
+namespace
+{
+
 /** Core samples [i0, i1) of the block: faded input x in, the springs' output (times wet) out. */
 void RunCore(SBrettleState& s, int i0, int i1, const float* x, float* out) noexcept
 {
     const float* last = s.mWorking[s.mWorkingIndex & 1];
     const float* now = s.mWorking[1 - (s.mWorkingIndex & 1)];
     float* scatter = s.mScatter[s.mSelector & 1];
-    const SBrettleDispersionSet& chains = BrettleDispersionSet(s.mFilterSet);
+
+    // Driver and pickup: the excitation. Sample after sample, so that consecutive samples' passes through the
+    // eight sections overlap in the processor.
+    float e[B];
     for (int i = i0; i < i1; ++i)
     {
-        // Driver and pickup.
-        float e = x[i];
+        float v = x[i];
         for (int cascade = 0; cascade < 2; ++cascade)
         {
             const SBrettleCascade& c = s.mCascades[cascade];
-            e *= c.mGain;
+            v *= c.mGain;
             for (int k = 0; k < 4; ++k)
-                e = Section(1.0f, c.mSections[k][0], c.mSections[k][1], c.mSections[k][2], c.mSections[k][3], e,
-                            s.mCascadeState[cascade][k]);
+            {
+                float* w = s.mCascadeState[cascade][k];
+                const float m = v + c.mSections[k][2] * w[0] + c.mSections[k][3] * w[1];
+                v = m + c.mSections[k][0] * w[0] + c.mSections[k][1] * w[1];
+                w[1] = w[0];
+                w[0] = m;
+            }
         }
+        e[i] = v;
+    }
 
-        float d[cBrettleLines], q[cBrettleLines];
+    // The lines' new inputs, mixed from the block before's outputs; the excitation into lines 0 and 8.
+    float q[B][cBrettleLines];
+    for (int i = i0; i < i1; ++i)
+    {
+        float d[cBrettleLines];
         for (int line = 0; line < cBrettleLines; ++line)
             d[line] = last[B * line + i];
-        MixGroup(s.mRotations, d, q);
-        MixGroup(s.mRotations, d + 8, q + 8);
-        q[0] += e;
-        q[8] += e;
+        MixBrettleGroup(s.mRotations, d, q[i]);
+        MixBrettleGroup(s.mRotations, d + 8, q[i] + 8);
+        q[i][0] += e[i];
+        q[i][8] += e[i];
+    }
 
-        for (int chain = 0; chain < cBrettleChains; ++chain)
+    // Lines 0, 3, 8, 11 through their dispersion chains, the four chains side by side, section after section.
+    const SBrettleDispersionLanes& f = BrettleDispersionLanes(s.mFilterSet);
+    float v[B][cBrettleChains];
+    for (int i = i0; i < i1; ++i)
+        for (int c = 0; c < cBrettleChains; ++c)
+            v[i][c] = q[i][cBrettleChainLines[c]];
+    for (int k = 0; k < cBrettleDispersionSections; ++k)
+    {
+        float w1[cBrettleChains], w2[cBrettleChains];
+        for (int c = 0; c < cBrettleChains; ++c)
         {
-            float v = q[cBrettleChainLines[chain]];
-            const SBrettleSection* sections = chains.mChains[chain];
-            for (int k = 0; k < cBrettleDispersionSections; ++k)
-            {
-                const SBrettleSection& f = sections[k];
-                v = Section(f.b0, f.b1, f.b2, f.A1, f.A2, v, s.mDispersionState[chain][k]);
-            }
-            q[cBrettleChainLines[chain]] = v;
+            w1[c] = s.mDispersionState[k][0][c];
+            w2[c] = s.mDispersionState[k][1][c];
         }
-        for (int line = 0; line < cBrettleLines; ++line)
-            scatter[B * line + i] = QVR::Flush(q[line]);
+        for (int i = i0; i < i1; ++i)
+            for (int c = 0; c < cBrettleChains; ++c)
+            {
+                const float m = v[i][c] + f.A1[k][c] * w1[c] + f.A2[k][c] * w2[c];
+                v[i][c] = f.b0[k][c] * m + f.b1[k][c] * w1[c] + f.b2[k][c] * w2[c];
+                w2[c] = w1[c];
+                w1[c] = m;
+            }
+        for (int c = 0; c < cBrettleChains; ++c)
+        {
+            s.mDispersionState[k][0][c] = w1[c];
+            s.mDispersionState[k][1][c] = w2[c];
+        }
+    }
+    for (int i = i0; i < i1; ++i)
+        for (int c = 0; c < cBrettleChains; ++c)
+            q[i][cBrettleChainLines[c]] = v[i][c];
 
+    for (int i = i0; i < i1; ++i)
+    {
+        for (int line = 0; line < cBrettleLines; ++line)
+            scatter[B * line + i] = QVR::Flush(q[i][line]);
         out[i] = (now[B * 2 + i] + now[B * 10 + i]) * s.mCoreWet;
     }
 }
@@ -193,19 +260,20 @@ template <int N> void ProcessInstance(const SSpringAlg_Context& c) noexcept
         for (int32_t j = 0; j < count; ++j)
         {
             x[j] = QVR::FiniteOrZero(in[done + j]);
-            faded[position + j] = x[j] * (1.0f - (s.mRamp + static_cast<float>(position + j) * s.mRampStep));
+            faded[position + j] = x[j] * (1.0f - s.mRampStart - static_cast<float>(position + j) * s.mRampStep);
         }
         if constexpr (N == B)
             RunCore(s, position, position + count, faded, springs);
         else
             std::copy(faded + position, faded + position + count, s.mInput + position);
 
+        // The dry path, and the bypassed input on a ramp that moves a step after every sample.
         for (int32_t j = 0; j < count; ++j)
         {
             const int32_t i = position + j;
-            const float ramp = s.mRamp + static_cast<float>(i) * s.mRampStep;
             const float wet = N == B ? springs[i] : s.mOutput[i];
-            out[done + j] = wet + s.mCoreDry * faded[i] + ramp * x[j];
+            out[done + j] = wet + s.mCoreDry * faded[i] + s.mRamp * x[j];
+            s.mRamp += s.mRampStep;
         }
         done += count;
         s.mPosition = position + count;
@@ -225,7 +293,6 @@ template <int N> void ProcessInstance(const SSpringAlg_Context& c) noexcept
                 else
                     s.m4x.mInterpolation[0].ProcessUp(coreOut, s.mOutput, &s.m4x.mInterpolationCoefs[0]);
             }
-            s.mRamp += static_cast<float>(N) * s.mRampStep;
             s.mWorkingIndex = 1 - (s.mWorkingIndex & 1);
             s.mPosition = 0;
         }

@@ -13,6 +13,12 @@ namespace Reverb
 template <int N>
 void Brettle_AlgorithmProcessFunction(SSpringAlg_Context* const* first, SSpringAlg_Context* const* end) noexcept;
 
+/**
+ * One group of eight lines mixed from their outputs d into their new inputs q: a Householder reflection of
+ * d4..d7 and three plane rotations with the (cos, sin) pairs r. Orthogonal, so it keeps the group's energy.
+ */
+void MixBrettleGroup(const float (&r)[3][2], const float* d, float* q) noexcept;
+
 extern template void Brettle_AlgorithmProcessFunction<16>(SSpringAlg_Context* const*,
                                                           SSpringAlg_Context* const*) noexcept;
 extern template void Brettle_AlgorithmProcessFunction<32>(SSpringAlg_Context* const*,

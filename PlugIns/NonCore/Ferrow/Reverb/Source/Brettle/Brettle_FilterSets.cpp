@@ -113,7 +113,30 @@ const SBrettleDispersionSet cSets[2] = {
       cDiffusionB2Coefs44k.data()}},
     {{cDiffusionA1Coefs48k.data(), cDiffusionA2Coefs48k.data(), cDiffusionB1Coefs48k.data(),
       cDiffusionB2Coefs48k.data()}}};
+
+SBrettleDispersionLanes Lanes(const SBrettleDispersionSet& set)
+{
+    SBrettleDispersionLanes lanes{};
+    for (int c = 0; c < cBrettleChains; ++c)
+        for (int k = 0; k < cBrettleDispersionSections; ++k)
+        {
+            const SBrettleSection& q = set.mChains[c][k];
+            lanes.b0[k][c] = q.b0;
+            lanes.b1[k][c] = q.b1;
+            lanes.b2[k][c] = q.b2;
+            lanes.A1[k][c] = q.A1;
+            lanes.A2[k][c] = q.A2;
+        }
+    return lanes;
+}
+
+const SBrettleDispersionLanes cLanes[2] = {Lanes(cSets[0]), Lanes(cSets[1])};
 } // namespace
+
+const SBrettleDispersionLanes& BrettleDispersionLanes(int32_t set) noexcept
+{
+    return cLanes[set == 1 ? 1 : 0];
+}
 
 int32_t BrettleFilterSet(double familyRate) noexcept
 {

@@ -40,6 +40,17 @@ struct SBrettleDispersionSet
 };
 /** Set 1 is designed at 48000 Hz, set 0 at 44100 Hz. */
 const SBrettleDispersionSet& BrettleDispersionSet(int32_t set) noexcept;
+
+/** The four chains of a set side by side, section by section, so one section of all four runs at once. */
+struct SBrettleDispersionLanes
+{
+    float b0[cBrettleDispersionSections][cBrettleChains];
+    float b1[cBrettleDispersionSections][cBrettleChains];
+    float b2[cBrettleDispersionSections][cBrettleChains];
+    float A1[cBrettleDispersionSections][cBrettleChains];
+    float A2[cBrettleDispersionSections][cBrettleChains];
+};
+const SBrettleDispersionLanes& BrettleDispersionLanes(int32_t set) noexcept;
 const SBrettleSection* BrettleDriverSet(int32_t set) noexcept;
 /** The set a family rate takes: the 48 kHz one above 46000 and up to 51000 Hz, the 44.1 kHz one otherwise. */
 int32_t BrettleFilterSet(double familyRate) noexcept;

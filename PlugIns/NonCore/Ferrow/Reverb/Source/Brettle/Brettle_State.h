@@ -54,7 +54,7 @@ struct SBrettleState
     float mCascadeState[2][4][2];               ///< per section (w1, w2)
     float mRotations[3][2];                     ///< (cos, sin) of the three plane rotations
     int32_t mFilterSet;                         ///< 1: the 48 kHz dispersion set, 0: the 44.1 kHz one
-    float mDispersionState[cBrettleChains][cBrettleDispersionSections][2];
+    float mDispersionState[cBrettleDispersionSections][2][cBrettleChains]; ///< per section (w1, w2) of each chain
     float mGather[2][cBrettleLines * cBrettleBurst];  ///< line k: samples 16k.., oldest first
     float mScatter[2][cBrettleLines * cBrettleBurst];
     int32_t mSelector;
@@ -70,6 +70,7 @@ struct SBrettleState
     // Where the process function stands in a block of N host samples (see the process function).
     int32_t mPosition;   ///< host samples of the open block already processed
     float mRampStep;     ///< the bypass ramp's step in this block
+    float mRampStart;    ///< the ramp at the block's first sample (the input fade starts there)
     float mInput[64];    ///< 88.2..192 kHz: the faded input of the open block
     float mOutput[64];   ///< 88.2..192 kHz: the springs' output of the block before, played during this one
 };

@@ -105,7 +105,7 @@ void RunCoreRange(const SLumbraneAlg_Context& c, int mode, int p0, int p1, const
                   float* out0, float* out1) noexcept
 {
     SLumbraneBlockCursor& cursor = c.mDelayLines->mCursor;
-    float x0[B], x1[B], faded0[B], faded1[B], y0[B], y1[B];
+    float x0[B] = {}, x1[B] = {}, faded0[B] = {}, faded1[B] = {}, y0[B] = {}, y1[B] = {};
     const float fade = cursor.mFade;
     for (int i = p0; i < p1; ++i)
     {
