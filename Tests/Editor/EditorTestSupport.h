@@ -5,6 +5,7 @@
 #include "JEX_Context.h"
 #include "JEX_Resources.h"
 #include "JEX_XML_ObjectList.h"
+#include "JEX_Tab_Manager.h"
 #include "NullContext.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -109,6 +111,11 @@ class RecordingContext : public NullContext
         mCalls.push_back("bool " + id.toStdString() + " " + std::to_string(v));
         return !mIntParameter;
     }
+    bool setDoubleValue(const juce::String& id, double v) override
+    {
+        mCalls.push_back("double " + id.toStdString() + " " + std::to_string(v));
+        return true;
+    }
     bool getIntValue(const juce::String&, int& value) override
     {
         value = 0;
@@ -127,6 +134,35 @@ class RecordingContext : public NullContext
         return true;
     }
 
+    bool dynamicResize(int width, int height) override
+    {
+        mCalls.push_back("resize " + std::to_string(width) + "x" + std::to_string(height));
+        return mResizeAnswer;
+    }
+    void touchParameter(const juce::String& id) override { mCalls.push_back("touchP " + id.toStdString()); }
+    void releaseParameter(const juce::String& id) override
+    {
+        mCalls.push_back("releaseP " + id.toStdString());
+    }
+    void getNormalizeValue(const juce::String&, double& value) override { value = mNormalized; }
+    bool incValue(const juce::String& id) override
+    {
+        mCalls.push_back("inc " + id.toStdString());
+        return true;
+    }
+    bool decValue(const juce::String& id) override
+    {
+        mCalls.push_back("dec " + id.toStdString());
+        return true;
+    }
+    /** The tab manager of the component set as mTabRoot, made on first request. */
+    JEX_Tab_Manager* getTabManager() override
+    {
+        if (!mTabs && mTabRoot != nullptr)
+            mTabs = std::make_unique<JEX_Tab_Manager>(mTabRoot);
+        return mTabs.get();
+    }
+
     static std::string Name(juce::Component* c) { return c ? c->getName().toStdString() : "-"; }
 
     std::vector<std::string> mCalls;
@@ -136,6 +172,10 @@ class RecordingContext : public NullContext
     bool mDefaultAnswer = true;
     bool mHostTakes = false;
     bool mIntParameter = false;
+    bool mResizeAnswer = true;
+    double mNormalized = 0.0;
+    juce::Component* mTabRoot = nullptr;
+    std::unique_ptr<JEX_Tab_Manager> mTabs;
 };
 
 /** What the test controls saw, in order ("post <name>", "read <name>"). */

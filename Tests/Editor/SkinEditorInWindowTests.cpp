@@ -4,6 +4,7 @@
 #include "EditorFixtures.h"
 #include "HostEditor.h"
 #include "HostFixtures.h"
+#include "HostViewContainer.h"
 #include "QVRHost_EffectInstance.h"
 #include "QVR_Results.h"
 #include "SkinEditorLayout.h"
@@ -209,4 +210,18 @@ TEST_F(SkinEditorBundle, EditorsOpenAndCloseThreeTimesCleanly)
     }
     mInstance->Close();
     EXPECT_EQ(Session().GetBundle().CanUnloadNow(Session().Host().Unknown()), 0);
+}
+
+// The stand-in host can refuse size requests, as the reveal's rollback needs a host to do.
+TEST_F(SkinEditorInWindow, AContainerThatRefusesSizesLeavesTheWindowAlone)
+{
+    QVRHost::HostViewContainer& container = *mEditor->Container();
+    container.RefuseSizeRequests(true);
+    QVR_Point size{100.0f, 150.0f};
+    EXPECT_EQ(container.SetViewSize(size), QVR_ERROR_INVALID_VIEW_SIZE);
+    EXPECT_EQ(container.Window()->GetWidth(), cWidth);
+    EXPECT_EQ(container.Window()->GetHeight(), cHeight);
+    container.RefuseSizeRequests(false);
+    EXPECT_EQ(container.SetViewSize(size), QVR_SUCCESS);
+    EXPECT_EQ(container.Window()->GetWidth(), 150);
 }

@@ -92,7 +92,7 @@ int32_t HostViewContainer::SetViewSize(QVR_Point& size)
 {
     Record("SetViewSize");
     mSizeRequests.push_back(size);
-    if (!(size.v >= 1.0f && size.h >= 1.0f))
+    if (!(size.v >= 1.0f && size.h >= 1.0f) || mRefusesSize)
         return QVR_ERROR_INVALID_VIEW_SIZE;
     if (mWindow)
         mWindow->Resize(static_cast<int>(std::lround(size.h)), static_cast<int>(std::lround(size.v)));

@@ -37,6 +37,8 @@ public:
 
     /** Answer no longer to view-container version 1 (and so 2), or only version 2. */
     void WithholdVersion(int version);
+    /** From now on every size request is refused with QVR_ERROR_INVALID_VIEW_SIZE, as a host may. */
+    void RefuseSizeRequests(bool refuse) { mRefusesSize = refuse; }
     /** Modifier bits GetModifiers answers. */
     void SetModifiers(uint32_t modifiers) { mModifiers = modifiers; }
 
@@ -76,6 +78,7 @@ private:
     bool mAnswersV1 = true;
     bool mAnswersV2 = true;
     uint32_t mModifiers = 0;
+    bool mRefusesSize = false;
     std::vector<std::string> mCalls;
     std::vector<QVR_Point> mSizeRequests;
 };

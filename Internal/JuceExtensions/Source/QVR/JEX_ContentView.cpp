@@ -4,6 +4,11 @@
 #include "JEX_Button.h"
 #include "JEX_Knob.h"
 #include "JEX_Popup.h"
+#include "JEX_Slider.h"
+#include "JEX_EditText.h"
+#include "JEX_Reveal.h"
+#include "JEX_Tab.h"
+#include "JEX_Tab_Manager.h"
 #include "JEX_PopupMenu.h"
 #include "QVR_CParameter.h"
 #include "JEX_ParameterView.h"
@@ -51,6 +56,7 @@ JEX_ContentView::JEX_ContentView(QVR_CEffectGUI* gui) : QVR_JuceContentView(juce
 
 JEX_ContentView::~JEX_ContentView()
 {
+    mTabManager.reset();
     mParameterViews.clear();
     DeleteSubtree(this);
     uninstallLook();
@@ -87,6 +93,9 @@ void JEX_ContentView::readAttributes(juce::XmlElement* root)
 
 void JEX_ContentView::mouseDown(const juce::MouseEvent&)
 {
+    // A click on the background closes an open popup view.
+    if (mTabManager)
+        mTabManager->hideDisplayView(this);
 }
 
 juce::String JEX_ContentView::boundID(juce::Component* c)
@@ -207,6 +216,10 @@ void JEX_ContentView::registerViewForParameterUpdates(juce::Component* c, const 
     bool made = false;
     if (type == "Knob")
         made = make(dynamic_cast<JEX_Knob*>(c), Tag<JEX_ParameterView_Knob>{});
+    else if (type == "Slider")
+        made = make(dynamic_cast<JEX_Slider*>(c), Tag<JEX_ParameterView_Slider>{});
+    else if (type == "EditText")
+        made = make(dynamic_cast<JEX_EditText*>(c), Tag<JEX_ParameterView_EditText>{});
     else if (type == "StaticText")
         made = make(dynamic_cast<JEX_StaticText*>(c), Tag<JEX_ParameterView_StaticText>{});
     else if (type == "Popup")
@@ -218,6 +231,10 @@ void JEX_ContentView::registerViewForParameterUpdates(juce::Component* c, const 
     }
     else if (type == "Button")
         made = make(dynamic_cast<JEX_Button*>(c), Tag<JEX_ParameterView_Button>{});
+    else if (type == "Reveal")
+        made = make(dynamic_cast<JEX_Reveal*>(c), Tag<JEX_ParameterView_Reveal>{});
+    else if (type == "Tab")
+        made = make(dynamic_cast<JEX_Tab*>(c), Tag<JEX_ParameterView_Tab>{});
     else
         known = false;
     if (known && !made)
@@ -340,7 +357,9 @@ void JEX_ContentView::unregisterDisplayConditions(juce::Component* c, JEX_Displa
 
 JEX_Tab_Manager* JEX_ContentView::getTabManager()
 {
-    return nullptr;
+    if (!mTabManager)
+        mTabManager = std::make_unique<JEX_Tab_Manager>(this);
+    return mTabManager.get();
 }
 
 void JEX_ContentView::buildMenu(juce::Component* component, JEX_PopupMenu* menu)

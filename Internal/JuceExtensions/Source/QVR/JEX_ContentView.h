@@ -13,6 +13,7 @@
 #include <vector>
 
 class JEX_ParameterView;
+class JEX_Tab_Manager;
 class JEX_View_Mgr;
 class QVR_IParameter;
 
@@ -110,6 +111,7 @@ class JEX_ContentView : public QVR_JuceContentView,
     void uninstallLook();
 
     JEX_LookAndFeel mLook;
+    std::unique_ptr<JEX_Tab_Manager> mTabManager;
     std::multimap<juce::String, std::unique_ptr<JEX_ParameterView>> mParameterViews;
     std::multimap<juce::String, ConditionEntry> mConditionEntries;
     std::multimap<uint32_t, JEX_Base*> mMeters;

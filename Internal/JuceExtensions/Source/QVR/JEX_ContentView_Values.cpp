@@ -5,6 +5,7 @@
 #include "JEX_Base.h"
 #include "JEX_Button.h"
 #include "JEX_Knob.h"
+#include "JEX_Slider.h"
 #include "JEX_Utils.h"
 #include "QVR_CString.h"
 #include "QVR_IParameter.h"
@@ -20,7 +21,8 @@ constexpr int32_t cMaxValueText = 255;
 /** Controls whose presses touch and release their parameter. */
 bool IsTouchable(juce::Component* c)
 {
-    return dynamic_cast<JEX_Knob*>(c) != nullptr || dynamic_cast<JEX_Button*>(c) != nullptr;
+    return dynamic_cast<JEX_Knob*>(c) != nullptr || dynamic_cast<JEX_Slider*>(c) != nullptr ||
+           dynamic_cast<JEX_Button*>(c) != nullptr;
 }
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "JEX_Image_Utils.h"
 #include "JEX_PopupMenu.h"
+#include "JEX_Tab_Manager.h"
 #include "JEX_Utils.h"
 #include "JEX_Xml.h"
 
@@ -233,6 +234,12 @@ bool JEX_Base::handleMouseDown(const juce::MouseEvent& e)
     mLastEventTime = e.eventTime;
     mMouseState = eMouseState_None;
     mTouched = false;
+    // A click outside an open popup view only closes it.
+    if (JEX_Tab_Manager* tabs = getTabManager(); tabs != nullptr && tabs->hideDisplayView(mComponent))
+    {
+        mMouseState = eMouseState_TabClosed;
+        return true;
+    }
     if (mContext == nullptr || mParameterID.isEmpty())
         return false;
     const uint32_t m = getJEXModifiers(e.mods);

@@ -4,6 +4,10 @@
 #include "JEX_Button.h"
 #include "JEX_Knob.h"
 #include "JEX_Popup.h"
+#include "JEX_Slider.h"
+#include "JEX_EditText.h"
+#include "JEX_Reveal.h"
+#include "JEX_Tab.h"
 #include "JEX_StaticText.h"
 #include "QVR_IParameter.h"
 
@@ -120,4 +124,78 @@ void JEX_ParameterView_Popup::updateParameter(QVR_IParameter* parameter)
 juce::Component* JEX_ParameterView_Popup::getComponent() const
 {
     return mPopup->getComponent();
+}
+
+void JEX_ParameterView_Slider::updateParameter(QVR_IParameter* parameter)
+{
+    if (parameter == nullptr)
+        return;
+    const juce::String id = juce::String::fromUTF8(parameter->Identifier());
+    double d = 0.0;
+    float f = 0.0f;
+    if (parameter->GetValueAsDouble(&d) && mSlider->setDoubleValue(id, d))
+        return;
+    if (parameter->GetValueAsFloat(&f) && mSlider->setDoubleValue(id, f))
+        return;
+    int32_t i = 0;
+    const double minimum = mSlider->getMinimum();
+    const double maximum = mSlider->getMaximum();
+    if (mSlider->getInterval() == 1.0)
+    {
+        if (parameter->GetValueAsInt32(&i))
+            mSlider->setValue(i, juce::dontSendNotification);
+    }
+    else
+        mSlider->setValue(minimum + (maximum - minimum) * parameter->GetNormalizedValue(),
+                          juce::dontSendNotification);
+}
+
+juce::Component* JEX_ParameterView_Slider::getComponent() const
+{
+    return mSlider->getComponent();
+}
+
+void JEX_ParameterView_EditText::updateParameter(QVR_IParameter* parameter)
+{
+    juce::String text;
+    if (parameter == nullptr || !ValueText(parameter, text))
+        return;
+    const bool editing = mText->isBeingEdited();
+    mText->setText(text, juce::dontSendNotification);
+    if (editing)
+        mText->showEditor();
+}
+
+juce::Component* JEX_ParameterView_EditText::getComponent() const
+{
+    return mText->getComponent();
+}
+
+void JEX_ParameterView_Reveal::updateParameter(QVR_IParameter* parameter)
+{
+    bool closed = false;
+    if (parameter != nullptr && parameter->GetValueAsBool(&closed) && !mReveal->reveal(!closed))
+        parameter->SetValueWithBool(!closed);
+}
+
+juce::Component* JEX_ParameterView_Reveal::getComponent() const
+{
+    return mReveal->getComponent();
+}
+
+void JEX_ParameterView_Tab::updateParameter(QVR_IParameter* parameter)
+{
+    if (parameter == nullptr)
+        return;
+    bool b = false;
+    int32_t i = 0;
+    if (parameter->GetValueAsBool(&b))
+        mTab->showTab(b);
+    else if (parameter->GetValueAsInt32(&i))
+        mTab->selectTab(i);
+}
+
+juce::Component* JEX_ParameterView_Tab::getComponent() const
+{
+    return mTab->getComponent();
 }

@@ -6,6 +6,10 @@ class JEX_Base;
 class JEX_Button;
 class JEX_Knob;
 class JEX_Popup;
+class JEX_Slider;
+class JEX_EditText;
+class JEX_Reveal;
+class JEX_Tab;
 class JEX_StaticText;
 class QVR_IParameter;
 
@@ -39,6 +43,54 @@ class JEX_ParameterView_Knob final : public JEX_ParameterView
 
   private:
     JEX_Knob* mKnob;
+};
+
+/** The slider's taper takes the real value first; else an integer (interval 1) or the normalized value. */
+class JEX_ParameterView_Slider final : public JEX_ParameterView
+{
+  public:
+    explicit JEX_ParameterView_Slider(JEX_Slider* slider) : mSlider(slider) {}
+    void updateParameter(QVR_IParameter* parameter) override;
+    juce::Component* getComponent() const override;
+
+  private:
+    JEX_Slider* mSlider;
+};
+
+/** The field shows the value text; an open text editor is opened again to show it. */
+class JEX_ParameterView_EditText final : public JEX_ParameterView
+{
+  public:
+    explicit JEX_ParameterView_EditText(JEX_EditText* text) : mText(text) {}
+    void updateParameter(QVR_IParameter* parameter) override;
+    juce::Component* getComponent() const override;
+
+  private:
+    JEX_EditText* mText;
+};
+
+/** The panel opens while the bool is false; a refused resize writes the state it kept back. */
+class JEX_ParameterView_Reveal final : public JEX_ParameterView
+{
+  public:
+    explicit JEX_ParameterView_Reveal(JEX_Reveal* reveal) : mReveal(reveal) {}
+    void updateParameter(QVR_IParameter* parameter) override;
+    juce::Component* getComponent() const override;
+
+  private:
+    JEX_Reveal* mReveal;
+};
+
+/** A bool shows or hides the tab's view; an integer selects the tab of that value. */
+class JEX_ParameterView_Tab final : public JEX_ParameterView
+{
+  public:
+    explicit JEX_ParameterView_Tab(JEX_Tab* tab) : mTab(tab) {}
+    void updateParameter(QVR_IParameter* parameter) override;
+    juce::Component* getComponent() const override;
+
+  private:
+    JEX_Tab* mTab;
 };
 
 /** The label shows the parameter's value text. */

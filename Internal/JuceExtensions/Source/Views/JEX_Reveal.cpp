@@ -1,0 +1,155 @@
+#include "JEX_Reveal.h"
+
+#include "JEX_Button.h"
+#include "JEX_Utils.h"
+#include "JEX_Xml.h"
+
+JEX_Reveal::~JEX_Reveal()
+{
+    if (mButton != nullptr)
+        mButton->removeListener(this);
+    deleteAllChildren();
+}
+
+void JEX_Reveal::init(juce::String&)
+{
+    setEditable(false, false);
+}
+
+void JEX_Reveal::readAttributes(juce::XmlElement* element)
+{
+    if (auto* r = JEX_Xml::findChild(element, "reveal"))
+    {
+        mRevealID = JEX_Xml::getString(r, "id");
+        mClosedWidth = JEX_Xml::getInt(r, "width");
+        mClosedHeight = JEX_Xml::getInt(r, "height");
+    }
+    mOpenImage.readAttributes(element, "open");
+    mClosedImage.readAttributes(element, "closed");
+}
+
+void JEX_Reveal::postCreate()
+{
+    if (mRevealID.isEmpty())
+        return;
+    if (auto* button = dynamic_cast<JEX_Button*>(JEX_Utils::findChild(this, mRevealID)))
+    {
+        mButton = button;
+        mOpenWidth = getWidth();
+        mOpenHeight = getHeight();
+        button->addListener(this);
+    }
+}
+
+void JEX_Reveal::paint(juce::Graphics& g)
+{
+    prePaint(g);
+    if (mButton != nullptr && mButton->getToggleState())
+        mClosedImage.paint(g, this);
+    else
+        mOpenImage.paint(g, this);
+    postPaint(g);
+}
+
+bool JEX_Reveal::reveal(bool open)
+{
+    if (mOpenWidth == 0 || mOpenHeight == 0 || mClosedWidth == 0 || mClosedHeight == 0)
+        return true;
+    const int width = open ? mOpenWidth : mClosedWidth;
+    const int height = open ? mOpenHeight : mClosedHeight;
+    const bool resize = getWidth() != width || getHeight() != height;
+    if (resize && !dynamicResize(this, width, height))
+        return false;
+    if (mButton != nullptr)
+        mButton->setToggleState(!open, juce::dontSendNotification);
+    if (resize)
+        repaintComponent();
+    return true;
+}
+
+bool JEX_Reveal::dynamicResize(juce::Component* comp, int width, int height)
+{
+    const juce::Rectangle<int> old = comp->getBounds();
+    comp->setSize(width, height);
+    juce::Component* parent = comp->getParentComponent();
+    if (parent == nullptr)
+    {
+        if (mContext == nullptr || mContext->dynamicResize(width, height))
+            return true;
+        comp->setSize(old.getWidth(), old.getHeight());
+        return false;
+    }
+    const int dx = old.getWidth() - width;
+    const int dy = old.getHeight() - height;
+    std::vector<Moved> moved;
+    moveChildren(comp, parent, dx, dy, moved);
+    if (dynamicResize(parent, parent->getWidth() - dx, parent->getHeight() - dy))
+        return true;
+    comp->setSize(old.getWidth(), old.getHeight());
+    for (const Moved& m : moved)
+        m.component->setTopLeftPosition(m.position);
+    return false;
+}
+
+void JEX_Reveal::moveChildren(juce::Component* comp, juce::Component* parent, int dx, int dy,
+                              std::vector<Moved>& moved)
+{
+    for (int i = 0; i < parent->getNumChildComponents(); ++i)
+    {
+        juce::Component* s = parent->getChildComponent(i);
+        if (s == comp)
+            continue;
+        const juce::Point<int> old = s->getPosition();
+        const int moveX = dx != 0 && s->getX() > comp->getX() ? dx : 0;
+        const int moveY = dy != 0 && s->getY() > comp->getY() ? dy : 0;
+        if (moveX == 0 && moveY == 0)
+            continue;
+        moved.push_back({s, old});
+        s->setTopLeftPosition(old.x - moveX, old.y - moveY);
+    }
+}
+
+void JEX_Reveal::buttonClicked(juce::Button* button)
+{
+    if (button == nullptr || button != mButton.getComponent())
+        return;
+    const bool closed = button->getToggleState();
+    if (isApplyToAllModifier(getJEXModifiers(juce::ModifierKeys::currentModifiers)) &&
+        getParentComponent() != nullptr)
+    {
+        juce::Array<juce::Component*> siblings;
+        for (auto* s : getParentComponent()->getChildren())
+            siblings.add(s);
+        for (auto* s : siblings)
+            if (auto* panel = dynamic_cast<JEX_Reveal*>(s))
+                panel->switchTo(closed);
+        return;
+    }
+    switchTo(closed);
+}
+
+void JEX_Reveal::switchTo(bool closed)
+{
+    if (mContext != nullptr && mParameterID.isNotEmpty())
+    {
+        mContext->setBoolValue(mParameterID, closed);
+        return;
+    }
+    if (!reveal(!closed))
+        reveal(closed);
+}
+
+void JEX_Reveal::revealView(juce::Component* comp)
+{
+    for (juce::Component* c = comp != nullptr ? comp->getParentComponent() : nullptr; c != nullptr;
+         c = c->getParentComponent())
+    {
+        auto* panel = dynamic_cast<JEX_Reveal*>(c);
+        if (panel == nullptr)
+            continue;
+        if (panel->mContext != nullptr && panel->mParameterID.isNotEmpty())
+            panel->mContext->setBoolValue(panel->mParameterID, false);
+        else if (!panel->reveal(true))
+            panel->reveal(false);
+    }
+}

@@ -1,0 +1,56 @@
+#pragma once
+/** JEX_Reveal: a collapsible panel whose button switches it between its laid-out and a closed size. */
+#include "JEX_Base.h"
+
+#include <vector>
+
+class JEX_Button;
+
+/**
+ * Every sibling beyond the panel moves by the change, every enclosing component grows or shrinks by it,
+ * and at the top the editor asks the host for the new size; a refusal anywhere puts everything back. The
+ * button's toggle state is on while the panel is closed. Owns its children. Layout view type "Reveal".
+ * [message thread]
+ */
+class JEX_Reveal : public JEX_Base_Template<JEX_Reveal_Base>, public juce::Button::Listener
+{
+  public:
+    static constexpr const char* cViewType = "Reveal";
+
+    ~JEX_Reveal() override;
+    virtual const char* getViewType() { return cViewType; }
+    virtual void init(juce::String& version);
+    /** Finds the button named by the reveal ID and takes the open size. */
+    void postCreate() override;
+    /** "reveal" (id, width, height) and images "open" and "closed". */
+    void readAttributes(juce::XmlElement* element) override;
+    void buttonClicked(juce::Button* button) override;
+    void paint(juce::Graphics& g) override;
+
+    /** Opens or closes the panel; false when the resize was refused (everything was put back). */
+    bool reveal(bool open);
+    /** Resizes comp and, up the chain, its parents; false (all restored) when a step is refused. */
+    bool dynamicResize(juce::Component* comp, int width, int height);
+    /** Opens every reveal among comp's ancestors. */
+    static void revealView(juce::Component* comp);
+
+    juce::String mRevealID;
+    juce::Component::SafePointer<JEX_Button> mButton;
+    int mOpenWidth = 0;
+    int mOpenHeight = 0;
+    int mClosedWidth = 0;
+    int mClosedHeight = 0;
+    JEX_Image mOpenImage;
+    JEX_Image mClosedImage;
+
+  private:
+    struct Moved
+    {
+        juce::Component* component;
+        juce::Point<int> position;
+    };
+    static void moveChildren(juce::Component* comp, juce::Component* parent, int dx, int dy,
+                             std::vector<Moved>& moved);
+    /** Switches this panel after a click of its button (closed: the button's new toggle state). */
+    void switchTo(bool closed);
+};

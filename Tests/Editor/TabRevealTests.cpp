@@ -1,0 +1,354 @@
+// Tabs and their manager, reveals and the resize chain, and edit texts, read from layouts with a recording
+// context that owns the real tab manager.
+#include "EditorTestSupport.h"
+#include "JEX_Button.h"
+#include "JEX_EditText.h"
+#include "JEX_Reveal.h"
+#include "JEX_Tab.h"
+#include "JEX_Utils.h"
+#include "JEX_View.h"
+#include "JEX_XML.h"
+#include "XWindow.h"
+
+#include <algorithm>
+
+using namespace JEXTest;
+
+namespace
+{
+juce::MouseEvent At(juce::Component& c, juce::Point<int> p, juce::Point<int> down,
+                    juce::ModifierKeys mods = {})
+{
+    return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), p.toFloat(),
+                            mods.withFlags(juce::ModifierKeys::leftButtonModifier), 0.0f, 0.0f, 0.0f, 0.0f,
+                            0.0f, &c, &c, juce::Time(1000000), down.toFloat(), juce::Time(1000000), 1,
+                            p != down);
+}
+
+void Click(juce::Component& c, juce::ModifierKeys mods = {})
+{
+    juce::ModifierKeys::currentModifiers = mods;
+    c.mouseDown(At(c, {2, 2}, {2, 2}, mods));
+    c.mouseUp(At(c, {2, 2}, {2, 2}, mods));
+    juce::ModifierKeys::currentModifiers = {};
+}
+
+/** A layout read into a root view owning its tree, with the recording context and its tab manager. */
+class LayoutTest : public EditorTest
+{
+  protected:
+    void SetUp() override
+    {
+        mRoot.setBounds(0, 0, 400, 400);
+        mContext.mTabRoot = &mRoot;
+    }
+    void TearDown() override
+    {
+        // The manager first, as the content view does; then the tree deletes every view once.
+        mContext.mTabs.reset();
+        mRoot.deleteAllChildren();
+    }
+    void Read(const juce::String& xml)
+    {
+        mTree.Write("layout.xml", xml);
+        ASSERT_TRUE(JEX_XML::readFromXML(&mRoot, "layout.xml", &mContext, true));
+        mContext.mCalls.clear();
+    }
+    template <class T> T* Find(const char* name)
+    {
+        return dynamic_cast<T*>(JEX_Utils::findChild(&mRoot, name));
+    }
+    bool Shown(const char* name) { return JEX_Utils::findChild(&mRoot, name)->isVisible(); }
+
+    RecordingContext mContext;
+    JEX_View mRoot;
+};
+
+juce::String Tab(const char* id, const char* view, const char* type, const char* extra = "")
+{
+    return juce::String("<view type=\"Tab\" id=\"") + id +
+           "\"><bounds x=\"0\" y=\"0\" width=\"20\" height=\"10\"/>" + "<tab_view id=\"" + view +
+           "\" type=\"" + type + "\"/>" + extra + "</view>";
+}
+
+juce::String Panel(const char* id, const char* inner = "")
+{
+    return juce::String("<view type=\"View\" id=\"") + id +
+           "\"><bounds x=\"0\" y=\"50\" width=\"100\" height=\"50\"/>" + inner + "</view>";
+}
+} // namespace
+
+TEST_F(LayoutTest, TheFirstTabOfAGroupShowsItsViewAndAClickSwitches)
+{
+    Read("<root>" + Tab("t1", "v1", "tab", "<group id=\"g\" value=\"1\"/>") +
+         Tab("t2", "v2", "tab", "<group id=\"g\" value=\"2\"/>") + Panel("v1") + Panel("v2") + "</root>");
+    EXPECT_TRUE(Shown("v1"));
+    EXPECT_FALSE(Shown("v2"));
+    Click(*Find<JEX_Tab>("t2"));
+    EXPECT_FALSE(Shown("v1"));
+    EXPECT_TRUE(Shown("v2"));
+    Find<JEX_Tab>("t1")->selectTab(1);
+    EXPECT_TRUE(Shown("v1"));
+    Find<JEX_Tab>("t2")->selectTab(1); // not its value
+    EXPECT_TRUE(Shown("v1"));
+}
+
+TEST_F(LayoutTest, WithAPopupOpenAClickOutsideOnlyClosesItAndAClickInsideReachesItsControl)
+{
+    Read("<root>" + Tab("t", "pop", "popup") +
+         Panel("pop",
+               "<view type=\"Button\" id=\"inside\"><bounds x=\"0\" y=\"0\" width=\"20\" height=\"10\"/>"
+               "<toggles value=\"1\"/></view>") +
+         "<view type=\"Button\" id=\"outside\"><bounds x=\"200\" y=\"0\" width=\"20\" height=\"10\"/>"
+         "<toggles value=\"1\"/></view></root>");
+    Click(*Find<JEX_Tab>("t"));
+    ASSERT_TRUE(Shown("pop"));
+    Click(*Find<JEX_Button>("inside"));
+    EXPECT_TRUE(Find<JEX_Button>("inside")->getToggleState());
+    EXPECT_TRUE(Shown("pop"));
+    Click(*Find<JEX_Button>("outside"));
+    EXPECT_FALSE(Shown("pop"));
+    EXPECT_FALSE(Find<JEX_Button>("outside")->getToggleState()); // the click only closed the popup
+    Click(*Find<JEX_Button>("outside"));
+    EXPECT_TRUE(Find<JEX_Button>("outside")->getToggleState());
+}
+
+TEST_F(LayoutTest, ABoundToggleTabWritesTheInvertedStateAndWaitsForTheParameter)
+{
+    Read("<root>" + Tab("t", "v", "toggle", "<parameter id=\"Open\"/>") + Panel("v") + "</root>");
+    Click(*Find<JEX_Tab>("t"));
+    EXPECT_NE(std::find(mContext.mCalls.begin(), mContext.mCalls.end(), "bool Open 1"),
+              mContext.mCalls.end());
+    EXPECT_FALSE(Shown("v"));
+    Find<JEX_Tab>("t")->showTab(true); // the parameter view's push
+    EXPECT_TRUE(Shown("v"));
+}
+
+TEST_F(LayoutTest, TabsNamingOneViewShareItAndTheFirstRegistrationDecides)
+{
+    Read("<root>" + Tab("a", "v", "toggle") + Tab("b", "v", "toggle") + Panel("v") + "</root>");
+    Click(*Find<JEX_Tab>("b"));
+    EXPECT_TRUE(Shown("v"));
+    EXPECT_TRUE(mContext.getTabManager()->isShowingTab(Find<JEX_Tab>("a")));
+    Click(*Find<JEX_Tab>("a"));
+    EXPECT_FALSE(Shown("v"));
+}
+
+// The manager owns nothing: display views nested in other views, a tab group and a tab pruned by its
+// channel format are deleted once, by the tree (ASan checks), however often the editor is built.
+TEST_F(LayoutTest, DisplayViewsAreDeletedOnceByTheTree)
+{
+    mContext.mInput = eStemFormat_Mono;
+    for (int cycle = 0; cycle < 3; ++cycle)
+    {
+        Read("<root>" + Tab("t1", "inner", "tab", "<group id=\"g\" value=\"1\"/>") +
+             Tab("t2", "v2", "tab", "<group id=\"g\" value=\"2\"/><stem_format input=\"Stereo\"/>") +
+             Tab("p", "pop", "popup") + Panel("outer", "<view type=\"View\" id=\"inner\"/>") + Panel("v2") +
+             Panel("pop") + "</root>");
+        EXPECT_EQ(Find<JEX_Tab>("t2"), nullptr);
+        Click(*Find<JEX_Tab>("p"));
+        EXPECT_TRUE(Shown("pop"));
+        // The tree goes first here; the manager left behind holds only safe pointers.
+        mRoot.deleteAllChildren();
+        EXPECT_EQ(mContext.getTabManager()->getOpenPopupView(), nullptr);
+        mContext.mTabs.reset();
+    }
+}
+
+namespace
+{
+/** Two reveal panels stacked in a view, with a control below them; the root has no parent. */
+juce::String Reveals(const char* extraA = "")
+{
+    return juce::String("<root><view type=\"View\" id=\"column\"><bounds x=\"0\" y=\"0\" width=\"200\" "
+                        "height=\"400\"/>") +
+           "<view type=\"Reveal\" id=\"a\"><bounds x=\"0\" y=\"0\" width=\"200\" height=\"150\"/>"
+           "<reveal id=\"aButton\" width=\"200\" height=\"50\"/><view type=\"Button\" id=\"aButton\">"
+           "<bounds x=\"0\" y=\"0\" width=\"20\" height=\"10\"/><toggles value=\"1\"/></view>" +
+           extraA +
+           "</view>"
+           "<view type=\"Reveal\" id=\"b\"><bounds x=\"0\" y=\"150\" width=\"200\" height=\"150\"/>"
+           "<reveal id=\"bButton\" width=\"200\" height=\"50\"/><view type=\"Button\" id=\"bButton\">"
+           "<bounds x=\"0\" y=\"0\" width=\"20\" height=\"10\"/><toggles value=\"1\"/></view></view>"
+           "<view type=\"View\" id=\"below\"><bounds x=\"0\" y=\"300\" width=\"200\" height=\"20\"/></view>"
+           "</view></root>";
+}
+} // namespace
+
+TEST_F(LayoutTest, ClosingAPanelMovesWhatLiesBelowAndShrinksEveryParentAndTheEditor)
+{
+    Read(Reveals());
+    Click(*Find<JEX_Button>("aButton"));
+    EXPECT_EQ(Find<JEX_Reveal>("a")->getHeight(), 50);
+    EXPECT_EQ(Find<JEX_Reveal>("b")->getY(), 50);
+    EXPECT_EQ(Find<JEX_View>("below")->getY(), 200);
+    EXPECT_EQ(Find<JEX_View>("column")->getHeight(), 300);
+    EXPECT_EQ(mRoot.getHeight(), 300);
+    EXPECT_EQ(mContext.mCalls, (std::vector<std::string>{"resize 400x300"}));
+    EXPECT_TRUE(Find<JEX_Button>("aButton")->getToggleState());
+
+    Click(*Find<JEX_Button>("aButton"));
+    EXPECT_EQ(Find<JEX_Reveal>("a")->getHeight(), 150);
+    EXPECT_EQ(Find<JEX_View>("below")->getY(), 300);
+    EXPECT_EQ(mRoot.getHeight(), 400);
+}
+
+TEST_F(LayoutTest, AHostThatRefusesPutsEverythingBack)
+{
+    Read(Reveals());
+    mContext.mResizeAnswer = false;
+    Click(*Find<JEX_Button>("aButton"));
+    EXPECT_EQ(Find<JEX_Reveal>("a")->getHeight(), 150);
+    EXPECT_EQ(Find<JEX_Reveal>("b")->getY(), 150);
+    EXPECT_EQ(Find<JEX_View>("below")->getY(), 300);
+    EXPECT_EQ(Find<JEX_View>("column")->getHeight(), 400);
+    EXPECT_EQ(mRoot.getHeight(), 400);
+    EXPECT_FALSE(Find<JEX_Button>("aButton")->getToggleState());
+}
+
+TEST_F(LayoutTest, OptionClickSwitchesEverySiblingPanel)
+{
+    Read(Reveals());
+    Click(*Find<JEX_Button>("aButton"), juce::ModifierKeys(juce::ModifierKeys::altModifier));
+    EXPECT_EQ(Find<JEX_Reveal>("a")->getHeight(), 50);
+    EXPECT_EQ(Find<JEX_Reveal>("b")->getHeight(), 50);
+    EXPECT_TRUE(Find<JEX_Button>("bButton")->getToggleState());
+    EXPECT_EQ(Find<JEX_View>("below")->getY(), 100);
+    EXPECT_EQ(mRoot.getHeight(), 200);
+}
+
+TEST_F(LayoutTest, ATabInsideAClosedPanelOpensIt)
+{
+    Read(Reveals("<view type=\"View\" id=\"content\"><bounds x=\"0\" y=\"100\" width=\"50\" height=\"20\"/>"
+                 "</view>") +
+         "");
+    // A tab elsewhere whose display view lies inside panel a.
+    auto* tab = new JEX_Tab;
+    tab->setName("t");
+    tab->setBounds(300, 0, 20, 10);
+    tab->setContext(&mContext);
+    const auto e = juce::parseXML("<view><tab_view id=\"content\" type=\"toggle\"/></view>");
+    tab->readAttributes(e.get());
+    mRoot.addAndMakeVisible(tab);
+    tab->postCreate();
+    Click(*Find<JEX_Button>("aButton"));
+    ASSERT_EQ(Find<JEX_Reveal>("a")->getHeight(), 50);
+    Click(*tab);
+    EXPECT_TRUE(Shown("content"));
+    EXPECT_EQ(Find<JEX_Reveal>("a")->getHeight(), 150);
+    EXPECT_FALSE(Find<JEX_Button>("aButton")->getToggleState());
+}
+
+TEST_F(LayoutTest, APanelAtItsTargetSizeOnlyUpdatesItsButton)
+{
+    Read(Reveals());
+    auto* a = Find<JEX_Reveal>("a");
+    EXPECT_TRUE(a->reveal(true));
+    EXPECT_FALSE(Find<JEX_Button>("aButton")->getToggleState());
+    EXPECT_TRUE(mContext.mCalls.empty());
+}
+
+namespace
+{
+/** Text editors take the keyboard focus: the root view is put on the desktop (an X window). */
+class EditTextInWindow : public LayoutTest
+{
+  protected:
+    void SetUp() override
+    {
+        if (!QVRHost::IsXDisplayAvailable())
+            GTEST_SKIP() << "no X display";
+        LayoutTest::SetUp();
+        mRoot.setVisible(true);
+        mRoot.addToDesktop(0);
+    }
+    void TearDown() override
+    {
+        LayoutTest::TearDown();
+        if (mRoot.isOnDesktop())
+            mRoot.removeFromDesktop();
+    }
+    JEX_EditText* Field()
+    {
+        Read("<root><view type=\"EditText\" id=\"f\"><bounds x=\"0\" y=\"0\" width=\"60\" height=\"16\"/>"
+             "<inset top=\"1\" left=\"2\" bottom=\"3\" right=\"4\"/><parameter id=\"P\"/><text "
+             "string=\"0.50\"/>"
+             "</view></root>");
+        return Find<JEX_EditText>("f");
+    }
+};
+} // namespace
+
+TEST_F(EditTextInWindow, AClickOpensTheEditorAndADragInBetweenDoesNot)
+{
+    JEX_EditText* field = Field();
+    ASSERT_NE(field, nullptr);
+    field->mouseDown(At(*field, {10, 5}, {10, 5}));
+    field->mouseDrag(At(*field, {10, 1}, {10, 5}));
+    field->mouseUp(At(*field, {10, 1}, {10, 5}));
+    EXPECT_FALSE(field->isBeingEdited());
+    EXPECT_EQ(mContext.mCalls.front(), "touchP P");
+    EXPECT_NE(std::find(mContext.mCalls.begin(), mContext.mCalls.end(), "releaseP P"), mContext.mCalls.end());
+    field->mouseDown(At(*field, {10, 5}, {10, 5}));
+    field->mouseUp(At(*field, {10, 5}, {10, 5}));
+    ASSERT_TRUE(field->isBeingEdited());
+    EXPECT_EQ(field->getCurrentTextEditor()->getBounds(), juce::Rectangle<int>(2, 1, 54, 12));
+}
+
+TEST_F(EditTextInWindow, ArrowKeysInTheEditorStepTheParameter)
+{
+    JEX_EditText* field = Field();
+    field->showEditor();
+    ASSERT_NE(field->getCurrentTextEditor(), nullptr);
+    EXPECT_TRUE(field->getCurrentTextEditor()->keyPressed(juce::KeyPress(juce::KeyPress::upKey)));
+    EXPECT_TRUE(field->getCurrentTextEditor()->keyPressed(juce::KeyPress(juce::KeyPress::downKey)));
+    field->getCurrentTextEditor()->keyPressed(juce::KeyPress('7'));
+    EXPECT_EQ(mContext.mCalls, (std::vector<std::string>{"inc P", "dec P"}));
+}
+
+TEST_F(EditTextInWindow, WheelEventsTouchOnceAndReleaseWhenThePointerLeaves)
+{
+    JEX_EditText* field = Field();
+    mContext.mNormalized = 0.9;
+    juce::MouseWheelDetails up{};
+    up.deltaY = 0.5f;
+    for (int i = 0; i < 3; ++i)
+        field->mouseWheelMove(At(*field, {5, 5}, {5, 5}), up);
+    field->mouseExit(At(*field, {100, 5}, {5, 5}));
+    EXPECT_EQ(mContext.mCalls, (std::vector<std::string>{"touchP P", "set P 1.000000", "set P 1.000000",
+                                                         "set P 1.000000", "releaseP P"}));
+}
+
+TEST_F(EditTextInWindow, APopupTabOpensItsViewWithItsFirstEditTextEditingAndClosesOnTheNextClick)
+{
+    Read("<root>" + Tab("t", "pop", "popup") +
+         Panel("pop", "<view type=\"EditText\" id=\"field\"><bounds x=\"0\" y=\"0\" width=\"50\" "
+                      "height=\"16\"/></view>") +
+         "</root>");
+    auto* tab = Find<JEX_Tab>("t");
+    auto* field = Find<JEX_EditText>("field");
+    ASSERT_TRUE(tab && field);
+    EXPECT_FALSE(Shown("pop"));
+    Click(*tab);
+    EXPECT_TRUE(Shown("pop"));
+    EXPECT_TRUE(field->isBeingEdited());
+    Click(*tab);
+    EXPECT_FALSE(Shown("pop"));
+}
+
+// JUCE reports natural scrolling as reversed deltas: the value follows the physical wheel either way.
+TEST_F(EditTextInWindow, AReversedWheelMovesTheValueTheSameWay)
+{
+    JEX_EditText* field = Field();
+    mContext.mNormalized = 0.5;
+    juce::MouseWheelDetails normal{};
+    normal.deltaY = 0.2f;
+    juce::MouseWheelDetails reversed{};
+    reversed.deltaY = -0.2f;
+    reversed.isReversed = true;
+    field->mouseWheelMove(At(*field, {5, 5}, {5, 5}), normal);
+    field->mouseWheelMove(At(*field, {5, 5}, {5, 5}), reversed);
+    ASSERT_EQ(mContext.mCalls.size(), 3u);
+    EXPECT_EQ(mContext.mCalls[1], mContext.mCalls[2]);
+    EXPECT_EQ(mContext.mCalls[1].rfind("set P 0.57", 0), 0u);
+}
