@@ -2,10 +2,9 @@
 
 #include "Brettle_AlgContext.h"
 #include "Brettle_State.h"
+#include "Reverb_Knob.h"
 
 #include "Delay_CompareActiveChunk.h"
-#include "QVR_CBinaryDisplayDelegate.h"
-#include "QVR_CBinaryTaperDelegate.h"
 #include "QVR_CHostServices.h"
 #include "QVR_CLinearTaperDelegate.h"
 #include "QVR_CNumberDisplayDelegate.h"
@@ -31,12 +30,6 @@ void Report(const char* expression)
                                            QVR_CHostServices::cAssertFlags);
 }
 
-QVR_CParameter<float>* NewKnob(const char* id, const char* name)
-{
-    return new QVR_CParameter<float>(
-        id, QVR_CString(name), 5.0f, QVR_CLinearTaperDelegate<float, 0>(0.0f, 10.0f),
-        QVR_CUnitDisplayDelegateDecorator<float>(QVR_CNumberDisplayDelegate<float, 1, 0>(), QVR_CString("")), true);
-}
 } // namespace
 
 IYCBUnknown* Brettle_Parameters::Create()
@@ -74,25 +67,14 @@ int32_t Brettle_Parameters::EffectInit()
     InitDelayLength();
 
     QVR_CPacketDispatcher& dispatcher = PacketDispatcher();
-    QVR_CParameterManager& manager = ParameterManager();
-    const auto add = [&manager](QVR_IParameter* parameter, uint32_t steps, QVR_EParameterType type)
-    {
-        parameter->SetNumberOfSteps(steps);
-        parameter->SetType(type);
-        manager.AddParameter(parameter);
-        return manager.GetParameterByID(parameter->Identifier());
-    };
-    add(new QVR_CParameter<bool>(cDefaultMasterBypassID, QVR_CString("Master Bypass"), false,
-                                 QVR_CBinaryTaperDelegate<bool>(), QVR_CBinaryDisplayDelegate<bool>("Off", "On"),
-                                 true),
-        2, QVR_eParameterType_Discrete);
+    AddMasterBypass();
     const QVR_CPacketHandler<QVR_CPacketDispatcher> singleValue(&dispatcher,
                                                                 &QVR_CPacketDispatcher::GenerateSingleValuePacket);
     dispatcher.RegisterPacket(cDefaultMasterBypassID, cBrettlePortBypass, &singleValue);
 
-    mDecay = add(NewKnob(BrettleID::cDecay, "Decay"), 101, QVR_eParameterType_Continuous);
-    mTone = add(NewKnob(BrettleID::cTone, "Tone"), 101, QVR_eParameterType_Continuous);
-    mMix = add(NewKnob(BrettleID::cMix, "Mix"), 101, QVR_eParameterType_Continuous);
+    mDecay = AddNewParameter(NewReverbKnob(BrettleID::cDecay, "Decay"), 101, QVR_eParameterType_Continuous);
+    mTone = AddNewParameter(NewReverbKnob(BrettleID::cTone, "Tone"), 101, QVR_eParameterType_Continuous);
+    mMix = AddNewParameter(NewReverbKnob(BrettleID::cMix, "Mix"), 101, QVR_eParameterType_Continuous);
 
     const QVR_CPacketHandler<Brettle_Parameters> coefs(this, &Brettle_Parameters::BrettleCoefs_ProcessFunction);
     for (const char* id : {BrettleID::cDecay, BrettleID::cTone, BrettleID::cMix})

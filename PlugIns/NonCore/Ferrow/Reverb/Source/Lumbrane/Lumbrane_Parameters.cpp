@@ -1,11 +1,10 @@
 #include "Lumbrane_Parameters.h"
 
 #include "Lumbrane_AlgContext.h"
+#include "Reverb_Knob.h"
 #include "Reverb_RoomTypes.h"
 
 #include "Delay_CompareActiveChunk.h"
-#include "QVR_CBinaryDisplayDelegate.h"
-#include "QVR_CBinaryTaperDelegate.h"
 #include "QVR_CHostServices.h"
 #include "QVR_CLinearTaperDelegate.h"
 #include "QVR_CNumberDisplayDelegate.h"
@@ -35,13 +34,6 @@ constexpr uint32_t cPacketBytes = sizeof(SLumbraneCoefs);
 constexpr int32_t cTypeNameLength = 6;
 
 using Knob = QVR_CUnitDisplayDelegateDecorator<float>;
-
-/** A 0..10 knob shown with one decimal. */
-QVR_CParameter<float>* NewKnob(const char* id, const char* name)
-{
-    return new QVR_CParameter<float>(id, QVR_CString(name), 5.0f, QVR_CLinearTaperDelegate<float, 0>(0.0f, 10.0f),
-                                     Knob(QVR_CNumberDisplayDelegate<float, 1, 0>(), QVR_CString("")), true);
-}
 
 bool ReadFloat(const QVR_IParameter* parameter, float& value)
 {
@@ -105,35 +97,24 @@ int32_t Lumbrane_Parameters::EffectInit()
     }
 
     QVR_CPacketDispatcher& dispatcher = PacketDispatcher();
-    QVR_CParameterManager& manager = ParameterManager();
-    const auto add = [&manager](QVR_IParameter* parameter, uint32_t steps, QVR_EParameterType type)
-    {
-        parameter->SetNumberOfSteps(steps);
-        parameter->SetType(type);
-        manager.AddParameter(parameter);
-        return manager.GetParameterByID(parameter->Identifier());
-    };
     constexpr auto continuous = QVR_eParameterType_Continuous;
     constexpr auto discrete = QVR_eParameterType_Discrete;
 
-    add(new QVR_CParameter<bool>(cDefaultMasterBypassID, QVR_CString("Master Bypass"), false,
-                                 QVR_CBinaryTaperDelegate<bool>(), QVR_CBinaryDisplayDelegate<bool>("Off", "On"),
-                                 true),
-        2, discrete);
+    AddMasterBypass();
     const QVR_CPacketHandler<QVR_CPacketDispatcher> singleValue(&dispatcher,
                                                                 &QVR_CPacketDispatcher::GenerateSingleValuePacket);
     dispatcher.RegisterPacket(cDefaultMasterBypassID, cLumbranePortBypass, &singleValue);
 
-    mDecay = add(NewKnob(LumbraneID::cDecay, "Decay"), 101, continuous);
-    mTone = add(NewKnob(LumbraneID::cTone, "Tone"), 101, continuous);
-    mMix = add(NewKnob(LumbraneID::cMix, "Mix"), 101, continuous);
+    mDecay = AddNewParameter(NewReverbKnob(LumbraneID::cDecay, "Decay"), 101, continuous);
+    mTone = AddNewParameter(NewReverbKnob(LumbraneID::cTone, "Tone"), 101, continuous);
+    mMix = AddNewParameter(NewReverbKnob(LumbraneID::cMix, "Mix"), 101, continuous);
 
     QVR_CStateDisplayDelegate<int> typeNames(gLumbraneTypeStrings, 0);
     typeNames.AddShortenedStrings(gLumbraneTypeShortStrings, cTypeNameLength);
-    mType = add(new QVR_CParameter<int>(LumbraneID::cType, QVR_CString("Type"), cLumbraneDefaultType,
+    mType = AddNewParameter(new QVR_CParameter<int>(LumbraneID::cType, QVR_CString("Type"), cLumbraneDefaultType,
                                         QVR_CStateTaperDelegate<int>(0, cNumRevTypes - 1), typeNames, true),
                 cNumRevTypes, discrete);
-    mPreDelay = add(new QVR_CParameter<float>(LumbraneID::cPreDelay, QVR_CString("PreDelay"), 0.0f,
+    mPreDelay = AddNewParameter(new QVR_CParameter<float>(LumbraneID::cPreDelay, QVR_CString("PreDelay"), 0.0f,
                                               QVR_CLinearTaperDelegate<float, 0>(0.0f, 200.0f),
                                               Knob(QVR_CNumberDisplayDelegate<float, 0, 0>(), QVR_CString(" ms")),
                                               true),
