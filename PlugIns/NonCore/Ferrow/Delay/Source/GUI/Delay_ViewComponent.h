@@ -1,0 +1,45 @@
+#pragma once
+/** Delay::Delay_ViewComponent: the delay models' root view, built from the model's layout file. */
+#include "JEX_ContentView.h"
+
+#include <cstdint>
+
+namespace Delay
+{
+/** The delay models, as the delay editor and its layout tables number them. */
+enum EDelayModelType : int
+{
+    eDelayModelType_Swellby = 0,   ///< known only by its layout files
+    eDelayModelType_Marrowbay = 1, ///< the tape-loop echo
+    eDelayModelType_Quintlevy = 2, ///< the bucket-brigade delay
+};
+
+/**
+ * Reads the layout that the model type and the instance's channel formats choose and makes itself visible; a
+ * layout that cannot be read leaves the view empty and hidden. [main thread]
+ */
+class Delay_ViewComponent : public JEX_ContentView
+{
+  public:
+    static constexpr int csModelTypes = 3;
+    /** Layout files by model type; an empty name is a configuration the model does not register. */
+    static const char* const csXmlGUIFilesMono[csModelTypes];
+    static const char* const csXmlGUIFilesMonoStereo[csModelTypes];
+    static const char* const csXmlGUIFilesStereo[csModelTypes];
+
+    /** The layout for the host's stem codes: mono output, the mono table; stereo output from a mono input, the
+        mono-stereo table; anything else the stereo table. Empty for a model type outside the tables. */
+    static const char* LayoutFile(int32_t modelType, uint32_t output, uint32_t input);
+
+    Delay_ViewComponent(QVR_CEffectGUI* gui, int32_t modelType);
+    ~Delay_ViewComponent() override;
+
+    void init();
+    void createControls();
+
+  private:
+    int32_t mModelType;
+    uint32_t mOutputFormat = 0;
+    uint32_t mInputFormat = 0;
+};
+} // namespace Delay
