@@ -1,35 +1,52 @@
-// qvrhost editor BUNDLE [--screenshot FILE] [--wakeups N]: open the effect's editor in an X11 window
-// under the current DISPLAY, run the host's main loop for a while, optionally save a picture of the
-// window, and print what the icon provider names.
+// qvrhost editor BUNDLE [options]: open the effect's editor in an X11 window at (0, 0) of the screen under
+// the current DISPLAY, run the host's main loop for a while, optionally play the built-in phrase through the
+// instance so its meters move, save a picture of the window, and print what the icon provider names and the
+// parameters' values at the end.
 #include "DescriptionPrinter.h"
 #include "HostEditor.h"
 #include "HostIcon.h"
+#include "ParameterSets.h"
 #include "QVRHostCommand.h"
+#include "QVRHost_ComponentChoice.h"
 #include "QVRHost_EffectInstance.h"
-#include "QVRHost_Session.h"
+#include "QVRHost_GuitarPhrase.h"
+#include "QVRHost_HostedEffect.h"
+#include "QVRHost_ParameterAccess.h"
 #include "QVR_Results.h"
 #include "XWindow.h"
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <iostream>
 #include <string>
+#include <thread>
 
 namespace QVRHostTool
 {
 namespace
 {
+constexpr const char* cUsage = "usage: qvrhost editor BUNDLE [--io mono|mono-stereo|stereo] [--set NAME=VALUE]... "
+                               "[--play] [--print-params] [--screenshot FILE] [--wakeups N]\n";
 /** Exit code when there is no X display to open the editor on (the usual "skipped" code). */
 constexpr int cExitNoDisplay = 77;
 /** Wake-ups before the picture is taken: long enough for the editor to have painted. */
 constexpr int cDefaultWakeups = 20;
 constexpr int cMaxWakeups = 100000;
+constexpr double cRate = 48000.0;
+constexpr double cTempo = 120.0;
+/** Samples played between two wake-ups: the host's wake-up period at the editor's rate. */
+constexpr int32_t cPlayBuffer = static_cast<int32_t>(cRate * 0.03);
 
 struct EditorOptions
 {
     std::string bundle;
     std::string screenshot;
     int wakeups = cDefaultWakeups;
+    std::string io; ///< empty: the effect's first configuration
+    std::vector<ParameterSet> sets;
+    bool play = false;
+    bool printParams = false;
 };
 
 bool ParseOptions(const std::vector<std::string>& args, EditorOptions* options)
@@ -37,11 +54,25 @@ bool ParseOptions(const std::vector<std::string>& args, EditorOptions* options)
     for (size_t i = 0; i < args.size(); ++i)
     {
         const std::string& arg = args[i];
-        if ((arg == "--screenshot" || arg == "--wakeups") && i + 1 < args.size())
+        const bool takesValue = arg == "--screenshot" || arg == "--wakeups" || arg == "--io" || arg == "--set";
+        if (takesValue && i + 1 < args.size())
         {
             const std::string& value = args[++i];
             if (arg == "--screenshot")
                 options->screenshot = value;
+            else if (arg == "--io")
+            {
+                if (value != "mono" && value != "mono-stereo" && value != "stereo")
+                    return false;
+                options->io = value;
+            }
+            else if (arg == "--set")
+            {
+                ParameterSet set;
+                if (!ParseParameterSet(value, &set))
+                    return false;
+                options->sets.push_back(set);
+            }
             else
             {
                 char* end = nullptr;
@@ -51,6 +82,10 @@ bool ParseOptions(const std::vector<std::string>& args, EditorOptions* options)
                 options->wakeups = static_cast<int>(wakeups);
             }
         }
+        else if (arg == "--play")
+            options->play = true;
+        else if (arg == "--print-params")
+            options->printParams = true;
         else if (!arg.empty() && arg[0] != '-' && options->bundle.empty())
             options->bundle = arg;
         else
@@ -85,11 +120,76 @@ void PrintIcon(const QVRHost::EffectRecord& effect, QVRHost::EffectInstance& ins
     }
 }
 
-/** Opens the editor, runs the main loop and takes the picture. False on any failure. */
-bool RunEditor(void* create, QVRHost::EffectInstance& instance, const EditorOptions& options)
+/** The component of the configuration --io names (the first one without --io); null with `error`. */
+const QVRHost::ComponentRecord* ChooseConfiguration(const QVRHost::EffectRecord& effect, const std::string& io,
+                                                    std::string& error)
+{
+    if (io.empty())
+    {
+        if (effect.components.empty())
+            error = "the effect describes no component";
+        return effect.components.empty() ? nullptr : &effect.components.front();
+    }
+    const QVR_EStemFormat input = io == "stereo" ? QVR_eStemFormat_Stereo : QVR_eStemFormat_Mono;
+    const QVR_EStemFormat output = io == "mono" ? QVR_eStemFormat_Mono : QVR_eStemFormat_Stereo;
+    return QVRHost::ChooseComponent(effect, cRate, input, output, error);
+}
+
+/** The built-in phrase, looped, through the instance's processor: one wake-up period per call. */
+class Player
+{
+  public:
+    explicit Player(QVRHost::Processor& processor)
+        : mProcessor(processor), mPhrase(QVRHost::GuitarPhrase(cRate)),
+          mIns(static_cast<size_t>(processor.InputChannels()), std::vector<float>(cPlayBuffer)),
+          mOuts(static_cast<size_t>(processor.OutputChannels()), std::vector<float>(cPlayBuffer))
+    {
+        for (auto& channel : mIns)
+            mInPointers.push_back(channel.data());
+        for (auto& channel : mOuts)
+            mOutPointers.push_back(channel.data());
+    }
+
+    void Play()
+    {
+        for (int32_t i = 0; i < cPlayBuffer; ++i)
+        {
+            const float sample = mPhrase.empty() ? 0.0f : mPhrase[mPosition];
+            mPosition = mPhrase.empty() ? 0 : (mPosition + 1) % mPhrase.size();
+            for (auto& channel : mIns)
+                channel[static_cast<size_t>(i)] = sample;
+        }
+        mProcessor.Process(mInPointers.data(), mOutPointers.data(), cPlayBuffer);
+        mProcessor.CollectMeters();
+    }
+
+  private:
+    QVRHost::Processor& mProcessor;
+    std::vector<float> mPhrase;
+    size_t mPosition = 0;
+    std::vector<std::vector<float>> mIns, mOuts;
+    std::vector<float*> mInPointers, mOutPointers;
+};
+
+void PrintParameters(QVRHost::EffectInstance& instance)
 {
     std::string error;
-    auto editor = QVRHost::HostEditor::Create(create, instance, &error);
+    const auto parameters = QVRHost::ListParameters(*instance.Parameters(), error);
+    if (!error.empty())
+    {
+        std::cout << "parameters: " << error << "\n";
+        return;
+    }
+    std::cout << "parameters:\n";
+    for (const auto& p : parameters)
+        std::cout << "  \"" << p.id << "\" " << p.valueText << "\n";
+}
+
+/** Opens the editor, runs the main loop (playing when asked) and takes the picture. False on any failure. */
+bool RunEditor(void* create, QVRHost::HostedEffect& hosted, const EditorOptions& options)
+{
+    std::string error;
+    auto editor = QVRHost::HostEditor::Create(create, *hosted.Instance(), &error);
     if (!editor)
     {
         std::cerr << "qvrhost: " << error << "\n";
@@ -100,13 +200,34 @@ bool RunEditor(void* create, QVRHost::EffectInstance& instance, const EditorOpti
     editor->GetViewSize(&width, &height);
     std::cout << "editor: initialize " << ResultText(editor->InitializeResult()) << ", size " << width << "x"
               << height << "\n";
-    if (!editor->OpenWindow(&error))
+    if (!editor->OpenWindow(&error, 0, 0))
     {
         std::cerr << "qvrhost: " << error << "\n";
         return false;
     }
-    editor->Run(options.wakeups);
-    std::cout << "wake-ups: " << options.wakeups << "\n";
+    std::unique_ptr<Player> player;
+    if (options.play)
+    {
+        if (!hosted.StartProcessing(cPlayBuffer, error))
+        {
+            std::cerr << "qvrhost: " << options.bundle << ": " << error << "\n";
+            return false;
+        }
+        player = std::make_unique<Player>(*hosted.GetProcessor());
+    }
+    auto next = std::chrono::steady_clock::now();
+    for (int turn = 0; turn < options.wakeups; ++turn)
+    {
+        if (player)
+        {
+            hosted.Idle();
+            player->Play();
+        }
+        editor->Wakeup();
+        next += QVRHost::HostEditor::csWakeupPeriod;
+        std::this_thread::sleep_until(next);
+    }
+    std::cout << "wake-ups: " << options.wakeups << (player ? ", playing" : "") << "\n";
     if (!options.screenshot.empty())
     {
         if (!editor->Screenshot(options.screenshot, &error))
@@ -116,6 +237,9 @@ bool RunEditor(void* create, QVRHost::EffectInstance& instance, const EditorOpti
         }
         std::cout << "screenshot: " << options.screenshot << "\n";
     }
+    editor.reset();
+    if (options.printParams)
+        PrintParameters(*hosted.Instance());
     return true;
 }
 } // namespace
@@ -125,7 +249,7 @@ int RunEditor(const CommandArgs& args)
     EditorOptions options;
     if (!ParseOptions(args.args, &options))
     {
-        std::cerr << "usage: qvrhost editor BUNDLE [--screenshot FILE] [--wakeups N]\n";
+        std::cerr << cUsage;
         return cExitUsage;
     }
     if (!QVRHost::IsXDisplayAvailable())
@@ -136,29 +260,37 @@ int RunEditor(const CommandArgs& args)
     }
 
     std::string error;
-    auto session = QVRHost::Session::Open(options.bundle, args.MakeHostConfig(), error);
-    if (!session)
+    auto hosted = QVRHost::HostedEffect::Open(options.bundle, args.MakeHostConfig(), error);
+    if (!hosted)
     {
         std::cerr << "qvrhost: " << error << "\n";
         return cExitFailure;
     }
-    const int32_t registered = session->Register();
-    if (registered != QVR_SUCCESS || !session->Description() || session->Description()->effects.empty())
+    const QVRHost::EffectRecord& effect = hosted->Effect();
+    std::cout << "effect: " << effect.effectID << "\n";
+    const QVRHost::ComponentRecord* component = ChooseConfiguration(effect, options.io, error);
+    if (component == nullptr)
     {
-        std::cerr << "qvrhost: " << options.bundle << " describes no effect (" << ResultText(registered)
-                  << ")\n";
+        std::cerr << "qvrhost: " << options.bundle << ": " << error << "\n";
         return cExitFailure;
     }
-    const QVRHost::EffectRecord& effect = session->Description()->effects.front();
-    std::cout << "effect: " << effect.effectID << "\n";
-
-    bool ok = true;
+    bool ok = hosted->OpenInstance(*component, cRate, cTempo, error);
+    std::cout << "parameter object: " << (ok ? "QVR_SUCCESS (0)" : error) << "\n";
+    if (ok)
     {
-        QVRHost::EffectInstance instance(effect.CreateProc(QVR_eProcPtr_EffectParameters),
-                                         effect.components.empty() ? nullptr : &effect.components.front());
-        const int32_t opened = instance.Open();
-        std::cout << "parameter object: " << ResultText(opened) << "\n";
-        PrintIcon(effect, instance);
+        const std::string failed = ApplyParameterSets(*hosted->Instance(), options.sets, options.bundle,
+                                                      [](const std::string& note) {
+                                                          std::cerr << "qvrhost editor: warning: " << note << "\n";
+                                                      });
+        if (!failed.empty())
+        {
+            std::cerr << "qvrhost: " << failed << "\n";
+            ok = false;
+        }
+    }
+    if (ok)
+    {
+        PrintIcon(effect, *hosted->Instance());
         void* create = effect.CreateProc(QVR_eProcPtr_EffectGUI);
         if (create == nullptr)
         {
@@ -166,13 +298,15 @@ int RunEditor(const CommandArgs& args)
             ok = false;
         }
         else
-            ok = RunEditor(create, instance, options);
+            ok = RunEditor(create, *hosted, options);
     }
+    hosted->CloseInstance();
     if (args.verbose)
         std::cout << "X errors ignored: " << QVRHost::GetXErrorCount() << "\n";
 
-    const int32_t live = session->GetBundle().CanUnloadNow(session->Host().Unknown());
-    std::cout << "live objects: " << live << "\nshutdown: " << ResultText(session->Shutdown()) << "\n";
+    QVRHost::Session& session = hosted->GetSession();
+    const int32_t live = session.GetBundle().CanUnloadNow(session.Host().Unknown());
+    std::cout << "live objects: " << live << "\nshutdown: " << ResultText(session.Shutdown()) << "\n";
     return ok && live == 0 ? cExitSuccess : cExitFailure;
 }
 } // namespace QVRHostTool

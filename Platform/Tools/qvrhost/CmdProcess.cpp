@@ -3,6 +3,7 @@
 // values applied on the main thread, then the audio in host buffers through the native process procedure.
 #include "QVRHostCommand.h"
 #include "QVRHost_ComponentChoice.h"
+#include "ParameterSets.h"
 #include "QVRHost_GuitarPhrase.h"
 #include "QVRHost_HostString.h"
 #include "QVRHost_HostedEffect.h"
@@ -32,14 +33,13 @@ constexpr const char* cUsage =
 constexpr double cDefaultRate = 48000.0;
 constexpr double cIdleSeconds = 0.03; // the host's main thread wakes about this often
 constexpr double cProgressSeconds = 60.0; // inputs at least this long show their progress
-constexpr int32_t cValueTextLength = 31;   // the longest value text a host display asks for
 
 struct SOptions
 {
     std::string bundle, input, output;
     double rate = 0.0; // 0: the input's, or the default for the phrase
     bool stereoOut = false;
-    std::vector<std::pair<std::string, std::string>> sets;
+    std::vector<ParameterSet> sets;
     double tempo = 120.0;
     int32_t buffer = 512;
     std::string loadSettings, saveSettings;
@@ -128,10 +128,10 @@ SOptions ParseOptions(const std::vector<std::string>& args)
         else if (arg == "--set")
         {
             const std::string& setting = value();
-            const size_t equals = setting.find('=');
-            if (equals == std::string::npos || equals == 0)
+            ParameterSet set;
+            if (!ParseParameterSet(setting, &set))
                 Fail("--set takes NAME=VALUE, not \"" + setting + "\"", cExitUsage);
-            options.sets.emplace_back(setting.substr(0, equals), setting.substr(equals + 1));
+            options.sets.push_back(set);
         }
         else if (arg == "--tempo")
             options.tempo = ParseNumber(arg, value(), 1.0, 999.0);
@@ -317,28 +317,8 @@ std::string ApplySettings(QVRHost::HostedEffect& hosted, const SOptions& options
                 Fail(options.loadSettings + ": the effect refused its " + FourCC(chunk.ChunkID()) + " chunk (" +
                      std::to_string(result) + ")");
     }
-    if (!options.sets.empty())
-    {
-        const auto parameters = QVRHost::ListParameters(*instance.Parameters(), error);
-        if (!error.empty())
-            Fail(error);
-        for (const auto& [name, value] : options.sets)
-        {
-            const std::string id = QVRHost::FindParameter(parameters, name, error);
-            if (id.empty())
-                Fail("--set " + name + "=" + value + ": " + error + " (qvrhost params " + options.bundle +
-                     " lists them)");
-            if (QVRHost::SetParameterFromText(instance, id, value, error, name) != 0)
-                Fail("--set " + name + "=" + value + ": " + error);
-            QVRHost::HostString taken;
-            double normalized = 0.0;
-            QVR_IYCBEffectParameters_V1& object = *instance.Parameters();
-            if (object.GetParameterValueString(id.c_str(), &taken, cValueTextLength) == QVR_SUCCESS &&
-                object.GetParameterNormalizedValue(id.c_str(), &normalized) == QVR_SUCCESS)
-                if (const std::string note = QVRHost::TakenAsNote(value, taken.Text(), normalized); !note.empty())
-                    Warn("--set " + name + "=" + value + ": " + note);
-        }
-    }
+    if (const std::string failed = ApplyParameterSets(instance, options.sets, options.bundle, Warn); !failed.empty())
+        Fail(failed);
     // The first timer wake-up hands the host tempo to tempo-synced parameters.
     hosted.Idle();
     if (!options.saveSettings.empty())
