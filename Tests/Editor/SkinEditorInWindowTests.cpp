@@ -8,10 +8,8 @@
 #include "QVRHost_EffectInstance.h"
 #include "QVR_Results.h"
 #include "SkinEditorLayout.h"
+#include "XTestPointer.h"
 #include "XWindow.h"
-
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
 
 #include <algorithm>
 #include <set>
@@ -21,28 +19,7 @@ using namespace SkinEditor;
 
 namespace
 {
-/** The real pointer, moved and pressed through the XTest extension on a connection of its own. */
-class Pointer
-{
-  public:
-    Pointer() : mDisplay(XOpenDisplay(nullptr)) {}
-    ~Pointer()
-    {
-        if (mDisplay != nullptr)
-            XCloseDisplay(mDisplay);
-    }
-    bool Usable() const
-    {
-        int event = 0, error = 0, major = 0, minor = 0;
-        return mDisplay != nullptr && XTestQueryExtension(mDisplay, &event, &error, &major, &minor);
-    }
-    void MoveTo(int x, int y) { Flush(XTestFakeMotionEvent(mDisplay, -1, x, y, CurrentTime)); }
-    void Button(bool down) { Flush(XTestFakeButtonEvent(mDisplay, 1, down ? True : False, CurrentTime)); }
-
-  private:
-    void Flush(int) { XSync(mDisplay, False); }
-    Display* mDisplay;
-};
+using Pointer = QVRTest::XTestPointer;
 
 class SkinEditorBundle : public QVRTest::RegisteredBundleTest
 {

@@ -49,6 +49,59 @@ bool Inside(const juce::String& name)
            !juce::StringArray::fromTokens(name, "/", "").contains("..");
 }
 
+/** The file's name relative to the resource folder: "./" is the folder of the file that names it. */
+juce::String Translate(const juce::String& name, const std::vector<juce::String>& files)
+{
+    if (name.startsWith("./") && !files.empty() && files.back().containsChar('/'))
+        return files.back().upToLastOccurrenceOf("/", true, false) + name.substring(2);
+    return name;
+}
+
+std::unique_ptr<juce::XmlElement> Parse(const juce::File& resources, const juce::String& name, juce::String& error)
+{
+    if (!Inside(name))
+        return error = name + ": outside the resource folder", nullptr;
+    const juce::File file = resources.getChildFile(name);
+    if (!file.existsAsFile())
+        return error = file.getFullPathName() + ": no such layout", nullptr;
+    juce::XmlDocument document(file);
+    std::unique_ptr<juce::XmlElement> root = document.getDocumentElement();
+    if (root == nullptr)
+        error = name + ": " + document.getLastParseError();
+    return root;
+}
+
+/** Replaces the includes below `element` (read from files.back()) by their views. */
+bool ExpandIncludes(const juce::File& resources, juce::XmlElement* element, std::vector<juce::String>& files,
+                    juce::String& error)
+{
+    for (auto* child = element->getFirstChildElement(); child != nullptr;)
+    {
+        juce::XmlElement* next = child->getNextElement();
+        if (child->hasTagName("include"))
+        {
+            const juce::String name = Translate(JEX_Xml::getString(child, "src"), files);
+            if (static_cast<int>(files.size()) > cMaxDepth || std::find(files.begin(), files.end(), name) != files.end())
+                return error = name + ": included within itself or nested too deep", false;
+            std::unique_ptr<juce::XmlElement> view = Parse(resources, name, error);
+            if (view == nullptr)
+                return false;
+            if (!view->hasTagName("view"))
+                return error = name + ": an included file's root must be a view", false;
+            files.push_back(name);
+            const bool ok = ExpandIncludes(resources, view.get(), files, error);
+            files.pop_back();
+            if (!ok)
+                return false;
+            element->replaceChildElement(child, view.release());
+        }
+        else if (child->hasTagName("view") && !ExpandIncludes(resources, child, files, error))
+            return false;
+        child = next;
+    }
+    return true;
+}
+
 class Reader
 {
   public:
@@ -56,7 +109,7 @@ class Reader
 
     bool ReadRoot(const juce::String& name)
     {
-        std::unique_ptr<juce::XmlElement> root = Parse(name);
+        std::unique_ptr<juce::XmlElement> root = ExpandLayout(mResources, name, error);
         if (root == nullptr)
             return false;
         auto face = std::make_shared<Face>();
@@ -72,15 +125,14 @@ class Reader
                 face->panel = juce::Colour::fromString("ff" + JEX_Xml::getString(skin, "panel").trimCharactersAtStart("#"));
             mIcon = JEX_Xml::getString(skin, "icon");
         }
-        mFiles.push_back(name);
+        mFile = name;
         bool ok = true;
         Control rootControl{"root", {}, face->size, {}, {}};
         for (auto* child : root->getChildIterator())
             if (!JEX_Xml::isNamed(child, "view") && !JEX_Xml::isNamed(child, "include") &&
                 !JEX_Xml::isNamed(child, "skin"))
                 ok = ok && AddImages(child, rootControl, face->size.getWidth(), face->size.getHeight());
-        ok = ok && Walk(root.get(), {0, 0}, 0);
-        mFiles.pop_back();
+        ok = ok && Walk(root.get(), {0, 0});
         if (ok && mIcon.isNotEmpty())
         {
             ok = Add({mIcon + ".png", cIconWidth, cIconHeight, Painter::Icon, 0, 1, {}, {}, face}, name) &&
@@ -102,68 +154,27 @@ class Reader
         return false;
     }
 
-    /** The file's name relative to the resource folder ("./" is the folder of the file that names it). */
-    juce::String Translate(const juce::String& name) const
-    {
-        if (name.startsWith("./") && !mFiles.empty() && mFiles.back().containsChar('/'))
-            return mFiles.back().upToLastOccurrenceOf("/", true, false) + name.substring(2);
-        return name;
-    }
-
-    std::unique_ptr<juce::XmlElement> Parse(const juce::String& name)
-    {
-        if (!Inside(name))
-            return Fail(name + ": outside the resource folder"), nullptr;
-        const juce::File file = mResources.getChildFile(name);
-        if (!file.existsAsFile())
-            return Fail(file.getFullPathName() + ": no such layout"), nullptr;
-        juce::XmlDocument document(file);
-        std::unique_ptr<juce::XmlElement> root = document.getDocumentElement();
-        if (root == nullptr)
-            return Fail(name + ": " + document.getLastParseError()), nullptr;
-        return root;
-    }
-
-    /** The views and includes below `element`, whose top left corner is at `origin`. */
-    bool Walk(const juce::XmlElement* element, juce::Point<int> origin, int depth)
+    /** The views below `element`, whose top left corner is at `origin`. */
+    bool Walk(const juce::XmlElement* element, juce::Point<int> origin)
     {
         for (auto* child : element->getChildIterator())
         {
-            if (child->hasTagName("view"))
-            {
-                Control control;
-                control.type = JEX_Xml::getString(child, "type");
-                control.id = JEX_Xml::getString(child, "id");
-                control.bounds = ReadBounds(child) + origin;
-                control.hints = ReadHints(child);
-                if (const juce::XmlElement* meter = JEX_Xml::findChild(child, "meter"))
-                    control.meterType = JEX_Xml::getString(meter, "type");
-                mCurrent->controls.push_back(control);
-                for (auto* part : child->getChildIterator())
-                    if (!part->hasTagName("view") && !part->hasTagName("include"))
-                        if (!AddImages(part, control, control.bounds.getWidth(), control.bounds.getHeight()))
-                            return false;
-                if (!Walk(child, control.bounds.getPosition(), depth))
+            if (!child->hasTagName("view"))
+                continue;
+            Control control;
+            control.type = JEX_Xml::getString(child, "type");
+            control.id = JEX_Xml::getString(child, "id");
+            control.bounds = ReadBounds(child) + origin;
+            control.hints = ReadHints(child);
+            if (const juce::XmlElement* meter = JEX_Xml::findChild(child, "meter"))
+                control.meterType = JEX_Xml::getString(meter, "type");
+            mCurrent->controls.push_back(control);
+            for (auto* part : child->getChildIterator())
+                if (!part->hasTagName("view") && !AddImages(part, control, control.bounds.getWidth(),
+                                                             control.bounds.getHeight()))
                     return false;
-            }
-            else if (child->hasTagName("include"))
-            {
-                const juce::String name = Translate(JEX_Xml::getString(child, "src"));
-                if (depth + 1 > cMaxDepth || std::find(mFiles.begin(), mFiles.end(), name) != mFiles.end())
-                    return Fail(name + ": included within itself or nested too deep");
-                std::unique_ptr<juce::XmlElement> included = Parse(name);
-                if (included == nullptr)
-                    return false;
-                if (!included->hasTagName("view"))
-                    return Fail(name + ": an included file's root must be a view");
-                mFiles.push_back(name);
-                juce::XmlElement holder("holder");
-                holder.addChildElement(included.release());
-                const bool ok = Walk(&holder, origin, depth + 1);
-                mFiles.pop_back();
-                if (!ok)
-                    return false;
-            }
+            if (!Walk(child, control.bounds.getPosition()))
+                return false;
         }
         return true;
     }
@@ -180,7 +191,7 @@ class Reader
         if (partWidth > 0 && partHeight > 0)
             width = partWidth, height = partHeight;
         const juce::String src = JEX_Xml::getString(part, "src");
-        const juce::String where = mFiles.back() + ": " + control.type + " \"" + control.id + "\", image \"" + id + "\"";
+        const juce::String where = mFile + ": " + control.type + " \"" + control.id + "\", image \"" + id + "\"";
         if (src.isNotEmpty())
         {
             Job job{src, width, height, Painter::Panel, 0, 1, {}, control.hints, nullptr};
@@ -286,11 +297,21 @@ class Reader
 
     const juce::File mResources;
     Plan& mPlan;
-    std::vector<juce::String> mFiles;
+    juce::String mFile; ///< the root layout being read
     std::shared_ptr<Face> mCurrent;
     juce::String mIcon;
 };
 } // namespace
+
+std::unique_ptr<juce::XmlElement> ExpandLayout(const juce::File& resources, const juce::String& name,
+                                               juce::String& error)
+{
+    std::unique_ptr<juce::XmlElement> root = Parse(resources, name, error);
+    std::vector<juce::String> files{name};
+    if (root != nullptr && !ExpandIncludes(resources, root.get(), files, error))
+        return nullptr;
+    return root;
+}
 
 juce::String SyncLabel(const juce::String& division)
 {

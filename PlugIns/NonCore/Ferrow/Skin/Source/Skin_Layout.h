@@ -87,6 +87,14 @@ struct Plan
  */
 bool ReadPlan(const juce::File& resources, const juce::StringArray& layouts, Plan& plan, juce::String& error);
 
+/**
+ * A root layout with every include replaced by the view its file holds, as the editors read it ("./" names are
+ * relative to the including file). Null with `error` for a missing or malformed file, an include cycle or nesting
+ * deeper than the editors follow, an included file whose root is not a view, or a name that leaves the folder.
+ */
+std::unique_ptr<juce::XmlElement> ExpandLayout(const juce::File& resources, const juce::String& name,
+                                               juce::String& error);
+
 /** The label a Sync division text is shown with ("Quarter Note" is "1/4"); empty for an unknown text. */
 juce::String SyncLabel(const juce::String& division);
 } // namespace Ferrow::Skin

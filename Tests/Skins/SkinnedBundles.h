@@ -1,0 +1,98 @@
+#pragma once
+/** The bundles with skinned editors that these tests check, how each chooses its layout, and the stand-in host
+    opening them. A bundle the build did not make is skipped. */
+#include "Delay_ViewComponent.h"
+#include "QVRHost_HostedEffect.h"
+#include "QVRRuntimeTypes.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace SkinTest
+{
+struct SkinnedBundle
+{
+    const char* name;
+    /** The layout file for the host's stem codes (output, input); empty for a configuration without one. */
+    std::function<const char*(uint32_t output, uint32_t input)> layoutFile;
+    /** The controls its view looks up by name, and its model type's bit. */
+    const std::vector<Delay::SNamedControl>* controls;
+    uint32_t modelBit;
+};
+
+/** Tests name their cases by the bundle. */
+inline void PrintTo(const SkinnedBundle& bundle, std::ostream* out)
+{
+    *out << bundle.name;
+}
+
+inline const std::vector<Delay::SNamedControl>& DelayControls()
+{
+    static const std::vector<Delay::SNamedControl> controls(Delay::Delay_ViewComponent::csControls.begin(),
+                                                            Delay::Delay_ViewComponent::csControls.end());
+    return controls;
+}
+
+inline std::vector<SkinnedBundle> SkinnedBundles()
+{
+    const auto delay = [](int32_t model) {
+        return [model](uint32_t output, uint32_t input) {
+            return Delay::Delay_ViewComponent::LayoutFile(model, output, input);
+        };
+    };
+    return {
+        {"Marrowbay", delay(Delay::eDelayModelType_Marrowbay), &DelayControls(), 1u << Delay::eDelayModelType_Marrowbay},
+        {"Quintlevy", delay(Delay::eDelayModelType_Quintlevy), &DelayControls(), 1u << Delay::eDelayModelType_Quintlevy},
+    };
+}
+
+inline std::string BundlePath(const char* name)
+{
+    return std::string(FERROW_BUNDLE_DIR) + "/" + name + ".qvrplugin";
+}
+
+/** The channel configurations (input, output) the effect registers, in description order. */
+inline std::vector<std::pair<uint32_t, uint32_t>> Configurations(const QVRHost::EffectRecord& effect)
+{
+    std::vector<std::pair<uint32_t, uint32_t>> configurations;
+    for (const QVRHost::ComponentRecord& component : effect.runnable)
+        if (const QVRHost::ProcessProcRecord* native = component.Native())
+        {
+            const auto input = native->properties.Integer(QVR_eProperty_InputStemFormat);
+            const auto output = native->properties.Integer(QVR_eProperty_OutputStemFormat);
+            if (!input || !output)
+                continue;
+            const std::pair<uint32_t, uint32_t> pair{static_cast<uint32_t>(*input), static_cast<uint32_t>(*output)};
+            if (std::find(configurations.begin(), configurations.end(), pair) == configurations.end())
+                configurations.push_back(pair);
+        }
+    return configurations;
+}
+
+/** The first runnable component of a configuration. */
+inline const QVRHost::ComponentRecord* ComponentOf(const QVRHost::EffectRecord& effect,
+                                                   std::pair<uint32_t, uint32_t> configuration)
+{
+    for (const QVRHost::ComponentRecord& component : effect.runnable)
+        if (const QVRHost::ProcessProcRecord* native = component.Native())
+            if (native->properties.Integer(QVR_eProperty_InputStemFormat) == static_cast<int32_t>(configuration.first) &&
+                native->properties.Integer(QVR_eProperty_OutputStemFormat) == static_cast<int32_t>(configuration.second))
+                return &component;
+    return nullptr;
+}
+
+inline std::string ConfigurationName(std::pair<uint32_t, uint32_t> configuration)
+{
+    const auto name = [](uint32_t code) {
+        return code == QVR_eStemFormat_Mono ? std::string("mono")
+               : code == QVR_eStemFormat_Stereo ? std::string("stereo")
+                                                 : std::to_string(code);
+    };
+    return name(configuration.first) + " in, " + name(configuration.second) + " out";
+}
+} // namespace SkinTest

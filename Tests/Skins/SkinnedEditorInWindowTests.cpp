@@ -1,0 +1,243 @@
+// The skinned editors in real X windows under the stand-in host: every configuration a bundle registers opens its
+// own layout at the background's size, mono and stereo faces differ, editors open and close cleanly; and the tape-
+// loop echo end to end through the real pointer, on coordinates read from its layout.
+#include "HostEditor.h"
+#include "QVRHost_EffectInstance.h"
+#include "QVRHost_ParameterAccess.h"
+#include "QVR_Results.h"
+#include "SkinnedBundles.h"
+#include "Skin_Layout.h"
+#include "XTestPointer.h"
+#include "XWindow.h"
+
+#include <set>
+#include <thread>
+
+namespace
+{
+using namespace SkinTest;
+
+/** The bundle hosted in one configuration, with its editor in a window at (0, 0). */
+class HostedEditor
+{
+  public:
+    bool Open(const SkinnedBundle& bundle, std::pair<uint32_t, uint32_t> configuration, std::string& error)
+    {
+        mHosted = QVRHost::HostedEffect::Open(BundlePath(bundle.name), {}, error);
+        if (!mHosted)
+            return false;
+        const QVRHost::ComponentRecord* component = ComponentOf(mHosted->Effect(), configuration);
+        return component != nullptr && mHosted->OpenInstance(*component, 48000.0, 120.0, error);
+    }
+    bool OpenEditor(std::string& error)
+    {
+        mEditor = QVRHost::HostEditor::Create(mHosted->Effect().CreateProc(QVR_eProcPtr_EffectGUI),
+                                              *mHosted->Instance(), &error);
+        return mEditor && mEditor->InitializeResult() == QVR_SUCCESS && mEditor->OpenWindow(&error, 0, 0);
+    }
+    void Wake(int times)
+    {
+        for (int i = 0; i < times; ++i)
+        {
+            mEditor->Wakeup();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    QVRHost::RgbImage Capture()
+    {
+        QVRHost::RgbImage image;
+        std::string error;
+        EXPECT_TRUE(mEditor->Capture(&image, &error)) << error;
+        return image;
+    }
+    void CloseEditor() { mEditor.reset(); }
+    /** Closes everything; the bundle's live objects before shutdown. */
+    int32_t Close()
+    {
+        mEditor.reset();
+        mHosted->CloseInstance();
+        QVRHost::Session& session = mHosted->GetSession();
+        const int32_t live = session.GetBundle().CanUnloadNow(session.Host().Unknown());
+        mHosted.reset();
+        return live;
+    }
+    QVRHost::HostEditor& Editor() { return *mEditor; }
+    QVRHost::EffectInstance& Instance() { return *mHosted->Instance(); }
+
+  private:
+    std::unique_ptr<QVRHost::HostedEffect> mHosted;
+    std::unique_ptr<QVRHost::HostEditor> mEditor;
+};
+
+/** The root layout's face: its size and its controls in window coordinates. */
+std::shared_ptr<const Ferrow::Skin::Face> FaceOf(const SkinnedBundle& bundle, const juce::String& file)
+{
+    Ferrow::Skin::Plan plan;
+    juce::String error;
+    const juce::File resources = juce::File(BundlePath(bundle.name)).getChildFile("Contents/Resources");
+    EXPECT_TRUE(Ferrow::Skin::ReadPlan(resources, {file}, plan, error)) << error;
+    for (const auto& job : plan.jobs)
+        if (job.painter == Ferrow::Skin::Painter::Panel)
+            return job.face;
+    return nullptr;
+}
+
+size_t Colours(const QVRHost::RgbImage& image)
+{
+    std::set<uint32_t> colours(image.pixels.begin(), image.pixels.end());
+    return colours.size();
+}
+
+class SkinnedEditorInWindow : public ::testing::TestWithParam<SkinnedBundle>
+{
+  protected:
+    void SetUp() override
+    {
+        if (!juce::File(BundlePath(GetParam().name)).isDirectory())
+            GTEST_SKIP() << GetParam().name << " is not built";
+        if (!QVRHost::IsXDisplayAvailable())
+            GTEST_SKIP() << "no X display";
+    }
+};
+
+TEST_P(SkinnedEditorInWindow, EveryConfigurationOpensItsOwnFaceAtTheBackgroundsSize)
+{
+    const SkinnedBundle& bundle = GetParam();
+    std::string error;
+    std::vector<std::pair<uint32_t, uint32_t>> configurations;
+    {
+        auto hosted = QVRHost::HostedEffect::Open(BundlePath(bundle.name), {}, error);
+        ASSERT_NE(hosted, nullptr) << error;
+        configurations = Configurations(hosted->Effect());
+    }
+    std::map<uint32_t, QVRHost::RgbImage> byOutput;
+    for (const auto& configuration : configurations)
+    {
+        SCOPED_TRACE(ConfigurationName(configuration));
+        const auto face = FaceOf(bundle, bundle.layoutFile(configuration.second, configuration.first));
+        ASSERT_NE(face, nullptr);
+        HostedEditor hosted;
+        ASSERT_TRUE(hosted.Open(bundle, configuration, error)) << error;
+        ASSERT_TRUE(hosted.OpenEditor(error)) << error;
+        int width = 0, height = 0;
+        hosted.Editor().GetViewSize(&width, &height);
+        EXPECT_EQ(juce::Rectangle<int>(0, 0, width, height), face->size);
+        hosted.Wake(4);
+        const QVRHost::RgbImage image = hosted.Capture();
+        EXPECT_EQ(image.width, face->size.getWidth());
+        EXPECT_EQ(image.height, face->size.getHeight());
+        EXPECT_GT(Colours(image), 500u) << "a blank window";
+        byOutput[configuration.second] = image;
+        EXPECT_EQ(hosted.Close(), 0);
+    }
+    if (byOutput.count(QVR_eStemFormat_Mono) != 0 && byOutput.count(QVR_eStemFormat_Stereo) != 0)
+    {
+        EXPECT_NE(byOutput[QVR_eStemFormat_Mono].pixels, byOutput[QVR_eStemFormat_Stereo].pixels);
+    }
+}
+
+TEST_P(SkinnedEditorInWindow, TwentyOpenCloseCyclesLeaveNothingLive)
+{
+    std::string error;
+    HostedEditor hosted;
+    auto probe = QVRHost::HostedEffect::Open(BundlePath(GetParam().name), {}, error);
+    ASSERT_NE(probe, nullptr) << error;
+    const auto configuration = Configurations(probe->Effect()).front();
+    probe.reset();
+    ASSERT_TRUE(hosted.Open(GetParam(), configuration, error)) << error;
+    for (int cycle = 0; cycle < 20; ++cycle)
+    {
+        ASSERT_TRUE(hosted.OpenEditor(error)) << error;
+        hosted.Wake(1);
+        hosted.CloseEditor();
+    }
+    EXPECT_EQ(hosted.Close(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bundles, SkinnedEditorInWindow, ::testing::ValuesIn(SkinnedBundles()),
+                         [](const ::testing::TestParamInfo<SkinnedBundle>& info) { return std::string(info.param.name); });
+
+/** Marrowbay in mono through the real pointer. */
+class MarrowbayInWindow : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        mBundle = SkinnedBundles().front();
+        if (!juce::File(BundlePath(mBundle.name)).isDirectory())
+            GTEST_SKIP() << "Marrowbay is not built";
+        if (!QVRHost::IsXDisplayAvailable() || !mPointer.Usable())
+            GTEST_SKIP() << "no X display with XTest";
+        std::string error;
+        ASSERT_TRUE(mHosted.Open(mBundle, {QVR_eStemFormat_Mono, QVR_eStemFormat_Mono}, error)) << error;
+        ASSERT_TRUE(mHosted.OpenEditor(error)) << error;
+        const auto face = FaceOf(mBundle, "OmdrelGUIMono.xml");
+        ASSERT_NE(face, nullptr);
+        for (const auto& control : face->controls)
+            if (control.id == "mixKnob")
+                mKnob = control.bounds;
+        ASSERT_FALSE(mKnob.isEmpty());
+        mHosted.Wake(3);
+    }
+    void TearDown() override { EXPECT_EQ(mHosted.Close(), 0); }
+
+    double Mix()
+    {
+        double value = -1.0;
+        mHosted.Instance().Parameters()->GetParameterNormalizedValue("Vol ", &value);
+        return value;
+    }
+    /** The knob's pixels as the window shows them. */
+    std::vector<uint32_t> Knob()
+    {
+        const QVRHost::RgbImage image = mHosted.Capture();
+        std::vector<uint32_t> pixels;
+        for (int y = mKnob.getY(); y < mKnob.getBottom(); ++y)
+            for (int x = mKnob.getX(); x < mKnob.getRight(); ++x)
+                pixels.push_back(image.At(x, y));
+        return pixels;
+    }
+    size_t Count(const std::string& call)
+    {
+        const auto& calls = mHosted.Instance().Host().Calls().Calls();
+        return static_cast<size_t>(std::count_if(calls.begin(), calls.end(),
+                                                 [&](const std::string& c) { return c.rfind(call, 0) == 0; }));
+    }
+
+    SkinnedBundle mBundle;
+    HostedEditor mHosted;
+    QVRTest::XTestPointer mPointer;
+    juce::Rectangle<int> mKnob;
+};
+
+TEST_F(MarrowbayInWindow, ADragOnTheMixKnobMovesMixByTheHostRoadAndRedrawsIt)
+{
+    const double before = Mix();
+    const std::vector<uint32_t> drawn = Knob();
+    const juce::Point<int> centre = mKnob.getCentre();
+    mPointer.MoveTo(centre.x, centre.y);
+    mHosted.Wake(2);
+    mPointer.Button(true);
+    mHosted.Wake(2);
+    for (int step = 1; step <= 8; ++step)
+    {
+        mPointer.MoveTo(centre.x, centre.y - 5 * step);
+        mHosted.Wake(2);
+    }
+    mPointer.Button(false);
+    mHosted.Wake(4);
+    EXPECT_GT(Mix(), before);
+    EXPECT_GE(Count("PostTouchRequest"), 1u);
+    EXPECT_GE(Count("PostReleaseRequest"), 1u);
+    EXPECT_NE(Knob(), drawn);
+}
+
+TEST_F(MarrowbayInWindow, AHostValueChangeRedrawsTheKnob)
+{
+    const std::vector<uint32_t> drawn = Knob();
+    std::string error;
+    ASSERT_EQ(QVRHost::SetParameterFromText(mHosted.Instance(), "Vol ", "9.0", error), 0) << error;
+    mHosted.Wake(4);
+    EXPECT_NE(Knob(), drawn);
+}
+} // namespace
