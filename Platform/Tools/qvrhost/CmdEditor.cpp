@@ -126,9 +126,9 @@ const QVRHost::ComponentRecord* ChooseConfiguration(const QVRHost::EffectRecord&
 {
     if (io.empty())
     {
-        if (effect.components.empty())
-            error = "the effect describes no component";
-        return effect.components.empty() ? nullptr : &effect.components.front();
+        // An effect that describes no component still has an editor: its instance then runs in none.
+        static const QVRHost::ComponentRecord cNone;
+        return effect.components.empty() ? &cNone : &effect.components.front();
     }
     const QVR_EStemFormat input = io == "stereo" ? QVR_eStemFormat_Stereo : QVR_eStemFormat_Mono;
     const QVR_EStemFormat output = io == "mono" ? QVR_eStemFormat_Mono : QVR_eStemFormat_Stereo;
