@@ -102,7 +102,7 @@ TEST(VantorSweep, TheDelaySweepsFromTheBaseDelayOverTheDepth)
         double tolerance;
     };
     for (const Case& c : {Case{false, 5.0f, 0.00252, 0.02}, Case{true, 10.0f, 0.00266, 0.03},
-                          Case{true, 0.0f, 0.0003, 0.06}})
+                          Case{true, 5.0f, 0.00089, 0.05}, Case{true, 0.0f, 0.0003, 0.06}})
     {
         Settings s;
         s.vibrato = c.vibrato;
