@@ -3,6 +3,7 @@
 #include "Signals.h"
 #include "TornvelRig.h"
 #include "UndalisRig.h"
+#include "VantorRig.h"
 
 #include <benchmark/benchmark.h>
 
@@ -49,6 +50,15 @@ void BM_UndalisProcess(benchmark::State& run)
     RunStereo(run, rate, phaser);
 }
 BENCHMARK(BM_UndalisProcess)->ArgName("rate")->Arg(44100)->Arg(48000)->Arg(96000)->Arg(192000);
+
+/** The chorus/vibrato, stereo in and out, at its defaults (the chorus sweeping). */
+void BM_VantorProcess(benchmark::State& run)
+{
+    const auto rate = static_cast<float>(run.range(0));
+    VantorTest::Chorus chorus(rate, 2, 2);
+    RunStereo(run, rate, chorus);
+}
+BENCHMARK(BM_VantorProcess)->ArgName("rate")->Arg(44100)->Arg(48000)->Arg(96000)->Arg(192000);
 } // namespace
 
 BENCHMARK_MAIN();
