@@ -7,6 +7,7 @@
 #include "JEX_NumberedFiles.h"
 #include "JEX_Resources.h"
 #include "JEX_Taper_Delegate.h"
+#include "JEX_Utils.h"
 #include "JEX_XML.h"
 #include "JEX_XML_ObjectList.h"
 #include "NullContext.h"
@@ -24,7 +25,7 @@ class FuzzView final : public JEX_Base_Template<juce::Component>
 {
   public:
     static constexpr const char* cViewType = "FuzzView";
-    ~FuzzView() override { deleteAllChildren(); }
+    ~FuzzView() override { JEX_Utils::deleteSubtree(this); }
     const char* getViewType() { return cViewType; }
     void init(juce::String&) {}
 };

@@ -6,6 +6,7 @@
 #include "JEX_Resources.h"
 #include "JEX_XML_ObjectList.h"
 #include "JEX_Tab_Manager.h"
+#include "JEX_Utils.h"
 #include "NullContext.h"
 
 #include <gtest/gtest.h>
@@ -134,6 +135,10 @@ class RecordingContext : public NullContext
         return true;
     }
 
+    void labelTextChanged(juce::Label* label) override
+    {
+        mCalls.push_back("text " + label->getText().toStdString());
+    }
     bool dynamicResize(int width, int height) override
     {
         mCalls.push_back("resize " + std::to_string(width) + "x" + std::to_string(height));
@@ -191,7 +196,7 @@ class TestControl : public JEX_Base_Template<juce::Component>
   public:
     static constexpr const char* cViewType = "TestControl";
     /** Owns its children, as the framework's container views do. */
-    ~TestControl() override { deleteAllChildren(); }
+    ~TestControl() override { JEX_Utils::deleteSubtree(this); }
     virtual const char* getViewType() { return cViewType; }
     virtual void init(juce::String& version) { mVersion = version; }
     void readAttributes(juce::XmlElement*) override

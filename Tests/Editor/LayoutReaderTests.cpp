@@ -47,7 +47,7 @@ class LayoutReader : public EditorTest
         RegisterTestTypes();
         ControlLog().clear();
     }
-    void TearDown() override { mRoot.deleteAllChildren(); }
+    void TearDown() override { JEX_Utils::deleteSubtree(&mRoot); }
 
     bool Read(const juce::String& file) { return JEX_XML::readFromXML(&mRoot, file, &mContext, true); }
 
@@ -256,6 +256,9 @@ TEST_F(LayoutReader, PrunesMisfitsBeforePostCreate)
             View("inMono") +
             "</view>"
             "<view type=\"Grabber\" id=\"grabber2\" grab=\"none\"/>"
+            // A misfit that does not own its nested views: they go with it (ASan would see a leak).
+            "<view type=\"StaticText\" id=\"monoText\"><stem_format input=\"Mono\"/>"
+            "<view type=\"TestControl\" id=\"nestedInText\"/></view>"
             "<view type=\"TestControl\" id=\"none\"><parameter id=\"Gain\"/></view>"
             "<view type=\"TestControl\" id=\"stereo\"><stem_format input=\"Stereo\" output=\"Stereo\"/>"
             "<parameter id=\"Mix\"/></view>"

@@ -46,7 +46,7 @@ class LayoutTest : public EditorTest
     {
         // The manager first, as the content view does; then the tree deletes every view once.
         mContext.mTabs.reset();
-        mRoot.deleteAllChildren();
+        JEX_Utils::deleteSubtree(&mRoot);
     }
     void Read(const juce::String& xml)
     {
@@ -149,7 +149,7 @@ TEST_F(LayoutTest, DisplayViewsAreDeletedOnceByTheTree)
         Click(*Find<JEX_Tab>("p"));
         EXPECT_TRUE(Shown("pop"));
         // The tree goes first here; the manager left behind holds only safe pointers.
-        mRoot.deleteAllChildren();
+        JEX_Utils::deleteSubtree(&mRoot);
         EXPECT_EQ(mContext.getTabManager()->getOpenPopupView(), nullptr);
         mContext.mTabs.reset();
     }
@@ -304,6 +304,20 @@ TEST_F(EditTextInWindow, ArrowKeysInTheEditorStepTheParameter)
     EXPECT_TRUE(field->getCurrentTextEditor()->keyPressed(juce::KeyPress(juce::KeyPress::downKey)));
     field->getCurrentTextEditor()->keyPressed(juce::KeyPress('7'));
     EXPECT_EQ(mContext.mCalls, (std::vector<std::string>{"inc P", "dec P"}));
+}
+
+TEST_F(EditTextInWindow, ReturnCommitsTheTypedTextToTheContext)
+{
+    JEX_EditText* field = Field();
+    field->showEditor();
+    juce::TextEditor* editor = field->getCurrentTextEditor();
+    ASSERT_NE(editor, nullptr);
+    editor->setText("0.3", juce::dontSendNotification);
+    EXPECT_TRUE(editor->keyPressed(juce::KeyPress(juce::KeyPress::returnKey)));
+    // The text editor reports Return through a message.
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
+    EXPECT_FALSE(field->isBeingEdited());
+    EXPECT_EQ(mContext.mCalls.back(), "text 0.3");
 }
 
 TEST_F(EditTextInWindow, WheelEventsTouchOnceAndReleaseWhenThePointerLeaves)

@@ -13,6 +13,7 @@
 #include "QVR_CParameter.h"
 #include "JEX_ParameterView.h"
 #include "JEX_StaticText.h"
+#include "JEX_Utils.h"
 #include "JEX_XML_ObjectList.h"
 #include "QVR_CEffectGUI.h"
 #include "QVR_IParameter.h"
@@ -36,17 +37,6 @@ juce::Array<JEX_ContentView*>& LiveViews()
     return sViews;
 }
 
-/** Deletes every component below c, deepest first. */
-void DeleteSubtree(juce::Component* c)
-{
-    while (c->getNumChildComponents() > 0)
-    {
-        juce::Component* child = c->getChildComponent(c->getNumChildComponents() - 1);
-        DeleteSubtree(child);
-        c->removeChildComponent(child);
-        delete child;
-    }
-}
 } // namespace
 
 JEX_ContentView::JEX_ContentView(QVR_CEffectGUI* gui) : QVR_JuceContentView(juce::Colours::darkgrey, gui)
@@ -58,7 +48,7 @@ JEX_ContentView::~JEX_ContentView()
 {
     mTabManager.reset();
     mParameterViews.clear();
-    DeleteSubtree(this);
+    JEX_Utils::deleteSubtree(this);
     uninstallLook();
 }
 

@@ -30,6 +30,7 @@ void JEX_Utils::updateStemFormats(juce::Component* component, JEX_EStemFormat in
         if (juce::Component* parent = component->getParentComponent())
         {
             parent->removeChildComponent(component);
+            deleteSubtree(component);
             delete component;
         }
         return;
@@ -41,6 +42,22 @@ void JEX_Utils::updateStemFormats(juce::Component* component, JEX_EStemFormat in
     for (auto* child : children)
         if (component->getIndexOfChildComponent(child) >= 0)
             updateStemFormats(child, input, output);
+}
+
+void JEX_Utils::deleteSubtree(juce::Component* c)
+{
+    if (c == nullptr)
+        return;
+    // Only what the layout made: a widget's own inner components belong to the widget.
+    for (int i = c->getNumChildComponents(); --i >= 0;)
+    {
+        juce::Component* child = c->getChildComponent(i);
+        if (dynamic_cast<JEX_XML_Base*>(child) == nullptr)
+            continue;
+        deleteSubtree(child);
+        c->removeChildComponent(child);
+        delete child;
+    }
 }
 
 double JEX_Utils::gainToDB(double gain)

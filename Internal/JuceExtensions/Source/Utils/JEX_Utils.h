@@ -13,6 +13,9 @@ class JEX_Utils
     /** Deletes every control below (and including) the component whose channel formats do not fit the
         host's; a misfit without a parent stays and is not descended. */
     static void updateStemFormats(juce::Component* component, JEX_EStemFormat input, JEX_EStemFormat output);
+    /** Deletes every control the layout made below c, deepest first (a control may hold nested views it does
+        not own); a widget's own inner components are left to the widget. */
+    static void deleteSubtree(juce::Component* c);
     /** -144 for 0 and below -144 dB, else 20 log10(x). */
     static double gainToDB(double gain);
     static double dBToGain(double dB);

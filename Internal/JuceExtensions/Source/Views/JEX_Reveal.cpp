@@ -8,7 +8,8 @@ JEX_Reveal::~JEX_Reveal()
 {
     if (mButton != nullptr)
         mButton->removeListener(this);
-    deleteAllChildren();
+    // Owns its children and whatever is nested in them.
+    JEX_Utils::deleteSubtree(this);
 }
 
 void JEX_Reveal::init(juce::String&)

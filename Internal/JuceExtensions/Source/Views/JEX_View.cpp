@@ -7,7 +7,8 @@ JEX_View::~JEX_View()
 {
     if (mListener != nullptr)
         removeMouseListener(mListener.getComponent());
-    deleteAllChildren();
+    // Owns its children and whatever is nested in them.
+    JEX_Utils::deleteSubtree(this);
 }
 
 void JEX_View::init(juce::String&)
