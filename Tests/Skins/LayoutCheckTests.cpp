@@ -143,17 +143,17 @@ class LayoutCheck
 
     void NamedControlsAreBoundAndPaired(const SkinnedBundle& bundle) const
     {
-        for (const Delay::SNamedControl& entry : *bundle.controls)
+        for (const Ferrow::SNamedControl& entry : *bundle.controls)
         {
             if ((entry.modelTypes & bundle.modelBit) == 0)
                 continue;
             const auto control = mViews.find(entry.name);
-            const bool hotZone = entry.controlClass == Delay::EControlClass::HotZone;
+            const bool hotZone = entry.controlClass == Ferrow::EControlClass::HotZone;
             // A hot zone whose parameter the model lacks (the delay's wow/flutter on the bucket brigade) is left out.
             if (hotZone && control == mViews.end())
                 continue;
             ASSERT_NE(control, mViews.end()) << mFile << ": no control \"" << entry.name << "\"";
-            EXPECT_EQ(JEX_Xml::getString(control->second, "type"), juce::String(Delay::ViewTypeOf(entry.controlClass)))
+            EXPECT_EQ(JEX_Xml::getString(control->second, "type"), juce::String(Ferrow::ViewTypeOf(entry.controlClass)))
                 << Where(control->second);
             const juce::String bound = BoundID(control->second);
             EXPECT_TRUE(bound.isNotEmpty()) << Where(control->second) << ": not bound";

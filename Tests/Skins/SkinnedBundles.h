@@ -21,7 +21,7 @@ struct SkinnedBundle
     /** The layout file for the host's stem codes (output, input); empty for a configuration without one. */
     std::function<const char*(uint32_t output, uint32_t input)> layoutFile;
     /** The controls its view looks up by name, and its model type's bit. */
-    const std::vector<Delay::SNamedControl>* controls;
+    const std::vector<Ferrow::SNamedControl>* controls;
     uint32_t modelBit;
 };
 
@@ -31,12 +31,6 @@ inline void PrintTo(const SkinnedBundle& bundle, std::ostream* out)
     *out << bundle.name;
 }
 
-inline const std::vector<Delay::SNamedControl>& DelayControls()
-{
-    static const std::vector<Delay::SNamedControl> controls(Delay::Delay_ViewComponent::csControls.begin(),
-                                                            Delay::Delay_ViewComponent::csControls.end());
-    return controls;
-}
 
 inline std::vector<SkinnedBundle> SkinnedBundles()
 {
@@ -46,8 +40,8 @@ inline std::vector<SkinnedBundle> SkinnedBundles()
         };
     };
     return {
-        {"Marrowbay", delay(Delay::eDelayModelType_Marrowbay), &DelayControls(), 1u << Delay::eDelayModelType_Marrowbay},
-        {"Quintlevy", delay(Delay::eDelayModelType_Quintlevy), &DelayControls(), 1u << Delay::eDelayModelType_Quintlevy},
+        {"Marrowbay", delay(Delay::eDelayModelType_Marrowbay), &Delay::Delay_ViewComponent::csControls, 1u << Delay::eDelayModelType_Marrowbay},
+        {"Quintlevy", delay(Delay::eDelayModelType_Quintlevy), &Delay::Delay_ViewComponent::csControls, 1u << Delay::eDelayModelType_Quintlevy},
     };
 }
 

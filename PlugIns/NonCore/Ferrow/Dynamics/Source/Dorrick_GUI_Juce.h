@@ -1,19 +1,21 @@
 #pragma once
 /** Dorrick::Dorrick_GUI_Juce: the compressor's editor object. */
-#include "QVR_CEffectGUI_Juce.h"
+#include "JEX_CEffectGUI.h"
 
 namespace Dorrick
 {
 /**
  * The compressor's editor on the JUCE editor base. Creation makes the object only; the view is built when
- * the host asks for the view contents. Its own view is not there yet, so the editor shows the base's empty
- * view. [main thread]
+ * the host asks for the view contents. [main thread]
  */
-class Dorrick_GUI_Juce final : public QVR_CEffectGUI_Juce
+class Dorrick_GUI_Juce final : public JEX_CEffectGUI
 {
   public:
     /** Create procedure 1: a new editor, owned by the host from then on. */
     static IYCBUnknown* Create();
+
+  protected:
+    void CreateViewContents() override;
 
   private:
     ~Dorrick_GUI_Juce() override = default;

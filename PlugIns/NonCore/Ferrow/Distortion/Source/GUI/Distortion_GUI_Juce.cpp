@@ -1,10 +1,19 @@
 #include "Distortion_GUI_Juce.h"
 
+#include "Distortion_ViewComponent.h"
+
 namespace Distortion
 {
 template <EDistortionModelType T> IYCBUnknown* Distortion_GUI_Juce<T>::Create()
 {
     return static_cast<QVR_IYCBEffectGUI*>(new Distortion_GUI_Juce<T>);
+}
+
+template <EDistortionModelType T> void Distortion_GUI_Juce<T>::CreateViewContents()
+{
+    auto* view = new Distortion_ViewComponent(this, T);
+    SetRootView(view);
+    view->init();
 }
 
 template class Distortion_GUI_Juce<eDistortionModelType_Morvainster>;

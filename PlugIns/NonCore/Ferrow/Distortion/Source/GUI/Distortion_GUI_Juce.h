@@ -1,23 +1,24 @@
 #pragma once
 /** Distortion::Distortion_GUI_Juce: the distortion models' editor object. */
 #include "Distortion_ModelType.h"
-
-#include "QVR_CEffectGUI_Juce.h"
+#include "JEX_CEffectGUI.h"
 
 namespace Distortion
 {
 /**
- * Editor of distortion model T on the JUCE editor base. Creation makes the object only; the view is built
- * when the host asks for the view contents. The category's own view is not there yet, so the editor shows
- * the base's empty view. [main thread]
+ * Editor of distortion model T: its view reads the model's layout. Creation makes the object only; the view is
+ * built when the host asks for the view contents. [main thread]
  */
-template <EDistortionModelType T> class Distortion_GUI_Juce final : public QVR_CEffectGUI_Juce
+template <EDistortionModelType T> class Distortion_GUI_Juce final : public JEX_CEffectGUI
 {
   public:
     /** Create procedure 1: a new editor, owned by the host from then on. */
     static IYCBUnknown* Create();
 
     static constexpr EDistortionModelType csModelType = T;
+
+  protected:
+    void CreateViewContents() override;
 
   private:
     ~Distortion_GUI_Juce() override = default;

@@ -1,6 +1,6 @@
 #pragma once
 /** Modulation::Modulation_GUI_Juce: the modulation models' editor object. */
-#include "QVR_CEffectGUI_Juce.h"
+#include "JEX_CEffectGUI.h"
 
 namespace Modulation
 {
@@ -17,16 +17,18 @@ enum EModulationModelType : int
 
 /**
  * Editor of modulation model N on the JUCE editor base. Creation makes the object only; the view is built
- * when the host asks for the view contents. The category's own view is not there yet, so the editor shows
- * the base's empty view. [main thread]
+ * when the host asks for the view contents. [main thread]
  */
-template <EModulationModelType N> class Modulation_GUI_Juce final : public QVR_CEffectGUI_Juce
+template <EModulationModelType N> class Modulation_GUI_Juce final : public JEX_CEffectGUI
 {
   public:
     /** Create procedure 1: a new editor, owned by the host from then on. */
     static IYCBUnknown* Create();
 
     static constexpr EModulationModelType csModelType = N;
+
+  protected:
+    void CreateViewContents() override;
 
   private:
     ~Modulation_GUI_Juce() override = default;

@@ -1,16 +1,18 @@
 #pragma once
 /** Reverb::Lumbrane_GUI_Juce: the multi-type reverb's editor object. */
-#include "QVR_CEffectGUI_Juce.h"
+#include "JEX_CEffectGUI.h"
 
 namespace Reverb
 {
-/** Editor on the JUCE editor base. The reverb's own view is not there yet, so it shows the base's empty
-    view. [main thread] */
-class Lumbrane_GUI_Juce final : public QVR_CEffectGUI_Juce
+/** Editor of the multi-type reverb, whose view reads its layout for the channel formats. [main thread] */
+class Lumbrane_GUI_Juce final : public JEX_CEffectGUI
 {
   public:
     /** Create procedure 1: a new editor, owned by the host from then on. */
     static IYCBUnknown* Create();
+
+  protected:
+    void CreateViewContents() override;
 
   private:
     ~Lumbrane_GUI_Juce() override = default;

@@ -1,0 +1,204 @@
+// The category views' tables: which layout each chooses for the model type and the host's channel formats, and
+// which named controls each looks up per model type, on a tree of the framework's real controls.
+#include "Delay_ViewComponent.h"
+#include "GUI/Distortion_ViewComponent.h"
+#include "Dorrick_ViewComponent.h"
+#include "JEX_Knob.h"
+#include "JEX_Slider.h"
+#include "JEX_View.h"
+#include "JEX_XML_ObjectList.h"
+#include "GUI/Modulation_ViewComponent.h"
+#include "QVRRuntimeTypes.h"
+#include "GUI/Reverb_ViewComponents.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace
+{
+constexpr uint32_t cMono = QVR_eStemFormat_Mono;
+constexpr uint32_t cStereo = QVR_eStemFormat_Stereo;
+
+TEST(CategoryViews, DelayLayoutByModelTypeAndChannelFormats)
+{
+    struct Case
+    {
+        int32_t model;
+        uint32_t output, input;
+        const char* file;
+    };
+    const Case cases[] = {
+        {1, cMono, cMono, "OmdrelGUIMono.xml"},
+        {1, cMono, cStereo, "OmdrelGUIMono.xml"}, // a mono output chooses the mono layout whatever the input
+        {1, cStereo, cMono, ""},                 // the echo registers no mono-to-stereo configuration
+        {1, cStereo, cStereo, "OmdrelGUIStereo.xml"},
+        {1, 0, 0, "OmdrelGUIStereo.xml"},        // anything else: the stereo table
+        {2, cMono, cMono, "SarnocGUIMono.xml"},
+        {2, cStereo, cMono, ""},
+        {2, cStereo, cStereo, "SarnocGUIStereo.xml"},
+        {0, cMono, cMono, "SwellbyGUIMono.xml"},
+        {0, cStereo, cMono, "SwellbyGUIMonoStereo.xml"},
+        {0, cStereo, cStereo, "SwellbyGUIStereo.xml"},
+        {3, cMono, cMono, ""},
+        {-1, cMono, cMono, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_STREQ(Delay::Delay_ViewComponent::LayoutFile(c.model, c.output, c.input), c.file)
+            << "model " << c.model << ", output " << c.output << ", input " << c.input;
+}
+
+TEST(CategoryViews, ModulationLayoutFollowsTheInput)
+{
+    struct Case
+    {
+        int32_t model;
+        uint32_t input, output;
+        const char* file;
+    };
+    const Case cases[] = {
+        {5, cMono, cMono, "TornvelGUIMono.xml"},
+        {5, cMono, cStereo, "TornvelGUIMonoStereo.xml"},
+        {5, cStereo, cStereo, "TornvelGUIStereo.xml"},
+        {5, cStereo, cMono, "TornvelGUIStereo.xml"}, // a stereo input chooses the stereo layout whatever the output
+        {5, 0, cStereo, "TornvelGUIMono.xml"},       // any other input: the mono table
+        {3, cMono, cStereo, ""},                     // the photocell phaser has no mono-to-stereo layout
+        {3, cStereo, cStereo, "UndalisGUIStereo.xml"},
+        {0, cMono, cStereo, "VantorGUIMonoStereo.xml"},
+        {4, cMono, cMono, "MorvexGUIMono.xml"},
+        {2, cMono, cStereo, ""},
+        {6, cMono, cMono, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_STREQ(Modulation::Modulation_ViewComponent::LayoutFile(c.model, c.input, c.output), c.file)
+            << "model " << c.model << ", input " << c.input << ", output " << c.output;
+}
+
+TEST(CategoryViews, DistortionReverbAndCompressorLayouts)
+{
+    EXPECT_STREQ(Distortion::Distortion_ViewComponent::LayoutFile(0), "MorvainstGUI.xml");
+    EXPECT_STREQ(Distortion::Distortion_ViewComponent::LayoutFile(4), "GorsewickGUI.xml");
+    EXPECT_STREQ(Distortion::Distortion_ViewComponent::LayoutFile(5), "");
+    EXPECT_STREQ(Reverb::Lumbrane_ViewComponent::LayoutFile(cStereo, cMono), "LumbraneMono_GUI.xml");
+    EXPECT_STREQ(Reverb::Lumbrane_ViewComponent::LayoutFile(cMono, cStereo), "LumbraneMonoStereo_GUI.xml");
+    EXPECT_STREQ(Reverb::Lumbrane_ViewComponent::LayoutFile(cStereo, cStereo), "LumbraneStereo_GUI.xml");
+    EXPECT_STREQ(Reverb::Brettle_ViewComponent::LayoutFile(cStereo), "BrettleStereo_GUI.xml");
+    EXPECT_STREQ(Reverb::Brettle_ViewComponent::LayoutFile(cMono), "BrettleMono_GUI.xml");
+    EXPECT_STREQ(Dorrick::Dorrick_ViewComponent::csXmlGUIFile, "DorrickGUI.xml");
+}
+
+/** A view tree holding one real control of its table's class for every name of a table, nested one level. */
+class FakeViewTree
+{
+  public:
+    explicit FakeViewTree(const std::vector<Ferrow::SNamedControl>& controls)
+    {
+        JEX_XML_Register_Init();
+        auto* group = new juce::Component("group");
+        mRoot.addAndMakeVisible(group);
+        for (const Ferrow::SNamedControl& entry : controls)
+        {
+            juce::Component* control = Make(entry.controlClass);
+            control->setName(entry.name);
+            group->addAndMakeVisible(control);
+        }
+    }
+    ~FakeViewTree()
+    {
+        for (auto* child : mRoot.getChildren())
+            child->deleteAllChildren();
+        mRoot.deleteAllChildren();
+    }
+    juce::Component* Root() { return &mRoot; }
+    /** Replaces the control of that name by one of another class. */
+    void Swap(const char* name, Ferrow::EControlClass controlClass)
+    {
+        juce::Component* group = mRoot.getChildComponent(0);
+        for (auto* child : group->getChildren())
+            if (child->getName() == name)
+            {
+                group->removeChildComponent(child);
+                delete child;
+                break;
+            }
+        juce::Component* control = Make(controlClass);
+        control->setName(name);
+        group->addAndMakeVisible(control);
+    }
+
+  private:
+    static juce::Component* Make(Ferrow::EControlClass controlClass)
+    {
+        switch (controlClass)
+        {
+        case Ferrow::EControlClass::Knob:
+            return new JEX_Knob;
+        case Ferrow::EControlClass::Slider:
+            return new JEX_Slider;
+        default:
+            return new JEX_View;
+        }
+    }
+    juce::Component mRoot;
+};
+
+class PairedLookups : public ::testing::Test
+{
+  protected:
+    juce::ScopedJuceInitialiser_GUI mJuce;
+};
+
+TEST_F(PairedLookups, EachModelTypeFindsItsOwnKnobsAndSlidersAndEveryHotZone)
+{
+    struct Category
+    {
+        const char* name;
+        const std::vector<const char*>& editTexts;
+        const std::vector<Ferrow::SNamedControl>& controls;
+        std::vector<int32_t> models;
+    };
+    const Category categories[] = {
+        {"delay", Delay::Delay_ViewComponent::csEditTexts, Delay::Delay_ViewComponent::csControls, {0, 1, 2}},
+        {"modulation", Modulation::Modulation_ViewComponent::csEditTexts, Modulation::Modulation_ViewComponent::csControls,
+         {0, 1, 2, 3, 4, 5}},
+        {"distortion", Distortion::Distortion_ViewComponent::csEditTexts,
+         Distortion::Distortion_ViewComponent::csControls, {0, 1, 2, 3, 4, 5}},
+        {"spring reverb", Reverb::Brettle_ViewComponent::csEditTexts, Reverb::Brettle_ViewComponent::csControls, {0}},
+        {"compressor", Dorrick::Dorrick_ViewComponent::csEditTexts, Dorrick::Dorrick_ViewComponent::csControls, {0}},
+    };
+    for (const Category& category : categories)
+        for (int32_t model : category.models)
+        {
+            FakeViewTree tree(category.controls);
+            Ferrow::Ferrow_PairedControls paired;
+            paired.find(tree.Root(), category.editTexts, category.controls, model);
+            for (const Ferrow::SNamedControl& entry : category.controls)
+            {
+                const bool expected = (entry.modelTypes & (1u << model)) != 0;
+                EXPECT_EQ(paired.found(entry.name) != nullptr, expected)
+                    << category.name << " model " << model << ": " << entry.name;
+            }
+        }
+    // The distortion's unlisted model types (above 4) look up no knobs; their hot zones still work.
+    FakeViewTree tree(Distortion::Distortion_ViewComponent::csControls);
+    Ferrow::Ferrow_PairedControls paired;
+    paired.find(tree.Root(), {}, Distortion::Distortion_ViewComponent::csControls, 5);
+    EXPECT_NE(paired.found("gainHotzone"), nullptr);
+    EXPECT_EQ(paired.found("distKnob"), nullptr);
+}
+
+TEST_F(PairedLookups, AControlOfAnotherClassLeavesItsSlotEmpty)
+{
+    FakeViewTree tree(Delay::Delay_ViewComponent::csControls);
+    tree.Swap("headTilt", Ferrow::EControlClass::Knob); // a slider slot filled by a knob
+    tree.Swap("mixKnob", Ferrow::EControlClass::HotZone);
+    Ferrow::Ferrow_PairedControls paired;
+    paired.find(tree.Root(), Delay::Delay_ViewComponent::csEditTexts, Delay::Delay_ViewComponent::csControls, 1);
+    EXPECT_EQ(paired.found("headTilt"), nullptr);
+    EXPECT_EQ(paired.found("mixKnob"), nullptr);
+    EXPECT_NE(paired.found("sustKnob"), nullptr);
+    EXPECT_NE(paired.found("wowFlutter"), nullptr);
+    // Pressing a control whose edit text is missing shows nothing and changes nothing.
+    paired.setRelatedEditTextVisible(paired.found("sustKnob"), true);
+}
+} // namespace
