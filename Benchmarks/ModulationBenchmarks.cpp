@@ -3,6 +3,7 @@
 #include "Signals.h"
 #include "TornvelRig.h"
 #include "UndalisRig.h"
+#include "MorvexRig.h"
 #include "VantorRig.h"
 
 #include <benchmark/benchmark.h>
@@ -59,6 +60,15 @@ void BM_VantorProcess(benchmark::State& run)
     RunStereo(run, rate, chorus);
 }
 BENCHMARK(BM_VantorProcess)->ArgName("rate")->Arg(44100)->Arg(48000)->Arg(96000)->Arg(192000);
+
+/** The four-stage phaser, stereo in and out, at its defaults (the sweep at 1 Hz). */
+void BM_MorvexProcess(benchmark::State& run)
+{
+    const auto rate = static_cast<float>(run.range(0));
+    MorvexTest::Phaser phaser(rate, 2);
+    RunStereo(run, rate, phaser);
+}
+BENCHMARK(BM_MorvexProcess)->ArgName("rate")->Arg(44100)->Arg(48000)->Arg(96000)->Arg(192000);
 } // namespace
 
 BENCHMARK_MAIN();

@@ -23,7 +23,9 @@ inline float Corner(float e, float s, float f) noexcept
     return c > 0.0f ? (c < 1.99f ? c : 1.99f) : 0.0f; // a NaN lands on 0
 }
 
-/** Four all-pass stages with coefficients a, b, a, b and the feedback from the last; returns the last output. */
+/** Four all-pass stages with coefficients a, b, a, b and the feedback from the last; returns the last output.
+    The states are flushed once per block (EndBlock): from above 3e-20 no state can fall to a denormal within a
+    block. */
 inline float Stages(float x, float feedback, float& last, float* s, float a, float b) noexcept
 {
     float p = x + feedback * last;
@@ -31,11 +33,11 @@ inline float Stages(float x, float feedback, float& last, float* s, float a, flo
     for (int i = 0; i < 4; ++i)
     {
         const float y = s[i] + k[i] * p;
-        s[i] = QVR::Flush(p - k[i] * y);
+        s[i] = p - k[i] * y;
         p = y;
     }
-    last = QVR::Flush(p);
-    return last;
+    last = p;
+    return p;
 }
 
 template <int N> class CPhaser
@@ -92,7 +94,17 @@ template <int N> class CPhaser
         s.mCounter = N;
     }
 
-    void EndBlock() noexcept {}
+    void EndBlock() noexcept
+    {
+        SMrvxPhaserState& s = mState;
+        for (int i = 0; i < 4; ++i)
+        {
+            s.mLeft[i] = QVR::Flush(s.mLeft[i]);
+            s.mRight[i] = QVR::Flush(s.mRight[i]);
+        }
+        s.mLastLeft = QVR::Flush(s.mLastLeft);
+        s.mLastRight = QVR::Flush(s.mLastRight);
+    }
 
     void Render(const float* in0, const float* in1, float* out0, float* out1, int32_t from, int32_t count) noexcept
     {
