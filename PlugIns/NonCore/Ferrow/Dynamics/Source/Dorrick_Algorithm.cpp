@@ -235,7 +235,7 @@ inline float MixOut(const SBlockPlan& plan, int32_t position, float processed, f
     return y;
 }
 
-/** The samplers of a factor: the block forms and the one-sample forms over the same records. */
+/** The sampler block of a factor. */
 template <int F> struct SSamplers
 {
     using Block = Ferrow::SUpDownBlock<B, F>;
@@ -250,8 +250,8 @@ template <int F> struct SSamplers
 
 /**
  * count samples of the current block, from `position` within it and `offset` within the host's buffers,
- * stage after stage. The samplers run sample by sample through their one-sample forms, which share the
- * block forms' coefficients and history layout and give the same samples.
+ * stage after stage. The family's oversampling shell runs the samplers sample by sample through their
+ * one-sample forms, which share the block forms' coefficients and history layout and give the same samples.
  */
 template <int F>
 void ProcessSpan(SDorrick_Alg_Context& c, int32_t offset, int32_t position, int32_t count) noexcept
@@ -275,34 +275,22 @@ void ProcessSpan(SDorrick_Alg_Context& c, int32_t offset, int32_t position, int3
     }
     RaiseMeter(c, kMeterInputLeft, inputPeak);
 
-    float over[cMaxOversampled], shelved[cMaxOversampled] = {};
+    // The shelf and the OTA curve, at the oversampled rate where the family oversamples.
+    const auto shelfAndCurve = [&](float* samples, int32_t n)
+    {
+        float shelved[cMaxOversampled];
+        for (int32_t k = 0; k < n; ++k)
+            shelved[k] = chains.mShelf.Step(f.mShelf, samples[k]);
+        ApplyCurve(s, shelved, samples, n);
+    };
     if constexpr (F == 1)
     {
-        for (int32_t k = 0; k < count; ++k)
-            shelved[k] = chains.mShelf.Step(f.mShelf, x[k]);
-        ApplyCurve(s, shelved, o, count);
+        std::memcpy(o, x, sizeof(float) * static_cast<std::size_t>(count));
+        shelfAndCurve(o, count);
     }
     else
     {
-        auto& samplers = SSamplers<F>::Of(*c.mUpDown);
-        using UpOne = typename QVR_UpDown<1, F, 6, true>::State;
-        using DownOne = typename QVR_UpDown<1, F, 6, false>::State;
-        static_assert(sizeof(UpOne) == sizeof(samplers.mUpState) &&
-                          sizeof(DownOne) == sizeof(samplers.mDownState),
-                      "the sampler history does not depend on the block length");
-        UpOne up;
-        DownOne down;
-        std::memcpy(&up, &samplers.mUpState, sizeof(up));
-        std::memcpy(&down, &samplers.mDownState, sizeof(down));
-        for (int32_t k = 0; k < count; ++k)
-            up.ProcessUp(x + k, over + F * k, &samplers.mUpCoefs);
-        for (int32_t k = 0; k < count * F; ++k)
-            shelved[k] = chains.mShelf.Step(f.mShelf, over[k]);
-        ApplyCurve(s, shelved, over, count * F);
-        for (int32_t k = 0; k < count; ++k)
-            down.ProcessDown(over + F * k, o + k, &samplers.mDownCoefs);
-        std::memcpy(&samplers.mUpState, &up, sizeof(up));
-        std::memcpy(&samplers.mDownState, &down, sizeof(down));
+        Ferrow::ProcessOversampled(SSamplers<F>::Of(*c.mUpDown), x, o, count, shelfAndCurve);
     }
 
     const SGainCellCoefs cell(c);
