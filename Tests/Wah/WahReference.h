@@ -28,7 +28,6 @@ inline void ProcessBlock(const float* in, float* out, const Wah::SWahCoefs& c, c
     for (int i = 0; i < B; ++i)
     {
         x[i] = QVR::FiniteOrZero(in[i]);
-        x[i] = x[i] > 1.0e9f ? 1.0e9f : (x[i] < -1.0e9f ? -1.0e9f : x[i]); // the input limit
         t[i] = x[i] * s.mInputGain.mValue;
     }
 

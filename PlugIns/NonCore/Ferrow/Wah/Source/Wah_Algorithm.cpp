@@ -15,9 +15,6 @@ constexpr float cShaperDrive = 1.09f; // into the shaper
 constexpr float cShaperLevel = 0.95f; // and back out of it
 constexpr float cRampDivisor = 17.0f; // the cross-fade ramps cover 16/17 of a step per block
 constexpr int cTaps = 8;              // per resampler phase
-// Inputs are limited to +-1e9 (180 dB above full scale): past that the trims, the filter's resonance and the
-// output trim could carry a finite sample beyond the float range, and an overflowed filter would stay broken.
-constexpr float cInputLimit = 1.0e9f;
 
 /** A run of a whole block: its length is known at compile time and has no remainder past the vectors. */
 template <class Count> constexpr bool cWholeBlock = !std::is_same_v<Count, int32_t>;
@@ -338,13 +335,12 @@ void Run(SWah_Alg_Context& c, const float* in, float* out, int32_t position, Cou
     constexpr int32_t B = cBlockLength;
     SWahState& s = *c.mState;
     float x[B], t[B], wet[B], work[B], oversampled[2 * B];
+    // The family's input rule also holds absurd finite samples at its limit, so no trim, resonance or gain
+    // further on can carry a sample past the float range.
     QVR::CopyFiniteOrZero(in, x, count);
     const float inputGain = s.mInputGain.mWorking;
     for (int32_t i = 0; i < count; ++i)
-    {
-        x[i] = x[i] < cInputLimit ? (x[i] > -cInputLimit ? x[i] : -cInputLimit) : cInputLimit;
         t[i] = x[i] * inputGain;
-    }
 
     RunModel(t, wet, *c.mPedal, s, *c.mUpDown, work, oversampled, position, count);
 
