@@ -278,7 +278,7 @@ void ProcessSpan(SDorrick_Alg_Context& c, int32_t offset, int32_t position, int3
     // The shelf and the OTA curve, at the oversampled rate where the family oversamples.
     const auto shelfAndCurve = [&](float* samples, int32_t n)
     {
-        float shelved[cMaxOversampled];
+        float shelved[cMaxOversampled] = {}; // (a part of a block fills only its own samples)
         for (int32_t k = 0; k < n; ++k)
             shelved[k] = chains.mShelf.Step(f.mShelf, samples[k]);
         ApplyCurve(s, shelved, samples, n);

@@ -20,7 +20,6 @@ constexpr int cTaps = 8;              // per resampler phase
 template <class Count> constexpr bool cWholeBlock = !std::is_same_v<Count, int32_t>;
 
 using Floats = float __attribute__((vector_size(16)));
-using Ints = int32_t __attribute__((vector_size(16)));
 
 inline Floats Load(const float* p) noexcept
 {
@@ -217,39 +216,14 @@ void DownSample(const float* __restrict even, const float* __restrict odd, float
     ud.mDownIndex = static_cast<int16_t>(WriteRing(ud.mDownOdd, index, o, count));
 }
 
-/**
- * The shaper, in place: 0.95 T(1.09 x). Four samples at a time with the same operations as the table
- * lookup's, lane by lane (so the same results); only the two table reads per sample are done one by one.
- */
+/** The shaper, in place: 0.95 T(1.09 x), through the frame's lookup (a NaN lands on a table end). */
 void Shape(float* __restrict x, const SWahState& s, int32_t count) noexcept
 {
-    const QVR_FastInterpolatedTableLookup<float, float> lookup = s.mShaperLookup;
-    const float* table = s.mShaperTable;
-    int32_t i = 0;
-    if (lookup.mLastIndexInt >= 1)
-    {
-        const Floats minimum = Floats{} + lookup.mInputMinimum, scale = Floats{} + lookup.mIndexScale;
-        const Floats last = Floats{} + lookup.mLastIndex, zero = Floats{};
-        const Ints lastInt = Ints{} + lookup.mLastIndexInt;
-        for (; i + 4 <= count; i += 4)
-        {
-            Floats in;
-            std::memcpy(&in, x + i, sizeof(in));
-            Floats position = (in * cShaperDrive - minimum) * scale;
-            position = position > zero ? position : zero; // a NaN lands on 0
-            position = position < last ? position : last;
-            Ints index = __builtin_convertvector(position, Ints);
-            index = index < lastInt ? index : lastInt - 1; // the last point reads as the end of the last interval
-            const Floats f = position - __builtin_convertvector(index, Floats);
-            const Floats below = {table[index[0]], table[index[1]], table[index[2]], table[index[3]]};
-            const Floats above = {table[index[0] + 1], table[index[1] + 1], table[index[2] + 1],
-                                  table[index[3] + 1]};
-            const Floats out = (f * above + (1.0f - f) * below) * cShaperLevel;
-            std::memcpy(x + i, &out, sizeof(out));
-        }
-    }
-    for (; i < count; ++i)
-        x[i] = lookup.Lookup(table, x[i] * cShaperDrive) * cShaperLevel;
+    for (int32_t i = 0; i < count; ++i)
+        x[i] *= cShaperDrive;
+    s.mShaperLookup.Process(s.mShaperTable, x, x, count);
+    for (int32_t i = 0; i < count; ++i)
+        x[i] *= cShaperLevel;
 }
 
 /** 25 Hz high-pass, y = b0 x + b1 x1 - k y1 (flushed), times the pedal's output gain. */
