@@ -195,6 +195,26 @@ TEST(WahReference, TheProcessFunctionFollowsThePlainStepOrder)
     }
 }
 
+TEST(WahProcessLoop, GivesTheWetBlockTheProcessFunctionMixes)
+{
+    // Instrument level, trims at 0 dB, Mix 100 %, not bypassed: the process function's output is the pedal
+    // model's wet block itself.
+    Settings s;
+    s.position = 6.5f;
+    s.yowl = false;
+    Instance whole(44100.0f, s), loop(44100.0f, s);
+    const std::vector<float> input = BusySignal(1024);
+    const std::vector<float> expected = whole.Render(input, 16);
+    std::vector<float> out(input.size());
+    float work[16], oversampled[32];
+    for (std::size_t i = 0; i < input.size(); i += 16)
+        Wah::ProcessLoop<16>(input.data() + i, out.data() + i, &loop.Pedal(), &loop.State(), &loop.UpDown(),
+                             work, oversampled);
+    EXPECT_EQ(std::memcmp(out.data(), expected.data(), out.size() * sizeof(float)), 0)
+        << TestSignals::MaxDifference(out, expected);
+    EXPECT_GT(TestSignals::Rms(out), 0.01);
+}
+
 TEST(WahGlide, APositionStepGlidesThroughTwoLagsIn25Milliseconds)
 {
     const float rate = 48000.0f;
