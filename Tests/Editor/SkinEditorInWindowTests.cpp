@@ -11,7 +11,11 @@
 #include "XTestPointer.h"
 #include "XWindow.h"
 
+#include <X11/Xutil.h>
+
 #include <algorithm>
+#include <atomic>
+#include <cmath>
 #include <set>
 #include <thread>
 
@@ -112,7 +116,7 @@ class SkinEditorInWindow : public SkinEditorBundle
 
 TEST_F(SkinEditorInWindow, ARealDragMovesTheKnobOnlyThroughTheHost)
 {
-    Pointer pointer;
+    QVRTest::XTestPointer pointer;
     if (!pointer.Usable())
         GTEST_SKIP() << "no XTest extension";
     ASSERT_EQ(WaitForKnob(50), 50);
@@ -201,4 +205,124 @@ TEST_F(SkinEditorInWindow, AContainerThatRefusesSizesLeavesTheWindowAlone)
     container.RefuseSizeRequests(false);
     EXPECT_EQ(container.SetViewSize(size), QVR_SUCCESS);
     EXPECT_EQ(container.Window()->GetWidth(), 150);
+}
+
+namespace
+{
+/** Reads a region of the screen on a connection of its own; 0xRRGGBB per pixel. */
+bool ReadScreen(Display* display, int width, int height, std::vector<uint32_t>& pixels)
+{
+    XImage* image = XGetImage(display, DefaultRootWindow(display), 0, 0, static_cast<unsigned>(width),
+                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return false;
+    pixels.resize(static_cast<size_t>(width) * height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            pixels[static_cast<size_t>(y) * width + x] =
+                static_cast<uint32_t>(XGetPixel(image, x, y) & 0xFFFFFFu);
+    XDestroyImage(image);
+    return true;
+}
+} // namespace
+
+// A click on the popup opens the real modal menu (framed in the layout's blue); a click on its last item
+// sets "Mode" through the host, and the popup's face changes once the host has delivered it. The menu runs a
+// modal loop inside the host's wake-up, so a second thread reads the screen and clicks.
+TEST_F(SkinEditorInWindow, APopupClickOpensItsMenuAndAnItemSetsTheParameter)
+{
+    QVRTest::XTestPointer pointer;
+    if (!pointer.Usable())
+        GTEST_SKIP() << "no XTest extension";
+    const std::vector<unsigned long> children = mEditor->Container()->Window()->GetChildren();
+    ASSERT_FALSE(children.empty());
+    WaitForKnob(50);
+    // Without a window manager nothing gets the keyboard focus, and a menu closes when no JUCE window has it.
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    XSetInputFocus(display, children.back(), RevertToParent, CurrentTime);
+    XSync(display, False);
+    mEditor->Wakeup();
+
+    const int popupX = 20 + 10, popupY = 110 + 10; // the "mode" popup of SkinEditor.xml
+    pointer.MoveTo(popupX, popupY);
+    mEditor->Wakeup();
+    auto face = [&]
+    {
+        QVRHost::RgbImage image;
+        std::string error;
+        std::vector<uint32_t> pixels;
+        if (mEditor->Capture(&image, &error))
+            for (int y = 112; y < 128; ++y)
+                for (int x = 22; x < 78; ++x)
+                    pixels.push_back(image.At(x, y));
+        return pixels;
+    };
+    const std::vector<uint32_t> faceBefore = face();
+    std::atomic<bool> clicked{false};
+    std::thread helper(
+        [&]
+        {
+            Display* own = XOpenDisplay(nullptr);
+            QVRTest::XTestPointer hand;
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            hand.Button(false); // the opening click's release
+            std::vector<uint32_t> screen;
+            const int w = 400, h = 600;
+            for (int attempt = 0; attempt < 40 && !clicked; ++attempt)
+            {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                if (own == nullptr || !ReadScreen(own, w, h, screen))
+                    continue;
+                // The menu's frame: the lowest row of blue below the popup.
+                int bottom = -1, left = -1;
+                for (int y = popupY + 12; y < h; ++y)
+                    for (int x = 0; x < w; ++x)
+                        if (screen[static_cast<size_t>(y) * w + x] == 0x0000FF)
+                        {
+                            bottom = y;
+                            if (left < 0)
+                                left = x;
+                        }
+                if (bottom < 0)
+                    continue;
+                hand.MoveTo(left + 20, bottom - 12);
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                hand.MoveTo(left + 21, bottom - 10);
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                hand.Button(true);
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                hand.Button(false);
+                clicked = true;
+            }
+            if (own != nullptr)
+                XCloseDisplay(own);
+        });
+    mInstance->Host().Calls().Clear();
+    pointer.Button(true);
+    for (int wakeup = 0; wakeup < 20 && !clicked; ++wakeup)
+    {
+        mEditor->Wakeup(); // the menu's modal loop runs in here until it closes
+        std::this_thread::sleep_for(QVRHost::HostEditor::csWakeupPeriod);
+    }
+    helper.join();
+    XCloseDisplay(display);
+    ASSERT_TRUE(clicked);
+    for (int wakeup = 0; wakeup < 10; ++wakeup)
+        mEditor->Wakeup();
+    EXPECT_GT(Count("PostSetValueRequest(Mode"), 0u);
+    int32_t mode = -1;
+    double normalized = 0.0;
+    mInstance->Parameters()->GetParameterNormalizedValue(cModeID, &normalized);
+    mode = static_cast<int32_t>(std::lround(normalized * 11.0));
+    EXPECT_EQ(mode, 11);
+    // The face shows the new value's text once the host has delivered it (JUCE repaints on its own timers).
+    std::vector<uint32_t> faceAfter = face();
+    for (int wakeup = 0; wakeup < 100 && faceAfter == faceBefore; ++wakeup)
+    {
+        std::this_thread::sleep_for(QVRHost::HostEditor::csWakeupPeriod);
+        mEditor->Wakeup();
+        faceAfter = face();
+    }
+    EXPECT_NE(faceAfter, faceBefore);
 }
