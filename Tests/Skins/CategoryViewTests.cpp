@@ -3,7 +3,11 @@
 #include "Delay_ViewComponent.h"
 #include "GUI/Distortion_ViewComponent.h"
 #include "Dorrick_ViewComponent.h"
+#include "EditorTestSupport.h"
 #include "JEX_Knob.h"
+#include "JEX_Tab.h"
+#include "JEX_Tab_Manager.h"
+#include "JEX_Utils.h"
 #include "JEX_Slider.h"
 #include "JEX_View.h"
 #include "JEX_XML_ObjectList.h"
@@ -200,5 +204,39 @@ TEST_F(PairedLookups, AControlOfAnotherClassLeavesItsSlotEmpty)
     EXPECT_NE(paired.found("wowFlutter"), nullptr);
     // Pressing a control whose edit text is missing shows nothing and changes nothing.
     paired.setRelatedEditTextVisible(paired.found("sustKnob"), true);
+}
+} // namespace
+
+namespace
+{
+/** The delay view reading a layout with a tab group whose popup display view is open when the view goes: its
+    destructor deletes the children first, then the content view its tab manager, which owns no view. Clean under
+    AddressSanitizer. */
+TEST_F(PairedLookups, AViewWithAnOpenTabDisplayIsDeletedChildrenFirst)
+{
+    JEXTest::ResourceTree tree;
+    const auto tab = [](const char* id, const char* view, const char* type, const char* extra) {
+        return juce::String("<view type=\"Tab\" id=\"") + id + "\"><bounds x=\"0\" y=\"0\" width=\"20\" height=\"10\"/>" +
+               "<tab_view id=\"" + view + "\" type=\"" + type + "\"/>" + extra + "</view>";
+    };
+    // Stem codes the view cannot read (no controller) choose the stereo table.
+    tree.Write("OmdrelGUIStereo.xml",
+               "<editor><bounds x=\"0\" y=\"0\" width=\"200\" height=\"120\"/>" +
+                   tab("t1", "inner", "tab", "<group id=\"g\" value=\"1\"/>") +
+                   tab("t2", "v2", "tab", "<group id=\"g\" value=\"2\"/>") + tab("p", "pop", "popup", "") +
+                   "<view type=\"View\" id=\"outer\"><bounds x=\"0\" y=\"50\" width=\"100\" height=\"50\"/>"
+                   "<view type=\"View\" id=\"inner\"/></view>"
+                   "<view type=\"View\" id=\"v2\"><bounds x=\"0\" y=\"50\" width=\"100\" height=\"50\"/></view>"
+                   "<view type=\"View\" id=\"pop\"><bounds x=\"0\" y=\"50\" width=\"100\" height=\"50\"/>"
+                   "<view type=\"Knob\" id=\"mixKnob\"/></view></editor>");
+    auto* view = new Delay::Delay_ViewComponent(nullptr, Delay::eDelayModelType_Marrowbay);
+    view->init();
+    ASSERT_TRUE(view->isVisible());
+    auto* popupTab = dynamic_cast<JEX_Tab*>(JEX_Utils::findChild(view, "p"));
+    ASSERT_NE(popupTab, nullptr);
+    popupTab->showTab(true);
+    EXPECT_NE(view->getTabManager()->getOpenPopupView(), nullptr);
+    EXPECT_NE(view->found("mixKnob"), nullptr);
+    delete view;
 }
 } // namespace
