@@ -332,18 +332,39 @@ TEST_P(ZeltorModel, LoudInputsAtEverySettingStayFinite)
             }
 }
 
-TEST(ZeltorSignals, TheBoostAtTheTopOfItsShelvesStaysWithinTheOutputSwing)
+TEST(ZeltorSignals, TheBoostAtTheTopOfItsShelvesStaysBelowTwentyFourDecibelsFullScale)
 {
-    // Treble and Bass at 10 lift a driven signal's edges and lows by 18 and 21.5 dB: the output stage holds
-    // it at +-1.25, so the trims and "Line" at their tops (12.59 times) stay below +24 dBFS.
+    // Treble and Bass at 10 lift a driven signal's edges and lows by 18 and 21.5 dB; with both trims and
+    // "Line" at their tops (12.59 times) the output is held at +23.5 dBFS.
     Knobs k = ZeltorTest::Defaults(cLumtane);
     k.circuit.drive = k.circuit.treble = k.circuit.bass = k.circuit.level = 10.0f;
-    k.circuit.line = false;
+    k.circuit.inputTrim = k.circuit.outputTrim = 3.981072f;
+    k.circuit.line = true;
     const std::vector<float> x = TestSignals::Sine(22050, 55.0, 44100.0, 0.8);
-    const std::vector<float> y = Overdrive(cLumtane, 44100.0f, k).Render(x);
-    EXPECT_EQ(TestSignals::Peak(y), 1.25);
-    k.circuit.treble = k.circuit.bass = 5.0f;
-    EXPECT_LT(TestSignals::Peak(Overdrive(cLumtane, 44100.0f, k).Render(x)), 1.0) << "flat shelves: well inside";
+    const double peak = TestSignals::Peak(Overdrive(cLumtane, 44100.0f, k).Render(x));
+    EXPECT_LT(peak, std::pow(10.0, 24.0 / 20.0));
+    EXPECT_GT(peak, std::pow(10.0, 23.0 / 20.0)) << "the shelves lift it to the bound";
+}
+
+TEST(ZeltorSignals, TheBoundLeavesTheShelvesAtTheirTopsUnclippedAtUnityTrims)
+{
+    // At unity trims the wet signal of the boost at the top of its shelves peaks near +16 dBFS: the output
+    // bound must not touch it, so the Volume ratio stays exact, loudest setting included.
+    for (double frequency : {82.0, 1000.0})
+    {
+        Knobs k = ZeltorTest::Defaults(cLumtane);
+        k.circuit.drive = k.circuit.treble = k.circuit.bass = 10.0f;
+        k.circuit.line = false;
+        const std::vector<float> x = TestSignals::Sine(11025, frequency, 44100.0, 0.5);
+        k.circuit.level = 4.0f;
+        const std::vector<float> quiet = Overdrive(cLumtane, 44100.0f, k).Render(x);
+        k.circuit.level = 10.0f;
+        const std::vector<float> loud = Overdrive(cLumtane, 44100.0f, k).Render(x);
+        EXPECT_GT(TestSignals::Peak(loud), 1.5) << frequency << " Hz";
+        for (std::size_t i = 0; i < x.size(); ++i)
+            ASSERT_NEAR(loud[i], 2.5f * quiet[i], 1e-5 * (1.0 + std::fabs(loud[i])))
+                << frequency << " Hz, sample " << i;
+    }
 }
 
 TEST_P(ZeltorModel, SilenceGivesExactZeros)

@@ -10,11 +10,11 @@ namespace Zeltor
 namespace
 {
 /**
- * The output stage swings no further than this. Only the treble and bass shelves near their tops lift a
- * driven signal this far; the bound keeps every setting, the trims and "Line" at their tops included, below
- * +24 dBFS (1.25 times 12.59).
+ * The loudest the wet signal may leave the output trim: +23.5 dBFS. Only the boost's treble and bass shelves
+ * near their tops, with the output trim and "Line" near theirs, lift a driven signal this far; the bound
+ * keeps every setting below +24 dBFS and leaves every quieter output untouched.
  */
-constexpr float cOutputSwing = 1.25f;
+constexpr float cOutputCeiling = 14.962357f;
 
 using Distortion::HighPass;
 using Distortion::Smooth;
@@ -84,8 +84,10 @@ void SZeltorModel<B>::OutputStages(Context& c, const float* in, float* out, int3
     SZeltorState& s = *c.mState;
     SHighPass highPass = s.mOutputHighPass;
     const float level = s.mWorkingLevel;
+    // The frame multiplies the wet signal by this block's output trim next.
+    const float swing = cOutputCeiling / std::fmax(std::fabs(s.mFrame.mOutputTrim), 1e-6f);
     for (int32_t k = 0; k < count; ++k)
-        out[k] = std::fmin(std::fmax(HighPass(highPass, in[k]) * level, -cOutputSwing), cOutputSwing);
+        out[k] = std::fmin(std::fmax(HighPass(highPass, in[k]) * level, -swing), swing);
     s.mOutputHighPass = highPass;
 }
 
