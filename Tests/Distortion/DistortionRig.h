@@ -6,6 +6,7 @@
 #include "Distortion_AlgContext.h"
 #include "Distortion_Rates.h"
 #include "Ferrow_UpDownBlock.h"
+#include "QVR_FastInterpolatedTableLookup.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -81,4 +82,23 @@ class RigBase
     int32_t mLength = 0;
     float* mMeterSlots[2] = {};
 };
+
+/** The flush rule as the plain reference circuits write it: a value within +-3e-20 becomes 0. */
+inline float PlainFlush(float v)
+{
+    return (v >= -3e-20f && v <= 3e-20f) ? 0.0f : v;
+}
+
+/** A table read as the plain reference circuits write it: the position held to the table, then
+    (1 - f) T[i] + f T[i + 1] (the last entry at the last position). */
+inline float PlainRead(const QVR_FastInterpolatedTableLookup<float, float>& l, const float* table, float v)
+{
+    float p = (v - l.mInputMinimum) * l.mIndexScale;
+    p = p > 0.0f ? p : 0.0f;
+    p = p < l.mLastIndex ? p : l.mLastIndex;
+    int i = static_cast<int>(p);
+    i = i < l.mLastIndexInt ? i : l.mLastIndexInt - 1;
+    const float f = p - static_cast<float>(i);
+    return f * table[i + 1] + (1.0f - f) * table[i];
+}
 } // namespace DistortionTest

@@ -22,18 +22,9 @@ constexpr double cTwoPi = 6.283185307179586;
  */
 void ReferenceCircuit(Frobisk::SFrobiskState& s, const float* x, float* y, int count)
 {
-    const auto flush = [](float v) { return (v >= -3e-20f && v <= 3e-20f) ? 0.0f : v; };
+    const auto flush = &DistortionTest::PlainFlush;
     const auto shaper = [&s](int k, float v)
-    {
-        const auto& l = s.mShaperLookup[k];
-        float p = (v - l.mInputMinimum) * l.mIndexScale;
-        p = p > 0.0f ? p : 0.0f;
-        p = p < 1023.0f ? p : 1023.0f;
-        int i = static_cast<int>(p);
-        i = i < 1023 ? i : 1022;
-        const float f = p - static_cast<float>(i);
-        return f * s.mShaperTable[k][i + 1] + (1.0f - f) * s.mShaperTable[k][i];
-    };
+    { return DistortionTest::PlainRead(s.mShaperLookup[k], s.mShaperTable[k], v); };
     const auto highPass = [&flush](Frobisk::SHighPass& h, float v)
     {
         const float out = flush(h.mB0 * v + h.mB1 * h.mX1 - h.mA1 * h.mY1);

@@ -12,17 +12,8 @@ namespace
  * low-pass. */
 void ReferenceCircuit(Grix::SGrixState& s, const float* x, float* y, int offset, int count)
 {
-    const auto flush = [](float v) { return (v >= -3e-20f && v <= 3e-20f) ? 0.0f : v; };
-    const auto read = [](const QVR_FastInterpolatedTableLookup<float, float>& l, const float* table, float v)
-    {
-        float p = (v - l.mInputMinimum) * l.mIndexScale;
-        p = p > 0.0f ? p : 0.0f;
-        p = p < l.mLastIndex ? p : l.mLastIndex;
-        int i = static_cast<int>(p);
-        i = i < l.mLastIndexInt ? i : l.mLastIndexInt - 1;
-        const float f = p - static_cast<float>(i);
-        return f * table[i + 1] + (1.0f - f) * table[i];
-    };
+    const auto flush = &DistortionTest::PlainFlush;
+    const auto read = &DistortionTest::PlainRead;
     float scratch[64];
     Grix::SSmoothedSection& c = s.mCompensator;
     Grix::SSmoothedSection& sh = s.mShelf;

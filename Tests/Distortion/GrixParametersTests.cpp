@@ -2,6 +2,7 @@
 #include "Grix_AlgContext.h"
 #include "Grix_Parameters.h"
 
+#include "DistortionInstance.h"
 #include "HostFixtures.h"
 #include "QVRHost_EffectInstance.h"
 #include "QVR_CPacket.h"
@@ -21,31 +22,18 @@ using Distortion::EDistortionModelType;
 constexpr EDistortionModelType cGrindel = Distortion::eDistortionModelType_Grindelwick;
 constexpr EDistortionModelType cMorvain = Distortion::eDistortionModelType_Morvainster;
 
-void* CreateProcedure(EDistortionModelType type)
-{
-    return type == cGrindel ? reinterpret_cast<void*>(&Distortion::Distortion_Parameters<cGrindel>::Create)
-                            : reinterpret_cast<void*>(&Distortion::Distortion_Parameters<cMorvain>::Create);
-}
-
 std::string Name(EDistortionModelType type)
 {
     return type == cGrindel ? "Grindelwick" : "Morvainster";
 }
 
-/** An opened instance of the model type at 44.1 kHz. */
-struct OpAmpInstance
+/** An opened instance of the model type. */
+struct OpAmpInstance : DistortionTest::OpenInstance
 {
     explicit OpAmpInstance(EDistortionModelType type, float rate = 44100.0f)
-        : host(CreateProcedure(type), nullptr)
+        : OpenInstance(DistortionTest::CreateProcedureOf<cGrindel, cMorvain>(type), rate)
     {
-        host.Host().Controller().SetSampleRate(rate);
-        host.Host().Controller().SetStemFormats(QVR_eStemFormat_Mono, QVR_eStemFormat_Mono);
-        EXPECT_EQ(host.Open(), 0);
     }
-    QVR_IYCBEffectParameters_V1& Object() { return *host.Parameters(); }
-    const std::vector<uint8_t>& Latest(int32_t port) { return host.LatestPacket(port); }
-
-    QVRHost::EffectInstance host;
 };
 
 class EachType : public ::testing::TestWithParam<EDistortionModelType>

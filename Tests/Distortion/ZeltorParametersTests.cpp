@@ -3,6 +3,7 @@
 #include "Zeltor_Parameters.h"
 #include "Zeltor_Tapers.h"
 
+#include "DistortionInstance.h"
 #include "HostFixtures.h"
 #include "QVRHost_EffectInstance.h"
 #include "QVR_CPacket.h"
@@ -24,42 +25,18 @@ constexpr EDistortionModelType cLumtane = Distortion::eDistortionModelType_Lumta
 using Kestrowell = Zeltor::CZeltor_Parameters<cKestrowell>;
 using Lumtane = Zeltor::CZeltor_Parameters<cLumtane>;
 
-void* CreateProcedure(EDistortionModelType type)
-{
-    return type == cKestrowell ? reinterpret_cast<void*>(&Distortion::Distortion_Parameters<cKestrowell>::Create)
-                               : reinterpret_cast<void*>(&Distortion::Distortion_Parameters<cLumtane>::Create);
-}
-
 std::string Name(EDistortionModelType type)
 {
     return type == cKestrowell ? "Kestrowell" : "Lumtane";
 }
 
 /** An opened instance of the model type. */
-struct OverdriveInstance
+struct OverdriveInstance : DistortionTest::OpenInstance
 {
     explicit OverdriveInstance(EDistortionModelType type, float rate = 44100.0f)
-        : host(CreateProcedure(type), nullptr)
+        : OpenInstance(DistortionTest::CreateProcedureOf<cKestrowell, cLumtane>(type), rate)
     {
-        host.Host().Controller().SetSampleRate(rate);
-        host.Host().Controller().SetStemFormats(QVR_eStemFormat_Mono, QVR_eStemFormat_Mono);
-        EXPECT_EQ(host.Open(), 0);
     }
-    QVR_CEffectParameters& Object() { return *dynamic_cast<QVR_CEffectParameters*>(host.Parameters()); }
-    /** A real value of a float parameter (or 0/1 of a switch), then the host's coefficient request. */
-    int32_t Set(const char* id, float value)
-    {
-        QVR_IParameter* parameter = nullptr;
-        Object().GetParameter(id, &parameter);
-        double normalized = value;
-        if (parameter != nullptr)
-            parameter->GetNormalizedValueFromFloat(value, &normalized);
-        return Object().UpdateParameterNormalizedValue(id, normalized, QVR_eUpdateSource_Host) |
-               host.GenerateCoefficients();
-    }
-    uint32_t Posts(int32_t port) { return host.Host().Controller().Packets().PostCount(port); }
-
-    QVRHost::EffectInstance host;
 };
 
 class ZeltorObject : public ::testing::TestWithParam<EDistortionModelType>

@@ -33,18 +33,9 @@ std::string Name(Distortion::EDistortionModelType type)
  */
 void ReferenceCircuit(Zeltor::SZeltorState& s, const float* x, float* out, int count, bool tone = true)
 {
-    const auto flush = [](float v) { return (v >= -3e-20f && v <= 3e-20f) ? 0.0f : v; };
+    const auto flush = &DistortionTest::PlainFlush;
     const auto shaper = [&s](int k, float v)
-    {
-        const auto& l = s.mShaperLookup[k];
-        float p = (v - l.mInputMinimum) * l.mIndexScale;
-        p = p > 0.0f ? p : 0.0f;
-        p = p < 1023.0f ? p : 1023.0f;
-        int i = static_cast<int>(p);
-        i = i < 1023 ? i : 1022;
-        const float f = p - static_cast<float>(i);
-        return (1.0f - f) * s.mShaperTable[k][i] + f * s.mShaperTable[k][i + 1] - s.mShaperZero[k];
-    };
+    { return DistortionTest::PlainRead(s.mShaperLookup[k], s.mShaperTable[k], v) - s.mShaperZero[k]; };
     const auto section = [&flush](float b0, float b1, float a1, float v, float& x1, float& y1)
     {
         const float y = flush(b0 * v + b1 * x1 - a1 * y1);
