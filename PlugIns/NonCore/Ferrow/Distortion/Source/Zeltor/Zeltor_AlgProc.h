@@ -34,7 +34,7 @@ template <int B> struct SZeltorModel
     /** The input high-pass. */
     static void InputStages(Context& c, const float* in, float* out, int32_t position, int32_t count) noexcept;
     static void Circuit(Context& c, const float* in, float* out, int32_t offset, int32_t count) noexcept;
-    /** The output high-pass and level, held within +-1.25. */
+    /** The output high-pass and level, held so that the output trim leaves it below +24 dBFS. */
     static void OutputStages(Context& c, const float* in, float* out, int32_t position,
                              int32_t count) noexcept;
 };
