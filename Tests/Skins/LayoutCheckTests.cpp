@@ -166,7 +166,7 @@ class LayoutCheck
         {
             const auto sync = mViews.find("Sync");
             ASSERT_NE(sync, mViews.end()) << mFile << ": no Sync popup";
-            EXPECT_EQ(JEX_Xml::getString(sync->second, "type"), "Delay_Popup");
+            EXPECT_EQ(JEX_Xml::getString(sync->second, "type"), juce::String(bundle.syncPopupType));
             EXPECT_EQ(BoundID(sync->second), "Sync");
         }
     }

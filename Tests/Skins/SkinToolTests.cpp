@@ -126,6 +126,26 @@ TEST_F(SkinFolder, TwoRootsShareTheirPicturesAndKeepTheirOwnBackgrounds)
     EXPECT_EQ(Find("bg.png")->face->title, "TEST");
 }
 
+TEST_F(SkinFolder, AnIconNameOnTheRootPaintsThePlainAndTheSelectedIcon)
+{
+    Write("a.xml", "<editor><bounds width=\"200\" height=\"100\"/><skin title=\"TEST\" icon=\"Test\"/>"
+                   "<image_list id=\"background\" src=\"bg.png\"/></editor>");
+    ASSERT_TRUE(Read({"a.xml"})) << mError;
+    const Job* plain = Find("Test.png");
+    const Job* selected = Find("Test_sel.png");
+    ASSERT_NE(plain, nullptr);
+    ASSERT_NE(selected, nullptr);
+    EXPECT_EQ(plain->painter, Painter::Icon);
+    EXPECT_EQ(selected->painter, Painter::IconSelected);
+    Fonts fonts;
+    ASSERT_TRUE(LoadFonts(juce::File(FERROW_SKIN_FONTS), fonts, mError)) << mError;
+    const juce::Image a = Paint(*plain, fonts), b = Paint(*selected, fonts);
+    ASSERT_EQ(a.getBounds(), b.getBounds());
+    EXPECT_EQ(a.getPixelAt(1, 1), Paint(*plain, fonts).getPixelAt(1, 1));
+    EXPECT_NE(a.getPixelAt(1, 1), b.getPixelAt(1, 1)); // the selected one has its accent frame
+    juce::DeletedAtShutdown::deleteAll();
+}
+
 TEST(SkinLook, SyncLabelsCoverTheFourteenDivisions)
 {
     EXPECT_EQ(SyncLabel("Quarter Note"), "1/4");

@@ -15,6 +15,8 @@
 
 namespace SkinTest
 {
+/** One row per skinned deliverable; a category's skins add their bundles here (the layout check and the window
+    tests then run for them). */
 struct SkinnedBundle
 {
     const char* name;
@@ -23,6 +25,8 @@ struct SkinnedBundle
     /** The controls its view looks up by name, and its model type's bit. */
     const std::vector<Ferrow::SNamedControl>* controls;
     uint32_t modelBit;
+    /** The view type of the popup named "Sync" when the effect has a "Sync" parameter. */
+    const char* syncPopupType;
 };
 
 /** Tests name their cases by the bundle. */
@@ -40,8 +44,8 @@ inline std::vector<SkinnedBundle> SkinnedBundles()
         };
     };
     return {
-        {"Marrowbay", delay(Delay::eDelayModelType_Marrowbay), &Delay::Delay_ViewComponent::csControls, 1u << Delay::eDelayModelType_Marrowbay},
-        {"Quintlevy", delay(Delay::eDelayModelType_Quintlevy), &Delay::Delay_ViewComponent::csControls, 1u << Delay::eDelayModelType_Quintlevy},
+        {"Marrowbay", delay(Delay::eDelayModelType_Marrowbay), &Delay::Delay_ViewComponent::csControls, 1u << Delay::eDelayModelType_Marrowbay, "Delay_Popup"},
+        {"Quintlevy", delay(Delay::eDelayModelType_Quintlevy), &Delay::Delay_ViewComponent::csControls, 1u << Delay::eDelayModelType_Quintlevy, "Delay_Popup"},
     };
 }
 
