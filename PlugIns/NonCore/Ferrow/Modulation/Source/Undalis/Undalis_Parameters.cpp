@@ -5,6 +5,7 @@
 
 #include "Delay_CompareActiveChunk.h"
 #include "Delay_SyncDivisions.h"
+#include "Modulation_TempoSync.h"
 
 #include "QVR_CBinaryDisplayDelegate.h"
 #include "QVR_CHostServices.h"
@@ -13,25 +14,15 @@
 #include "QVR_CNumberDisplayDelegate.h"
 #include "QVR_CPacket.h"
 #include "QVR_CPacketHandler.h"
-#include "QVR_CStateDisplayDelegate.h"
-#include "QVR_CStateTaperDelegate.h"
 #include "QVR_CUnitDisplayDelegateDecorator.h"
 #include "QVR_Results.h"
 #include "QVR_VController.h"
-#include "QVR_VTransport.h"
 
 #include <cmath>
 #include <cstring>
 
 namespace Undalis
 {
-const char* cKelvrySyncModeStrings[15] = {
-    Delay::cKelvrySyncModeNames[0],  Delay::cKelvrySyncModeNames[1],  Delay::cKelvrySyncModeNames[2],
-    Delay::cKelvrySyncModeNames[3],  Delay::cKelvrySyncModeNames[4],  Delay::cKelvrySyncModeNames[5],
-    Delay::cKelvrySyncModeNames[6],  Delay::cKelvrySyncModeNames[7],  Delay::cKelvrySyncModeNames[8],
-    Delay::cKelvrySyncModeNames[9],  Delay::cKelvrySyncModeNames[10], Delay::cKelvrySyncModeNames[11],
-    Delay::cKelvrySyncModeNames[12], Delay::cKelvrySyncModeNames[13], nullptr};
-
 namespace
 {
 bool IsID(const char* id, const char* expected)
@@ -83,10 +74,7 @@ int32_t Undalis_Parameters::EffectInit()
         new QVR_CParameter<bool>(ID::cMode, QVR_CString("Mode"), true, QVR_CBinaryTaperDelegate<bool>(),
                                  QVR_CBinaryDisplayDelegate<bool>("Vibrato", "Chorus"), true),
         2, QVR_eParameterType_Discrete);
-    mSync = AddNewParameter(
-        new QVR_CParameter<int>(ID::cSync, QVR_CString("Sync"), 0, QVR_CStateTaperDelegate<int>(0, 13),
-                                QVR_CStateDisplayDelegate<int>(cKelvrySyncModeStrings, 0), true),
-        14, QVR_eParameterType_Discrete);
+    mSync = Modulation::CreateSyncParameter(*this);
     if (mRate != nullptr)
         mRememberedRate = mRate->GetNormalizedValue();
 
@@ -129,20 +117,14 @@ int32_t Undalis_Parameters::UpdateParameterNormalizedValue(const char* id, doubl
 int32_t Undalis_Parameters::TimerWakeup()
 {
     Ferrow_CEffectParametersMIDI::TimerWakeup();
-    const QVR_VTransport* transport = Transport();
-    if (transport == nullptr)
-        return QVR_SUCCESS;
-    double tempo = 120.0;
-    transport->GetCurrentTempo(&tempo);
-    // A stopped or confused host may report 0, a negative or a non-finite tempo: keep the last good one.
-    if (!Delay::IsUsableTempo(tempo) || static_cast<double>(mTempo) == tempo)
+    double tempo = mTempo;
+    if (!Modulation::PollTempo(Transport(), tempo))
         return QVR_SUCCESS;
     mTempo = static_cast<float>(tempo);
     if (mSync != nullptr)
         UpdateParameterNormalizedValue(ID::cSync, mSync->TaperDelegate()->RealToNormalized(mSyncIndex),
                                        QVR_eUpdateSource_PlugIn);
-    PacketDispatcher().SetDirty(ID::cSync, true);
-    PacketDispatcher().Dispatch();
+    Modulation::DispatchNow(*this, ID::cSync);
     return QVR_SUCCESS;
 }
 

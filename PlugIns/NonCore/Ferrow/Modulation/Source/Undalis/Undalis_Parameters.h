@@ -27,9 +27,6 @@ inline constexpr const char* cSync = "Sync";
 /** Host port of the coefficient packet. */
 inline constexpr int32_t cPortCoefs = 5;
 
-/** Division names by Sync value, null-terminated. */
-extern const char* cKelvrySyncModeStrings[15];
-
 /**
  * Master bypass, Mix, Rate, Depth, Volume, Mode (Vibrato/Chorus) and Sync. Rate, Depth, Volume, Mode and Sync
  * share the port-5 packet. Rate and Sync hold each other: moving Rate from outside turns Sync Off; a division
