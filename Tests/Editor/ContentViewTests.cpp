@@ -210,14 +210,15 @@ TEST_F(SkinEditorInProcess, EachHostMeterIsReadOncePerWakeupForAllItsControls)
     mView->registerMeter(&refused, shortID);
     mHost.Calls().Clear();
     mView->timerWakeup();
-    EXPECT_EQ(mHost.Calls().Count("GetCurrentMeterValue"), 2u); // key 0 once, the refused key once
+    // Key 0 once, the refused key once, and the layout's own meter once.
+    EXPECT_EQ(mHost.Calls().Count("GetCurrentMeterValue"), 3u);
     EXPECT_EQ(a.mUpdates, (std::vector<std::string>{" 0.500000"}));
     EXPECT_EQ(b.mUpdates, a.mUpdates);
     EXPECT_TRUE(refused.mUpdates.empty());
 
     mView->unregisterMeter(&b, first);
     mView->clearAllMeters();
-    EXPECT_EQ(mHost.Calls().Count("ClearMeterClipped"), 2u);
+    EXPECT_EQ(mHost.Calls().Count("ClearMeterClipped"), 3u);
     mView->timerWakeup();
     EXPECT_EQ(a.mUpdates.size(), 2u);
     EXPECT_EQ(b.mUpdates.size(), 1u);

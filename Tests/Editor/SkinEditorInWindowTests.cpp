@@ -150,8 +150,12 @@ TEST_F(SkinEditorInWindow, ARealDragMovesTheKnobOnlyThroughTheHost)
     WakeAndReadKnob();
     EXPECT_TRUE(sawPendingRequest);
     EXPECT_EQ(Count("PostReleaseRequest(Gain)"), Count("PostTouchRequest(Gain)"));
-    ASSERT_FALSE(mInstance->Host().Calls().Calls().empty());
-    EXPECT_EQ(mInstance->Host().Calls().Calls().front(), "PostTouchRequest(Gain)");
+    // The first request of the press is the touch (the meter's polls in between are no requests).
+    const auto& calls = mInstance->Host().Calls().Calls();
+    const auto firstRequest =
+        std::find_if(calls.begin(), calls.end(), [](const std::string& c) { return c.rfind("Post", 0) == 0; });
+    ASSERT_NE(firstRequest, calls.end());
+    EXPECT_EQ(*firstRequest, "PostTouchRequest(Gain)");
 
     // Once delivered, the window shows the new value.
     const int expected = [&]
@@ -168,6 +172,49 @@ TEST_F(SkinEditorInWindow, AHostChangeRepaintsTheKnob)
     ASSERT_EQ(WaitForKnob(50), 50);
     ASSERT_EQ(mInstance->Parameters()->SetParameterNormalizedValue(cGainID, 0.9), QVR_SUCCESS);
     EXPECT_EQ(WaitForKnob(90), 90);
+}
+
+// The host's readings of the meter's key, polled on each wake-up, move the bar in the window; after a fall
+// the meter's own 33 ms animation brings the bar down to the level and it stays there.
+TEST_F(SkinEditorInWindow, HostMeterReadingsMoveTheBarAndItsAnimationSettles)
+{
+    const uint32_t key = static_cast<uint32_t>(cMeterKey[0]) << 24 | static_cast<uint32_t>(cMeterKey[1]) << 16 |
+                         static_cast<uint32_t>(cMeterKey[2]) << 8 | static_cast<uint32_t>(cMeterKey[3]);
+    QVRHost::HostController& controller = mInstance->Host().Controller();
+    controller.SetMeterIDs({key});
+    const auto rows = [&]
+    {
+        mEditor->Wakeup();
+        QVRHost::RgbImage image;
+        std::string error;
+        if (!mEditor->Capture(&image, &error) || image.height < cMeterY + cMeterHeight)
+            return -1;
+        int n = 0;
+        for (int y = cMeterY; y < cMeterY + cMeterHeight; ++y)
+            n += (image.At(cMeterX + cMeterWidth / 2, y) & 0xFFFFFFu) == cMeterColour ? 1 : 0;
+        return n;
+    };
+    const auto waitFor = [&](int wanted)
+    {
+        int shown = -1;
+        for (int wakeup = 0; wakeup < 150 && std::abs(shown - wanted) > 1; ++wakeup)
+        {
+            shown = rows();
+            std::this_thread::sleep_for(QVRHost::HostEditor::csWakeupPeriod);
+        }
+        return shown;
+    };
+    controller.SetMeterValueByID(key, 0.5f);
+    EXPECT_NEAR(waitFor(cMeterHeight / 2), cMeterHeight / 2, 1);
+    controller.SetMeterValueByID(key, 0.9f);
+    EXPECT_NEAR(waitFor(cMeterHeight * 9 / 10), cMeterHeight * 9 / 10, 1);
+    controller.SetMeterValueByID(key, 0.2f);
+    EXPECT_NEAR(waitFor(cMeterHeight / 5), cMeterHeight / 5, 1);
+    for (int wakeup = 0; wakeup < 5; ++wakeup)
+    {
+        std::this_thread::sleep_for(QVRHost::HostEditor::csWakeupPeriod);
+        EXPECT_NEAR(rows(), cMeterHeight / 5, 1) << wakeup;
+    }
 }
 
 // JUCE reports objects still alive when its layer shuts down; the test is registered to fail on those

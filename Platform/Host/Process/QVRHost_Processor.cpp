@@ -231,7 +231,7 @@ bool Processor::Build(const ComponentRecord& component, std::string& error)
             return false;
         }
     }
-    mInstance.Host().Controller().SetMeterCount(static_cast<uint32_t>(meterCount));
+    mInstance.Host().Controller().SetMeterIDs(mMeterIDs);
     return true;
 }
 

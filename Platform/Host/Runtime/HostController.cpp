@@ -33,6 +33,21 @@ void HostController::SetPostResult(int32_t port, int32_t result)
 void HostController::SetMeterCount(uint32_t count)
 {
     mMeters.assign(count, Meter{});
+    mMeterIDs.clear();
+}
+
+void HostController::SetMeterIDs(const std::vector<uint32_t>& ids)
+{
+    mMeters.assign(ids.size(), Meter{});
+    mMeterIDs = ids;
+}
+
+HostController::Meter* HostController::FindMeter(uint32_t meter)
+{
+    for (size_t i = 0; i < mMeterIDs.size(); ++i)
+        if (mMeterIDs[i] == meter)
+            return &mMeters[i];
+    return meter < mMeters.size() ? &mMeters[meter] : nullptr;
 }
 
 void HostController::SetMeterValue(uint32_t meter, float value)
@@ -45,6 +60,16 @@ void HostController::SetMeterValue(uint32_t meter, float value)
         m.peak = value;
     if (value >= 1.0f)
         m.clipped = true;
+}
+
+void HostController::SetMeterValueByID(uint32_t id, float value)
+{
+    for (size_t i = 0; i < mMeterIDs.size(); ++i)
+        if (mMeterIDs[i] == id)
+        {
+            SetMeterValue(static_cast<uint32_t>(i), value);
+            return;
+        }
 }
 
 void HostController::QueueMidiPacket(int32_t node, const QVR_CMidiPacket& packet)
@@ -129,51 +154,56 @@ int32_t HostController::PostPacket(int32_t port, const void* bytes, uint32_t siz
 int32_t HostController::GetCurrentMeterValue(uint32_t meter, float* value)
 {
     mLog.Record("GetCurrentMeterValue");
-    if (meter >= mMeters.size())
+    Meter* m = FindMeter(meter);
+    if (m == nullptr)
         return mLog.Answer(QVR_ERROR_INVALID_METER_INDEX);
     if (value == nullptr)
         return mLog.Answer(QVR_ERROR_NULL_ARGUMENT);
-    *value = mMeters[meter].value;
+    *value = m->value;
     return mLog.Answer(0);
 }
 
 int32_t HostController::GetMeterPeakValue(uint32_t meter, float* value)
 {
     mLog.Record("GetMeterPeakValue");
-    if (meter >= mMeters.size())
+    Meter* m = FindMeter(meter);
+    if (m == nullptr)
         return mLog.Answer(QVR_ERROR_INVALID_METER_INDEX);
     if (value == nullptr)
         return mLog.Answer(QVR_ERROR_NULL_ARGUMENT);
-    *value = mMeters[meter].peak;
+    *value = m->peak;
     return mLog.Answer(0);
 }
 
 int32_t HostController::ClearMeterPeakValue(uint32_t meter)
 {
     mLog.Record("ClearMeterPeakValue");
-    if (meter >= mMeters.size())
+    Meter* m = FindMeter(meter);
+    if (m == nullptr)
         return mLog.Answer(QVR_ERROR_INVALID_METER_INDEX);
-    mMeters[meter].peak = 0.0f;
+    m->peak = 0.0f;
     return mLog.Answer(0);
 }
 
 int32_t HostController::GetMeterClipped(uint32_t meter, uint8_t* clipped)
 {
     mLog.Record("GetMeterClipped");
-    if (meter >= mMeters.size())
+    Meter* m = FindMeter(meter);
+    if (m == nullptr)
         return mLog.Answer(QVR_ERROR_INVALID_METER_INDEX);
     if (clipped == nullptr)
         return mLog.Answer(QVR_ERROR_NULL_ARGUMENT);
-    *clipped = mMeters[meter].clipped ? 1 : 0;
+    *clipped = m->clipped ? 1 : 0;
     return mLog.Answer(0);
 }
 
 int32_t HostController::ClearMeterClipped(uint32_t meter)
 {
     mLog.Record("ClearMeterClipped");
-    if (meter >= mMeters.size())
+    Meter* m = FindMeter(meter);
+    if (m == nullptr)
         return mLog.Answer(QVR_ERROR_INVALID_METER_INDEX);
-    mMeters[meter].clipped = false;
+    m->clipped = false;
     return mLog.Answer(0);
 }
 

@@ -41,9 +41,14 @@ class HostController final : public HostFacet<IQVRControllerV3>
 
     /** Number of meters; every meter starts at 0, not clipped. */
     void SetMeterCount(uint32_t count);
+    /** The meters the component registered, in order: each is then found by its ID (the editors ask by
+        the four-character key) as well as by its position. */
+    void SetMeterIDs(const std::vector<uint32_t>& ids);
     /** A new reading: the peak follows the largest reading, a reading of 1 or more marks the meter clipped.
      */
     void SetMeterValue(uint32_t meter, float value);
+    /** The same for the meter registered under the ID; nothing for an unknown ID. */
+    void SetMeterValueByID(uint32_t id, float value);
 
     /** Queues a MIDI packet for GetNextMIDIPacket. */
     void QueueMidiPacket(int32_t node, const QVR_CMidiPacket& packet);
@@ -99,7 +104,11 @@ class HostController final : public HostFacet<IQVRControllerV3>
     std::map<int32_t, int32_t> mCycleCounts;
     std::map<int32_t, int32_t> mPostResults;
     PacketStore mPackets;
+    /** The meter asked for: by registered ID first, else by position; null when neither. */
+    Meter* FindMeter(uint32_t meter);
+
     std::vector<Meter> mMeters;
+    std::vector<uint32_t> mMeterIDs;
     std::deque<std::pair<int32_t, QVR_CMidiPacket>> mMidi;
     std::vector<std::pair<uint32_t, std::vector<uint8_t>>> mNotifications;
 };

@@ -1,5 +1,5 @@
 // Paints the skinned test editor's pictures into a folder: the background and the knob's strip of
-// colour-coded frames (each frame one solid colour, so one pixel tells the frame).
+// colour-coded frames (each frame one solid colour, so one pixel tells the frame) and the meter's bar.
 #include "SkinEditorLayout.h"
 
 #include <juce_graphics/juce_graphics.h>
@@ -41,6 +41,9 @@ int main(int argc, char** argv)
         return 1;
     using namespace SkinEditor;
     if (!WritePng(folder.getChildFile("background.png"), Solid(cWidth, cHeight, cBackground)))
+        return 1;
+    if (!WritePng(folder.getChildFile("meter.png"), Solid(cMeterWidth, cMeterHeight, cMeterColour)) ||
+        !WritePng(folder.getChildFile("meter_clip.png"), Solid(cMeterWidth, cMeterClipHeight, cMeterClipColour)))
         return 1;
     for (int i = 0; i < cFrames; ++i)
         if (!WritePng(folder.getChildFile(juce::String::formatted("knob_%03d.png", i)),

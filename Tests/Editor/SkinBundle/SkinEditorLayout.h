@@ -37,6 +37,18 @@ inline constexpr int cZoneWidth = 60;
 inline constexpr int cZoneHeight = 40;
 inline constexpr uint32_t cZoneColour = 0xC82828;
 
+/** A vertical bar meter on the host's meter cMeterKey: the bottom rows of a solid cMeterColour picture, as many
+    as the level's share of its height. */
+inline constexpr int cMeterX = 180;
+inline constexpr int cMeterY = 40;
+inline constexpr int cMeterWidth = 12;
+inline constexpr int cMeterHeight = 100;
+inline constexpr uint32_t cMeterColour = 0x30E0A0;
+/** The clip indicator over the bar's top rows, shown while the host reports the meter clipped. */
+inline constexpr int cMeterClipHeight = 4;
+inline constexpr uint32_t cMeterClipColour = 0xF01010;
+inline constexpr const char* cMeterKey = "mtLO";
+
 /** Parameters. */
 inline constexpr const char* cGainID = "Gain";
 inline constexpr const char* cShowID = "Show";

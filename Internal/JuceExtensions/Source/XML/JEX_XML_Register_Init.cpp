@@ -1,6 +1,7 @@
 #include "JEX_Button.h"
 #include "JEX_EditText.h"
 #include "JEX_Knob.h"
+#include "JEX_Meter.h"
 #include "JEX_Popup.h"
 #include "JEX_Reveal.h"
 #include "JEX_Slider.h"
@@ -24,6 +25,7 @@ void JEX_XML_Register_Init()
     JEX_XML_ObjectList::addObject(new JEX_XML_Register<JEX_StaticText>);
     JEX_XML_ObjectList::addObject(new JEX_XML_Register<JEX_Popup>);
     JEX_XML_ObjectList::addObject(new JEX_XML_Register<JEX_View>);
+    JEX_XML_ObjectList::addObject(new JEX_XML_Register<JEX_Meter>);
     JEX_XML_ObjectList::addObject(new JEX_XML_Register<JEX_Tab>);
     JEX_XML_ObjectList::addObject(new JEX_XML_Register<JEX_Reveal>);
     JEX_XML_ObjectList::addObject(new JEX_XML_Register<JEX_GroupBox>);
