@@ -1,6 +1,7 @@
 #include "JEX_Button.h"
 #include "JEX_EditText.h"
 #include "JEX_Knob.h"
+#include "JEX_MenuBar.h"
 #include "JEX_Meter.h"
 #include "JEX_Popup.h"
 #include "JEX_Reveal.h"
@@ -29,4 +30,6 @@ void JEX_XML_Register_Init()
     JEX_XML_ObjectList::addObject(new JEX_XML_Register<JEX_Tab>);
     JEX_XML_ObjectList::addObject(new JEX_XML_Register<JEX_Reveal>);
     JEX_XML_ObjectList::addObject(new JEX_XML_Register<JEX_GroupBox>);
+    JEX_XML_ObjectList::addObject(new JEX_XML_Register<JEX_MenuBar>);
+    JEX_XML_ObjectList::addObject(new JEX_XML_Register<JEX_TableList>);
 }
