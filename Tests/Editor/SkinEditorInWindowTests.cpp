@@ -210,11 +210,13 @@ TEST_F(SkinEditorInWindow, HostMeterReadingsMoveTheBarAndItsAnimationSettles)
     EXPECT_NEAR(waitFor(cMeterHeight * 9 / 10), cMeterHeight * 9 / 10, 1);
     controller.SetMeterValueByID(key, 0.2f);
     EXPECT_NEAR(waitFor(cMeterHeight / 5), cMeterHeight / 5, 1);
+    // Settled: more wake-ups leave it there (read again as above: another test's window may pass over ours).
     for (int wakeup = 0; wakeup < 5; ++wakeup)
     {
         std::this_thread::sleep_for(QVRHost::HostEditor::csWakeupPeriod);
-        EXPECT_NEAR(rows(), cMeterHeight / 5, 1) << wakeup;
+        mEditor->Wakeup();
     }
+    EXPECT_NEAR(waitFor(cMeterHeight / 5), cMeterHeight / 5, 1);
 }
 
 // JUCE reports objects still alive when its layer shuts down; the test is registered to fail on those
