@@ -1,14 +1,16 @@
-// The MIDI-learn menu of the family's content view with Marrowbay's real parameter object on the stand-in
-// host: the menu's items, each choice read back from the parameter object, the shortcut, offline instances,
-// and a learned controller driving a knob through the host.
+// The family's content view with Marrowbay's real parameter object on the stand-in host. The MIDI-learn
+// menu: its items, each choice read back from the parameter object, the shortcut, offline instances, and a
+// learned controller driving a knob through the host. The self-hiding edit text bound through its manager.
 #include "EditorHostObject.h"
 #include "Ferrow_ViewComponentMIDI.h"
+#include "HidingEditText.h"
 #include "JEX_CEffectGUI.h"
 #include "JEX_Knob.h"
 #include "JEX_PopupMenu.h"
 #include "JEX_XML_ObjectList.h"
 #include "Omdrel_Parameters.h"
 #include "QVRHost_EffectInstance.h"
+#include "XWindow.h"
 #include "QVR_CString.h"
 #include "QVR_Results.h"
 
@@ -400,4 +402,123 @@ TEST_F(MidiLearnMenu, ALearnedControllerDrivesTheKnobThroughTheHost)
     mInstance->Parameters()->GetParameterNormalizedValue(Omdrel::ID::cFeedback, &normalized);
     EXPECT_NEAR(normalized, 100.0 / 127.0, 1e-6); // a float parameter
     EXPECT_NEAR(mKnob->getValue(), normalized, 1e-9);
+}
+
+// The self-hiding edit text on the same view, bound through its manager to the feedback parameter.
+namespace
+{
+class HidingEditTextTest : public MidiLearnMenu
+{
+  protected:
+    void SetUp() override
+    {
+        MidiLearnMenu::SetUp();
+        mView->addExtraViewMgr(&mManager);
+        juce::String version;
+        JEX_XML_Object* entry = JEX_XML_ObjectList::findObjectByName(HidingEditText::cViewType);
+        ASSERT_NE(entry, nullptr);
+        mText = dynamic_cast<HidingEditText*>(entry->create(version));
+        ASSERT_NE(mText, nullptr);
+        mText->setBounds(0, 50, 60, 20);
+        mView->addAndMakeVisible(mText);
+        mText->setContext(mView);
+        const auto element =
+            juce::parseXML(juce::String("<view><parameter id=\"") + Omdrel::ID::cFeedback + "\"/></view>");
+        mText->readBaseAttributes(element.get());
+        mEditor->ParameterUpdated(Omdrel::ID::cFeedback);
+        // A text editor takes the keyboard focus, which needs the view on the desktop: far off the screen, so
+        // it hides no other test's window.
+        if (!QVRHost::IsXDisplayAvailable())
+            GTEST_SKIP() << "no X display";
+        QVRHost::InstallTolerantXErrorHandler();
+        mView->setTopLeftPosition(-4000, -4000);
+        mView->addToDesktop(0);
+        mView->setVisible(true);
+    }
+    void TearDown() override
+    {
+        if (mView != nullptr)
+            mView->removeFromDesktop();
+        MidiLearnMenu::TearDown();
+    }
+    /** The text editor's return and escape reach the label through JUCE's message queue: one host wake-up
+        runs it. */
+    void Press(juce::TextEditor& editor, int key)
+    {
+        editor.keyPressed(juce::KeyPress(key));
+        mEditor->TimerWakeup();
+    }
+    /** Shows the edit text with its editor open and something typed in it. */
+    juce::TextEditor* Type(const juce::String& text)
+    {
+        mText->setVisible(true);
+        mText->showEditor();
+        juce::TextEditor* editor = mText->getCurrentTextEditor();
+        if (editor != nullptr)
+            editor->setText(text, false);
+        return editor;
+    }
+    std::string ValueText()
+    {
+        QVR_CString text;
+        mInstance->Parameters()->GetParameterValueString(Omdrel::ID::cFeedback, &text, 64);
+        return text.CString();
+    }
+
+    HidingEditText_Mgr mManager;
+    HidingEditText* mText = nullptr;
+};
+} // namespace
+
+TEST_F(HidingEditTextTest, AValueArrivingWhileTypingDropsTheTextAndHidesTheField)
+{
+    EXPECT_EQ(mView->countParameterViews(Omdrel::ID::cFeedback), 2); // the knob and the edit text
+    ASSERT_NE(Type("123"), nullptr);
+    ASSERT_EQ(mInstance->Parameters()->SetParameterNormalizedValue(Omdrel::ID::cFeedback, 0.75), QVR_SUCCESS);
+    mInstance->RunMainLoop();
+    EXPECT_EQ(mText->getCurrentTextEditor(), nullptr);
+    EXPECT_FALSE(mText->isVisible());
+    EXPECT_EQ(mText->getText().toStdString(), ValueText());
+    double normalized = -1.0;
+    mInstance->Parameters()->GetParameterNormalizedValue(Omdrel::ID::cFeedback, &normalized);
+    EXPECT_NEAR(normalized, 0.75, 1e-6); // what was typed is dropped
+}
+
+TEST_F(HidingEditTextTest, ReturnAppliesTheTextAndHidesAndEscapeOnlyHides)
+{
+    juce::TextEditor* editor = Type("1.0");
+    ASSERT_NE(editor, nullptr);
+    Press(*editor, juce::KeyPress::escapeKey);
+    EXPECT_EQ(mText->getCurrentTextEditor(), nullptr);
+    EXPECT_FALSE(mText->isVisible());
+    // The text of another value, typed and entered with return.
+    ASSERT_EQ(mInstance->Parameters()->SetParameterNormalizedValue(Omdrel::ID::cFeedback, 0.25), QVR_SUCCESS);
+    mInstance->RunMainLoop();
+    const std::string quarter = ValueText();
+    ASSERT_EQ(mInstance->Parameters()->SetParameterNormalizedValue(Omdrel::ID::cFeedback, 0.75), QVR_SUCCESS);
+    mInstance->RunMainLoop();
+    mInstance->Host().Calls().Clear();
+    editor = Type(juce::String(quarter));
+    ASSERT_NE(editor, nullptr);
+    Press(*editor, juce::KeyPress::returnKey);
+    EXPECT_EQ(mText->getCurrentTextEditor(), nullptr);
+    EXPECT_FALSE(mText->isVisible());
+    EXPECT_GT(HostCalls("PostSetValueRequest"), 0u); // the entered text goes to the parameter
+    mInstance->RunMainLoop();
+    EXPECT_EQ(ValueText(), quarter);
+}
+
+TEST_F(HidingEditTextTest, ManagersRegisterTheViewTypeOnce)
+{
+    const int before = JEX_XML_ObjectList::size();
+    HidingEditText_Mgr second;
+    HidingEditText_Mgr third;
+    EXPECT_EQ(JEX_XML_ObjectList::size(), before);
+    EXPECT_STREQ(second.getViewType(), "HidingEditText");
+    // A control of another class gets a view that does nothing.
+    std::unique_ptr<JEX_ParameterView> stray(second.createParameterView(mKnob));
+    EXPECT_EQ(stray->getComponent(), nullptr);
+    QVR_IParameter* parameter = nullptr;
+    mInstance->Parameters()->GetParameter(Omdrel::ID::cFeedback, &parameter);
+    stray->updateParameter(parameter);
 }
