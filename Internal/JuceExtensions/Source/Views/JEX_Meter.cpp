@@ -75,10 +75,19 @@ bool IsVertical(const juce::Image& image)
     return image.getWidth() < image.getHeight();
 }
 
-/** The "steps" child: the number of steps and the offsets, and the pixels per step of a full_on bar. */
-void ReadSteps(juce::XmlElement* element, JEX_EMeterType type, const JEX_Image_List& images, int& steps,
-               int& start, int& end, double& pixelsPerStep)
+/** What both meters read alike: the clip and meter images, the "meter" taper (made on the first reading), the
+    "reversed" child, and the "steps" child with the pixels per step of a full_on bar. */
+void ReadImagesAndSteps(juce::XmlElement* element, JEX_EMeterType type, JEX_Image_List& clipImages,
+                        JEX_Image_List& images, std::unique_ptr<JEX_ITaper_Delegate>& taper, bool& reversed,
+                        int& steps, int& start, int& end, double& pixelsPerStep)
 {
+    clipImages.readAttributes(element, "clip_meter");
+    images.readAttributes(element, "meter");
+    if (!taper)
+        taper = std::make_unique<JEX_Taper_Delegate>();
+    taper->readAttributes(element, "meter");
+    if (auto* r = JEX_Xml::findChild(element, "reversed"))
+        reversed = JEX_Xml::getBool(r, "value");
     if (auto* s = JEX_Xml::findChild(element, "steps"))
     {
         steps = JEX_Xml::getInt(s, "num_steps");
@@ -109,6 +118,19 @@ void ClearClip(JEX_Meter* owner, const JEX_Image_List& clipImages, juce::String&
         else
             context->clearMeter(id);
     }
+}
+
+/** Repaints a needle meter's frame and clip image only; false (nothing repainted) without that frame. */
+bool RepaintNeedleFrame(JEX_Meter* owner, const JEX_Image_List& images, const JEX_Image_List& clipImages,
+                        int frame)
+{
+    juce::Image* image = images.getImageAt(frame);
+    if (image == nullptr)
+        return false;
+    owner->repaintArea({images.x, images.y, image->getWidth(), image->getHeight()});
+    if (juce::Image* clip = clipImages.getImageAt(0))
+        owner->repaintArea({clipImages.x, clipImages.y, clip->getWidth(), clip->getHeight()});
+    return true;
 }
 
 /** Moves a meter's registration from its current key to id. */
@@ -242,15 +264,9 @@ void JEX_Meter_v0::readAttributes(juce::XmlElement* element)
         mIgnoreMax = JEX_Xml::getBool(meter, "ignore_max");
         mReversed = JEX_Xml::getBool(meter, "reversed");
     }
-    mClipImages.readAttributes(element, "clip_meter");
-    mMeterImages.readAttributes(element, "meter");
     mKneeImages.readAttributes(element, "knee");
-    if (!mTaper)
-        mTaper = std::make_unique<JEX_Taper_Delegate>();
-    mTaper->readAttributes(element, "meter");
-    if (auto* reversed = JEX_Xml::findChild(element, "reversed"))
-        mReversed = JEX_Xml::getBool(reversed, "value");
-    ReadSteps(element, mType, mMeterImages, mSteps, mStartOffset, mEndOffset, mPixelsPerStep);
+    ReadImagesAndSteps(element, mType, mClipImages, mMeterImages, mTaper, mReversed, mSteps, mStartOffset,
+                       mEndOffset, mPixelsPerStep);
 
     JEX_Context* context = mOwner->getContext();
     for (auto* field : element->getChildIterator())
@@ -318,15 +334,9 @@ void JEX_Meter_v0::updateMeter(const juce::String&, float level, float peak, boo
 
 void JEX_Meter_v0::repaintMeter()
 {
-    if (mType == eMeterType_Needle)
-        if (juce::Image* frame = mMeterImages.getImageAt(JEX_Utils::toInt(mLevelPosition)))
-        {
-            mOwner->repaintArea({mMeterImages.x, mMeterImages.y, frame->getWidth(), frame->getHeight()});
-            if (juce::Image* clip = mClipImages.getImageAt(0))
-                mOwner->repaintArea({mClipImages.x, mClipImages.y, clip->getWidth(), clip->getHeight()});
-            return;
-        }
-    mOwner->repaintComponent();
+    if (mType != eMeterType_Needle ||
+        !RepaintNeedleFrame(mOwner, mMeterImages, mClipImages, JEX_Utils::toInt(mLevelPosition)))
+        mOwner->repaintComponent();
 }
 
 void JEX_Meter_v0::timerCallback()
@@ -646,14 +656,8 @@ void JEX_Meter_dev::readAttributes(juce::XmlElement* element)
         setMeterID(JEX_Xml::getString(meter, "id"));
         mType = TypeFromName(JEX_Xml::getString(meter, "type"), false);
     }
-    mClipImages.readAttributes(element, "clip_meter");
-    mMeterImages.readAttributes(element, "meter");
-    if (!mTaper)
-        mTaper = std::make_unique<JEX_Taper_Delegate>();
-    mTaper->readAttributes(element, "meter");
-    if (auto* reversed = JEX_Xml::findChild(element, "reversed"))
-        mReversed = JEX_Xml::getBool(reversed, "value");
-    ReadSteps(element, mType, mMeterImages, mSteps, mStartOffset, mEndOffset, mPixelsPerStep);
+    ReadImagesAndSteps(element, mType, mClipImages, mMeterImages, mTaper, mReversed, mSteps, mStartOffset,
+                       mEndOffset, mPixelsPerStep);
 }
 
 void JEX_Meter_dev::updateMeter(const juce::String&, float level, float, bool clipped)
@@ -671,15 +675,9 @@ void JEX_Meter_dev::updateMeter(const juce::String&, float level, float, bool cl
 
 void JEX_Meter_dev::repaintMeter()
 {
-    if (mType == eMeterType_Needle)
-        if (juce::Image* frame = mMeterImages.getImageAt(needleFrame(mLevel)))
-        {
-            mOwner->repaintArea({mMeterImages.x, mMeterImages.y, frame->getWidth(), frame->getHeight()});
-            if (juce::Image* clip = mClipImages.getImageAt(0))
-                mOwner->repaintArea({mClipImages.x, mClipImages.y, clip->getWidth(), clip->getHeight()});
-            return;
-        }
-    mOwner->repaintComponent();
+    if (mType != eMeterType_Needle ||
+        !RepaintNeedleFrame(mOwner, mMeterImages, mClipImages, needleFrame(mLevel)))
+        mOwner->repaintComponent();
 }
 
 void JEX_Meter_dev::timerCallback()
