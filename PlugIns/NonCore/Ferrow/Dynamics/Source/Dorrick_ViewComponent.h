@@ -4,7 +4,7 @@
 
 namespace Dorrick
 {
-class Dorrick_ViewComponent : public Ferrow::Ferrow_PairedControlsView<JEX_ContentView>
+class Dorrick_ViewComponent : public Ferrow::Ferrow_PairedControlsView<Ferrow_ViewComponentMIDI>
 {
   public:
     static constexpr const char* csXmlGUIFile = "DorrickGUI.xml";

@@ -6,7 +6,7 @@
  * edit text until the release, pressing a hot zone opens its edit text for typing, a right-button press is
  * swallowed. Each view gives its own tables. [editor message thread]
  */
-#include "JEX_ContentView.h"
+#include "Ferrow_ViewComponentMIDI.h"
 #include "JEX_XML.h"
 #include "QVR_Results.h"
 #include "QVR_VController.h"
@@ -64,7 +64,7 @@ class Ferrow_PairedControls
     std::vector<SFound> mControls;
 };
 
-/** A category view with paired controls, on the view base `Base` (a JEX_ContentView). */
+/** A category view with paired controls, on the view base `Base` (the family's Ferrow_ViewComponentMIDI). */
 template <class Base> class Ferrow_PairedControlsView : public Base
 {
   public:
@@ -76,8 +76,12 @@ template <class Base> class Ferrow_PairedControlsView : public Base
     }
     juce::Component* found(std::string_view name) const { return mPaired.found(name); }
 
+    /** The family base first (the MIDI-learn shortcut, or the host's offer); then a right-button press is
+        swallowed; otherwise the paired edit text is shown and the content view offers the press once more. */
     bool handleParameterMouseDown(juce::Component* c, const juce::MouseEvent& e) override
     {
+        if (Base::handleParameterMouseDown(c, e))
+            return true;
         if (e.mods.isRightButtonDown())
             return true;
         setRelatedEditTextVisible(c, true);
@@ -85,6 +89,8 @@ template <class Base> class Ferrow_PairedControlsView : public Base
     }
     bool handleParameterMouseUp(juce::Component* c, const juce::MouseEvent& e) override
     {
+        if (Base::handleParameterMouseUp(c, e))
+            return true;
         setRelatedEditTextVisible(c, false);
         return JEX_ContentView::handleParameterMouseUp(c, e);
     }

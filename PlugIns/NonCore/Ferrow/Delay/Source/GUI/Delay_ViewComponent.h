@@ -19,7 +19,7 @@ enum EDelayModelType : int
  * Reads the layout that the model type and the instance's channel formats choose, finds its paired controls and
  * makes itself visible; a layout that cannot be read leaves the view empty and hidden. [main thread]
  */
-class Delay_ViewComponent : public Ferrow::Ferrow_PairedControlsView<JEX_ContentView>
+class Delay_ViewComponent : public Ferrow::Ferrow_PairedControlsView<Ferrow_ViewComponentMIDI>
 {
   public:
     static constexpr int csModelTypes = 3;

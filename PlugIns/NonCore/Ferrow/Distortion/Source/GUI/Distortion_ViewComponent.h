@@ -6,7 +6,7 @@
 namespace Distortion
 {
 /** Reads the model's layout (one per model, whatever the channel formats) and finds its paired controls. */
-class Distortion_ViewComponent : public Ferrow::Ferrow_PairedControlsView<JEX_ContentView>
+class Distortion_ViewComponent : public Ferrow::Ferrow_PairedControlsView<Ferrow_ViewComponentMIDI>
 {
   public:
     static constexpr int csModelTypes = 5;

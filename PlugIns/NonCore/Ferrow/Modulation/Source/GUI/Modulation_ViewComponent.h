@@ -5,7 +5,7 @@
 namespace Modulation
 {
 /** Reads the layout that the model type and the instance's channel formats choose and finds its paired controls. */
-class Modulation_ViewComponent : public Ferrow::Ferrow_PairedControlsView<JEX_ContentView>
+class Modulation_ViewComponent : public Ferrow::Ferrow_PairedControlsView<Ferrow_ViewComponentMIDI>
 {
   public:
     static constexpr int csModelTypes = 6;

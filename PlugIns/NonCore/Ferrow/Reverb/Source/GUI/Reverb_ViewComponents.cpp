@@ -16,7 +16,7 @@ const char* Lumbrane_ViewComponent::LayoutFile(uint32_t input, uint32_t output)
     return "LumbraneStereo_GUI.xml";
 }
 
-Lumbrane_ViewComponent::Lumbrane_ViewComponent(QVR_CEffectGUI* gui) : JEX_ContentView(gui)
+Lumbrane_ViewComponent::Lumbrane_ViewComponent(QVR_CEffectGUI* gui) : Ferrow_ViewComponentMIDI(gui)
 {
     QVR_EStemFormat input{}, output{};
     QVR_VController* controller = GetController();

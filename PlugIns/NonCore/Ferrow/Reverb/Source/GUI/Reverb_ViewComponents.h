@@ -5,7 +5,7 @@
 
 namespace Reverb
 {
-class Lumbrane_ViewComponent : public JEX_ContentView
+class Lumbrane_ViewComponent : public Ferrow_ViewComponentMIDI
 {
   public:
     /** Mono output, the mono layout; a mono input to a stereo output, the mono-stereo one; else the stereo one. */
@@ -16,7 +16,7 @@ class Lumbrane_ViewComponent : public JEX_ContentView
     ~Lumbrane_ViewComponent() override;
 };
 
-class Brettle_ViewComponent : public Ferrow::Ferrow_PairedControlsView<JEX_ContentView>
+class Brettle_ViewComponent : public Ferrow::Ferrow_PairedControlsView<Ferrow_ViewComponentMIDI>
 {
   public:
     /** Edit texts, in the order decay, mix, tone. */

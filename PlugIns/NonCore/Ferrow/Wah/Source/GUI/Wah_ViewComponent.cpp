@@ -2,7 +2,7 @@
 
 #include "JEX_XML.h"
 
-Wah_ViewComponent::Wah_ViewComponent(QVR_CEffectGUI* gui) : JEX_ContentView(gui)
+Wah_ViewComponent::Wah_ViewComponent(QVR_CEffectGUI* gui) : Ferrow_ViewComponentMIDI(gui)
 {
     if (JEX_XML::readFromXML(this, csXmlGUIFile, this, true))
     {

@@ -1,8 +1,8 @@
 #pragma once
 /** Wah_ViewComponent: the wah's root view, framework controls only, read from "WahGUI.xml" in its constructor. */
-#include "JEX_ContentView.h"
+#include "Ferrow_ViewComponentMIDI.h"
 
-class Wah_ViewComponent : public JEX_ContentView
+class Wah_ViewComponent : public Ferrow_ViewComponentMIDI
 {
   public:
     static constexpr const char* csXmlGUIFile = "WahGUI.xml";
