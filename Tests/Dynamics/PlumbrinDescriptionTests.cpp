@@ -163,13 +163,22 @@ TEST_F(Plumbrin, TheCreateProceduresMakeAParameterObjectAnEditorAndAnIconProvide
     EXPECT_EQ(instance.PrivateBlock(8)->size(), 4284u);
     EXPECT_EQ(instance.ResetPrivateBlocks(), 0);
 
-    // The icon provider keeps the base's answers until it has pictures.
+    // The icon provider: console icons only, two layers for any type, layer 1 the selected picture and every
+    // other layer the plain one.
     auto* icon =
         static_cast<QVR_IYCBEffectGUI_Icon*>(reinterpret_cast<IYCBUnknown* (*)()>(Effect().CreateProc(2))());
     ASSERT_NE(icon, nullptr);
     icon->AddRef();
-    EXPECT_FALSE(icon->SupportsType(QVR_eIconGUIType_Console));
-    EXPECT_EQ(icon->NumOfLayers(QVR_eIconGUIType_Console), 0);
+    const auto other = static_cast<QVR_EIconGUIType>(1);
+    EXPECT_TRUE(icon->SupportsType(QVR_eIconGUIType_Console));
+    EXPECT_FALSE(icon->SupportsType(other));
+    EXPECT_EQ(icon->NumOfLayers(QVR_eIconGUIType_Console), 2);
+    EXPECT_EQ(icon->NumOfLayers(other), 2);
+    EXPECT_FALSE(icon->IsLayerASelection(QVR_eIconGUIType_Console, 0));
+    EXPECT_TRUE(icon->IsLayerASelection(QVR_eIconGUIType_Console, 1));
+    EXPECT_STREQ(icon->GetPNGName(QVR_eIconGUIType_Console, 1), "Plumbrinn_sel.png");
+    for (const int32_t layer : {0, 2, -1})
+        EXPECT_STREQ(icon->GetPNGName(QVR_eIconGUIType_Console, layer), "Plumbrinn.png") << layer;
     icon->Release();
 
     if (QVRHost::IsXDisplayAvailable())

@@ -2,6 +2,9 @@
 /** The bundles with skinned editors that these tests check, how each chooses its layout, and the stand-in host
     opening them. A bundle the build did not make is skipped. */
 #include "Delay_ViewComponent.h"
+#include "GUI/Distortion_ViewComponent.h"
+#include "Dorrick_ViewComponent.h"
+#include "GUI/Wah_ViewComponent.h"
 #include "QVRHost_HostedEffect.h"
 #include "QVRRuntimeTypes.h"
 
@@ -35,6 +38,12 @@ inline void PrintTo(const SkinnedBundle& bundle, std::ostream* out)
     *out << bundle.name;
 }
 
+/** The wah's view looks up no controls by name: its layout uses framework controls only. */
+inline const std::vector<Ferrow::SNamedControl>& NoNamedControls()
+{
+    static const std::vector<Ferrow::SNamedControl> none;
+    return none;
+}
 
 inline std::vector<SkinnedBundle> SkinnedBundles()
 {
@@ -43,9 +52,20 @@ inline std::vector<SkinnedBundle> SkinnedBundles()
             return Delay::Delay_ViewComponent::LayoutFile(model, output, input);
         };
     };
+    const auto distortion = [](int32_t model) {
+        return [model](uint32_t, uint32_t) { return Distortion::Distortion_ViewComponent::LayoutFile(model); };
+    };
+    const auto one = [](const char* file) { return [file](uint32_t, uint32_t) { return file; }; };
     return {
         {"Marrowbay", delay(Delay::eDelayModelType_Marrowbay), &Delay::Delay_ViewComponent::csControls, 1u << Delay::eDelayModelType_Marrowbay, "Delay_Popup"},
         {"Quintlevy", delay(Delay::eDelayModelType_Quintlevy), &Delay::Delay_ViewComponent::csControls, 1u << Delay::eDelayModelType_Quintlevy, "Delay_Popup"},
+        {"Morvainster", distortion(Distortion::eDistortionModelType_Morvainster), &Distortion::Distortion_ViewComponent::csControls, 1u << Distortion::eDistortionModelType_Morvainster, nullptr},
+        {"Grindelwick", distortion(Distortion::eDistortionModelType_Grindelwick), &Distortion::Distortion_ViewComponent::csControls, 1u << Distortion::eDistortionModelType_Grindelwick, nullptr},
+        {"Kestrowell", distortion(Distortion::eDistortionModelType_Kestrowell), &Distortion::Distortion_ViewComponent::csControls, 1u << Distortion::eDistortionModelType_Kestrowell, nullptr},
+        {"Lumtane", distortion(Distortion::eDistortionModelType_Lumtane), &Distortion::Distortion_ViewComponent::csControls, 1u << Distortion::eDistortionModelType_Lumtane, nullptr},
+        {"Gorsewick", distortion(Distortion::eDistortionModelType_Gorsewick), &Distortion::Distortion_ViewComponent::csControls, 1u << Distortion::eDistortionModelType_Gorsewick, nullptr},
+        {"Plumbrin", one(Dorrick::Dorrick_ViewComponent::csXmlGUIFile), &Dorrick::Dorrick_ViewComponent::csControls, 1u, nullptr},
+        {"Yowlen", one(Wah_ViewComponent::csXmlGUIFile), &NoNamedControls(), 1u, nullptr},
     };
 }
 

@@ -1,6 +1,7 @@
 // The skinned editors in real X windows under the stand-in host: every configuration a bundle registers opens its
 // own layout at the background's size, mono and stereo faces differ, editors open and close cleanly; and the tape-
-// loop echo end to end through the real pointer, on coordinates read from its layout.
+// loop echo end to end through the real pointer, on coordinates read from its layout; and one control of each
+// distortion pedal, the compressor and the wah dragged and redrawn the same way.
 #include "HostEditor.h"
 #include "QVRHost_EffectInstance.h"
 #include "QVRHost_ParameterAccess.h"
@@ -240,4 +241,140 @@ TEST_F(MarrowbayInWindow, AHostValueChangeRedrawsTheKnob)
     mHosted.Wake(4);
     EXPECT_NE(Knob(), drawn);
 }
+} // namespace
+
+namespace
+{
+/** One control of a mono bundle's editor, driven through the real pointer: a vertical drag by `drag` pixels from
+    `grab` pixels below its top (its centre when 0) moves its parameter in the direction of `direction`; the host
+    setting `hostText` redraws it. */
+struct ControlCase
+{
+    const char* bundle;
+    const char* control;
+    const char* parameter;
+    int grab;
+    int drag;
+    int direction;
+    const char* hostText;
+};
+
+void PrintTo(const ControlCase& c, std::ostream* out)
+{
+    *out << c.bundle << " " << c.control;
+}
+
+const ControlCase cControlCases[] = {
+    {"Morvainster", "distKnob", "Driv", 0, -40, +1, "9.0"},
+    {"Grindelwick", "trebleKnob", "Treb", 0, -40, +1, "9.0"},
+    {"Kestrowell", "cutKnob", "Tone", 0, -40, +1, "9.0"},
+    {"Lumtane", "gainKnob", "Driv", 0, -40, +1, "9.0"},
+    {"Gorsewick", "volumeKnob", "Levl", 0, -40, +1, "9.0"},
+    {"Plumbrin", "Sustain", "Sust", 0, -40, +1, "9.0"},
+    // The pedal starts at 10 with its cap at the top: the cap is taken there and pulled down.
+    {"Yowlen", "pedal", "FlSw", 15, +60, -1, "2.0"},
+};
+
+class ControlInWindow : public ::testing::TestWithParam<ControlCase>
+{
+  protected:
+    void SetUp() override
+    {
+        const ControlCase& c = GetParam();
+        for (const SkinnedBundle& bundle : SkinnedBundles())
+            if (std::string(bundle.name) == c.bundle)
+                mBundle = bundle;
+        ASSERT_NE(mBundle.name, nullptr);
+        if (!juce::File(BundlePath(mBundle.name)).isDirectory())
+            GTEST_SKIP() << mBundle.name << " is not built";
+        if (!QVRHost::IsXDisplayAvailable() || !mPointer.Usable())
+            GTEST_SKIP() << "no X display with XTest";
+        std::string error;
+        ASSERT_TRUE(mHosted.Open(mBundle, {QVR_eStemFormat_Mono, QVR_eStemFormat_Mono}, error)) << error;
+        mOpen = true;
+        ASSERT_TRUE(mHosted.OpenEditor(error)) << error;
+        const auto face = FaceOf(mBundle, mBundle.layoutFile(QVR_eStemFormat_Mono, QVR_eStemFormat_Mono));
+        ASSERT_NE(face, nullptr);
+        for (const auto& control : face->controls)
+            if (control.id == c.control)
+                mControl = control.bounds;
+        ASSERT_FALSE(mControl.isEmpty()) << "no " << c.control << " in the layout";
+        mHosted.Wake(3);
+    }
+    void TearDown() override
+    {
+        if (mOpen)
+            EXPECT_EQ(mHosted.Close(), 0);
+    }
+
+    double Value()
+    {
+        double value = -1.0;
+        mHosted.Instance().Parameters()->GetParameterNormalizedValue(GetParam().parameter, &value);
+        return value;
+    }
+    /** Wakes the editor until the control's pixels differ from `before` (at most 50 wake-ups, for a busy
+        display); the pixels last seen. */
+    std::vector<uint32_t> RedrawnFrom(const std::vector<uint32_t>& before)
+    {
+        std::vector<uint32_t> now = Drawn();
+        for (int i = 0; i < 50 && now == before; ++i)
+        {
+            mHosted.Wake(1);
+            now = Drawn();
+        }
+        return now;
+    }
+    std::vector<uint32_t> Drawn()
+    {
+        const QVRHost::RgbImage image = mHosted.Capture();
+        std::vector<uint32_t> pixels;
+        for (int y = mControl.getY(); y < mControl.getBottom(); ++y)
+            for (int x = mControl.getX(); x < mControl.getRight(); ++x)
+                pixels.push_back(image.At(x, y));
+        return pixels;
+    }
+
+    SkinnedBundle mBundle{};
+    HostedEditor mHosted;
+    bool mOpen = false;
+    QVRTest::XTestPointer mPointer;
+    juce::Rectangle<int> mControl;
+};
+
+TEST_P(ControlInWindow, ADragMovesItsParameterByTheHostRoadAndRedrawsIt)
+{
+    const ControlCase& c = GetParam();
+    const double before = Value();
+    const std::vector<uint32_t> drawn = Drawn();
+    const juce::Point<int> start{mControl.getCentreX(), c.grab != 0 ? mControl.getY() + c.grab : mControl.getCentreY()};
+    mPointer.MoveTo(start.x, start.y);
+    mHosted.Wake(2);
+    mPointer.Button(true);
+    mHosted.Wake(2);
+    for (int step = 1; step <= 8; ++step)
+    {
+        mPointer.MoveTo(start.x, start.y + c.drag * step / 8);
+        mHosted.Wake(2);
+    }
+    mPointer.Button(false);
+    mHosted.Wake(4);
+    EXPECT_GT((Value() - before) * c.direction, 0.0) << "from " << before << " to " << Value();
+    EXPECT_NE(RedrawnFrom(drawn), drawn);
+}
+
+TEST_P(ControlInWindow, AHostValueChangeRedrawsIt)
+{
+    const std::vector<uint32_t> drawn = Drawn();
+    std::string error;
+    ASSERT_EQ(QVRHost::SetParameterFromText(mHosted.Instance(), GetParam().parameter, GetParam().hostText, error), 0)
+        << error;
+    mHosted.Wake(4);
+    EXPECT_NE(RedrawnFrom(drawn), drawn);
+}
+
+INSTANTIATE_TEST_SUITE_P(Controls, ControlInWindow, ::testing::ValuesIn(cControlCases),
+                         [](const ::testing::TestParamInfo<ControlCase>& info) {
+                             return std::string(info.param.bundle) + "_" + info.param.control;
+                         });
 } // namespace

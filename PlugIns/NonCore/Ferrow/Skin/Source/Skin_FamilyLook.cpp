@@ -75,8 +75,9 @@ void Well(juce::Graphics& g, juce::Rectangle<float> box, float corner)
     g.fillRoundedRectangle(box, corner);
 }
 
-/** LED segments along the long side of `box`, lit or not; the last two red, the two before them yellow. */
-void Segments(juce::Graphics& g, juce::Rectangle<float> box, bool lit)
+/** LED segments along the long side of `box`, lit or not; the last two red, the two before them yellow. A
+    gain-reduction bar (style "reduction") is amber all along. */
+void Segments(juce::Graphics& g, juce::Rectangle<float> box, bool lit, bool reduction = false)
 {
     const bool vertical = box.getHeight() > box.getWidth();
     const float length = vertical ? box.getHeight() : box.getWidth();
@@ -84,7 +85,8 @@ void Segments(juce::Graphics& g, juce::Rectangle<float> box, bool lit)
     const float pitch = length / static_cast<float>(count);
     for (int i = 0; i < count; ++i)
     {
-        juce::Colour colour = i >= count - 2 ? juce::Colour(0xffff3a2a)
+        juce::Colour colour = reduction        ? cAccent
+                              : i >= count - 2 ? juce::Colour(0xffff3a2a)
                               : i >= count - 4 ? juce::Colour(0xfff2d040)
                                                : juce::Colour(0xff56e060);
         if (!lit)
@@ -161,9 +163,9 @@ void Decorate(juce::Graphics& g, const Fonts& fonts, const Control& control)
                  true, cInk);
         if (labels.size() == 2)
         {
-            Text(g, fonts, labels[1], {box.getX() - 30.0f, box.getY(), 28.0f, 12.0f}, 9.0f, false, cInk,
+            Text(g, fonts, labels[1], {box.getX() - 46.0f, box.getY(), 44.0f, 12.0f}, 9.0f, false, cInk,
                  juce::Justification::centredRight);
-            Text(g, fonts, labels[0], {box.getX() - 30.0f, box.getBottom() - 12.0f, 28.0f, 12.0f}, 9.0f, false, cInk,
+            Text(g, fonts, labels[0], {box.getX() - 46.0f, box.getBottom() - 12.0f, 44.0f, 12.0f}, 9.0f, false, cInk,
                  juce::Justification::centredRight);
         }
     }
@@ -182,7 +184,7 @@ void Decorate(juce::Graphics& g, const Fonts& fonts, const Control& control)
     else if (control.type == "Meter")
     {
         Well(g, box.expanded(2.0f), 2.0f);
-        Segments(g, box, false);
+        Segments(g, box, false, control.hints.style == "reduction");
         if (caption.isNotEmpty())
             Text(g, fonts, caption, {box.getX() - 20.0f, box.getBottom() + 3.0f, box.getWidth() + 40.0f, 12.0f}, 9.0f,
                  true, cInk);
@@ -431,7 +433,7 @@ juce::Image Paint(const Job& job, const Fonts& fonts)
     case Painter::MeterBar:
     {
         juce::Graphics g(image);
-        Segments(g, box, true);
+        Segments(g, box, true, job.hints.style == "reduction");
         break;
     }
     case Painter::MeterClip:

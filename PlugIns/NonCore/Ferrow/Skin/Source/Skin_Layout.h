@@ -46,7 +46,7 @@ enum class Painter
     SyncFace,   ///< a Sync value on the popup's face
     SyncItem,   ///< a Sync value in its menu, not current
     SyncChosen, ///< the current Sync value in its menu
-    MeterBar,   ///< a meter's fully lit LED bar
+    MeterBar,   ///< a meter's fully lit LED bar (style "reduction": a gain-reduction bar, amber)
     MeterClip,  ///< a clip light, frame 0 clipped earlier, 1 clipping now
     Icon,       ///< the host's picture of the effect: a reduced face
     IconSelected,
