@@ -16,7 +16,7 @@ using namespace SkinTest;
 /** View types the layouts use whose controls are still being built into the framework and the family editor
     base. Each is skipped by the editors' reader until it is registered; once it is, drop it from here (the test
     below says so). */
-const std::set<juce::String> cPendingViewTypes = {"HidingEditText", "Delay_Popup"};
+const std::set<juce::String> cPendingViewTypes = {"HidingEditText", "Delay_Popup", "Modulation_Popup"};
 
 /** A four-character code as its text. */
 std::string FourCC(uint32_t id)

@@ -4,6 +4,9 @@
 #include "Delay_ViewComponent.h"
 #include "GUI/Distortion_ViewComponent.h"
 #include "Dorrick_ViewComponent.h"
+#include "GUI/Modulation_GUI_Juce.h"
+#include "GUI/Modulation_ViewComponent.h"
+#include "GUI/Reverb_ViewComponents.h"
 #include "GUI/Wah_ViewComponent.h"
 #include "QVRHost_HostedEffect.h"
 #include "QVRRuntimeTypes.h"
@@ -38,7 +41,8 @@ inline void PrintTo(const SkinnedBundle& bundle, std::ostream* out)
     *out << bundle.name;
 }
 
-/** The wah's view looks up no controls by name: its layout uses framework controls only. */
+/** The wah's and the multi-type reverb's views look up no controls by name: their layouts use framework controls
+    only. */
 inline const std::vector<Ferrow::SNamedControl>& NoNamedControls()
 {
     static const std::vector<Ferrow::SNamedControl> none;
@@ -56,6 +60,15 @@ inline std::vector<SkinnedBundle> SkinnedBundles()
         return [model](uint32_t, uint32_t) { return Distortion::Distortion_ViewComponent::LayoutFile(model); };
     };
     const auto one = [](const char* file) { return [file](uint32_t, uint32_t) { return file; }; };
+    const auto modulation = [](int32_t model) {
+        return [model](uint32_t output, uint32_t input) {
+            return Modulation::Modulation_ViewComponent::LayoutFile(model, input, output);
+        };
+    };
+    const auto lumbrane = [](uint32_t output, uint32_t input) {
+        return Reverb::Lumbrane_ViewComponent::LayoutFile(input, output);
+    };
+    const auto brettle = [](uint32_t, uint32_t input) { return Reverb::Brettle_ViewComponent::LayoutFile(input); };
     return {
         {"Marrowbay", delay(Delay::eDelayModelType_Marrowbay), &Delay::Delay_ViewComponent::csControls, 1u << Delay::eDelayModelType_Marrowbay, "Delay_Popup"},
         {"Quintlevy", delay(Delay::eDelayModelType_Quintlevy), &Delay::Delay_ViewComponent::csControls, 1u << Delay::eDelayModelType_Quintlevy, "Delay_Popup"},
@@ -66,6 +79,12 @@ inline std::vector<SkinnedBundle> SkinnedBundles()
         {"Gorsewick", distortion(Distortion::eDistortionModelType_Gorsewick), &Distortion::Distortion_ViewComponent::csControls, 1u << Distortion::eDistortionModelType_Gorsewick, nullptr},
         {"Plumbrin", one(Dorrick::Dorrick_ViewComponent::csXmlGUIFile), &Dorrick::Dorrick_ViewComponent::csControls, 1u, nullptr},
         {"Yowlen", one(Wah_ViewComponent::csXmlGUIFile), &NoNamedControls(), 1u, nullptr},
+        {"Wendalor", modulation(Modulation::eModulationModelType_Tornvel), &Modulation::Modulation_ViewComponent::csControls, 1u << Modulation::eModulationModelType_Tornvel, "Modulation_Popup"},
+        {"Ostrelle", modulation(Modulation::eModulationModelType_Undalis), &Modulation::Modulation_ViewComponent::csControls, 1u << Modulation::eModulationModelType_Undalis, "Modulation_Popup"},
+        {"Tressly", modulation(Modulation::eModulationModelType_Vantor), &Modulation::Modulation_ViewComponent::csControls, 1u << Modulation::eModulationModelType_Vantor, "Modulation_Popup"},
+        {"Pellory", modulation(Modulation::eModulationModelType_Morvex), &Modulation::Modulation_ViewComponent::csControls, 1u << Modulation::eModulationModelType_Morvex, "Modulation_Popup"},
+        {"Halvering", lumbrane, &NoNamedControls(), 1u, nullptr},
+        {"Tindral", brettle, &Reverb::Brettle_ViewComponent::csControls, 1u, nullptr},
     };
 }
 

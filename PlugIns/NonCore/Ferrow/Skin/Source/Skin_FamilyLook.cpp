@@ -169,7 +169,7 @@ void Decorate(juce::Graphics& g, const Fonts& fonts, const Control& control)
                  juce::Justification::centredRight);
         }
     }
-    else if (control.type == "Delay_Popup" || control.type == "Modulation_Popup")
+    else if (control.type == "Delay_Popup" || control.type == "Modulation_Popup" || control.type == "Popup")
     {
         Well(g, box.expanded(2.0f), 4.0f);
         if (caption.isNotEmpty())

@@ -1,15 +1,18 @@
 #pragma once
-/** Reverb::Lumbrane_GUI_Icon: the multi-type reverb's icon provider. */
-#include "QVR_CEffectGUI_Icon.h"
+/** Reverb::Lumbrane_GUI_Icon: the multi-type reverb's icon provider, "Lumbrane.png" and "Lumbrane_sel.png". */
+#include "Reverb_GUI_Icon.h"
 
 namespace Reverb
 {
-/** Icon provider on the icon base; until the reverb has its pictures it keeps the base's answers.
-    [main thread] */
-class Lumbrane_GUI_Icon final : public QVR_CEffectGUI_Icon
+/** The reverb icon under the multi-type reverb's picture names. [main thread] */
+class Lumbrane_GUI_Icon final : public Reverb_GUI_Icon
 {
   public:
     /** Create procedure 2: a new icon provider, owned by the host from then on. */
     static IYCBUnknown* Create();
+
+  private:
+    Lumbrane_GUI_Icon() : Reverb_GUI_Icon("Lumbrane.png", "Lumbrane_sel.png") {}
+    ~Lumbrane_GUI_Icon() override = default;
 };
 } // namespace Reverb
