@@ -10,7 +10,7 @@ namespace
 using namespace SkinTest;
 
 /** The bundles whose describers register an icon provider. */
-const char* const cIconBundles[] = {"Plumbrin"};
+const char* const cIconBundles[] = {"Plumbrin", "Wendalor", "Pellory", "Halvering", "Tindral"};
 
 class IconTest : public ::testing::TestWithParam<const char*>
 {
