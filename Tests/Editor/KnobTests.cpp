@@ -7,6 +7,7 @@
 #include "JEX_Utils.h"
 #include "JEX_XML.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace JEXTest;
@@ -207,4 +208,63 @@ TEST_F(KnobTest, AViewListensThroughTheComponentItsListenerIDNames)
     ASSERT_TRUE(zone && none);
     EXPECT_EQ(zone->getListener(), JEX_Utils::findChild(&root, "target"));
     EXPECT_EQ(none->getListener(), nullptr);
+}
+
+// Only in prototype mode the group box draws: a panel with corners of 8 in its background colour, the title
+// centred in the top 22 rows in its text colour, and a rule at y 20 in the background made darker; without a
+// title, neither text nor rule.
+TEST_F(KnobTest, AGroupBoxDrawsItsPanelTitleAndRuleInPrototypeMode)
+{
+    const juce::Colour background(juce::uint8(40), juce::uint8(80), juce::uint8(160));
+    const auto draw = [](const char* attributes, const char* inner)
+    {
+        JEX_GroupBox box;
+        juce::String version;
+        box.init(version);
+        box.setBounds(0, 0, 100, 60);
+        const auto e = juce::parseXML(juce::String("<view ") + attributes +
+                                      "><color id=\"background\" red=\"40\" green=\"80\" blue=\"160\" "
+                                      "alpha=\"255\"/><color id=\"text\" red=\"255\" green=\"255\" "
+                                      "blue=\"255\" alpha=\"255\"/>" +
+                                      inner + "</view>");
+        JEX_XML::readBaseXML(&box, e.get(), nullptr);
+        return Paint(box);
+    };
+    /** The box around the title's white pixels. */
+    const auto title = [](const juce::Image& image)
+    {
+        juce::Rectangle<int> box;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                if (image.getPixelAt(x, y).getBrightness() > 0.9f)
+                    box = box.isEmpty() ? juce::Rectangle<int>(x, y, 1, 1)
+                                        : box.getUnion(juce::Rectangle<int>(x, y, 1, 1));
+        return box;
+    };
+
+    const juce::Image titled = draw("prototype=\"1\"", "<text string=\"Group\"/>");
+    EXPECT_EQ(titled.getPixelAt(50, 45), background);
+    EXPECT_EQ(titled.getPixelAt(0, 0).getAlpha(), 0); // outside the rounded corner
+    EXPECT_EQ(titled.getPixelAt(99, 59).getAlpha(), 0);
+    EXPECT_EQ(titled.getPixelAt(8, 0), background); // past the corner
+    const juce::Rectangle<int> text = title(titled);
+    ASSERT_FALSE(text.isEmpty());
+    EXPECT_NEAR(text.getCentreX(), 50, 3);
+    EXPECT_NEAR(text.getCentreY(), 11, 3);
+    EXPECT_LE(text.getBottom(), 22);
+    EXPECT_GT(text.getWidth(), 20);
+    // The rule of width 1 on y 20 shades the rows it straddles.
+    const float rule =
+        std::min(titled.getPixelAt(3, 19).getBrightness(), titled.getPixelAt(3, 20).getBrightness());
+    EXPECT_LT(rule, background.getBrightness() - 0.01f);
+    EXPECT_EQ(titled.getPixelAt(3, 22), background);
+    EXPECT_EQ(titled.getPixelAt(3, 17), background);
+
+    const juce::Image plain = draw("prototype=\"1\"", "");
+    EXPECT_TRUE(title(plain).isEmpty());
+    EXPECT_EQ(plain.getPixelAt(3, 20), background);
+
+    const juce::Image skinned = draw("", "<text string=\"Group\"/>");
+    for (auto [x, y] : {std::pair{50, 45}, std::pair{50, 10}, std::pair{3, 20}})
+        EXPECT_EQ(skinned.getPixelAt(x, y).getAlpha(), 0) << x << "," << y;
 }

@@ -242,6 +242,47 @@ TEST_F(SkinEditorBundle, EditorsOpenAndCloseThreeTimesCleanly)
     EXPECT_EQ(Session().GetBundle().CanUnloadNow(Session().Host().Unknown()), 0);
 }
 
+// Editors with a tab group's page showing and the popup tab's view open, its edit text editing, close
+// cleanly three times: the tree deletes every display view once and the tab manager only lets go (ASan, and
+// JUCE's leak reports fail the test).
+TEST_F(SkinEditorInWindow, EditorsWithOpenTabDisplaysCloseCleanlyThreeTimes)
+{
+    QVRTest::XTestPointer pointer;
+    if (!pointer.Usable())
+        GTEST_SKIP() << "no XTest extension";
+    const auto waitForColour = [&](int x, int y, uint32_t colour)
+    {
+        uint32_t shown = 0;
+        for (int wakeup = 0; wakeup < 150 && shown != colour; ++wakeup)
+        {
+            mEditor->Wakeup();
+            QVRHost::RgbImage image;
+            std::string error;
+            if (mEditor->Capture(&image, &error) && image.width > x && image.height > y)
+                shown = image.At(x, y) & 0xFFFFFFu;
+            if (shown != colour)
+                std::this_thread::sleep_for(QVRHost::HostEditor::csWakeupPeriod);
+        }
+        return shown;
+    };
+    for (int cycle = 0; cycle < 3; ++cycle)
+    {
+        if (cycle > 0)
+        {
+            ASSERT_NO_FATAL_FAILURE(OpenEditor());
+        }
+        EXPECT_EQ(waitForColour(cPageX + 18, cPageY + 10, cPageAColour), cPageAColour) << cycle;
+        pointer.MoveTo(cPopTabX + cTabSize / 2, cPopTabY + cTabSize / 2);
+        mEditor->Wakeup();
+        pointer.Button(true);
+        mEditor->Wakeup();
+        pointer.Button(false);
+        EXPECT_EQ(waitForColour(cPopViewX + cPopViewWidth - 10, cPopViewY + 10, cPopViewColour), cPopViewColour)
+            << cycle;
+        mEditor.reset();
+    }
+}
+
 // The stand-in host can refuse size requests, as the reveal's rollback needs a host to do.
 TEST_F(SkinEditorInWindow, AContainerThatRefusesSizesLeavesTheWindowAlone)
 {

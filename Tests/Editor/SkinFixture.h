@@ -101,8 +101,8 @@ class SkinEditorInProcess : public ::testing::Test
     /** The first push of every parameter, as attaching the editor does. */
     void PushAll()
     {
-        for (const char* id :
-             {SkinEditor::cGainID, SkinEditor::cShowID, SkinEditor::cModeID, SkinEditor::cUnevenID})
+        for (const char* id : {SkinEditor::cGainID, SkinEditor::cShowID, SkinEditor::cFoldID,
+                               SkinEditor::cModeID, SkinEditor::cUnevenID})
             mEditor->ParameterUpdated(id);
     }
     /** The host's main loop: delivers queued requests to the parameter object and the editor. */

@@ -366,3 +366,31 @@ TEST_F(EditTextInWindow, AReversedWheelMovesTheValueTheSameWay)
     EXPECT_EQ(mContext.mCalls[1], mContext.mCalls[2]);
     EXPECT_EQ(mContext.mCalls[1].rfind("set P 0.57", 0), 0u);
 }
+
+// The field wants the keyboard again (the control base turned that off), and its text editor draws no
+// outline, focused or not: its edge shows the editor's own background.
+TEST_F(EditTextInWindow, TheFieldTakesTheKeyboardAndItsEditorDrawsNoOutline)
+{
+    JEX_EditText* field = Field();
+    ASSERT_NE(field, nullptr);
+    EXPECT_TRUE(field->getWantsKeyboardFocus());
+    field->showEditor();
+    juce::TextEditor* editor = field->getCurrentTextEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->findColour(juce::TextEditor::outlineColourId).isTransparent());
+    EXPECT_TRUE(editor->findColour(juce::TextEditor::focusedOutlineColourId).isTransparent());
+    juce::Image image(juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true);
+    {
+        juce::Graphics g(image);
+        editor->paintEntireComponent(g, true);
+    }
+    const int w = image.getWidth(), h = image.getHeight();
+    const juce::Colour inside = image.getPixelAt(w - 4, h / 2);
+    for (int y = 0; y < h; ++y)
+    {
+        EXPECT_EQ(image.getPixelAt(0, y), inside) << y;
+        EXPECT_EQ(image.getPixelAt(w - 1, y), inside) << y;
+    }
+    EXPECT_EQ(image.getPixelAt(w - 4, 0), inside);
+    EXPECT_EQ(image.getPixelAt(w - 4, h - 1), inside);
+}

@@ -22,12 +22,14 @@ int32_t CSkinParameters::EffectInit()
     mParameterManager.AddParameter(new QVR_CParameter<float>(
         cGainID, QVR_CString("Gain"), 0.5f, QVR_CLinearTaperDelegate<float, 0>(0.0f, 1.0f),
         QVR_CNumberDisplayDelegate<float, 2, 0>(), true));
-    auto* show =
-        new QVR_CParameter<bool>(cShowID, QVR_CString("Show"), false, QVR_CBinaryTaperDelegate<bool>(),
-                                 QVR_CBinaryDisplayDelegate<bool>("Off", "On"), true);
-    show->SetNumberOfSteps(2);
-    show->SetType(QVR_eParameterType_Discrete);
-    mParameterManager.AddParameter(show);
+    for (const char* id : {cShowID, cFoldID})
+    {
+        auto* toggle = new QVR_CParameter<bool>(id, QVR_CString(id), false, QVR_CBinaryTaperDelegate<bool>(),
+                                                QVR_CBinaryDisplayDelegate<bool>("Off", "On"), true);
+        toggle->SetNumberOfSteps(2);
+        toggle->SetType(QVR_eParameterType_Discrete);
+        mParameterManager.AddParameter(toggle);
+    }
     for (auto [id, maximum] : {std::pair{cModeID, 11}, std::pair{cUnevenID, 10}})
     {
         auto* integer = new QVR_CParameter<int32_t>(id, QVR_CString(id), 0,

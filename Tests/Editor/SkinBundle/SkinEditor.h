@@ -5,7 +5,8 @@
 
 namespace SkinEditor
 {
-/** "Gain": float 0..1, default 0.5, two decimals; "Show": bool Off/On; "Mode" and "Uneven": integers. */
+/** "Gain": float 0..1, default 0.5, two decimals; "Show" and "Fold": bool Off/On; "Mode" and "Uneven":
+    integers. */
 class CSkinParameters final : public QVR_CEffectParameters
 {
   public:

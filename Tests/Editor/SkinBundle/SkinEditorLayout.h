@@ -49,9 +49,30 @@ inline constexpr int cMeterClipHeight = 4;
 inline constexpr uint32_t cMeterClipColour = 0xF01010;
 inline constexpr const char* cMeterKey = "mtLO";
 
+/** Two tabs of the group "pages" (the first shows its page at first) and a popup tab whose view holds an edit
+    text; the display views are drawn in their own colours. */
+inline constexpr int cPageTabAX = 200, cPageTabBX = 220, cPageTabY = 44, cTabSize = 16;
+inline constexpr int cPopTabX = 200, cPopTabY = 64;
+inline constexpr int cPageX = 200, cPageY = 84;
+inline constexpr uint32_t cPageAColour = 0xF0C800;
+inline constexpr uint32_t cPageBColour = 0x00C8F0;
+inline constexpr int cPopViewX = 20, cPopViewY = 135, cPopViewWidth = 100;
+inline constexpr uint32_t cPopViewColour = 0x7800A0;
+
+/** A column at the lower right: a panel 30 high that folds to cFoldClosedHeight while "Fold" is on (its button at
+    the panel's top left), and below it a view in cFoldBelowColour that moves up with the fold. */
+inline constexpr int cColumnX = 200;
+inline constexpr int cColumnY = 110;
+inline constexpr int cFoldHeight = 30;
+inline constexpr int cFoldClosedHeight = 10;
+inline constexpr int cFoldButtonSize = 10;
+inline constexpr uint32_t cFoldBelowColour = 0xFA7814;
+
 /** Parameters. */
 inline constexpr const char* cGainID = "Gain";
 inline constexpr const char* cShowID = "Show";
+/** Bool: the column's panel is folded while on. */
+inline constexpr const char* cFoldID = "Fold";
 /** Integers shown by popups: 0..11 in 12 steps (one menu item each), and 0..10 in 12 steps (no menu). */
 inline constexpr const char* cModeID = "Mode";
 inline constexpr const char* cUnevenID = "Uneven";

@@ -49,6 +49,11 @@ void JEX_EditText::init(juce::String&)
 {
     mLook = std::make_unique<JEX_EditTextLook>(this);
     setLookAndFeel(mLook.get());
+    // The control base turned keyboard focus off; a field being typed into needs it.
+    setWantsKeyboardFocus(true);
+    // The text editor copies these: it draws no outline of its own, focused or not.
+    setColour(juce::TextEditor::outlineColourId, juce::Colours::transparentBlack);
+    setColour(juce::TextEditor::focusedOutlineColourId, juce::Colours::transparentBlack);
     setEditable(true, false, false);
 }
 

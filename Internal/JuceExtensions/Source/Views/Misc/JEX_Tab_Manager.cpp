@@ -11,7 +11,13 @@ JEX_Tab_Manager::JEX_Tab_Manager(juce::Component* root) : mRoot(root)
 JEX_Tab_Manager::~JEX_Tab_Manager()
 {
     if (juce::Component* open = mOpenPopupView.getComponent())
+    {
+        // The editor is closing, its view already off screen: a popup view whose edit text is being typed
+        // into lets go of the keyboard here, or hiding it would hand the focus to a parent off screen.
+        if (open->hasKeyboardFocus(true))
+            open->giveAwayKeyboardFocus();
         open->setVisible(false);
+    }
 }
 
 void JEX_Tab_Manager::registerTab(JEX_Tab* tab)
