@@ -5,6 +5,10 @@
 #include <cstring>
 #include <type_traits>
 
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 /**
  * Describes how a sampled curve of n points is indexed: an input x maps to the position
  * (x - minimum) * (n - 1) / range, clamped to 0 .. n - 1, read by linear interpolation between the two
@@ -62,6 +66,55 @@ template <typename In, typename Out> struct QVR_FastInterpolatedTableLookup
     }
 
     /**
+     * The record spread over four lanes, for LookupLanes: built once before a loop. For float tables of at
+     * least two points (mLastIndexInt >= 1).
+     */
+    template <class Floats> struct SLanes
+    {
+        using Ints = int32_t __attribute__((vector_size(16)));
+        Floats mMinimum, mScale, mLast;
+        Ints mLastInt;
+
+        explicit SLanes(const QVR_FastInterpolatedTableLookup& r) noexcept
+            : mMinimum(Floats{} + r.mInputMinimum), mScale(Floats{} + r.mIndexScale), mLast(Floats{} + r.mLastIndex),
+              mLastInt(Ints{} + r.mLastIndexInt)
+        {
+        }
+    };
+    /**
+     * Lookup on the four lanes of x: the same operations as Lookup's, lane by lane (so the same results),
+     * with each lane's two neighbouring points read together.
+     */
+    template <class Floats> static Floats LookupLanes(const SLanes<Floats>& r, const float* table, Floats x) noexcept
+    {
+        static_assert(std::is_same_v<In, float> && std::is_same_v<Out, float> && sizeof(Floats) == 16,
+                      "four float lanes of a float table");
+        using Ints = typename SLanes<Floats>::Ints;
+        Floats position = (x - r.mMinimum) * r.mScale;
+        position = position > Floats{} ? position : Floats{}; // a NaN lands on 0
+        position = position < r.mLast ? position : r.mLast;
+        Ints i = __builtin_convertvector(position, Ints);
+        i = i < r.mLastInt ? i : r.mLastInt - 1;
+        const Floats f = position - __builtin_convertvector(i, Floats);
+        const Floats p0 = PairOf<Floats>(table + i[0]), p1 = PairOf<Floats>(table + i[1]),
+                     p2 = PairOf<Floats>(table + i[2]), p3 = PairOf<Floats>(table + i[3]);
+        const Floats a = __builtin_shufflevector(p0, p1, 0, 4, 1, 5); // T[i0], T[i1], T[i0 + 1], T[i1 + 1]
+        const Floats b = __builtin_shufflevector(p2, p3, 0, 4, 1, 5);
+        const Floats below = __builtin_shufflevector(a, b, 0, 1, 4, 5);
+        const Floats above = __builtin_shufflevector(a, b, 2, 3, 6, 7);
+        return f * above + (Floats{} + 1.0f - f) * below;
+    }
+    /** p[0] and p[1] in the two low lanes (one 8-byte read where the processor has one). */
+    template <class Floats> static Floats PairOf(const float* p) noexcept
+    {
+#if defined(__SSE__)
+        return Floats(_mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(p)));
+#else
+        return Floats{p[0], p[1], 0.0f, 0.0f};
+#endif
+    }
+
+    /**
      * Lookup over a block, in place allowed. For float tables four samples go at a time: the same operations
      * as Lookup's, lane by lane (so the same results), with only the two table reads per sample done one by
      * one.
@@ -72,25 +125,14 @@ template <typename In, typename Out> struct QVR_FastInterpolatedTableLookup
         if constexpr (std::is_same_v<In, float> && std::is_same_v<Out, float>)
         {
             using Floats = float __attribute__((vector_size(16)));
-            using Ints = int32_t __attribute__((vector_size(16)));
             if (mLastIndexInt >= 1)
             {
-                const Floats minimum = Floats{} + mInputMinimum, scale = Floats{} + mIndexScale;
-                const Floats last = Floats{} + mLastIndex, zero = Floats{}, one = Floats{} + 1.0f;
-                const Ints lastInt = Ints{} + mLastIndexInt;
+                const SLanes<Floats> lanes(*this);
                 for (; k + 4 <= count; k += 4)
                 {
                     Floats x;
                     std::memcpy(&x, in + k, sizeof(x));
-                    Floats position = (x - minimum) * scale;
-                    position = position > zero ? position : zero; // a NaN lands on 0
-                    position = position < last ? position : last;
-                    Ints i = __builtin_convertvector(position, Ints);
-                    i = i < lastInt ? i : lastInt - 1;
-                    const Floats f = position - __builtin_convertvector(i, Floats);
-                    const Floats below = {table[i[0]], table[i[1]], table[i[2]], table[i[3]]};
-                    const Floats above = {table[i[0] + 1], table[i[1] + 1], table[i[2] + 1], table[i[3] + 1]};
-                    const Floats y = f * above + (one - f) * below;
+                    const Floats y = LookupLanes(lanes, table, x);
                     std::memcpy(out + k, &y, sizeof(y));
                 }
             }

@@ -27,10 +27,26 @@ inline float FiniteOrZero(float v) noexcept
     return low > cInputLimit ? cInputLimit : low;
 }
 
-/** Applies FiniteOrZero to n samples from in to out (in and out may be the same buffer). */
+/** Applies FiniteOrZero to n samples from in to out (in and out may be the same buffer). Four at a time with
+    lane by lane the same operations, the rest one by one. */
 inline void CopyFiniteOrZero(const float* in, float* out, int n) noexcept
 {
-    for (int i = 0; i < n; ++i)
+    using Floats = float __attribute__((vector_size(16)));
+    using Bits = std::uint32_t __attribute__((vector_size(16)));
+    const Floats low = Floats{} - cInputLimit, high = Floats{} + cInputLimit;
+    int i = 0;
+    for (; i + 4 <= n; i += 4)
+    {
+        Floats v;
+        std::memcpy(&v, in + i, sizeof v);
+        Bits bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        v = (bits & 0x7f800000u) == 0x7f800000u ? Floats{} : v;
+        v = v < low ? low : v;
+        v = v > high ? high : v;
+        std::memcpy(out + i, &v, sizeof v);
+    }
+    for (; i < n; ++i)
         out[i] = FiniteOrZero(in[i]);
 }
 } // namespace QVR

@@ -23,6 +23,15 @@ inline constexpr float Flush(float v) noexcept
     return (v >= -cFlushThresholdFloat && v <= cFlushThresholdFloat) ? 0.0f : v;
 }
 
+/**
+ * The same rule on every lane of a GCC vector of floats (float __attribute__((vector_size(16))) and the
+ * like), lane by lane the result Flush gives.
+ */
+template <class Lanes> inline Lanes FlushLanes(Lanes v) noexcept
+{
+    const Lanes threshold = Lanes{} + cFlushThresholdFloat;
+    return ((v >= -threshold) & (v <= threshold)) ? Lanes{} : v;
+}
 /** Double form of the same rule (recursions that keep double state). */
 inline constexpr double Flush(double v) noexcept
 {

@@ -1,3 +1,10 @@
+// The wah's process function. Stages and the functions that run them:
+//   per block: trims, mix and bypass smoothed                      BeginBlock, EndBlock
+//   input rule and trim, mix, output trim, bypass cross-fade       Run
+//   the pedal model on a whole block                               RunWholeBlock: filter, upShape, downHighPass
+//     (a three-stage pipeline four samples at a time)
+//   the pedal model on a part of a block, stage after stage        Filter, UpSample, Shape, DownSample, HighPass
+// Both forms of the model give every sample the same operations in the same order, so they agree to the bit.
 #include "Wah_Algorithm.h"
 
 #include "QVR_Finite.h"
@@ -128,6 +135,11 @@ void Filter(const float* __restrict x, float* __restrict y, float* __restrict ga
 /** Oldest first: the 8 samples of a history ring whose next write slot (its oldest sample) is `index`. */
 inline void ReadRing(const float* ring, int32_t index, float* line) noexcept
 {
+    if (index == 0) // whole blocks leave the slot where it was, at 0 from the reset on
+    {
+        std::memcpy(line, ring, cTaps * sizeof(float));
+        return;
+    }
     for (int j = 0; j < cTaps; ++j)
         line[j] = ring[(index + j) & (cTaps - 1)];
 }
@@ -137,6 +149,11 @@ inline void ReadRing(const float* ring, int32_t index, float* line) noexcept
 inline int32_t WriteRing(float* ring, int32_t index, const float* line, int32_t count) noexcept
 {
     const int32_t next = (index + count) & (cTaps - 1);
+    if (next == 0)
+    {
+        std::memcpy(ring, line + count, cTaps * sizeof(float));
+        return next;
+    }
     for (int j = 0; j < cTaps; ++j)
         ring[(next + j) & (cTaps - 1)] = line[count + j];
     return next;
@@ -244,11 +261,136 @@ void HighPass(const float* __restrict x, const float* __restrict gains, float* _
     s.mHighPassY1 = y1;
 }
 
+/**
+ * The pedal model on one whole block, its stages interleaved four samples at a time: while the filter's
+ * recursion works through samples 4g..4g+3, the up-sampler and the shaper take the four before and the
+ * down-sampler and the high-pass the four before those, so the processor fills the filter's waits with them. Every sample goes through the same operations in the
+ * same order as in RunModel's stage-after-stage form, so the output is the same to the bit.
+ */
+void RunWholeBlock(const float* __restrict t, float* __restrict out, const SWahCoefs& coefs, SWahState& s,
+                   SWahUpDown& ud) noexcept
+{
+    constexpr int32_t B = cBlockLength;
+    static_assert(B % 4 == 0, "the block goes in fours");
+
+    // Both smoothing stages of the filter's four coefficients and of (H, output gain) as lanes: each lane takes
+    // the same step toward its target as SGlide and SPedalGain take.
+    const SWahCoefs& c = coefs;
+    const float a = c.mSmoothing;
+    const Floats target = {c.mFrequency, c.mDamping, c.mLowPass, c.mBandPass};
+    const Floats targetHg = {c.mHighPass, c.mGain, 0.0f, 0.0f};
+    Floats stage1 = {s.mFrequency1, s.mDamping1, s.mLowPass1, s.mBandPass1};
+    Floats stage2 = {s.mFrequency2, s.mDamping2, s.mLowPass2, s.mBandPass2};
+    Floats stage1Hg = {s.mHighPass1, s.mGain1, 0.0f, 0.0f};
+    Floats stage2Hg = {s.mHighPass2, s.mGain2, 0.0f, 0.0f};
+    float band = s.mBand, low = s.mLow;
+    float gains[B];
+    // Oldest first: each line holds the 8-sample history, then this block.
+    float up[cTaps + B], even[cTaps + B], odd[cTaps + B];
+    const int32_t upIndex = ud.mUpIndex & (cTaps - 1);
+    const int32_t downIndex = ud.mDownIndex & (cTaps - 1);
+    ReadRing(ud.mUpHistory, upIndex, up);
+    ReadRing(ud.mDownEven, downIndex, even);
+    ReadRing(ud.mDownOdd, downIndex, odd);
+
+    const float k = s.mHighPassK, b0 = s.mHighPassB0, b1 = s.mHighPassB1;
+    float x1 = s.mHighPassX1, y1 = s.mHighPassY1;
+    using Lookup = QVR_FastInterpolatedTableLookup<float, float>;
+    const Lookup::SLanes<Floats> lookup(s.mShaperLookup);
+    const float* const table = s.mShaperTable;
+    // The resamplers' taps, each spread over four lanes once a block.
+    Floats u[2 * cTaps], d[2 * cTaps];
+    for (int m = 0; m < 2 * cTaps; ++m)
+    {
+        u[m] = Floats{} + ud.mUpCoefs[m];
+        d[m] = Floats{} + ud.mDownCoefs[m];
+    }
+
+    const auto filter = [&](int32_t i0)
+    {
+        for (int32_t i = i0; i < i0 + 4; i += 2)
+        {
+            stage1 = stage1 + (target - stage1) * a;
+            stage1Hg = stage1Hg + (targetHg - stage1Hg) * a;
+            stage2 = stage2 + (stage1 - stage2) * a;
+            stage2Hg = stage2Hg + (stage1Hg - stage2Hg) * a;
+            const float f = stage2[0], q = stage2[1], l = stage2[2], m = stage2[3], h = stage2Hg[0];
+            gains[i] = gains[i + 1] = stage2Hg[1];
+            for (int32_t j = i; j < i + 2; ++j)
+            {
+                const float hp = QVR::Flush(t[j] - low - q * band);
+                band = f * hp + band;
+                low = f * band + low;
+                up[cTaps + j] = l * low + m * band + h * hp;
+            }
+        }
+    };
+    const auto upShape = [&](int32_t i)
+    {
+        // 2x up-sampling: the two phases of outputs i..i+3.
+        Floats e = u[0] * Load(up + cTaps + i), o = u[cTaps] * Load(up + cTaps + i);
+        for (int m = 1; m < cTaps; ++m)
+            e += u[m] * Load(up + cTaps + i - m);
+        for (int m = 1; m < cTaps; ++m)
+            o += u[cTaps + m] * Load(up + cTaps + i - m);
+        // The shaper, 0.95 T(1.09 x).
+        Store(even + cTaps + i, Lookup::LookupLanes(lookup, table, e * cShaperDrive) * cShaperLevel);
+        Store(odd + cTaps + i, Lookup::LookupLanes(lookup, table, o * cShaperDrive) * cShaperLevel);
+    };
+    const auto downHighPass = [&](int32_t i)
+    {
+        // 2x down-sampling.
+        Floats z = d[0] * Load(even + cTaps + i) + d[cTaps] * Load(odd + cTaps + i);
+        for (int m = 1; m < cTaps; ++m)
+            z += d[m] * Load(even + cTaps + i - m) + d[cTaps + m] * Load(odd + cTaps + i - m);
+        // The 25 Hz high-pass and the pedal's output gain.
+        for (int j = 0; j < 4; ++j)
+        {
+            const float in = z[j];
+            y1 = QVR::Flush(b0 * in + b1 * x1 - k * y1);
+            x1 = in;
+            out[i + j] = y1 * gains[i + j];
+        }
+    };
+    // A three-stage pipeline: each stage reads what the one before wrote a round earlier, so no load waits
+    // on a store still in flight.
+    filter(0);
+    filter(4);
+    upShape(0);
+    for (int32_t i = 8; i < B; i += 4)
+    {
+        filter(i);
+        upShape(i - 4);
+        downHighPass(i - 8);
+    }
+    upShape(B - 4);
+    downHighPass(B - 8);
+    downHighPass(B - 4);
+
+    s.mFrequency1 = stage1[0], s.mDamping1 = stage1[1], s.mLowPass1 = stage1[2], s.mBandPass1 = stage1[3];
+    s.mFrequency2 = stage2[0], s.mDamping2 = stage2[1], s.mLowPass2 = stage2[2], s.mBandPass2 = stage2[3];
+    s.mHighPass1 = stage1Hg[0], s.mGain1 = stage1Hg[1];
+    s.mHighPass2 = stage2Hg[0], s.mGain2 = stage2Hg[1];
+    s.mBand = band;
+    s.mLow = low;
+    s.mHighPassX1 = x1;
+    s.mHighPassY1 = y1;
+    ud.mUpIndex = static_cast<int16_t>(WriteRing(ud.mUpHistory, upIndex, up, B));
+    WriteRing(ud.mDownEven, downIndex, even, B);
+    ud.mDownIndex = static_cast<int16_t>(WriteRing(ud.mDownOdd, downIndex, odd, B));
+}
+
 /** The pedal model on count samples of trimmed input from `position` within the block. */
 template <class Count>
 void RunModel(const float* t, float* out, const SWahCoefs& coefs, SWahState& s, SWahUpDown& ud, float* work,
               float* oversampled, int32_t position, Count count) noexcept
 {
+    if constexpr (cWholeBlock<Count>)
+        if (s.mShaperLookup.mLastIndexInt >= 1)
+        {
+            RunWholeBlock(t, out, coefs, s, ud);
+            return;
+        }
     float gains[cBlockLength];
     Filter(t, work, gains, coefs, s, position, count);
     // The oversampled samples lie even ones first, then odd ones.
