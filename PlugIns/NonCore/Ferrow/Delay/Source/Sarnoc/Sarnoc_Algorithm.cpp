@@ -221,12 +221,13 @@ template <int B> void BeginBlock(SSarnoc_Alg_Context& c) noexcept
     s.mCursor.mBypassStep = (s.mBypass - s.mRampEnd) * (1.0f / static_cast<float>(B + 1));
 }
 
-/** Stage 6 on count base-rate samples: up-sample, the RC loop with the clipper inside, down-sample. */
-template <int B> void RunInputStage(SSarnoc_Alg_Context& c, float* __restrict x, int32_t count) noexcept
+/** Stage 6 on count base-rate samples: up-sample, the RC loop with the clipper inside, down-sample. `divider` is
+    the block's smoothed input divider. */
+template <int B> void RunInputStage(SSarnoc_Alg_Context& c, float* __restrict x, int32_t count, float divider) noexcept
 {
     constexpr int F = 64 / B;
     SSarnocState& s = *c.mState;
-    const float drive = s.mWorkingDivider * c.mCoefsMixGain->mInputLowPassGain;
+    const float drive = divider * c.mCoefsMixGain->mInputLowPassGain;
     const float feedback = c.mCoefsMixGain->mInputLowPassA1;
     // Local copies: the samples written below could otherwise alias the state, and every step would reload it.
     const QVR_FastInterpolatedTableLookup<float, float> lookup = s.mSoftClipLookup;
@@ -246,6 +247,71 @@ template <int B> void RunInputStage(SSarnoc_Alg_Context& c, float* __restrict x,
         Ferrow::ProcessOversampled(*static_cast<Ferrow::SUpDownBlock<B, F>*>(c.mUpDown), x, x, count, clip);
     s.mSoftClipOut = y;
 }
+
+/**
+ * Stage 6 on the next whole block while the current one runs stages 7 to 10: Start up-samples the block,
+ * each Step takes one oversampled sample through the RC loop (the same operations as RunInputStage's), and
+ * Finish takes the rest and down-samples. The RC loop is one long chain of dependent operations per sample;
+ * stepped between the current block's samples, its waits are filled with their work.
+ */
+template <int B> class SInputStageSteps
+{
+  public:
+    static constexpr int F = 64 / B;
+
+    SInputStageSteps(SSarnoc_Alg_Context& c, float* x, float divider) noexcept
+        : mContext(c), mX(x), mDrive(divider * c.mCoefsMixGain->mInputLowPassGain),
+          mFeedback(c.mCoefsMixGain->mInputLowPassA1), mLookup(c.mState->mSoftClipLookup),
+          mTable(c.mState->mSoftClip), mY(c.mState->mSoftClipOut)
+    {
+        if constexpr (F == 1)
+            std::memcpy(mOver, x, sizeof mOver);
+        else
+        {
+            auto& ud = *static_cast<Ferrow::SUpDownBlock<B, F>*>(c.mUpDown);
+            ud.mUpState.ProcessUp(x, mOver, &ud.mUpCoefs);
+        }
+    }
+
+    void Step() noexcept
+    {
+        if (mNext < B * F)
+        {
+            mY = mLookup.Lookup(mTable, mOver[mNext] * mDrive - mY * mFeedback);
+            mOver[mNext++] = mY;
+        }
+    }
+
+    void Finish() noexcept
+    {
+        while (mNext < B * F)
+            Step();
+        if constexpr (F == 1)
+            std::memcpy(mX, mOver, sizeof mOver);
+        else
+        {
+            auto& ud = *static_cast<Ferrow::SUpDownBlock<B, F>*>(mContext.mUpDown);
+            ud.mDownState.ProcessDown(mOver, mX, &ud.mDownCoefs);
+        }
+        mContext.mState->mSoftClipOut = mY;
+    }
+
+  private:
+    SSarnoc_Alg_Context& mContext;
+    float* mX;
+    const float mDrive, mFeedback;
+    const QVR_FastInterpolatedTableLookup<float, float> mLookup;
+    const float* const mTable;
+    float mY;
+    int32_t mNext = 0;
+    float mOver[B * F];
+};
+
+/** No next block: the steps do nothing. */
+struct SNoSteps
+{
+    void Step() noexcept {}
+};
 
 /** Stage 7: the inverted feedback, the compressor and the anti-alias filters; the line's input. */
 inline float IntoLine(SSarnocState& s, float clipped, int32_t position) noexcept
@@ -354,56 +420,81 @@ inline float Feedback(SSarnocState& s, float y) noexcept
     return Run(s.mFeedbackHighPass, Run(s.mLowShelf65, fed));
 }
 
-/** count samples of the current block, from `position` within it and `offset` within the host's buffers. */
+/** Stage 5's results for a span of a block, and the untouched inputs the mix needs. */
+template <int B> struct SFront
+{
+    float dry0[B], dry1[B], scaled0[B], scaled1[B], sum[B];
+};
+
+/** Stage 5 on count samples from `offset` within the host's buffers, trimmed by `gain`. */
 template <int B, bool Stereo>
-void ProcessSpan(SSarnoc_Alg_Context& c, int32_t offset, int32_t position, int32_t count) noexcept
+void ConditionInput(SSarnoc_Alg_Context& c, int32_t offset, int32_t count, float gain, SFront<B>& f) noexcept
 {
     SSarnocState& s = *c.mState;
     const float* in0 = c.mInputs[0] + offset;
     const float* in1 = Stereo ? c.mInputs[1] + offset : in0;
-    float* out0 = c.mOutputs[0] + offset;
-    float* out1 = Stereo ? c.mOutputs[1] + offset : nullptr;
 
     // The untouched inputs (non-finite samples as silence), read before any output is written: the host may
     // hand the same buffer for both.
-    float dry0[B], dry1[B], scaled0[B], scaled1[B], sum[B];
-    QVR::CopyFiniteOrZero(in0, dry0, count);
+    QVR::CopyFiniteOrZero(in0, f.dry0, count);
     if constexpr (Stereo)
-        QVR::CopyFiniteOrZero(in1, dry1, count);
+        QVR::CopyFiniteOrZero(in1, f.dry1, count);
 
     // 5. Trim, meters, sum, 15 Hz high-pass.
-    const float gain = s.mInputGainWorking;
     float peak0 = 0.0f, peak1 = 0.0f;
     for (int32_t i = 0; i < count; ++i)
     {
-        const float x0 = Limited(dry0[i] * gain);
-        const float x1 = Stereo ? Limited(dry1[i] * gain) : x0;
-        scaled0[i] = x0;
-        scaled1[i] = x1;
+        const float x0 = Limited(f.dry0[i] * gain);
+        const float x1 = Stereo ? Limited(f.dry1[i] * gain) : x0;
+        f.scaled0[i] = x0;
+        f.scaled1[i] = x1;
         peak0 = Larger(peak0, std::fabs(x0));
         peak1 = Larger(peak1, std::fabs(x1));
-        sum[i] = Run(s.mInputHighPass, x0 + x1);
+        f.sum[i] = Run(s.mInputHighPass, x0 + x1);
     }
     RaiseMeter(c.mMeters, kMeterInputLeft, peak0);
     if constexpr (Stereo)
         RaiseMeter(c.mMeters, kMeterInputRight, peak1);
+}
 
-    // 6. The oversampled input stage, in place: sum[] becomes the clipped signal.
-    RunInputStage<B>(c, sum, count);
+/**
+ * Stages 7 to 11 on count samples of the current block, from `position` within it and `offset` within the
+ * host's buffers, f.sum holding stage 6's output. `steps` takes the next block's stage 6 a step at a time
+ * between these samples.
+ */
+template <int B, bool Stereo, class Steps>
+void FinishSpan(SSarnoc_Alg_Context& c, int32_t offset, int32_t position, int32_t count, const SFront<B>& f,
+                Steps& steps) noexcept
+{
+    SSarnocState& s = *c.mState;
+    float* out0 = c.mOutputs[0] + offset;
+    float* out1 = Stereo ? c.mOutputs[1] + offset : nullptr;
 
     // 7 to 10, each stage over the span in turn: a stage's recursions stay in registers, and its short chain
     // lets the processor overlap consecutive samples. Every stage sees the same samples in the same order as
     // sample by sample (a feedback sample is read in 7 before 10 writes it, at the same position).
     float line[B], wet[B];
     for (int32_t i = 0; i < count; ++i)
-        line[i] = IntoLine(s, sum[i], position + i);
+    {
+        steps.Step();
+        line[i] = IntoLine(s, f.sum[i], position + i);
+    }
     ClockLine(c, line, count);
     for (int32_t i = 0; i < count; ++i)
+    {
+        steps.Step();
         line[i] = Reconstruct(c, line[i]);
+    }
     for (int32_t i = 0; i < count; ++i)
+    {
+        steps.Step();
         line[i] = Expand(c, line[i]);
+    }
     for (int32_t i = 0; i < count; ++i)
+    {
+        steps.Step();
         wet[i] = Wet(s, line[i]);
+    }
     float fed[B];
     for (int32_t i = 0; i < count; ++i)
         fed[i] = Feedback(s, line[i]);
@@ -414,16 +505,16 @@ void ProcessSpan(SSarnoc_Alg_Context& c, int32_t offset, int32_t position, int32
     const float outputGain = s.mOutputGainWorking;
     float r = s.mCursor.mBypassGain;
     const float step = s.mCursor.mBypassStep;
-    peak0 = peak1 = 0.0f;
+    float peak0 = 0.0f, peak1 = 0.0f;
     for (int32_t i = 0; i < count; ++i)
     {
-        const float mixed = sum[i] * clippedDry + wet[i] * wetTerm;
-        const float y0 = (scaled0[i] * inputDry + mixed) * outputGain * (1.0f - r) + dry0[i] * r;
+        const float mixed = f.sum[i] * clippedDry + wet[i] * wetTerm;
+        const float y0 = (f.scaled0[i] * inputDry + mixed) * outputGain * (1.0f - r) + f.dry0[i] * r;
         out0[i] = y0;
         peak0 = Larger(peak0, std::fabs(y0));
         if constexpr (Stereo)
         {
-            const float y1 = (scaled1[i] * inputDry + mixed) * outputGain * (1.0f - r) + dry1[i] * r;
+            const float y1 = (f.scaled1[i] * inputDry + mixed) * outputGain * (1.0f - r) + f.dry1[i] * r;
             out1[i] = y1;
             peak1 = Larger(peak1, std::fabs(y1));
         }
@@ -433,6 +524,57 @@ void ProcessSpan(SSarnoc_Alg_Context& c, int32_t offset, int32_t position, int32
     RaiseMeter(c.mMeters, kMeterOutputLeft, peak0);
     if constexpr (Stereo)
         RaiseMeter(c.mMeters, kMeterOutputRight, peak1);
+}
+
+/** count samples of the current block, from `position` within it and `offset` within the host's buffers. */
+template <int B, bool Stereo>
+void ProcessSpan(SSarnoc_Alg_Context& c, int32_t offset, int32_t position, int32_t count) noexcept
+{
+    SSarnocState& s = *c.mState;
+    SFront<B> f;
+    ConditionInput<B, Stereo>(c, offset, count, s.mInputGainWorking, f);
+    // 6. The oversampled input stage, in place: sum[] becomes the clipped signal.
+    RunInputStage<B>(c, f.sum, count, s.mWorkingDivider);
+    SNoSteps none;
+    FinishSpan<B, Stereo>(c, offset, position, count, f, none);
+}
+
+/**
+ * `blocks` whole blocks (at least one) from `offset`, the first begun here. While a block runs stages 7 to 11,
+ * the next one's stages 5 and 6 run beside it. They use the input gain and divider that the next block's
+ * BeginBlock then sets: each is one glide step from the current value toward the same record, so it is the
+ * same number. Every stage sees the same samples in the same order as in ProcessSpan.
+ */
+template <int B, bool Stereo> void ProcessWholeBlocks(SSarnoc_Alg_Context& c, int32_t offset, int32_t blocks) noexcept
+{
+    SSarnocState& s = *c.mState;
+    const SSarnocCoefsMixGain& mix = *c.mCoefsMixGain;
+    SFront<B> front[2];
+    BeginBlock<B>(c);
+    ConditionInput<B, Stereo>(c, offset, B, s.mInputGainWorking, front[0]);
+    RunInputStage<B>(c, front[0].sum, B, s.mWorkingDivider);
+    for (int32_t k = 0; k < blocks; ++k)
+    {
+        const SFront<B>& now = front[k & 1];
+        if (k + 1 < blocks)
+        {
+            SFront<B>& next = front[(k + 1) & 1];
+            const float gain = Flush(s.mInputGain + (mix.mInputGain - s.mInputGain) * s.mInputGainCoef);
+            const float divider = Flush(s.mDivider.mCurrent + (mix.mDivider - s.mDivider.mCurrent) * s.mDivider.mCoef);
+            ConditionInput<B, Stereo>(c, offset + (k + 1) * B, B, gain, next);
+            SInputStageSteps<B> steps(c, next.sum, divider);
+            FinishSpan<B, Stereo>(c, offset + k * B, 0, B, now, steps);
+            steps.Finish();
+        }
+        else
+        {
+            SNoSteps none;
+            FinishSpan<B, Stereo>(c, offset + k * B, 0, B, now, none);
+        }
+        s.mRampEnd = s.mCursor.mBypassGain;
+        if (k + 1 < blocks)
+            BeginBlock<B>(c);
+    }
 }
 
 template <int B> void ProcessRecord(SSarnoc_Alg_Context& c) noexcept
@@ -446,6 +588,15 @@ template <int B> void ProcessRecord(SSarnoc_Alg_Context& c) noexcept
         position = 0;
     for (int32_t offset = 0; offset < n;)
     {
+        if (const int32_t blocks = (n - offset) / B; position == 0 && blocks > 0)
+        {
+            if (s.mChannelMode == 0)
+                ProcessWholeBlocks<B, true>(c, offset, blocks);
+            else
+                ProcessWholeBlocks<B, false>(c, offset, blocks);
+            offset += blocks * B;
+            continue;
+        }
         if (position == 0)
             BeginBlock<B>(c);
         const int32_t count = B - position < n - offset ? B - position : n - offset;
