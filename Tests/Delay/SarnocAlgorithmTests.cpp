@@ -72,6 +72,24 @@ TEST_P(SarnocAtEachRateFamily, BuffersOfAnyLengthGiveTheSameSamples)
     }
 }
 
+TEST_P(SarnocAtEachRateFamily, AMonoInstanceGivesTheSameSamplesForBuffersOfAnyLength)
+{
+    const float fs = GetParam();
+    SSarnocValues v;
+    v.mDelay = 0.05f;
+    v.mDepth = 8.0f;
+    v.mNoise = true;
+    v.mMix = 6.0f;
+    const std::vector<float> signal = Noise(Samples(0.15, fs), 5u, 0.3f);
+    Delay reference(fs, v, false);
+    const std::vector<float> expected = reference.Render(signal, 1).left;
+    for (std::size_t buffer : {7u, 64u, 512u})
+    {
+        Delay delay(fs, v, false);
+        EXPECT_EQ(MaxDifference(delay.Render(signal, buffer).left, expected), 0.0) << buffer;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Sarnoc, SarnocAtEachRateFamily, ::testing::Values(44100.0f, 96000.0f, 192000.0f),
                          [](const ::testing::TestParamInfo<float>& info)
                          { return std::to_string(static_cast<int>(info.param)) + "Hz"; });

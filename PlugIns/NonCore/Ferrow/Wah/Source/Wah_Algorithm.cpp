@@ -261,14 +261,31 @@ void HighPass(const float* __restrict x, const float* __restrict gains, float* _
     s.mHighPassY1 = y1;
 }
 
+/** The resamplers' taps, each spread over four lanes: worked out once for every whole block of a call. */
+struct SLaneTaps
+{
+    Floats mUp[2 * cTaps], mDown[2 * cTaps];
+
+    explicit SLaneTaps(const SWahUpDown& ud) noexcept
+    {
+        for (int m = 0; m < 2 * cTaps; ++m)
+        {
+            const float u = ud.mUpCoefs[m], d = ud.mDownCoefs[m];
+            mUp[m] = Floats{u, u, u, u};
+            mDown[m] = Floats{d, d, d, d};
+        }
+    }
+};
+
 /**
  * The pedal model on one whole block, its stages interleaved four samples at a time: while the filter's
  * recursion works through samples 4g..4g+3, the up-sampler and the shaper take the four before and the
- * down-sampler and the high-pass the four before those, so the processor fills the filter's waits with them. Every sample goes through the same operations in the
- * same order as in RunModel's stage-after-stage form, so the output is the same to the bit.
+ * down-sampler and the high-pass the four before those, so the processor fills the filter's waits with them.
+ * Every sample goes through the same operations in the same order as in RunModel's stage-after-stage form,
+ * so the output is the same to the bit.
  */
 void RunWholeBlock(const float* __restrict t, float* __restrict out, const SWahCoefs& coefs, SWahState& s,
-                   SWahUpDown& ud) noexcept
+                   SWahUpDown& ud, const SLaneTaps& taps) noexcept
 {
     constexpr int32_t B = cBlockLength;
     static_assert(B % 4 == 0, "the block goes in fours");
@@ -298,13 +315,8 @@ void RunWholeBlock(const float* __restrict t, float* __restrict out, const SWahC
     using Lookup = QVR_FastInterpolatedTableLookup<float, float>;
     const Lookup::SLanes<Floats> lookup(s.mShaperLookup);
     const float* const table = s.mShaperTable;
-    // The resamplers' taps, each spread over four lanes once a block.
-    Floats u[2 * cTaps], d[2 * cTaps];
-    for (int m = 0; m < 2 * cTaps; ++m)
-    {
-        u[m] = Floats{} + ud.mUpCoefs[m];
-        d[m] = Floats{} + ud.mDownCoefs[m];
-    }
+    const Floats* const u = taps.mUp;
+    const Floats* const d = taps.mDown;
 
     const auto filter = [&](int32_t i0)
     {
@@ -383,12 +395,12 @@ void RunWholeBlock(const float* __restrict t, float* __restrict out, const SWahC
 /** The pedal model on count samples of trimmed input from `position` within the block. */
 template <class Count>
 void RunModel(const float* t, float* out, const SWahCoefs& coefs, SWahState& s, SWahUpDown& ud, float* work,
-              float* oversampled, int32_t position, Count count) noexcept
+              float* oversampled, int32_t position, Count count, const SLaneTaps* taps) noexcept
 {
     if constexpr (cWholeBlock<Count>)
-        if (s.mShaperLookup.mLastIndexInt >= 1)
+        if (s.mShaperLookup.mLastIndexInt >= 1 && taps != nullptr)
         {
-            RunWholeBlock(t, out, coefs, s, ud);
+            RunWholeBlock(t, out, coefs, s, ud, *taps);
             return;
         }
     float gains[cBlockLength];
@@ -446,7 +458,8 @@ void EndBlock(SWahState& s) noexcept
  * and bypass. The input is copied before the output is written (the host may pass one buffer for both).
  */
 template <class Count>
-void Run(SWah_Alg_Context& c, const float* in, float* out, int32_t position, Count count) noexcept
+void Run(SWah_Alg_Context& c, const float* in, float* out, int32_t position, Count count,
+         const SLaneTaps* taps) noexcept
 {
     constexpr int32_t B = cBlockLength;
     SWahState& s = *c.mState;
@@ -458,7 +471,7 @@ void Run(SWah_Alg_Context& c, const float* in, float* out, int32_t position, Cou
     for (int32_t i = 0; i < count; ++i)
         t[i] = x[i] * inputGain;
 
-    RunModel(t, wet, *c.mPedal, s, *c.mUpDown, work, oversampled, position, count);
+    RunModel(t, wet, *c.mPedal, s, *c.mUpDown, work, oversampled, position, count, taps);
 
     const float d = s.mDry.mValue, dStep = RampStep(s.mDry);
     const float b = s.mBypass.mValue, bStep = RampStep(s.mBypass);
@@ -490,15 +503,16 @@ void ProcessRecord(SWah_Alg_Context& c) noexcept
     int32_t position = ud.mBlockPosition;
     if (position < 0 || position >= B)
         position = 0;
+    SLaneTaps taps(ud); // the coefficients do not change within a call
     for (int32_t offset = 0; offset < n;)
     {
         if (position == 0)
             BeginBlock(s, *c.mMixGain, bypassTarget);
         const int32_t count = B - position < n - offset ? B - position : n - offset;
         if (count == B)
-            Run(c, in + offset, out + offset, 0, std::integral_constant<int32_t, B>{});
+            Run(c, in + offset, out + offset, 0, std::integral_constant<int32_t, B>{}, &taps);
         else
-            Run(c, in + offset, out + offset, position, count);
+            Run(c, in + offset, out + offset, position, count, nullptr);
         offset += count;
         position += count;
         if (position == B)
@@ -527,8 +541,9 @@ void ProcessLoop(const float* trimmedIn, float* out, const SWahCoefs* coefs, SWa
                  float* work, float* oversampled) noexcept
 {
     static_assert(B == cBlockLength, "the wah works in blocks of 16 samples at every rate");
-    RunModel(trimmedIn, out, *coefs, *state, *static_cast<SWahUpDown*>(upDownState), work, oversampled, 0,
-             std::integral_constant<int32_t, B>{});
+    SWahUpDown& ud = *static_cast<SWahUpDown*>(upDownState);
+    const SLaneTaps taps(ud);
+    RunModel(trimmedIn, out, *coefs, *state, ud, work, oversampled, 0, std::integral_constant<int32_t, B>{}, &taps);
 }
 
 template void Wah_AlgorithmProcessFunction<16>(SWah_Alg_Context* const*, const void*) noexcept;
