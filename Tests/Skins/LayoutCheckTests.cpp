@@ -16,7 +16,7 @@ using namespace SkinTest;
 /** View types the layouts use whose controls are still being built into the framework and the family editor
     base. Each is skipped by the editors' reader until it is registered; once it is, drop it from here (the test
     below says so). */
-const std::set<juce::String> cPendingViewTypes = {"HidingEditText", "Delay_Popup", "Modulation_Popup"};
+const std::set<juce::String> cPendingViewTypes = {"HidingEditText"};
 
 /** A four-character code as its text. */
 std::string FourCC(uint32_t id)
@@ -85,7 +85,10 @@ class LayoutCheck
 
     void ViewTypesAreRegistered() const
     {
+        // The framework's types, and the family's as the category views register them before reading a layout.
         JEX_XML_Register_Init();
+        Delay::Delay_Popup::Register();
+        Modulation::Modulation_Popup::Register();
         for (const juce::XmlElement* e : mAll)
         {
             if (!e->hasTagName("view"))

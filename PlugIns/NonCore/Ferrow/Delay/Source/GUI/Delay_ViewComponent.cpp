@@ -48,7 +48,7 @@ const char* Delay_ViewComponent::LayoutFile(int32_t modelType, uint32_t output, 
 }
 
 Delay_ViewComponent::Delay_ViewComponent(QVR_CEffectGUI* gui, int32_t modelType)
-    : Ferrow_PairedControlsView(gui), mModelType(modelType), mOutputFormat(stemCode(true)),
+    : Ferrow_SyncPopupView(gui), mModelType(modelType), mOutputFormat(stemCode(true)),
       mInputFormat(stemCode(false))
 {
 }
@@ -65,7 +65,9 @@ void Delay_ViewComponent::init()
 
 void Delay_ViewComponent::createControls()
 {
-    readLayout(LayoutFile(mModelType, mOutputFormat, mInputFormat), csEditTexts, csControls, mModelType);
+    registerSyncPopup();
+    if (readLayout(LayoutFile(mModelType, mOutputFormat, mInputFormat), csEditTexts, csControls, mModelType))
+        findSyncPopup();
 }
 
 } // namespace Delay

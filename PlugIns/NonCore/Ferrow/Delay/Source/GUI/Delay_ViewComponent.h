@@ -1,6 +1,8 @@
 #pragma once
 /** Delay::Delay_ViewComponent: the delay models' root view, built from the model's layout file. */
+#include "Delay_Popup.h"
 #include "Ferrow_PairedControls.h"
+#include "Ferrow_SyncPopupView.h"
 
 #include <cstdint>
 #include <vector>
@@ -17,9 +19,11 @@ enum EDelayModelType : int
 
 /**
  * Reads the layout that the model type and the instance's channel formats choose, finds its paired controls and
- * makes itself visible; a layout that cannot be read leaves the view empty and hidden. [main thread]
+ * its Sync popup and makes itself visible; a layout that cannot be read leaves the view empty and hidden.
+ * [main thread]
  */
-class Delay_ViewComponent : public Ferrow::Ferrow_PairedControlsView<Ferrow_ViewComponentMIDI>
+class Delay_ViewComponent
+    : public Ferrow::Ferrow_SyncPopupView<Ferrow::Ferrow_PairedControlsView<Ferrow_ViewComponentMIDI>, Delay_Popup>
 {
   public:
     static constexpr int csModelTypes = 3;

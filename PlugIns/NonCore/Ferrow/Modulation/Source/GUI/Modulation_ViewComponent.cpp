@@ -51,7 +51,7 @@ const char* Modulation_ViewComponent::LayoutFile(int32_t modelType, uint32_t inp
 }
 
 Modulation_ViewComponent::Modulation_ViewComponent(QVR_CEffectGUI* gui, int32_t modelType)
-    : Ferrow_PairedControlsView(gui), mModelType(modelType), mInputFormat(stemCode(false)),
+    : Ferrow_SyncPopupView(gui), mModelType(modelType), mInputFormat(stemCode(false)),
       mOutputFormat(stemCode(true))
 {
 }
@@ -68,6 +68,8 @@ void Modulation_ViewComponent::init()
 
 void Modulation_ViewComponent::createControls()
 {
-    readLayout(LayoutFile(mModelType, mInputFormat, mOutputFormat), csEditTexts, csControls, mModelType);
+    registerSyncPopup();
+    if (readLayout(LayoutFile(mModelType, mInputFormat, mOutputFormat), csEditTexts, csControls, mModelType))
+        findSyncPopup();
 }
 } // namespace Modulation

@@ -1,11 +1,16 @@
 #pragma once
 /** Modulation::Modulation_ViewComponent: the modulation models' root view, built from the model's layout. */
 #include "Ferrow_PairedControls.h"
+#include "Ferrow_SyncPopupView.h"
+#include "Modulation_Popup.h"
 
 namespace Modulation
 {
-/** Reads the layout that the model type and the instance's channel formats choose and finds its paired controls. */
-class Modulation_ViewComponent : public Ferrow::Ferrow_PairedControlsView<Ferrow_ViewComponentMIDI>
+/** Reads the layout that the model type and the instance's channel formats choose and finds its paired controls
+    and its Sync popup. */
+class Modulation_ViewComponent
+    : public Ferrow::Ferrow_SyncPopupView<Ferrow::Ferrow_PairedControlsView<Ferrow_ViewComponentMIDI>,
+                                          Modulation_Popup>
 {
   public:
     static constexpr int csModelTypes = 6;
