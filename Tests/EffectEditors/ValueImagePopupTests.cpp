@@ -416,6 +416,8 @@ TEST_F(ValueImagePopup, AViewTakesOnlyAPopupOfItsOwnClassAsItsSyncPopup)
 {
     // The modulation class in the delay's layout: read and shown, but not the delay view's Sync popup, so a Sync
     // change touches nothing beyond the framework's update and the popup builds no menu.
+    // As when a modulation editor has opened in the process before: the modulation class is registered.
+    Modulation::Modulation_Popup::Register();
     WriteDelayLayout(Modulation::Modulation_Popup::cViewType);
     HostedEditor crossed(MarrowbayParameters(), MarrowbayEditor());
     ASSERT_NE(crossed.View(), nullptr);
