@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <complex>
+#include <string>
 #include <vector>
 
 namespace
@@ -86,6 +87,75 @@ TEST_P(FirstArrival, EachSpringCarriesTheImpulseThroughItsTwoLines)
 INSTANTIATE_TEST_SUITE_P(Rates, FirstArrival,
                          ::testing::Values(ArrivalCase{48000.0f, 1365, 1768}, ArrivalCase{44100.0f, 1253, 1623}));
 
+/**
+ * What the springs at the core rate make of a host signal between a decimator and an interpolator of the host
+ * rate's family, in host samples: the oversampled path without its block of latency.
+ */
+std::vector<float> ThroughTheResamplers(float rate, Knobs knobs, int silenced, const std::vector<float>& in)
+{
+    Rig converters(rate);
+    Reverb::SBrettleState& s = converters.State();
+    const auto n = static_cast<std::size_t>(converters.Block());
+    const bool twice = n == 32;
+    std::vector<float> decimated(in.size() * 16 / n), out(in.size());
+    for (std::size_t b = 0; b < in.size() / n; ++b)
+    {
+        if (twice)
+            s.m2x.mDecimation[0].ProcessDown(&in[n * b], &decimated[16 * b], &s.m2x.mDecimationCoefs[0]);
+        else
+            s.m4x.mDecimation[0].ProcessDown(&in[n * b], &decimated[16 * b], &s.m4x.mDecimationCoefs[0]);
+    }
+    Rig core(Reverb::BrettleFamilyRate(rate), knobs);
+    Silence(core, silenced);
+    std::vector<float> springs = core.Render(decimated, 16);
+    for (std::size_t b = 0; b < in.size() / n; ++b)
+    {
+        if (twice)
+            s.m2x.mInterpolation[0].ProcessUp(&springs[16 * b], &out[n * b], &s.m2x.mInterpolationCoefs[0]);
+        else
+            s.m4x.mInterpolation[0].ProcessUp(&springs[16 * b], &out[n * b], &s.m4x.mInterpolationCoefs[0]);
+    }
+    return out;
+}
+
+class OversampledArrival : public ::testing::TestWithParam<float>
+{
+};
+
+// At 88.2 to 192 kHz the springs run at 44.1 or 48 kHz between a decimator and an interpolator, and play one
+// block of N host samples late; the dry path is not delayed (SpringMixZero).
+TEST_P(OversampledArrival, EachSpringPlaysOneBlockLaterThanThroughTheResamplersAlone)
+{
+    const float rate = GetParam();
+    const Knobs knobs{5.0f, 10.0f, 10.0f};
+    const auto n = static_cast<std::size_t>(0.06 * rate) / 64 * 64; // the first echoes and more
+    const std::vector<float> impulse = TestSignals::Impulse(n, 0, 1.0f);
+    for (int group = 0; group < 2; ++group)
+    {
+        Rig rig(rate, knobs);
+        Silence(rig, 1 - group);
+        const std::vector<float> out = rig.Render(impulse, 7);
+        const std::vector<float> expected = ThroughTheResamplers(rate, knobs, 1 - group, impulse);
+        const double peak = TestSignals::Peak(expected);
+        ASSERT_GT(peak, 1e-3);
+        // Of the lags up to two blocks, the one at which the two agree.
+        const auto block = static_cast<std::size_t>(rig.Block());
+        std::size_t best = 0;
+        double bestDifference = 1e9;
+        for (std::size_t lag = 0; lag <= 2 * block; ++lag)
+        {
+            const double d = TestSignals::MaxDifference(View(out).Part(lag, n - lag), expected);
+            if (d < bestDifference)
+                best = lag, bestDifference = d;
+        }
+        EXPECT_EQ(best, block) << "spring " << group;
+        EXPECT_LT(bestDifference, 1e-6 * peak) << "spring " << group;
+        EXPECT_EQ(TestSignals::Peak(View(out).Part(0, block)), 0.0) << "spring " << group;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, OversampledArrival, ::testing::Values(88200.0f, 96000.0f, 176400.0f, 192000.0f));
+
 // ---- Decay ----------------------------------------------------------------------------------------------------
 
 struct DecayCase
@@ -109,10 +179,21 @@ TEST_P(SpringDecay, ReverbTimeAtOneKilohertzIsOnePlus044TimesDecay)
     EXPECT_NEAR(t60, expected, 0.1 * expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rates, SpringDecay,
-                         ::testing::Values(DecayCase{48000.0f, 0.0f}, DecayCase{48000.0f, 5.0f},
-                                           DecayCase{48000.0f, 10.0f}, DecayCase{44100.0f, 0.0f},
-                                           DecayCase{44100.0f, 10.0f}, DecayCase{96000.0f, 5.0f}));
+std::vector<DecayCase> EveryFamilyAndDecay()
+{
+    std::vector<DecayCase> cases;
+    for (float rate : {44100.0f, 48000.0f, 88200.0f, 96000.0f, 176400.0f, 192000.0f})
+        for (float decay : {0.0f, 5.0f, 10.0f})
+            cases.push_back({rate, decay});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, SpringDecay, ::testing::ValuesIn(EveryFamilyAndDecay()),
+                         [](const ::testing::TestParamInfo<DecayCase>& info)
+                         {
+                             return std::to_string(static_cast<int>(info.param.rate)) + "HzDecay" +
+                                    std::to_string(static_cast<int>(info.param.decay));
+                         });
 
 // ---- Chirp ----------------------------------------------------------------------------------------------------
 

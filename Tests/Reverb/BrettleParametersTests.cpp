@@ -147,6 +147,31 @@ TEST(BrettleParameters, AStateBlockOfTheWrongSizeIsRefusedAndANewOneStartsOnTheK
     EXPECT_EQ(bytes.back(), 0) << "the whole block is cleared";
 }
 
+TEST(BrettleParameters, BeforeTheFirstPacketAResetStartsOnTheDefaultKnobs)
+{
+    // A parameter object whose lines are set up but which has built no packet yet.
+    auto* bare = dynamic_cast<Reverb::Brettle_Parameters*>(
+        static_cast<QVR_IYCBEffectParameters_V4*>(Reverb::Brettle_Parameters::Create()));
+    ASSERT_NE(bare, nullptr);
+    bare->AddRef();
+    bare->InitDelayLength();
+    std::vector<uint8_t> early(Reverb::cBrettleStateBytes, 0x55);
+    EXPECT_EQ(bare->ResetFieldData(Reverb::kBrettleFieldState, early.data(), Reverb::cBrettleStateBytes), 0);
+    bare->Release();
+
+    // The same reset after the first packet at the defaults (Decay, Tone and Mix 5), at the same rate.
+    Spring spring(48000.0f);
+    ASSERT_EQ(spring.Open(), 0);
+    ASSERT_FLOAT_EQ(spring.Coefs().mWet, 0.5f);
+    std::vector<uint8_t> late(Reverb::cBrettleStateBytes, 0xAA);
+    ASSERT_EQ(spring.Object().ResetFieldData(Reverb::kBrettleFieldState, late.data(), Reverb::cBrettleStateBytes), 0);
+    EXPECT_TRUE(early == late) << "the smoothers start on the default decay, tone and mix";
+    Reverb::SBrettleState state;
+    std::memcpy(&state, early.data(), sizeof state);
+    EXPECT_FLOAT_EQ(state.mSmoothers[Reverb::eBrettleSmoothWet].mCurrent, 0.5f);
+    EXPECT_NEAR(state.mSmoothers[Reverb::eBrettleSmoothGains].mCurrent, spring.Coefs().mLineGains[0], 1e-7);
+}
+
 // ---- The bundle -------------------------------------------------------------------------------------------
 
 int32_t Code(const char* text)

@@ -2,6 +2,7 @@
 // failure paths, and that its create procedures make the objects the host asks for.
 #include "Reverb_Describe.h"
 
+#include "DescriptionFixture.h"
 #include "HostFixtures.h"
 #include "QVRHost_EffectInstance.h"
 
@@ -203,6 +204,27 @@ int32_t NeverCalled(QVR_IEffectDescriptor*)
 {
     ADD_FAILURE() << "no descriptor, no model description";
     return 0;
+}
+
+int32_t DescribesNothing(QVR_IEffectDescriptor*)
+{
+    return 0;
+}
+
+TEST(ReverbCategory, AFailureToAddTheEffectIsReturnedAndTheCollectionCallsStillFollow)
+{
+    FrameTest::Wrappers w;
+    const Reverb::SReverbModel model{&DescribesNothing, "com.tolbren.test", {"Long", "Mid", "S"}};
+    ASSERT_EQ(Reverb::DescribeCategory(w.collection.get(), model), 0);
+    // The same identifier again: the host refuses the second effect.
+    EXPECT_EQ(Reverb::DescribeCategory(w.collection.get(), model), QVR_ERROR_DUPLICATE_EFFECT_ID);
+    const std::vector<QVRHost::Collection*>& collections = w.host->State()->collections;
+    ASSERT_FALSE(collections.empty());
+    const QVRHost::DescriptionRecord description = collections.back()->Description();
+    EXPECT_EQ(description.effects.size(), 1u);
+    EXPECT_EQ(description.manufacturerName, "Tolbren");
+    EXPECT_EQ(description.packageNames.size(), 6u);
+    EXPECT_EQ(description.packageVersion, 1u);
 }
 
 TEST(ReverbCategory, WithoutAnEffectDescriptorAnswersNullObjectYetNamesThePackage)

@@ -512,6 +512,43 @@ TEST(LumbraneRates, ReverbTimeIsTheSameAt48And96And192Kilohertz)
     }
 }
 
+class DesignRate : public ::testing::TestWithParam<int>
+{
+};
+
+// The reverb is designed for 48 kHz in every family: at 44.1 kHz the same samples come out.
+TEST_P(DesignRate, At44100TheOutputIsBitIdenticalToThatAt48000)
+{
+    const int mode = GetParam();
+    const std::size_t n = 4800;
+    const std::vector<float> left = TestSignals::Noise(n, 21u, 0.4f), right = TestSignals::Noise(n, 22u, 0.4f);
+    Stereo out[2];
+    const float rates[2] = {44100.0f, 48000.0f};
+    for (int r = 0; r < 2; ++r)
+    {
+        // A change of packet while the tail rings, and the bypass on and off again: every smoother moves.
+        Rig rig(rates[r], Controls(cConcertHall, 6.0f, 7.0f, 3.0f, 20.0f), mode);
+        for (int part = 0; part < 4; ++part)
+        {
+            if (part == 1)
+                rig.SetControls(Controls(cCathedral, 8.0f, 4.0f, 8.0f, 50.0f));
+            rig.SetBypass(part == 2);
+            const Stereo o = rig.Render(left, right, 64);
+            out[r].left.insert(out[r].left.end(), o.left.begin(), o.left.end());
+            out[r].right.insert(out[r].right.end(), o.right.begin(), o.right.end());
+        }
+    }
+    ASSERT_EQ(out[0].left.size(), 4 * n);
+    EXPECT_EQ(TestSignals::MaxDifference(out[0].left, out[1].left), 0.0);
+    EXPECT_EQ(TestSignals::MaxDifference(out[0].right, out[1].right), 0.0);
+    EXPECT_EQ(out[0].right.size(), mode == Reverb::eLumbraneMono ? 0u : 4 * n);
+    EXPECT_GT(TestSignals::Rms(View(out[0].left).Part(3 * n, n)), 0.01);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lumbrane, DesignRate,
+                         ::testing::Values(Reverb::eLumbraneStereo, Reverb::eLumbraneMonoToStereo,
+                                           Reverb::eLumbraneMono));
+
 /** Where a host impulse's peak comes out of the decimator and interpolator of a family: their delay. */
 double ResamplerDelay(int factor)
 {

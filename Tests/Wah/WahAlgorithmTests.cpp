@@ -102,6 +102,65 @@ INSTANTIATE_TEST_SUITE_P(
                std::to_string(static_cast<int>(c.position * 10.0f));
     });
 
+// ---- Filter stability ---------------------------------------------------------------------------------------
+
+/** The state-variable filter's stability measure: it is stable while F^2 + 2FQ stays below 4. */
+double Stability(double f, double q)
+{
+    return f * f + 2.0 * f * q;
+}
+
+struct MapCase
+{
+    const char* name;
+    const Wah::PedalMap* map;
+    int worstRow;
+    double worst;
+};
+
+class WahFilterBound : public ::testing::TestWithParam<MapCase>
+{
+};
+
+TEST_P(WahFilterBound, EveryValueTheMapCanGiveKeepsFSquaredPlus2FQAtMost035)
+{
+    const MapCase& c = GetParam();
+    const Wah::PedalMap& map = *c.map;
+    double worst = 0.0, topF = 0.0, topQ = 0.0;
+    int worstRow = -1;
+    for (int row = 0; row < Wah::cPedalRows; ++row)
+    {
+        const double f = map[row][Wah::kColumnFrequency], q = map[row][Wah::kColumnDamping];
+        ASSERT_GT(f, 0.0) << row;
+        ASSERT_GT(q, 0.0) << row;
+        EXPECT_LE(Stability(f, q), 0.35) << "row " << row;
+        if (Stability(f, q) > worst)
+            worst = Stability(f, q), worstRow = row;
+        topF = std::max(topF, f), topQ = std::max(topQ, q);
+    }
+    EXPECT_EQ(worstRow, c.worstRow);
+    EXPECT_NEAR(worst, c.worst, 5e-4);
+    // Between rows, and in a glide (the two smoothers move F and Q from one setting toward another, starting
+    // from the reset's neutral first stage), F and Q stay within the largest of each: the measure rises with
+    // both, so that corner bounds every value the filter can be given.
+    Wah::SWahState state{};
+    Wah::ResetWahState(state, 44100.0f, Wah::DefaultSeed()); // the lowest rate has the largest neutral F
+    topF = std::max(topF, double(state.mFrequency1));
+    topQ = std::max(topQ, double(state.mDamping1));
+    EXPECT_LE(Stability(topF, topQ), 0.35);
+    for (int step = 0; step <= 1000; ++step)
+    {
+        const Wah::SPedalRow r = Wah::InterpolatePedalRow(map, 0.01f * static_cast<float>(step));
+        ASSERT_LE(Stability(r.mValues[Wah::kColumnFrequency], r.mValues[Wah::kColumnDamping]), worst + 1e-6)
+            << "position " << 0.01 * step;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Maps, WahFilterBound,
+                         ::testing::Values(MapCase{"Yowl", &Wah::cHollinWahMapTable, 10, 0.3480},
+                                           MapCase{"Murrow", &Wah::cTesselWahMapTable, 10, 0.2904}),
+                         [](const ::testing::TestParamInfo<MapCase>& info) { return info.param.name; });
+
 TEST(WahShaperCurve, PassesItsPointsRisesAndIsFinite)
 {
     const auto& t = LUT::gHollinWahTable;

@@ -198,6 +198,58 @@ TEST(WahPedalPacket, TheSamePositionAgainLeavesTheRecordAsItWas)
     EXPECT_EQ(pedal.PedalBytes(), before);
 }
 
+struct RepeatCase
+{
+    const char* name;
+    double position;
+    bool heldByAFloat;
+};
+
+class WahRepeatedPosition : public ::testing::TestWithParam<RepeatCase>
+{
+};
+
+// The handler remembers the last Position as a float and compares the new double against it. A Position a
+// float holds exactly is seen as unchanged and nothing is written; any other is seen as new at every dispatch
+// and written again, with exactly the values already posted, so the filter stays where it is.
+TEST_P(WahRepeatedPosition, IsWrittenAgainOnlyWhenAFloatCannotHoldItAndThenWithTheSameValues)
+{
+    const RepeatCase& c = GetParam();
+    Pedal pedal;
+    pedal.Set(ID::cPosition, c.position);
+    QVR_IParameter* parameter = nullptr;
+    ASSERT_EQ(pedal.Object().GetParameter(ID::cPosition, &parameter), 0);
+    double position = -1.0;
+    ASSERT_TRUE(parameter->GetValueAsDouble(&position));
+    ASSERT_EQ(static_cast<double>(static_cast<float>(position)) == position, c.heldByAFloat) << position;
+    const SWahCoefs posted = pedal.PedalRecord();
+
+    QVR_CPacket packet(Wah::kFieldPedal);
+    ASSERT_EQ(pedal.Object().Pedal_ProcessFunction(packet), 0);
+    if (c.heldByAFloat)
+    {
+        EXPECT_EQ(packet.mSize, 0u) << "nothing written";
+        return;
+    }
+    ASSERT_EQ(packet.mSize, sizeof(SWahCoefs));
+    SWahCoefs again{};
+    std::memcpy(&again, packet.mData.Data(), sizeof again);
+    EXPECT_EQ(again.mGain, posted.mGain);
+    EXPECT_EQ(again.mFrequency, posted.mFrequency);
+    EXPECT_EQ(again.mDamping, posted.mDamping);
+    EXPECT_EQ(again.mLowPass, posted.mLowPass);
+    EXPECT_EQ(again.mBandPass, posted.mBandPass);
+    EXPECT_EQ(again.mHighPass, posted.mHighPass);
+    EXPECT_EQ(again.mSmoothing, posted.mSmoothing);
+    EXPECT_EQ(again.mVoicing, 0) << "the voicing did not change, so its word is not written";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, WahRepeatedPosition,
+                         ::testing::Values(RepeatCase{"Four", 4.0, true}, RepeatCase{"TwoAndAHalf", 2.5, true},
+                                           RepeatCase{"ThreePointThree", 3.3, false},
+                                           RepeatCase{"NearlyTen", 9.7, false}),
+                         [](const ::testing::TestParamInfo<RepeatCase>& info) { return info.param.name; });
+
 TEST(WahPedalPacket, ThePositionGivesTheSameFilterAtEveryRate)
 {
     Pedal slow(44100.0f), fast(96000.0f);
