@@ -1,6 +1,6 @@
 #pragma once
 // An in-memory description collection for describer tests: it records what a describer registers and can be
-// told to fail one operation (no effect descriptor, no component descriptor, a failing AddAudioIn).
+// told to fail one operation (no effect descriptor, no component descriptor, failing AddAudioIn calls).
 #include "QVR_ICollection.h"
 #include "QVR_IComponentDescriptor.h"
 #include "QVR_IEffectDescriptor.h"
@@ -18,7 +18,8 @@ struct Failures
 {
     bool noDescriptor = false;
     bool noComponentDescriptor = false;
-    int audioInFailuresLeft = 0; ///< this many AddAudioIn calls fail with -20018
+    int audioInSuccessesFirst = 0; ///< this many AddAudioIn calls succeed before the failures below
+    int audioInFailuresLeft = 0;   ///< then this many AddAudioIn calls fail with -20018
 };
 
 class FakeMap final : public QVR_IPropertyMap
@@ -77,7 +78,9 @@ class FakeComponent final : public QVR_IComponentDescriptor
     }
     int32_t AddAudioIn(int32_t) override
     {
-        if (mFailures.audioInFailuresLeft > 0)
+        if (mFailures.audioInSuccessesFirst > 0)
+            --mFailures.audioInSuccessesFirst;
+        else if (mFailures.audioInFailuresLeft > 0)
         {
             --mFailures.audioInFailuresLeft;
             return QVR_ERROR_DIRECT_ACCESS_OUT_OF_BOUNDS;
