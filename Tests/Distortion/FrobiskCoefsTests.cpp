@@ -127,6 +127,42 @@ TEST_F(FrobiskCoefs, TheTonePacketIsTheBilinearTransformOfTheToneStackWithTheOut
     }
 }
 
+/** One coefficient of the tone stack's analog prototype: c2 t^2 + c1 t + c0 in the taper value t. */
+struct PrototypeCoefficient
+{
+    const char* name;
+    bool numerator;
+    int index; ///< 0, 1, 2 for s^2, s, 1
+    double c2, c1, c0;
+};
+
+TEST_F(FrobiskCoefs, TheToneStackPrototypeHasTheCircuitsCoefficientsAtEveryTaperPoint)
+{
+    // The circuit's numbers, written out here apart from the code: the prototype's six coefficients as
+    // polynomials in t, and the tone taper's eleven points from Tone 10 down to Tone 0.
+    const PrototypeCoefficient coefficients[6] = {
+        {"numerator s^2", true, 0, 0.0, 6.329555362e-05, -6.329555362e-05},
+        {"numerator s", true, 1, 0.0, 0.0, -0.3580354548},
+        {"numerator 1", true, 2, 0.0, -5812.263877, -1420.775614},
+        {"denominator s^2", false, 0, 0.000181255449, -0.0001808598518, -6.498263586e-05},
+        {"denominator s", false, 1, 4.445564516, -3.758064516, -2.856359585},
+        {"denominator 1", false, 2, 16346.99215, -16383.3188, -13648.32575}};
+    const double taper[11] = {1, 0.98, 0.91, 0.76, 0.65, 0.51, 0.37, 0.23, 0.11, 0.05, 0.02};
+    for (int point = 0; point < 11; ++point)
+    {
+        const double tone = 10.0 - point, t = taper[point];
+        EXPECT_NEAR(Frobisk::gFrobiskToneTaper.Lookup(tone / 10.0), t, 1e-12) << "Tone " << tone;
+        double num[3], den[3];
+        Frobisk::ToneStackPrototype(t, num, den);
+        for (const PrototypeCoefficient& c : coefficients)
+        {
+            const double expected = (c.c2 * t + c.c1) * t + c.c0;
+            EXPECT_NEAR((c.numerator ? num : den)[c.index], expected, 1e-12 * std::fabs(expected) + 1e-20)
+                << c.name << " at t = " << t;
+        }
+    }
+}
+
 struct RateCase
 {
     float rate;
