@@ -106,6 +106,110 @@ TEST_P(EachType, ADistortionStepGlidesTheSectionsOverBlocks)
     EXPECT_NEAR(amp.State().mCompensator.mActiveK, amp.Coefs().mCompK, 1e-4f);
 }
 
+/** y = b0 x + b1 x1 - k y1 over a block, from the memories (x1, y1) it is given. */
+std::vector<float> RunSection(const Grix::SGrixSection& c, float x1, float y1, const std::vector<float>& x)
+{
+    std::vector<float> y(x.size());
+    for (std::size_t j = 0; j < x.size(); ++j)
+    {
+        y[j] = c.mB0 * x[j] + c.mB1 * x1 - c.mK * y1;
+        x1 = x[j];
+        y1 = y[j];
+    }
+    return y;
+}
+
+float LargestDifference(const std::vector<float>& a, const std::vector<float>& b)
+{
+    float largest = 0.0f;
+    for (std::size_t j = 0; j < a.size(); ++j)
+        largest = std::max(largest, std::fabs(a[j] - b[j]));
+    return largest;
+}
+
+TEST_P(EachType, ADistortionStepChangesTheInputHighPassAndOutputLowPassAtTheNextBlock)
+{
+    // Type 1 moves the input high-pass's corner with Distortion, type 0 the output low-pass's. The block
+    // after the step runs the new packet's section whole, from the memories the old one left.
+    constexpr int32_t B = 16;
+    constexpr std::size_t n = B;
+    OpAmp amp(GetParam(), 44100.0f);
+    amp.Render(TestSignals::Sine(275 * n, 300.0, 44100.0, 0.3)); // whole blocks: none is left open
+    const Grix::SGrixCoefs before = amp.Coefs();
+    Knobs k = amp.Current();
+    k.circuit.distortion = 9.0f;
+    amp.Set(k);
+    const Grix::SGrixCoefs after = amp.Coefs();
+    const bool grindel = GetParam() == cGrindel;
+    ASSERT_NE((grindel ? after.mInputHighPass : after.mOutputLowPass).mK,
+              (grindel ? before.mInputHighPass : before.mOutputLowPass).mK);
+
+    Grix::SGrixState& s = amp.State();
+    Grix::SGrix_Alg_Context context{};
+    context.mCoefs = &after;
+    context.mGainTable = &amp.Gains();
+    context.mState = &s;
+    const float inX1 = s.mInputHighPassX1, inY1 = s.mInputHighPassY1, lastEnvelope = s.mLastEnvelope;
+    const float outX1 = s.mOutputLowPassX1, outY1 = s.mOutputLowPassY1;
+    Grix::SFixedSection highPass75 = s.mHighPass75, highPass85 = s.mHighPass85;
+
+    // Input stages: the high-pass of (trimmed input x input gain), plus the envelope's slope.
+    const std::vector<float> x = TestSignals::Sine(n, 200.0, 44100.0, 0.3, 0.7);
+    std::vector<float> h(n);
+    Grix::SGrixModel<B>::BeginBlock(context);
+    Grix::SGrixModel<B>::InputStages(context, x.data(), h.data(), 0, B);
+    std::vector<float> gained(n), slope(n);
+    for (std::size_t j = 0; j < n; ++j)
+    {
+        gained[j] = x[j] * s.mInputGainCopy;
+        slope[j] = s.mDriveCopy * std::fabs(s.mEnvelope[j] - (j > 0 ? s.mEnvelope[j - 1] : lastEnvelope));
+    }
+    const auto inputStages = [&](const Grix::SGrixSection& section)
+    {
+        std::vector<float> y = RunSection(section, inX1, inY1, gained);
+        for (std::size_t j = 0; j < n; ++j)
+            y[j] += slope[j];
+        return y;
+    };
+    const std::vector<float> newInput = inputStages(after.mInputHighPass);
+    for (std::size_t j = 0; j < n; ++j)
+        EXPECT_NEAR(h[j], newInput[j], 1e-6f * (1.0f + std::fabs(newInput[j]))) << "input, sample " << j;
+    if (grindel)
+    {
+        EXPECT_GT(LargestDifference(newInput, inputStages(before.mInputHighPass)), 1e-3f);
+    }
+
+    // Output stages: output gain, the 7.5 and 8.5 Hz high-passes, the output low-pass, the level.
+    const std::vector<float> d = TestSignals::Sine(n, 9000.0, 44100.0, 0.3, 0.2);
+    std::vector<float> out(n), highPassed(n);
+    Grix::SGrixModel<B>::OutputStages(context, d.data(), out.data(), 0, B);
+    for (std::size_t j = 0; j < n; ++j)
+    {
+        const auto run = [](Grix::SFixedSection& f, float v)
+        {
+            const float y = f.mB0 * v + f.mB1 * f.mX1 - f.mK * f.mY1;
+            f.mX1 = v;
+            f.mY1 = y;
+            return y;
+        };
+        highPassed[j] = run(highPass85, run(highPass75, d[j] * s.mOutputGain[j]));
+    }
+    const auto outputStages = [&](const Grix::SGrixSection& section)
+    {
+        std::vector<float> y = RunSection(section, outX1, outY1, highPassed);
+        for (float& v : y)
+            v *= s.mLevelCopy;
+        return y;
+    };
+    const std::vector<float> newOutput = outputStages(after.mOutputLowPass);
+    for (std::size_t j = 0; j < n; ++j)
+        EXPECT_NEAR(out[j], newOutput[j], 1e-6f * (1.0f + std::fabs(newOutput[j]))) << "output, sample " << j;
+    if (!grindel)
+    {
+        EXPECT_GT(LargestDifference(newOutput, outputStages(before.mOutputLowPass)), 1e-3f);
+    }
+}
+
 TEST_P(EachType, TheStartUpDipLastsATenthOfASecondOfBlocks)
 {
     OpAmp amp(GetParam(), 44100.0f);
