@@ -1,6 +1,7 @@
 // The layout check: every layout a built bundle can choose, for every channel configuration it registers, read
 // from the bundle itself and held against what the bundle tells the stand-in host (its parameters, byte for byte,
 // and its meters) and against the family's skin rules.
+#include "HidingEditText.h"
 #include "JEX_XML_ObjectList.h"
 #include "JEX_Xml.h"
 #include "QVRHost_ParameterAccess.h"
@@ -16,7 +17,7 @@ using namespace SkinTest;
 /** View types the layouts use whose controls are still being built into the framework and the family editor
     base. Each is skipped by the editors' reader until it is registered; once it is, drop it from here (the test
     below says so). */
-const std::set<juce::String> cPendingViewTypes = {"HidingEditText"};
+const std::set<juce::String> cPendingViewTypes = {"Delay_Popup", "Modulation_Popup"};
 
 /** A four-character code as its text. */
 std::string FourCC(uint32_t id)
@@ -56,7 +57,7 @@ class LayoutCheck
     {
         if (mRoot == nullptr)
             return;
-        ViewTypesAreRegistered();
+        ViewTypesAreRegistered(bundle);
         EveryIdentifierIsTheBundles();
         EveryUserParameterIsShownWithItsName();
         NamedControlsAreBoundAndPaired(bundle);
@@ -83,18 +84,23 @@ class LayoutCheck
         return parameter != nullptr ? JEX_Xml::getString(parameter, "id") : juce::String();
     }
 
-    void ViewTypesAreRegistered() const
+    /** The framework's types; and "HidingEditText" for the editors with paired controls, whose editor objects make
+        the edit texts' manager before reading their layouts. The others (the wah, the multi-type reverb) make none,
+        so their layouts may use the framework's types only. */
+    void ViewTypesAreRegistered(const SkinnedBundle& bundle) const
     {
         // The framework's types, and the family's as the category views register them before reading a layout.
         JEX_XML_Register_Init();
-        Delay::Delay_Popup::Register();
-        Modulation::Modulation_Popup::Register();
+        const bool editTexts = bundle.controls != &NoNamedControls();
+        if (editTexts)
+            HidingEditText_Mgr manager;
         for (const juce::XmlElement* e : mAll)
         {
             if (!e->hasTagName("view"))
                 continue;
             const juce::String type = JEX_Xml::getString(e, "type");
-            const bool registered = JEX_XML_ObjectList::findObjectByName(type) != nullptr;
+            const bool registered = JEX_XML_ObjectList::findObjectByName(type) != nullptr &&
+                                    (editTexts || type != HidingEditText::cViewType);
             EXPECT_TRUE(registered || cPendingViewTypes.count(type) != 0) << Where(e) << ": view type " << type;
             EXPECT_FALSE(registered && cPendingViewTypes.count(type) != 0)
                 << type << " is registered now: take it off the pending list";

@@ -1,6 +1,9 @@
 #pragma once
 /** Dorrick::Dorrick_GUI_Juce: the compressor's editor object. */
+#include "HidingEditText.h"
 #include "JEX_CEffectGUI.h"
+
+#include <memory>
 
 namespace Dorrick
 {
@@ -18,6 +21,9 @@ class Dorrick_GUI_Juce final : public JEX_CEffectGUI
     void CreateViewContents() override;
 
   private:
-    ~Dorrick_GUI_Juce() override = default;
+    /** Deletes the view first, while the edit texts' manager it uses is still here, then the manager. */
+    ~Dorrick_GUI_Juce() override;
+
+    std::unique_ptr<HidingEditText_Mgr> mEditTextMgr;
 };
 } // namespace Dorrick

@@ -9,9 +9,18 @@ template <EDelayModelType N> IYCBUnknown* Delay_GUI_Juce<N>::Create()
 
 template <EDelayModelType N> void Delay_GUI_Juce<N>::CreateViewContents()
 {
-    auto* view = new Delay_ViewComponent(this, N);
-    SetRootView(view);
+    auto view = std::make_unique<Delay_ViewComponent>(this, N);
+    // Registers the edit texts' view type before the layout is read; kept until the view is gone.
+    auto manager = std::make_unique<HidingEditText_Mgr>();
+    view->addExtraViewMgr(manager.get());
     view->init();
+    SetRootView(view.release());
+    mEditTextMgr = std::move(manager);
+}
+
+template <EDelayModelType N> Delay_GUI_Juce<N>::~Delay_GUI_Juce()
+{
+    SetRootView(nullptr);
 }
 
 template class Delay_GUI_Juce<eDelayModelType_Marrowbay>;

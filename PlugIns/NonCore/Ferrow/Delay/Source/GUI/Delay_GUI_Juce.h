@@ -1,7 +1,10 @@
 #pragma once
 /** Delay::Delay_GUI_Juce: the delay models' editor object. */
 #include "Delay_ViewComponent.h"
+#include "HidingEditText.h"
 #include "JEX_CEffectGUI.h"
+
+#include <memory>
 
 namespace Delay
 {
@@ -21,7 +24,10 @@ template <EDelayModelType N> class Delay_GUI_Juce final : public JEX_CEffectGUI
     void CreateViewContents() override;
 
   private:
-    ~Delay_GUI_Juce() override = default;
+    /** Deletes the view first, while the edit texts' manager it uses is still here, then the manager. */
+    ~Delay_GUI_Juce() override;
+
+    std::unique_ptr<HidingEditText_Mgr> mEditTextMgr;
 };
 
 extern template class Delay_GUI_Juce<eDelayModelType_Marrowbay>;

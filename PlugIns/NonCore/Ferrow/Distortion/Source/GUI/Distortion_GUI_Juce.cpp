@@ -11,9 +11,18 @@ template <EDistortionModelType T> IYCBUnknown* Distortion_GUI_Juce<T>::Create()
 
 template <EDistortionModelType T> void Distortion_GUI_Juce<T>::CreateViewContents()
 {
-    auto* view = new Distortion_ViewComponent(this, T);
-    SetRootView(view);
+    auto view = std::make_unique<Distortion_ViewComponent>(this, T);
+    // Registers the edit texts' view type before the layout is read; kept until the view is gone.
+    auto manager = std::make_unique<HidingEditText_Mgr>();
+    view->addExtraViewMgr(manager.get());
     view->init();
+    SetRootView(view.release());
+    mEditTextMgr = std::move(manager);
+}
+
+template <EDistortionModelType T> Distortion_GUI_Juce<T>::~Distortion_GUI_Juce()
+{
+    SetRootView(nullptr);
 }
 
 template class Distortion_GUI_Juce<eDistortionModelType_Morvainster>;

@@ -1,7 +1,10 @@
 #pragma once
 /** Distortion::Distortion_GUI_Juce: the distortion models' editor object. */
 #include "Distortion_ModelType.h"
+#include "HidingEditText.h"
 #include "JEX_CEffectGUI.h"
+
+#include <memory>
 
 namespace Distortion
 {
@@ -21,7 +24,10 @@ template <EDistortionModelType T> class Distortion_GUI_Juce final : public JEX_C
     void CreateViewContents() override;
 
   private:
-    ~Distortion_GUI_Juce() override = default;
+    /** Deletes the view first, while the edit texts' manager it uses is still here, then the manager. */
+    ~Distortion_GUI_Juce() override;
+
+    std::unique_ptr<HidingEditText_Mgr> mEditTextMgr;
 };
 
 extern template class Distortion_GUI_Juce<eDistortionModelType_Morvainster>;

@@ -1,6 +1,9 @@
 #pragma once
 /** Modulation::Modulation_GUI_Juce: the modulation models' editor object. */
+#include "HidingEditText.h"
 #include "JEX_CEffectGUI.h"
+
+#include <memory>
 
 namespace Modulation
 {
@@ -31,7 +34,10 @@ template <EModulationModelType N> class Modulation_GUI_Juce final : public JEX_C
     void CreateViewContents() override;
 
   private:
-    ~Modulation_GUI_Juce() override = default;
+    /** Deletes the view first, while the edit texts' manager it uses is still here, then the manager. */
+    ~Modulation_GUI_Juce() override;
+
+    std::unique_ptr<HidingEditText_Mgr> mEditTextMgr;
 };
 
 extern template class Modulation_GUI_Juce<eModulationModelType_Vantor>;

@@ -1,6 +1,9 @@
 #pragma once
 /** Reverb::Brettle_GUI_Juce: the spring reverb's editor object. */
+#include "HidingEditText.h"
 #include "JEX_CEffectGUI.h"
+
+#include <memory>
 
 namespace Reverb
 {
@@ -15,6 +18,9 @@ class Brettle_GUI_Juce final : public JEX_CEffectGUI
     void CreateViewContents() override;
 
   private:
-    ~Brettle_GUI_Juce() override = default;
+    /** Deletes the view first, while the edit texts' manager it uses is still here, then the manager. */
+    ~Brettle_GUI_Juce() override;
+
+    std::unique_ptr<HidingEditText_Mgr> mEditTextMgr;
 };
 } // namespace Reverb
