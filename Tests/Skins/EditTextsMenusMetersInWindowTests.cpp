@@ -1,0 +1,512 @@
+// The skinned editors in real X windows under the stand-in host, driven through XTest's pointer and keyboard on
+// coordinates read from their layouts: pressing a knob shows its self-hiding edit text until the release (one
+// bundle of each category with paired controls); on Marrowbay a click on a hot zone opens the edit text for
+// typing, where return sets the parameter through the host and escape sets nothing, and a right-click on a knob
+// opens the MIDI-learn menu, whose "Learn" arms learning in the parameter object; meters move while the instance
+// plays, the compressor's gain-reduction bar standing empty in silence and growing on a loud input.
+#include "HostEditor.h"
+#include "QVRHost_EffectInstance.h"
+#include "QVRHost_HostedEffect.h"
+#include "QVR_CString.h"
+#include "QVR_Results.h"
+#include "SkinnedBundles.h"
+#include "Skin_Layout.h"
+#include "XTestPointer.h"
+#include "XWindow.h"
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+#include <atomic>
+#include <cmath>
+#include <functional>
+#include <set>
+#include <thread>
+
+namespace
+{
+using namespace SkinTest;
+using Pixels = std::vector<uint32_t>;
+
+constexpr uint32_t cLearnTarget = 0x6D644C6E; // 'mdLn'
+
+/** The keyboard, through XTest on an X connection of its own: keys go where the X input focus sends them. */
+class XTestKeyboard
+{
+  public:
+    XTestKeyboard() : mDisplay(XOpenDisplay(nullptr)) {}
+    ~XTestKeyboard()
+    {
+        if (mDisplay != nullptr)
+            XCloseDisplay(mDisplay);
+    }
+    XTestKeyboard(const XTestKeyboard&) = delete;
+    XTestKeyboard& operator=(const XTestKeyboard&) = delete;
+
+    bool Usable() const
+    {
+        int event = 0, error = 0, major = 0, minor = 0;
+        return mDisplay != nullptr && XTestQueryExtension(mDisplay, &event, &error, &major, &minor);
+    }
+    /** Presses and releases the key of an X key symbol name ("Return", "Escape", "Down", "period", "6"). */
+    void Tap(const char* keysym)
+    {
+        const KeyCode code = XKeysymToKeycode(mDisplay, XStringToKeysym(keysym));
+        XTestFakeKeyEvent(mDisplay, code, True, CurrentTime);
+        XTestFakeKeyEvent(mDisplay, code, False, CurrentTime);
+        XSync(mDisplay, False);
+    }
+    /** Digits and a decimal point. */
+    void Type(const std::string& text)
+    {
+        for (char c : text)
+            Tap(c == '.' ? "period" : std::string(1, c).c_str());
+    }
+
+  private:
+    Display* mDisplay;
+};
+
+/** The layout's face read from the bundle: the controls with their bounds in window coordinates. */
+std::shared_ptr<const Ferrow::Skin::Face> FaceOf(const char* bundle, const juce::String& file)
+{
+    Ferrow::Skin::Plan plan;
+    juce::String error;
+    const juce::File resources = juce::File(BundlePath(bundle)).getChildFile("Contents/Resources");
+    EXPECT_TRUE(Ferrow::Skin::ReadPlan(resources, {file}, plan, error)) << error;
+    for (const auto& job : plan.jobs)
+        if (job.painter == Ferrow::Skin::Painter::Panel)
+            return job.face;
+    return nullptr;
+}
+
+const SkinnedBundle* Find(const char* name)
+{
+    static const std::vector<SkinnedBundle> bundles = SkinnedBundles();
+    for (const SkinnedBundle& bundle : bundles)
+        if (std::string(bundle.name) == name)
+            return &bundle;
+    return nullptr;
+}
+
+/**
+ * A bundle hosted in its first channel configuration with its editor in a window at (0, 0), the pointer and the
+ * keyboard. The pointer is parked outside the window between gestures, so no tooltip covers what a test reads.
+ */
+class EditorWindow : public ::testing::Test
+{
+  protected:
+    /** Opens `bundle`; skips when it is not built or there is no display with XTest. */
+    void Open(const char* bundle)
+    {
+        mBundle = Find(bundle);
+        ASSERT_NE(mBundle, nullptr);
+        if (!juce::File(BundlePath(bundle)).isDirectory())
+            GTEST_SKIP() << bundle << " is not built";
+        if (!QVRHost::IsXDisplayAvailable() || !mPointer.Usable() || !mKeyboard.Usable())
+            GTEST_SKIP() << "no X display with XTest";
+        std::string error;
+        mHosted = QVRHost::HostedEffect::Open(BundlePath(bundle), {}, error);
+        ASSERT_NE(mHosted, nullptr) << error;
+        const auto configuration = Configurations(mHosted->Effect()).front();
+        const QVRHost::ComponentRecord* component = ComponentOf(mHosted->Effect(), configuration);
+        ASSERT_NE(component, nullptr);
+        ASSERT_TRUE(mHosted->OpenInstance(*component, 48000.0, 120.0, error)) << error;
+        mEditor = QVRHost::HostEditor::Create(mHosted->Effect().CreateProc(QVR_eProcPtr_EffectGUI),
+                                              *mHosted->Instance(), &error);
+        ASSERT_NE(mEditor, nullptr) << error;
+        ASSERT_EQ(mEditor->InitializeResult(), QVR_SUCCESS);
+        ASSERT_TRUE(mEditor->OpenWindow(&error, 0, 0)) << error;
+        mFace = FaceOf(bundle, mBundle->layoutFile(configuration.second, configuration.first));
+        ASSERT_NE(mFace, nullptr);
+        Park();
+        Wake(3);
+    }
+    void TearDown() override
+    {
+        if (mHosted == nullptr)
+            return;
+        Park();
+        mEditor.reset();
+        mHosted->CloseInstance();
+        QVRHost::Session& session = mHosted->GetSession();
+        EXPECT_EQ(session.GetBundle().CanUnloadNow(session.Host().Unknown()), 0);
+        mHosted.reset();
+    }
+
+    juce::Rectangle<int> Bounds(const char* id) const
+    {
+        for (const auto& control : mFace->controls)
+            if (control.id == id)
+                return control.bounds;
+        ADD_FAILURE() << "no " << id << " in the layout";
+        return {};
+    }
+    void Wake(int times)
+    {
+        for (int i = 0; i < times; ++i)
+        {
+            mEditor->Wakeup();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    Pixels Read(juce::Rectangle<int> area)
+    {
+        QVRHost::RgbImage image;
+        std::string error;
+        Pixels pixels;
+        if (!mEditor->Capture(&image, &error))
+            return pixels;
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                pixels.push_back(image.At(x, y));
+        return pixels;
+    }
+    /** Wakes the editor until the area's pixels satisfy `condition` (at most about three seconds, for a busy
+        machine); whether they did. */
+    bool WaitFor(juce::Rectangle<int> area, const std::function<bool(const Pixels&)>& condition)
+    {
+        for (int i = 0; i < 100; ++i)
+        {
+            if (condition(Read(area)))
+                return true;
+            mEditor->Wakeup();
+            std::this_thread::sleep_for(QVRHost::HostEditor::csWakeupPeriod);
+        }
+        return condition(Read(area));
+    }
+    void Press(juce::Point<int> at, unsigned int button = 1)
+    {
+        mPointer.MoveTo(at.x, at.y);
+        Wake(2);
+        mPointer.Button(true, button);
+        Wake(2);
+    }
+    void Release(unsigned int button = 1)
+    {
+        mPointer.Button(false, button);
+        Wake(2);
+    }
+    /** The pointer outside the window, over no control. */
+    void Park() { mPointer.MoveTo(1250, 1000); }
+
+    std::string ValueText(const char* id)
+    {
+        QVR_CString text;
+        mHosted->Instance()->Parameters()->GetParameterValueString(id, &text, 64);
+        return juce::String(text.CString()).trim().toStdString(); // the delay's knobs end in a blank
+    }
+    size_t Count(const std::string& call)
+    {
+        const auto& calls = mHosted->Instance()->Host().Calls().Calls();
+        return static_cast<size_t>(std::count_if(calls.begin(), calls.end(),
+                                                 [&](const std::string& c) { return c.rfind(call, 0) == 0; }));
+    }
+
+    const SkinnedBundle* mBundle = nullptr;
+    std::unique_ptr<QVRHost::HostedEffect> mHosted;
+    std::unique_ptr<QVRHost::HostEditor> mEditor;
+    std::shared_ptr<const Ferrow::Skin::Face> mFace;
+    QVRTest::XTestPointer mPointer;
+    XTestKeyboard mKeyboard;
+};
+
+// Pressing a knob shows its edit text (drawn over the panel) while the button is held; the release hides it, and
+// the panel shows again exactly as before. One bundle of every category whose editor pairs controls.
+struct PressCase
+{
+    const char* bundle;
+    const char* control;
+    const char* editText;
+};
+
+void PrintTo(const PressCase& c, std::ostream* out)
+{
+    *out << c.bundle << " " << c.control;
+}
+
+const PressCase cPressCases[] = {
+    {"Marrowbay", "mixKnob", "MixEdit"},       {"Quintlevy", "feedbackKnob", "FeedbackEdit"},
+    {"Morvainster", "distKnob", "GainEdit"},   {"Ostrelle", "IntensityKnob", "DepthEdit"},
+    {"Tressly", "vibratoDepth", "DepthEdit"},  {"Tindral", "DecayKnob", "DecayEdit"},
+    {"Plumbrin", "Sustain", "SustainEdit"},
+};
+
+class PairedEditTextInWindow : public EditorWindow, public ::testing::WithParamInterface<PressCase>
+{
+  protected:
+    void SetUp() override { Open(GetParam().bundle); }
+};
+
+TEST_P(PairedEditTextInWindow, PressingTheControlShowsItsEditTextUntilTheRelease)
+{
+    const juce::Rectangle<int> edit = Bounds(GetParam().editText);
+    const juce::Rectangle<int> control = Bounds(GetParam().control);
+    ASSERT_FALSE(edit.isEmpty() || control.isEmpty());
+    const Pixels hidden = Read(edit);
+    Press(control.getCentre());
+    EXPECT_TRUE(WaitFor(edit, [&](const Pixels& p) { return p != hidden; })) << "not shown while pressed";
+    Wake(5);
+    EXPECT_TRUE(Read(edit) != hidden) << "hidden while still pressed";
+    Release();
+    Park();
+    EXPECT_TRUE(WaitFor(edit, [&](const Pixels& p) { return p == hidden; })) << "still shown after the release";
+}
+
+INSTANTIATE_TEST_SUITE_P(Controls, PairedEditTextInWindow, ::testing::ValuesIn(cPressCases),
+                         [](const ::testing::TestParamInfo<PressCase>& info) {
+                             return std::string(info.param.bundle) + "_" + info.param.control;
+                         });
+
+/** Marrowbay's mix: its hot zone over the caption, its edit text there, its knob. */
+class MarrowbayMixInWindow : public EditorWindow
+{
+  protected:
+    void SetUp() override
+    {
+        Open("Marrowbay");
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        mEdit = Bounds("MixEdit");
+        mHotZone = Bounds("mixHotzone");
+        mKnob = Bounds("mixKnob");
+        ASSERT_FALSE(mEdit.isEmpty() || mHotZone.isEmpty() || mKnob.isEmpty());
+        mHidden = Read(mEdit);
+    }
+    /** A click on the hot zone; the field must open and stay open after the release. */
+    void OpenField()
+    {
+        Press(mHotZone.getCentre());
+        Release();
+        Park();
+        ASSERT_TRUE(WaitFor(mEdit, [&](const Pixels& p) { return p != mHidden; })) << "the click opened no field";
+        Wake(5);
+        ASSERT_TRUE(Read(mEdit) != mHidden) << "the field closed on the release";
+    }
+    bool Hidden()
+    {
+        return WaitFor(mEdit, [&](const Pixels& p) { return p == mHidden; });
+    }
+
+    juce::Rectangle<int> mEdit, mHotZone, mKnob;
+    Pixels mHidden;
+};
+
+// A drag on the knob: the edit text shows while the button is held, its text follows the value the host delivers
+// as the knob turns, and the release hides it.
+TEST_F(MarrowbayMixInWindow, ADragOnTheKnobShowsTheFieldWithTheLiveValueUntilTheRelease)
+{
+    const std::string before = ValueText("Vol ");
+    const juce::Point<int> centre = mKnob.getCentre();
+    Press(centre);
+    ASSERT_TRUE(WaitFor(mEdit, [&](const Pixels& p) { return p != mHidden; })) << "not shown while pressed";
+    const Pixels pressed = Read(mEdit);
+    for (int step = 1; step <= 8; ++step)
+    {
+        mPointer.MoveTo(centre.x, centre.y - 5 * step);
+        Wake(2);
+    }
+    EXPECT_NE(ValueText("Vol "), before);
+    EXPECT_TRUE(WaitFor(mEdit, [&](const Pixels& p) { return p != mHidden && p != pressed; }))
+        << "the field does not show the new value while held";
+    Release();
+    Park();
+    EXPECT_TRUE(Hidden()) << "still shown after the release";
+}
+
+TEST_F(MarrowbayMixInWindow, AClickOnTheHotZoneOpensTheFieldAndReturnSetsTheTypedValue)
+{
+    ASSERT_NE(ValueText("Vol "), "6.0");
+    ASSERT_NO_FATAL_FAILURE(OpenField());
+    mHosted->Instance()->Host().Calls().Clear();
+    mKeyboard.Type("6.0");
+    Wake(2);
+    mKeyboard.Tap("Return");
+    EXPECT_TRUE(Hidden()) << "the field stays after return";
+    Wake(4);
+    EXPECT_GE(Count("PostSetValueRequest(Vol "), 1u);
+    EXPECT_EQ(ValueText("Vol "), "6.0");
+}
+
+TEST_F(MarrowbayMixInWindow, EscapeHidesTheFieldAndSetsNothing)
+{
+    const std::string before = ValueText("Vol ");
+    ASSERT_NO_FATAL_FAILURE(OpenField());
+    mHosted->Instance()->Host().Calls().Clear();
+    mKeyboard.Type("7.5");
+    Wake(2);
+    mKeyboard.Tap("Escape");
+    EXPECT_TRUE(Hidden()) << "the field stays after escape";
+    Wake(4);
+    EXPECT_EQ(Count("PostSetValueRequest"), 0u);
+    EXPECT_EQ(ValueText("Vol "), before);
+}
+
+/** The top-level windows of the screen that are mapped, on a connection of its own. */
+std::set<Window> MappedTopLevels(Display* display)
+{
+    std::set<Window> windows;
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0)
+        return windows;
+    for (unsigned int i = 0; i < count; ++i)
+    {
+        XWindowAttributes attributes{};
+        if (XGetWindowAttributes(display, children[i], &attributes) != 0 && attributes.map_state == IsViewable)
+            windows.insert(children[i]);
+    }
+    if (children != nullptr)
+        XFree(children);
+    return windows;
+}
+
+// A right-click on the mix knob opens the MIDI-learn menu on the release: a new window on the screen while the
+// menu's modal loop runs inside the host's wake-up. A second thread watches for it and picks "Learn" with the
+// keyboard (the first item that can be chosen), which arms learning for "Vol " in the parameter object.
+TEST_F(MarrowbayMixInWindow, ARightClickOnTheKnobOpensTheLearnMenuAndLearnArmsIt)
+{
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    const std::set<Window> before = MappedTopLevels(display);
+    std::atomic<bool> menuSeen{false}, done{false};
+    std::thread helper([&] {
+        QVRTest::XTestPointer hand;
+        XTestKeyboard keys;
+        for (int attempt = 0; attempt < 200 && !menuSeen; ++attempt)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+            for (Window w : MappedTopLevels(display))
+                if (before.count(w) == 0)
+                    menuSeen = true;
+        }
+        if (menuSeen)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            keys.Tap("Down");
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            keys.Tap("Return");
+        }
+        // Whatever happened, the menu must not outlive the test: escape, then a click far from it.
+        for (int attempt = 0; attempt < 40 && !done; ++attempt)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (!done)
+        {
+            keys.Tap("Escape");
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            hand.MoveTo(1250, 1000);
+            hand.Button(true);
+            hand.Button(false);
+        }
+    });
+    Press(mKnob.getCentre(), 3);
+    Release(3); // the menu's modal loop runs in one of these wake-ups until it closes
+    Wake(10);
+    done = true;
+    helper.join();
+    XCloseDisplay(display);
+    EXPECT_TRUE(menuSeen) << "no menu window appeared";
+    int32_t index = -1;
+    ASSERT_EQ(mHosted->Instance()->Parameters()->GetParameterIndex("Vol ", &index), QVR_SUCCESS);
+    int32_t target = -2;
+    uint32_t written = 0;
+    ASSERT_EQ(mHosted->Instance()->Parameters()->GetCustomData(cLearnTarget, 4, &target, &written), QVR_SUCCESS);
+    EXPECT_EQ(target, index) << "Learn did not arm learning for Vol";
+}
+
+// Meters move while the instance plays in step with the host's wake-ups, as `qvrhost editor --play` does: silence
+// leaves each bar as the editor opened it (empty), a loud sine lights it from the bottom. For the compressor's gain
+// reduction ('Cmp0', 0 for none) this means the bar shows nothing while nothing is reduced.
+struct MeterCase
+{
+    const char* bundle;
+    const char* meter;
+};
+
+void PrintTo(const MeterCase& c, std::ostream* out)
+{
+    *out << c.bundle << " " << c.meter;
+}
+
+const MeterCase cMeterCases[] = {
+    {"Marrowbay", "meterOutL"},
+    {"Morvainster", "meterInL"},
+    {"Plumbrin", "meterReduction"},
+};
+
+class MeterInWindow : public EditorWindow, public ::testing::WithParamInterface<MeterCase>
+{
+  protected:
+    void SetUp() override
+    {
+        Open(GetParam().bundle);
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        std::string error;
+        ASSERT_TRUE(mHosted->StartProcessing(cBuffer, error)) << error;
+        QVRHost::Processor& processor = *mHosted->GetProcessor();
+        mIns.assign(static_cast<size_t>(processor.InputChannels()), std::vector<float>(cBuffer));
+        mOuts.assign(static_cast<size_t>(processor.OutputChannels()), std::vector<float>(cBuffer));
+    }
+    /** One wake-up period of a sine of `amplitude` through the instance, its meters collected, then the host's
+        main-loop turn and the editor's wake-up. */
+    void Play(float amplitude)
+    {
+        std::vector<float*> ins, outs;
+        for (int32_t i = 0; i < cBuffer; ++i, ++mPhase)
+            for (auto& channel : mIns)
+                channel[static_cast<size_t>(i)] =
+                    amplitude * static_cast<float>(std::sin(2.0 * juce::MathConstants<double>::pi * 220.0 * mPhase / 48000.0));
+        for (auto& channel : mIns)
+            ins.push_back(channel.data());
+        for (auto& channel : mOuts)
+            outs.push_back(channel.data());
+        QVRHost::Processor& processor = *mHosted->GetProcessor();
+        processor.Process(ins.data(), outs.data(), cBuffer);
+        processor.CollectMeters();
+        mHosted->Idle();
+        mEditor->Wakeup();
+        std::this_thread::sleep_for(QVRHost::HostEditor::csWakeupPeriod);
+    }
+
+    static constexpr int32_t cBuffer = 1440; // one wake-up period at 48 kHz
+    std::vector<std::vector<float>> mIns, mOuts;
+    int64_t mPhase = 0;
+};
+
+TEST_P(MeterInWindow, SilenceLeavesTheBarEmptyAndALoudInputLightsItFromTheBottom)
+{
+    const juce::Rectangle<int> meter = Bounds(GetParam().meter);
+    ASSERT_FALSE(meter.isEmpty());
+    const Pixels opened = Read(meter);
+    ASSERT_FALSE(opened.empty());
+    // Silence: the bar stays as it opened (a wake-up or two of repaint is allowed for a busy display).
+    Pixels quiet;
+    for (int i = 0; i < 20; ++i)
+        Play(0.0f);
+    for (int i = 0; i < 20 && (quiet = Read(meter)) != opened; ++i)
+        Play(0.0f);
+    EXPECT_TRUE(quiet == opened) << "silence lit the bar";
+    Pixels loud;
+    for (int i = 0; i < 100 && (loud = Read(meter)) == opened; ++i)
+        Play(0.9f);
+    ASSERT_TRUE(loud != opened) << "a loud input did not move the meter";
+    // The rows the bar lit, top to bottom: a block that reaches the bottom.
+    const int width = meter.getWidth(), height = meter.getHeight();
+    std::vector<bool> changed(static_cast<size_t>(height), false);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (loud[static_cast<size_t>(y * width + x)] != opened[static_cast<size_t>(y * width + x)])
+                changed[static_cast<size_t>(y)] = true;
+    const auto first = std::find(changed.begin(), changed.end(), true) - changed.begin();
+    const auto last = height - 1 - (std::find(changed.rbegin(), changed.rend(), true) - changed.rbegin());
+    EXPECT_GE(last, height * 9 / 10) << "the bar does not grow from the bottom";
+    EXPECT_LT(first, last);
+}
+
+INSTANTIATE_TEST_SUITE_P(Meters, MeterInWindow, ::testing::ValuesIn(cMeterCases),
+                         [](const ::testing::TestParamInfo<MeterCase>& info) {
+                             return std::string(info.param.bundle) + "_" + info.param.meter;
+                         });
+} // namespace
