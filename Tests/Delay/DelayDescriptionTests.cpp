@@ -214,7 +214,7 @@ class Marrowbay : public QVRTest::RegisteredBundleTest
     void SetUp() override { Register(QVRTest::BundlePath("Marrowbay")); }
 };
 
-TEST_F(Marrowbay, TheEditorOpensInAWindowAndClosesAgain)
+TEST_F(Marrowbay, TheEditorOpensInWindowAndClosesAgain)
 {
     if (!QVRHost::IsXDisplayAvailable())
         GTEST_SKIP() << "no X display";

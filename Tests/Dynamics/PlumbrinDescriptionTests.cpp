@@ -151,7 +151,7 @@ TEST_F(Plumbrin, HasOneMonoComponentPerRateFamilyWithItsFieldsAndProcedures)
     }
 }
 
-TEST_F(Plumbrin, TheCreateProceduresMakeAParameterObjectAnEditorAndAnIconProvider)
+TEST_F(Plumbrin, TheCreateProceduresMakeAParameterObjectAnIconProviderAndAnEditorInWindow)
 {
     QVRHost::EffectInstance instance(Effect().CreateProc(0), &Effect().components[0]);
     ASSERT_EQ(instance.Open(), 0);

@@ -221,7 +221,7 @@ TEST_F(SkinEditorInWindow, HostMeterReadingsMoveTheBarAndItsAnimationSettles)
 
 // JUCE reports objects still alive when its layer shuts down; the test is registered to fail on those
 // reports, and ASan on any use after free.
-TEST_F(SkinEditorBundle, EditorsOpenAndCloseThreeTimesCleanly)
+TEST_F(SkinEditorBundle, EditorsOpenInWindowAndCloseThreeTimesCleanly)
 {
     const bool withWindow = QVRHost::IsXDisplayAvailable();
     for (int cycle = 0; cycle < 3; ++cycle)

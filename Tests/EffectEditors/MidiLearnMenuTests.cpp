@@ -407,7 +407,7 @@ TEST_F(MidiLearnMenu, ALearnedControllerDrivesTheKnobThroughTheHost)
 // The self-hiding edit text on the same view, bound through its manager to the feedback parameter.
 namespace
 {
-class HidingEditTextTest : public MidiLearnMenu
+class HidingEditTextInWindow : public MidiLearnMenu
 {
   protected:
     void SetUp() override
@@ -470,7 +470,7 @@ class HidingEditTextTest : public MidiLearnMenu
 };
 } // namespace
 
-TEST_F(HidingEditTextTest, AValueArrivingWhileTypingDropsTheTextAndHidesTheField)
+TEST_F(HidingEditTextInWindow, AValueArrivingWhileTypingDropsTheTextAndHidesTheField)
 {
     EXPECT_EQ(mView->countParameterViews(Omdrel::ID::cFeedback), 2); // the knob and the edit text
     ASSERT_NE(Type("123"), nullptr);
@@ -484,7 +484,7 @@ TEST_F(HidingEditTextTest, AValueArrivingWhileTypingDropsTheTextAndHidesTheField
     EXPECT_NEAR(normalized, 0.75, 1e-6); // what was typed is dropped
 }
 
-TEST_F(HidingEditTextTest, ReturnAppliesTheTextAndHidesAndEscapeOnlyHides)
+TEST_F(HidingEditTextInWindow, ReturnAppliesTheTextAndHidesAndEscapeOnlyHides)
 {
     juce::TextEditor* editor = Type("1.0");
     ASSERT_NE(editor, nullptr);
@@ -508,7 +508,7 @@ TEST_F(HidingEditTextTest, ReturnAppliesTheTextAndHidesAndEscapeOnlyHides)
     EXPECT_EQ(ValueText(), quarter);
 }
 
-TEST_F(HidingEditTextTest, ManagersRegisterTheViewTypeOnce)
+TEST_F(HidingEditTextInWindow, ManagersRegisterTheViewTypeOnce)
 {
     const int before = JEX_XML_ObjectList::size();
     HidingEditText_Mgr second;

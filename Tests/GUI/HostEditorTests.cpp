@@ -150,7 +150,7 @@ TEST_F(TestEditorInWindow, AScreenshotIsWrittenAsAPng)
 
 // JUCE reports objects still alive when the bundle unloads; the test is registered to fail on those
 // reports. Each cycle starts and shuts down the bundle's JUCE layer.
-TEST_F(TestEditorBundle, EditorsOpenAndCloseRepeatedlyAndLeaveNoObjectAlive)
+TEST_F(TestEditorBundle, EditorsOpenInWindowAndCloseRepeatedlyAndLeaveNoObjectAlive)
 {
     const bool withWindow = QVRHost::IsXDisplayAvailable();
     for (int cycle = 0; cycle < 3; ++cycle)
