@@ -14,11 +14,6 @@ namespace
 {
 using namespace SkinTest;
 
-/** View types the layouts use whose controls are still being built into the framework and the family editor
-    base. Each is skipped by the editors' reader until it is registered; once it is, drop it from here (the test
-    below says so). */
-const std::set<juce::String> cPendingViewTypes = {"Delay_Popup", "Modulation_Popup"};
-
 /** A four-character code as its text. */
 std::string FourCC(uint32_t id)
 {
@@ -94,6 +89,8 @@ class LayoutCheck
         const bool editTexts = bundle.controls != &NoNamedControls();
         if (editTexts)
             HidingEditText_Mgr manager;
+        Delay::Delay_Popup::Register();
+        Modulation::Modulation_Popup::Register();
         for (const juce::XmlElement* e : mAll)
         {
             if (!e->hasTagName("view"))
@@ -101,9 +98,7 @@ class LayoutCheck
             const juce::String type = JEX_Xml::getString(e, "type");
             const bool registered = JEX_XML_ObjectList::findObjectByName(type) != nullptr &&
                                     (editTexts || type != HidingEditText::cViewType);
-            EXPECT_TRUE(registered || cPendingViewTypes.count(type) != 0) << Where(e) << ": view type " << type;
-            EXPECT_FALSE(registered && cPendingViewTypes.count(type) != 0)
-                << type << " is registered now: take it off the pending list";
+            EXPECT_TRUE(registered) << Where(e) << ": view type " << type;
         }
     }
 
