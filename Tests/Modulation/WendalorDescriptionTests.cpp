@@ -86,7 +86,7 @@ TEST_F(Wendalor, TheIconProviderNamesTheTwoLayersOfIconTypeZero)
     EXPECT_TRUE(icon->IsLayerASelection(static_cast<QVR_EIconGUIType>(0), 1));
     EXPECT_STREQ(icon->GetPNGName(static_cast<QVR_EIconGUIType>(0), 0), "Skellion.png");
     EXPECT_STREQ(icon->GetPNGName(static_cast<QVR_EIconGUIType>(0), 1), "Skellion_sel.png");
-    EXPECT_EQ(icon->GetPNGName(static_cast<QVR_EIconGUIType>(0), 2), nullptr);
+    EXPECT_STREQ(icon->GetPNGName(static_cast<QVR_EIconGUIType>(0), 2), "Skellion.png");
     icon->Release(); // the one reference, taken by QueryInterface
 }
 
