@@ -2,86 +2,13 @@
 // own layout at the background's size, mono and stereo faces differ, editors open and close cleanly; and the tape-
 // loop echo end to end through the real pointer, on coordinates read from its layout; and one control of each
 // distortion pedal, the compressor and the wah dragged and redrawn the same way.
-#include "HostEditor.h"
-#include "QVRHost_EffectInstance.h"
-#include "QVRHost_ParameterAccess.h"
-#include "QVR_Results.h"
-#include "SkinnedBundles.h"
-#include "Skin_Layout.h"
-#include "XTestPointer.h"
-#include "XWindow.h"
+#include "EditorInWindow.h"
 
 #include <set>
-#include <thread>
 
 namespace
 {
 using namespace SkinTest;
-
-/** The bundle hosted in one configuration, with its editor in a window at (0, 0). */
-class HostedEditor
-{
-  public:
-    bool Open(const SkinnedBundle& bundle, std::pair<uint32_t, uint32_t> configuration, std::string& error)
-    {
-        mHosted = QVRHost::HostedEffect::Open(BundlePath(bundle.name), {}, error);
-        if (!mHosted)
-            return false;
-        const QVRHost::ComponentRecord* component = ComponentOf(mHosted->Effect(), configuration);
-        return component != nullptr && mHosted->OpenInstance(*component, 48000.0, 120.0, error);
-    }
-    bool OpenEditor(std::string& error)
-    {
-        mEditor = QVRHost::HostEditor::Create(mHosted->Effect().CreateProc(QVR_eProcPtr_EffectGUI),
-                                              *mHosted->Instance(), &error);
-        return mEditor && mEditor->InitializeResult() == QVR_SUCCESS && mEditor->OpenWindow(&error, 0, 0);
-    }
-    void Wake(int times)
-    {
-        for (int i = 0; i < times; ++i)
-        {
-            mEditor->Wakeup();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-    }
-    QVRHost::RgbImage Capture()
-    {
-        QVRHost::RgbImage image;
-        std::string error;
-        EXPECT_TRUE(mEditor->Capture(&image, &error)) << error;
-        return image;
-    }
-    void CloseEditor() { mEditor.reset(); }
-    /** Closes everything; the bundle's live objects before shutdown. */
-    int32_t Close()
-    {
-        mEditor.reset();
-        mHosted->CloseInstance();
-        QVRHost::Session& session = mHosted->GetSession();
-        const int32_t live = session.GetBundle().CanUnloadNow(session.Host().Unknown());
-        mHosted.reset();
-        return live;
-    }
-    QVRHost::HostEditor& Editor() { return *mEditor; }
-    QVRHost::EffectInstance& Instance() { return *mHosted->Instance(); }
-
-  private:
-    std::unique_ptr<QVRHost::HostedEffect> mHosted;
-    std::unique_ptr<QVRHost::HostEditor> mEditor;
-};
-
-/** The root layout's face: its size and its controls in window coordinates. */
-std::shared_ptr<const Ferrow::Skin::Face> FaceOf(const SkinnedBundle& bundle, const juce::String& file)
-{
-    Ferrow::Skin::Plan plan;
-    juce::String error;
-    const juce::File resources = juce::File(BundlePath(bundle.name)).getChildFile("Contents/Resources");
-    EXPECT_TRUE(Ferrow::Skin::ReadPlan(resources, {file}, plan, error)) << error;
-    for (const auto& job : plan.jobs)
-        if (job.painter == Ferrow::Skin::Painter::Panel)
-            return job.face;
-    return nullptr;
-}
 
 size_t Colours(const QVRHost::RgbImage& image)
 {
@@ -189,15 +116,7 @@ class MarrowbayInWindow : public ::testing::Test
         return value;
     }
     /** The knob's pixels as the window shows them. */
-    std::vector<uint32_t> Knob()
-    {
-        const QVRHost::RgbImage image = mHosted.Capture();
-        std::vector<uint32_t> pixels;
-        for (int y = mKnob.getY(); y < mKnob.getBottom(); ++y)
-            for (int x = mKnob.getX(); x < mKnob.getRight(); ++x)
-                pixels.push_back(image.At(x, y));
-        return pixels;
-    }
+    std::vector<uint32_t> Knob() { return PixelsIn(mHosted.Capture(), mKnob); }
     size_t Count(const std::string& call)
     {
         const auto& calls = mHosted.Instance().Host().Calls().Calls();
@@ -243,105 +162,8 @@ TEST_F(MarrowbayInWindow, AHostValueChangeRedrawsTheKnob)
 }
 } // namespace
 
-namespace
+namespace SkinTest
 {
-/** One control of a mono bundle's editor, driven through the real pointer: a vertical drag by `drag` pixels from
-    `grab` pixels below its top (its centre when 0) moves its parameter in the direction of `direction`; the host
-    setting `hostText` redraws it. */
-struct ControlCase
-{
-    const char* bundle;
-    const char* control;
-    const char* parameter;
-    int grab;
-    int drag;
-    int direction;
-    const char* hostText;
-};
-
-void PrintTo(const ControlCase& c, std::ostream* out)
-{
-    *out << c.bundle << " " << c.control;
-}
-
-const ControlCase cControlCases[] = {
-    {"Morvainster", "distKnob", "Driv", 0, -40, +1, "9.0"},
-    {"Grindelwick", "trebleKnob", "Treb", 0, -40, +1, "9.0"},
-    {"Kestrowell", "cutKnob", "Tone", 0, -40, +1, "9.0"},
-    {"Lumtane", "gainKnob", "Driv", 0, -40, +1, "9.0"},
-    {"Gorsewick", "volumeKnob", "Levl", 0, -40, +1, "9.0"},
-    {"Plumbrin", "Sustain", "Sust", 0, -40, +1, "9.0"},
-    // The pedal starts at 10 with its cap at the top: the cap is taken there and pulled down.
-    {"Yowlen", "pedal", "FlSw", 15, +60, -1, "2.0"},
-};
-
-class ControlInWindow : public ::testing::TestWithParam<ControlCase>
-{
-  protected:
-    void SetUp() override
-    {
-        const ControlCase& c = GetParam();
-        for (const SkinnedBundle& bundle : SkinnedBundles())
-            if (std::string(bundle.name) == c.bundle)
-                mBundle = bundle;
-        ASSERT_NE(mBundle.name, nullptr);
-        if (!juce::File(BundlePath(mBundle.name)).isDirectory())
-            GTEST_SKIP() << mBundle.name << " is not built";
-        if (!QVRHost::IsXDisplayAvailable() || !mPointer.Usable())
-            GTEST_SKIP() << "no X display with XTest";
-        std::string error;
-        ASSERT_TRUE(mHosted.Open(mBundle, {QVR_eStemFormat_Mono, QVR_eStemFormat_Mono}, error)) << error;
-        mOpen = true;
-        ASSERT_TRUE(mHosted.OpenEditor(error)) << error;
-        const auto face = FaceOf(mBundle, mBundle.layoutFile(QVR_eStemFormat_Mono, QVR_eStemFormat_Mono));
-        ASSERT_NE(face, nullptr);
-        for (const auto& control : face->controls)
-            if (control.id == c.control)
-                mControl = control.bounds;
-        ASSERT_FALSE(mControl.isEmpty()) << "no " << c.control << " in the layout";
-        mHosted.Wake(3);
-    }
-    void TearDown() override
-    {
-        if (mOpen)
-            EXPECT_EQ(mHosted.Close(), 0);
-    }
-
-    double Value()
-    {
-        double value = -1.0;
-        mHosted.Instance().Parameters()->GetParameterNormalizedValue(GetParam().parameter, &value);
-        return value;
-    }
-    /** Wakes the editor until the control's pixels differ from `before` (at most 50 wake-ups, for a busy
-        display); the pixels last seen. */
-    std::vector<uint32_t> RedrawnFrom(const std::vector<uint32_t>& before)
-    {
-        std::vector<uint32_t> now = Drawn();
-        for (int i = 0; i < 50 && now == before; ++i)
-        {
-            mHosted.Wake(1);
-            now = Drawn();
-        }
-        return now;
-    }
-    std::vector<uint32_t> Drawn()
-    {
-        const QVRHost::RgbImage image = mHosted.Capture();
-        std::vector<uint32_t> pixels;
-        for (int y = mControl.getY(); y < mControl.getBottom(); ++y)
-            for (int x = mControl.getX(); x < mControl.getRight(); ++x)
-                pixels.push_back(image.At(x, y));
-        return pixels;
-    }
-
-    SkinnedBundle mBundle{};
-    HostedEditor mHosted;
-    bool mOpen = false;
-    QVRTest::XTestPointer mPointer;
-    juce::Rectangle<int> mControl;
-};
-
 TEST_P(ControlInWindow, ADragMovesItsParameterByTheHostRoadAndRedrawsIt)
 {
     const ControlCase& c = GetParam();
@@ -373,8 +195,19 @@ TEST_P(ControlInWindow, AHostValueChangeRedrawsIt)
     EXPECT_NE(RedrawnFrom(drawn), drawn);
 }
 
-INSTANTIATE_TEST_SUITE_P(Controls, ControlInWindow, ::testing::ValuesIn(cControlCases),
-                         [](const ::testing::TestParamInfo<ControlCase>& info) {
-                             return std::string(info.param.bundle) + "_" + info.param.control;
-                         });
+namespace
+{
+const ControlCase cControlCases[] = {
+    {"Morvainster", "distKnob", "Driv", 0, -40, +1, "9.0"},
+    {"Grindelwick", "trebleKnob", "Treb", 0, -40, +1, "9.0"},
+    {"Kestrowell", "cutKnob", "Tone", 0, -40, +1, "9.0"},
+    {"Lumtane", "gainKnob", "Driv", 0, -40, +1, "9.0"},
+    {"Gorsewick", "volumeKnob", "Levl", 0, -40, +1, "9.0"},
+    {"Plumbrin", "Sustain", "Sust", 0, -40, +1, "9.0"},
+    // The pedal starts at 10 with its cap at the top: the cap is taken there and pulled down.
+    {"Yowlen", "pedal", "FlSw", 15, +60, -1, "2.0"},
+};
 } // namespace
+
+INSTANTIATE_TEST_SUITE_P(Controls, ControlInWindow, ::testing::ValuesIn(cControlCases), ControlCaseName);
+} // namespace SkinTest
