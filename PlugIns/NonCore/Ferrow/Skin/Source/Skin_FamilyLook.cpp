@@ -122,7 +122,18 @@ void Decorate(juce::Graphics& g, const Fonts& fonts, const Control& control)
         {
             const float angle = -cKnobSweep + 2.0f * cKnobSweep * static_cast<float>(i) / static_cast<float>(labels.size() - 1);
             const juce::Point<float> at = Polar(centre, half * 1.14f, angle);
-            Text(g, fonts, labels[i], {at.x - 14.0f, at.y - 6.0f, 28.0f, 12.0f}, 9.0f, false, cInk);
+            // The labels at the ends of the scale stand beside their end tick, inner edge clear of its tip, so a
+            // word ("DRY", "HORN") does not run into the tick the way a centred one would.
+            const float tipX = Polar(centre, half * 0.98f, angle).x;
+            constexpr float cEndLabelWidth = 44.0f, cEndLabelGap = 1.5f;
+            if (i == 0)
+                Text(g, fonts, labels[i], {tipX - cEndLabelGap - cEndLabelWidth, at.y - 6.0f, cEndLabelWidth, 12.0f},
+                     9.0f, false, cInk, juce::Justification::centredRight);
+            else if (i == labels.size() - 1)
+                Text(g, fonts, labels[i], {tipX + cEndLabelGap, at.y - 6.0f, cEndLabelWidth, 12.0f}, 9.0f, false, cInk,
+                     juce::Justification::centredLeft);
+            else
+                Text(g, fonts, labels[i], {at.x - 14.0f, at.y - 6.0f, 28.0f, 12.0f}, 9.0f, false, cInk);
         }
         if (caption.isNotEmpty())
             Text(g, fonts, caption, {box.getX() - 20.0f, box.getBottom() + 2.0f, box.getWidth() + 40.0f, 14.0f}, 11.0f,
