@@ -244,16 +244,20 @@ class SarnocSilenceIn : public ::testing::TestWithParam<SilenceCase>
 {
 };
 
-TEST_P(SarnocSilenceIn, GivesExactZerosOnceSettledUnlessTheNoiseIsOn)
+TEST_P(SarnocSilenceIn, StaysBelowMinus120dBFromTheStartAndOnceTheRepeatsDieUnlessTheNoiseIsOn)
 {
+    // The line's curve sits on its operating point: a constant after the line that the wet and feedback
+    // high-passes take away. A new instance starts on it, without a bump; what is left in silence is rounding
+    // far below hearing.
     const SilenceCase& c = GetParam();
     SSarnocValues v;
     v.mNoise = c.noise;
     v.mFeedback = 3.0f;
     v.mDelay = 0.05f;
     Delay delay(c.rate, v);
+    const Channels start = delay.Render(Silence(0.5, c.rate));
     delay.Render(Noise(Samples(0.1, c.rate), 2u, 0.3f));
-    delay.Render(Silence(2.5, c.rate)); // the repeats and the line's settling die away
+    delay.Render(Silence(2.5, c.rate)); // the repeats die away
     const Channels out = delay.Render(Silence(0.3, c.rate));
     if (c.noise)
     {
@@ -261,8 +265,10 @@ TEST_P(SarnocSilenceIn, GivesExactZerosOnceSettledUnlessTheNoiseIsOn)
     }
     else
     {
-        EXPECT_EQ(Peak(out.left), 0.0);
-        EXPECT_EQ(Peak(out.right), 0.0);
+        EXPECT_LT(Peak(start.left), 1e-6) << "a new instance starts on the operating point";
+        EXPECT_LT(Peak(start.right), 1e-6);
+        EXPECT_LT(Peak(out.left), 1e-6);
+        EXPECT_LT(Peak(out.right), 1e-6);
     }
 }
 

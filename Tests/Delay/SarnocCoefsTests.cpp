@@ -6,14 +6,18 @@
 #include "Sarnoc_Tapers.h"
 
 #include "LUT_SoftClippers.h"
+#include "SarnocReference.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <complex>
 #include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace
@@ -217,8 +221,10 @@ TEST_F(Records, TheDelayTimeSetsTheClockForOneBlockLessThanTheDelay)
     SSarnocCoefsDelayTime r = ComputeCoefsDelayTime(v, 48000.0f, 16, mLast);
     EXPECT_EQ(r.mStages, 4096);
     EXPECT_NEAR(r.mBaseClock, 4096.0 / 12464.0, 1e-6);
-    const double k = gSrnDelayToKnobSetting.Lookup(0.26);
-    const double clock = 4096.0 / 0.26 + gSrnLFOOffset.Lookup(k);
+    // 0.26 s lies between 0.234 s (knob 0.5) and 0.292 s (0.65); the clock offset at that knob between 1600
+    // (0.5) and 1450 (0.65) stages per second.
+    const double k = 0.5 + (0.26 - 0.234) * 0.15 / (0.292 - 0.234);
+    const double clock = 4096.0 / 0.26 + (1600.0 + (k - 0.5) * (1450.0 - 1600.0) / 0.15);
     EXPECT_NEAR(r.mClockDepth + r.mBaseClock, clock / 48000.0, 1e-6) << "X / rate";
     EXPECT_EQ(mLast.mLowPass1.mB0, r.mLowPass1.mB0);
     EXPECT_EQ(mLast.mOutputLowPass.mA1, r.mOutputLowPass.mA1);
@@ -264,5 +270,188 @@ TEST_F(Records, TheStateStartsFromTheLastValuesInTheWorkingOrder)
     // 10 ms and 100 ms to 90 %.
     EXPECT_NEAR(std::pow(state->mCompressor.mAttack, 441.0), 0.1, 1e-4);
     EXPECT_NEAR(std::pow(state->mCompressor.mRelease, 4410.0), 0.1, 1e-4);
+}
+
+// ------------------------------------------------------------------------------ the lists, typed as given
+
+struct TaperList
+{
+    const char* name;
+    const QVR_PotTaperTable* table;
+    const SarnocTest::Typed::Points* points;
+};
+
+void PrintTo(const TaperList& t, std::ostream* os)
+{
+    *os << t.name;
+}
+
+class SarnocTapers : public ::testing::TestWithParam<TaperList>
+{
+  protected:
+    void SetUp() override { FillSarnocTapers(); }
+};
+
+TEST_P(SarnocTapers, ReadEveryPointOfTheirListAndTheLineBetweenPoints)
+{
+    const TaperList& t = GetParam();
+    const SarnocTest::Typed::Points& points = *t.points;
+    for (std::size_t i = 0; i < points.size(); ++i)
+    {
+        const auto [key, value] = points[i];
+        EXPECT_DOUBLE_EQ(t.table->Lookup(key), value) << "at " << key;
+        if (i + 1 < points.size())
+        {
+            const auto [lowKey, lowValue] = points[i + 1];
+            EXPECT_NEAR(t.table->Lookup((key + lowKey) / 2.0), (value + lowValue) / 2.0, 1e-9 * std::fabs(value) + 1e-12)
+                << "between " << lowKey << " and " << key;
+        }
+    }
+    EXPECT_DOUBLE_EQ(t.table->Lookup(points.front().first + 1.0), points.front().second) << "held at the top";
+    EXPECT_DOUBLE_EQ(t.table->Lookup(points.back().first - 1.0), points.back().second) << "held at the bottom";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sarnoc, SarnocTapers,
+    ::testing::Values(TaperList{"Mix", &gSrnMixTaper, &SarnocTest::Typed::cMix},
+                      TaperList{"Feedback", &gSrnFeedbackTaper, &SarnocTest::Typed::cFeedback},
+                      TaperList{"FeedbackDip", &gSrnFeedbackDip, &SarnocTest::Typed::cFeedbackDip},
+                      TaperList{"LFO", &gSrnLFOTaper, &SarnocTest::Typed::cLfo},
+                      TaperList{"InLevel", &gSrnInLevelTaper, &SarnocTest::Typed::cInLevel},
+                      TaperList{"HPFGain", &gSrnHPFGain, &SarnocTest::Typed::cHpf},
+                      TaperList{"DistortGain", &gSrnDistortGain, &SarnocTest::Typed::cDistort},
+                      TaperList{"DlyOutGain", &gSrnDlyOutGain, &SarnocTest::Typed::cDlyOut},
+                      TaperList{"DelayToKnobSetting", &gSrnDelayToKnobSetting, &SarnocTest::Typed::cDelayToKnob},
+                      TaperList{"DlyOutScaler", &gSrnDlyOutScaler, &SarnocTest::Typed::cDlyOutScaler},
+                      TaperList{"LFOOffset", &gSrnLFOOffset, &SarnocTest::Typed::cLfoOffset},
+                      TaperList{"LFOSpread", &gSrnLFOSpread, &SarnocTest::Typed::cLfoSpread},
+                      TaperList{"LPFCutoff", &gSrnLPFCutoff, &SarnocTest::Typed::cLpfCutoff},
+                      TaperList{"LPFQ", &gSrnLPFQ, &SarnocTest::Typed::cLpfQ},
+                      TaperList{"BellDipGain", &gSrnBellDipGain, &SarnocTest::Typed::cBellDip},
+                      TaperList{"OutCutoff", &gSrnOutCutoff, &SarnocTest::Typed::cOutCutoff},
+                      TaperList{"LPFLeakGain", &gSrnLPFLeakGain, &SarnocTest::Typed::cLeakGain}),
+    [](const ::testing::TestParamInfo<TaperList>& info) { return std::string(info.param.name); });
+
+/** Gain of y = b0 x + b1 x1 - a1 y1 at f. */
+double FirstOrderGain(double b0, double b1, double a1, double f, double fs)
+{
+    const std::complex<double> z1 = std::polar(1.0, -2.0 * cPi * f / fs);
+    return std::abs((b0 + b1 * z1) / (1.0 + a1 * z1));
+}
+
+/** Gain of a section stored b0, b1, b2, a1, a2 at f. */
+double SectionGain(const float* c, double f, double fs)
+{
+    const std::complex<double> z1 = std::polar(1.0, -2.0 * cPi * f / fs);
+    const double b0 = c[0], b1 = c[1], b2 = c[2], a1 = c[3], a2 = c[4];
+    return std::abs((b0 + b1 * z1 + b2 * z1 * z1) / (1.0 + a1 * z1 + a2 * z1 * z1));
+}
+
+struct FixedSection
+{
+    const char* name;
+    SSarnocFirstOrder SSarnocState::*section;
+    double corner, lowGain, highGain;
+};
+
+void PrintTo(const FixedSection& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class SarnocFixedSections : public ::testing::TestWithParam<std::tuple<FixedSection, float>>
+{
+};
+
+TEST_P(SarnocFixedSections, SitAtTheirCornersWithTheirGains)
+{
+    const auto& [c, fs] = GetParam();
+    auto state = std::make_unique<SSarnocState>();
+    ResetSarnocState(*state, fs, fs <= 51000.0f ? 16 : fs <= 102000.0f ? 32 : 64, 1, 0, SSarnocLastCoefs{});
+    const SSarnocFirstOrder& s = (*state).*c.section;
+    EXPECT_NEAR(s.mA1, SarnocTest::Typed::E(c.corner, fs), 1e-7) << "the corner";
+    EXPECT_NEAR(FirstOrderGain(s.mB0, s.mB1, s.mA1, 0.0, fs), c.lowGain, 1e-5) << "at 0 Hz";
+    EXPECT_NEAR(FirstOrderGain(s.mB0, s.mB1, s.mA1, fs / 2.0, fs), c.highGain, 1e-5) << "at half the rate";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sarnoc, SarnocFixedSections,
+    ::testing::Combine(
+        ::testing::Values(FixedSection{"WetLowShelf500Hz", &SSarnocState::mLowShelf500, 500.0, 1.122, 1.0},
+                          FixedSection{"InputHighPass15Hz", &SSarnocState::mInputHighPass, 15.0, 0.0, 0.825},
+                          FixedSection{"WetHighPass8p5Hz", &SSarnocState::mOutputHighPass, 8.5, 0.0, 1.0},
+                          FixedSection{"FeedbackLowShelf65Hz", &SSarnocState::mLowShelf65, 65.0, 0.556, 1.0},
+                          FixedSection{"FeedbackHighPass15Hz", &SSarnocState::mFeedbackHighPass, 15.0, 0.0, 1.0}),
+        ::testing::Values(44100.0f, 96000.0f, 192000.0f)),
+    [](const ::testing::TestParamInfo<std::tuple<FixedSection, float>>& info)
+    {
+        return std::string(std::get<0>(info.param).name) + "_" +
+               std::to_string(static_cast<int>(std::get<1>(info.param))) + "Hz";
+    });
+
+TEST(SarnocState, TheOtherFixedPartsHoldTheirCornersTimesAndGains)
+{
+    for (float fs : {44100.0f, 96000.0f, 192000.0f})
+    {
+        auto state = std::make_unique<SSarnocState>();
+        const int32_t block = fs <= 51000.0f ? 16 : fs <= 102000.0f ? 32 : 64;
+        ResetSarnocState(*state, fs, block, 64 / block, 0, SSarnocLastCoefs{});
+        const SSarnocState& s = *state;
+        // The 400 Hz high-pass before the line's curve.
+        EXPECT_NEAR(s.mCurveA1, SarnocTest::Typed::E(400.0, fs), 1e-7) << fs;
+        EXPECT_NEAR(FirstOrderGain(s.mCurveB0, s.mCurveB1, s.mCurveA1, fs / 2.0, fs), 1.0, 1e-5) << fs;
+        // The feedback's 1920 Hz one-pole: p = exp(-2 pi 1920 / fs).
+        const double p = std::exp(-2.0 * cPi * 1920.0 / fs);
+        EXPECT_NEAR(s.mFeedbackLowPassGain, 1.0 - p, 1e-7) << fs;
+        EXPECT_NEAR(s.mFeedbackLowPassFeedback, -p, 1e-7) << fs;
+        // The feedback's fixed bell: -2.5 dB at 1500 Hz, flat far from it.
+        EXPECT_NEAR(20.0 * std::log10(SectionGain(s.mFixedBell.mWorking, 1500.0, fs)), -2.5, 1e-4) << fs;
+        EXPECT_NEAR(SectionGain(s.mFixedBell.mWorking, 0.0, fs), 1.0, 1e-4) << fs;
+        // Compander: 90 % of a step in 10 and 100 ms (compressor), 35 and 120 ms (expander).
+        const std::pair<float, double> times[] = {{s.mCompressor.mAttack, 10.0},
+                                                   {s.mCompressor.mRelease, 100.0},
+                                                   {s.mExpander.mAttack, 35.0},
+                                                   {s.mExpander.mRelease, 120.0}};
+        for (const auto& [coefficient, ms] : times)
+            EXPECT_NEAR(std::pow(static_cast<double>(coefficient), ms * 0.001 * fs), 0.1, 1e-4) << ms << " ms";
+        // Smoothing: 90 % in 40 ms of blocks; the gains and the bypass twice as fast.
+        const double c = 1.0 - s.mDivider.mCoef;
+        EXPECT_NEAR(std::pow(c, 0.04 * fs / block), 0.1, 1e-4) << fs;
+        EXPECT_NEAR(s.mBypassCoef, 2.0 * s.mDivider.mCoef, 1e-7);
+        EXPECT_EQ(s.mModeGainB, 0.92779505f) << "stereo mixes the trimmed input";
+        EXPECT_EQ(s.mModeGainA, 0.0f);
+        EXPECT_EQ(s.mNoise, 16073505u);
+    }
+}
+
+TEST_F(Records, TheirSectionsSitWhereTheDelayKnobPutsThem)
+{
+    // Delay 0.032 s: the knob at 0; Feedback 10; 48 kHz.
+    SSarnocValues v;
+    v.mDelay = 0.032f;
+    v.mFeedback = 10.0f;
+    constexpr double fs = 48000.0;
+    const SSarnocCoefsDelayTime r = ComputeCoefsDelayTime(v, 48000.0f, 16, mLast);
+    const SSarnocCoefsChorusNoise chorus = ComputeCoefsChorusNoise(v, 48000.0f, 16, mCount, mLast);
+    auto ordered = [](const SSarnocBiquadCoefs& c) { return std::vector<float>{c.mB0, c.mB1, c.mB2, c.mA1, c.mA2}; };
+    // A low-pass section gains Q at its corner: 3280 Hz with Q 0.93; the third 140 Hz higher.
+    EXPECT_NEAR(SectionGain(ordered(r.mLowPass1).data(), 3280.0, fs), 0.93, 1e-4);
+    EXPECT_NEAR(SectionGain(ordered(r.mLowPass2).data(), 3280.0, fs), 0.93, 1e-4);
+    EXPECT_NEAR(SectionGain(ordered(r.mLowPass3).data(), 3420.0, fs), 0.93, 1e-4);
+    EXPECT_NEAR(r.mOnePole.mA1, SarnocTest::Typed::E(3280.0, fs), 1e-7);
+    EXPECT_NEAR(r.mOutputLowPass.mA1, SarnocTest::Typed::E(4200.0, fs), 1e-7);
+    EXPECT_NEAR(FirstOrderGain(r.mOutputLowPass.mB0, r.mOutputLowPass.mB1, r.mOutputLowPass.mA1, 0.0, fs), 1.0, 1e-6);
+    EXPECT_NEAR(SectionGain(ordered(r.mBell1500).data(), 1500.0, fs), 1.0, 1e-5) << "0 dB at the knob's 0";
+    EXPECT_FLOAT_EQ(r.mLeakGain, 0.085f);
+    EXPECT_FLOAT_EQ(r.mLfoSpread, 0.1184474006f);
+    // The 600 Hz feedback bell at Feedback 10: -1.5 dB.
+    EXPECT_NEAR(20.0 * std::log10(SectionGain(ordered(chorus.mFeedbackBell).data(), 600.0, fs)), -1.5, 1e-4);
+
+    v.mDelay = 0.4f; // the knob past 1: -1.2 dB at 1500 Hz, low-pass 3780 Hz with Q 0.825, output 15 kHz
+    const SSarnocCoefsDelayTime top = ComputeCoefsDelayTime(v, 48000.0f, 16, mLast);
+    EXPECT_NEAR(20.0 * std::log10(SectionGain(ordered(top.mBell1500).data(), 1500.0, fs)), -1.2, 1e-4);
+    EXPECT_NEAR(SectionGain(ordered(top.mLowPass1).data(), 3780.0, fs), 0.825, 1e-4);
+    EXPECT_NEAR(top.mOutputLowPass.mA1, SarnocTest::Typed::E(15000.0, fs), 1e-7);
+    EXPECT_FLOAT_EQ(top.mLeakGain, 0.05f);
 }
 } // namespace

@@ -178,7 +178,6 @@ void SmoothParameters(SSarnoc_Alg_Context& c) noexcept
 
     s.mOutputGain = Flush(s.mOutputGain + (mix.mOutputGain - s.mOutputGain) * s.mOutputGainCoef);
     s.mOutputGainWorking = s.mOutputGain;
-    s.mCurveRest = Lookup(s.mDelayCurveLookup, s.mDelayCurve, cCurveBias * s.mWorkingInverseDrive);
 
     // The feedback bell is not smoothed: a new record (a new serial) replaces it whole.
     if (chorus.mSerial != s.mLastSerial)
@@ -190,6 +189,59 @@ void SmoothParameters(SSarnoc_Alg_Context& c) noexcept
     }
 }
 
+/** A second-order section at rest under a constant input x: y = x times its gain at 0 Hz. */
+float SettleBiquad(const float* c, float& s1, float& s2, float x) noexcept
+{
+    const double gain = (static_cast<double>(c[0]) + c[1] + c[2]) / (1.0 + c[3] + c[4]);
+    const auto y = static_cast<float>(gain * x);
+    s1 = y - c[0] * x;
+    s2 = c[2] * x - c[4] * y;
+    return y;
+}
+
+/** A first-order section (b0, b1, a1) at rest under a constant input x. */
+float SettleFirstOrder(float b0, float b1, float a1, float& x1, float& y1, float x) noexcept
+{
+    const auto y = static_cast<float>((static_cast<double>(b0) + b1) / (1.0 + a1) * x);
+    x1 = x;
+    y1 = y;
+    return y;
+}
+float Settle(SSarnocFirstOrder& f, float x) noexcept
+{
+    return SettleFirstOrder(f.mB0, f.mB1, f.mA1, f.mX1, f.mY1, x);
+}
+
+/**
+ * Silence through a line of empty cells still leaves the curve's value at its operating point after the line:
+ * a constant that the filters and the expander after the curve carry. On an instance's first block (after its
+ * coefficients have taken their first step) their memories are set where that constant leaves them, instead of
+ * at zero: the same arithmetic from a settled start, so a new instance starts without a bump.
+ */
+void SettleOnTheOperatingPoint(SSarnoc_Alg_Context& c) noexcept
+{
+    SSarnocState& s = *c.mState;
+    // The line's output is 0, its 400 Hz high-pass stays at 0: the curve is read at the operating point alone.
+    const float t = Lookup(s.mDelayCurveLookup, s.mDelayCurve, (0.0f + cCurveBias) * s.mWorkingInverseDrive);
+    const float lp2 = SettleBiquad(s.mLowPass2.mWorking, s.mLowPass2.mS1, s.mLowPass2.mS2, t);
+    const float e = SettleBiquad(s.mLowPass3.mWorking, s.mLowPass3.mS1, s.mLowPass3.mS2, lp2) +
+                    c.mCoefsDelayTime->mLeakGain * t;
+    s.mExpander.mEnvelope = Flush(std::fabs(e * cExpanderSense));
+    const float y = Lookup(s.mExpGainLookup, s.mExpGain, s.mExpander.mEnvelope) * e * s.mWorkingDelayOutputGain;
+
+    // The wet filters: the 8.5 Hz high-pass takes the constant away; the output low-pass sees 0.
+    Settle(s.mOutputHighPass, Settle(s.mLowShelf500, SettleBiquad(s.mBell1500.mWorking, s.mBell1500.mS1,
+                                                                   s.mBell1500.mS2, y)));
+    // The feedback filters: the 15 Hz high-pass takes the constant away; the feedback stays 0.
+    const auto v = static_cast<float>(static_cast<double>(s.mFeedbackLowPassGain) /
+                                      (1.0 + s.mFeedbackLowPassFeedback) * y);
+    s.mFeedbackLowPassY1 = v;
+    const float fixed = SettleBiquad(s.mFixedBell.mWorking, s.mFixedBell.mS1, s.mFixedBell.mS2, v);
+    const float fed = SettleBiquad(s.mFeedbackBell.mWorking, s.mFeedbackBell.mS1, s.mFeedbackBell.mS2, fixed);
+    Settle(s.mFeedbackHighPass, Settle(s.mLowShelf65, fed));
+    s.mSettled = 1;
+}
+
 /** Work done once at the start of every block, before its first sample. */
 template <int B> void BeginBlock(SSarnoc_Alg_Context& c) noexcept
 {
@@ -198,6 +250,8 @@ template <int B> void BeginBlock(SSarnoc_Alg_Context& c) noexcept
     s.mInputGainWorking = s.mInputGain;
 
     SmoothParameters(c);
+    if (s.mSettled == 0)
+        SettleOnTheOperatingPoint(c);
 
     // The clock LFO: its phase steps once per block, its value ramps to the table's value across the block.
     const SSarnocCoefsChorusNoise& chorus = *c.mCoefsChorus;
@@ -327,6 +381,11 @@ inline float IntoLine(SSarnocState& s, float clipped, int32_t position) noexcept
  * every stage it crosses takes the input interpolated at the moment of crossing; the output is read between
  * the two oldest cells. The position, the LFO and the last input stay in locals through the span (the ring's
  * cells are floats too, and writes to them would otherwise make every step reload them).
+ *
+ * The position wraps by one line length per sample: after the line shortens (16384 to 4096 stages) it walks
+ * down in steps of N within a few samples, and meanwhile the ring's mask already places it where it wraps to,
+ * so the line goes on where it was. Only a position that is no usable number (not finite, or beyond any line
+ * by far: a damaged clock) starts the line over.
  */
 void ClockLine(SSarnoc_Alg_Context& c, float* __restrict x, int32_t count) noexcept
 {
@@ -336,28 +395,36 @@ void ClockLine(SSarnoc_Alg_Context& c, float* __restrict x, int32_t count) noexc
     const int32_t stages = time.mStages == cSarnocExpandedStages ? cSarnocExpandedStages : cSarnocStages;
     const int32_t mask = stages - 1;
     const auto n = static_cast<float>(stages);
+    constexpr float cPositionLimit = 16777216.0f; // 2^24 stages: beyond it a position is no usable number
     float* __restrict ring = c.mRing;
     const float spread = time.mLfoSpread, clockDepth = time.mClockDepth, baseClock = time.mBaseClock;
     const float depth = c.mCoefsChorus->mLfoDepth, lfoStep = s.mCursor.mLfoStep;
 
     float p = s.mWritePosition, lfo = s.mLfoValue, previous = s.mLineInput[0];
+    if (!(std::fabs(p) < cPositionLimit))
+        p = 0.0f;
     for (int32_t i = 0; i < count; ++i)
     {
         const float input = x[i];
         const float increment = (spread * lfo + clockDepth) * depth + baseClock;
         const auto before = static_cast<int32_t>(p);
         p += increment;
-        const auto after = static_cast<int32_t>(p);
-        if (after > before && increment > 0.0f && p < 2.0f * n)
+        if (std::fabs(p) < cPositionLimit)
         {
-            const float inverse = 1.0f / increment;
-            for (int32_t b = before + 1; b <= after; ++b)
-                ring[(b - 1) & mask] = previous + (1.0f - (p - static_cast<float>(b)) * inverse) * (input - previous);
+            const auto after = static_cast<int32_t>(p);
+            if (after > before) // so the increment is above 0
+            {
+                // A clock past a whole line in one sample: only the last N stages it crosses remain.
+                const int32_t first = after - before > stages ? after - stages + 1 : before + 1;
+                const float inverse = 1.0f / increment;
+                for (int32_t b = first; b <= after; ++b)
+                    ring[(b - 1) & mask] = previous + (1.0f - (p - static_cast<float>(b)) * inverse) * (input - previous);
+            }
+            if (p >= n)
+                p -= n;
         }
-        if (p >= n)
-            p -= n;
-        if (!(p >= 0.0f && p < n))
-            p = 0.0f; // a damaged record: start the line over rather than leave the ring
+        else
+            p = 0.0f; // a damaged clock: start the line over rather than leave the ring
         previous = input;
         lfo += lfoStep;
 
@@ -382,11 +449,9 @@ inline float Reconstruct(SSarnoc_Alg_Context& c, float line) noexcept
     s.mCurveX1 = u;
     s.mCurveY1 = z;
     // The signal sits on the curve's operating point (the bias); the bias and the driven signal together are
-    // brought back by 1/drive, undoing the drive applied above. The curve's value at the operating point is
-    // taken off: the asymmetry stays, the constant does not (it would hold the expander open in silence and
-    // keep a rounding noise circulating for good).
-    const float t =
-        Lookup(s.mDelayCurveLookup, s.mDelayCurve, (z + cCurveBias) * s.mWorkingInverseDrive) - s.mCurveRest;
+    // brought back by 1/drive, undoing the drive applied above. The curve's value at the operating point stays
+    // in: a constant that holds the expander partly open and so sets where it works.
+    const float t = Lookup(s.mDelayCurveLookup, s.mDelayCurve, (z + cCurveBias) * s.mWorkingInverseDrive);
     return Run(s.mLowPass3, Run(s.mLowPass2, t)) + c.mCoefsDelayTime->mLeakGain * t;
 }
 

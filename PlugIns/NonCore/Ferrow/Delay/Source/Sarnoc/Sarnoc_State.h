@@ -113,9 +113,9 @@ struct SSarnocState
         mWorkingFeedbackGain, mWorkingWet, mWorkingInputDry, mWorkingClippedDry;
     float mSoftClipOut;      ///< the input stage's last output
     float mLfoValue;
-    float mWritePosition;    ///< stages, 0 <= p < N
+    float mWritePosition;    ///< stages, 0 <= p < N (up to 4 N for a few samples after the line shortens)
     float mCurveX1, mCurveY1, mCurveA1, mCurveB0, mCurveB1; ///< 400 Hz high-pass before the line's curve
-    float mCurveRest;        ///< the curve's value at its operating point (silence), for this block
+    int32_t mSettled;        ///< 0 until the first block has set the memories after the line's curve
     float mBypass, mBypassCoef, mRampEnd;
     float mInputGain, mInputGainCoef, mInputGainWorking;
     float mOutputGain, mOutputGainCoef, mOutputGainWorking;
