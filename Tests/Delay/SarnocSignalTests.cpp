@@ -51,7 +51,7 @@ SSarnocValues Busy()
 /** Changes made while the signal runs; together they move every parameter at least once. */
 std::vector<std::function<void(SSarnocValues&)>> Changes()
 {
-    return {[](SSarnocValues& v) { v.mMix = 9.0f, v.mFeedback = 9.2f, v.mDelay = 0.04f; },
+    return {[](SSarnocValues& v) { v.mMix = 9.0f, v.mFeedback = 9.2f, v.mDelay = 0.2f; },
             [](SSarnocValues& v) { v.mInputLevel = 2.0f, v.mInputTrim = 0.5f, v.mOutputTrim = 1.3f; },
             [](SSarnocValues& v) { v.mLineLevel = true, v.mDepth = 2.0f, v.mVibrato = false; },
             [](SSarnocValues& v) { v.mExpanded = true, v.mDelay *= 4.0f, v.mNoise = false; },
@@ -300,13 +300,12 @@ INSTANTIATE_TEST_SUITE_P(Sarnoc, SarnocRepeats,
 
 TEST(SarnocExpandedDelay, SwitchingItOffDoesNotClickWhereverTheLineStands)
 {
-    // Switched off, the line keeps a quarter of its stages and the write position wraps by that many: the
-    // sound read on jumps by whole quarters of the expanded line. A tone whose period divides a quarter of
-    // the expanded line (4096 stages of (4 d fs - B) / 16384 samples each) goes on without a seam; anything
-    // else the read might jump to would leave a step in it.
+    // Switched off, the line keeps a quarter of its stages and the write position wraps by that many: the line
+    // plays on from where it stood, the sound read on jumping by whole quarters of the expanded line, each
+    // about the delay (0.26 s, 13 periods of a 50 Hz tone). A 50 Hz tone goes on all but seamless; a jump to
+    // any other point of the line leaves a step in it.
     constexpr float fs = 48000.0f;
-    constexpr double quarter = (1.04 * 48000.0 - 16.0) / 4.0; // 12476 samples
-    const double f = 260.0 * fs / quarter;                     // about 1000.3 Hz
+    constexpr double f = 50.0;
     SSarnocValues v = WetOnly();
     v.mFeedback = 0.0f;
     v.mExpanded = true;
@@ -318,7 +317,8 @@ TEST(SarnocExpandedDelay, SwitchingItOffDoesNotClickWhereverTheLineStands)
             step = std::max(step, std::fabs(static_cast<double>(x[i]) - x[i - 1]));
         return step;
     };
-    const std::size_t filled = Samples(1.2, fs) / 16 * 16, spacing = Samples(1.04 / 16.0, fs) / 16 * 16;
+    // Switch points a sixteenth of the line apart, give or take a few blocks.
+    const std::size_t filled = Samples(1.2, fs) / 16 * 16, spacing = Samples(1.04 / 16.0, fs) / 16 * 16 + 7 * 16;
     for (int k = 0; k < 16; ++k)
     {
         Delay delay(fs, v);
