@@ -8,7 +8,8 @@
 // It keeps the model's recorded departures from the plain arithmetic: the 400 Hz high-pass before the line's
 // curve is flushed like every recursion, trimmed input is held within +-1e6, the memories after the curve start
 // where the curve's operating point leaves them (see Settle), and a write position that is no usable number
-// starts the line over.
+// starts the line over. A written stage's value takes the clock increment's reciprocal times the distance past the
+// stage, as the process function computes it (the same quotient up to its rounding, which the loop would grow).
 #include "Sarnoc_CoefsCompute.h" // SSarnocValues: the parameters' plain values
 #include "Sarnoc_Tables.h"
 
