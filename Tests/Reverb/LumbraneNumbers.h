@@ -60,7 +60,7 @@ inline constexpr Room cRooms[25] = {
 inline constexpr int32_t cBases[24] = {0,     496,   928,    1728,   2384,   2480,   2592,   2800,
                                        3008,  3840,  4672,   37184,  78320,  79696,  80944,  87680,
                                        96656, 99904, 102320, 110416, 117088, 120112, 69696,  73824};
-inline constexpr int32_t cRooms_[24] = {496,  432,  800,  656,  96,   112,  208,  208,  832,  832,  32512, 32512,
+inline constexpr int32_t cLineRooms[24] = {496,  432,  800,  656,  96,   112,  208,  208,  832,  832,  32512, 32512,
                                         1376, 1248, 6736, 8976, 3248, 2416, 8096, 6672, 3024, 4530, 4128,  4496};
 /** Gather entry k: the packet word holding its length, and the line it reads. */
 inline constexpr int32_t cGatherWords[68] = {4,  5,  7,  8,  10, 11, 13, 14, 16, 17, 72,  73,  74,  75,  76, 77, 78,

@@ -134,6 +134,37 @@ TEST(LumbraneNumbers, TheInputMatrixOfEachChannelConfiguration)
         }
 }
 
+// The delay lines' bases and rooms, and the line and length word of every gather entry, entry by entry; and
+// every tap the rooms' packets hold stays between 32 and its line's room.
+TEST(LumbraneNumbers, TheLinesAndTheGatherTable)
+{
+    for (int line = 0; line < 24; ++line)
+    {
+        EXPECT_EQ(Reverb::cLumbraneLineBases[line], LumbraneNumbers::cBases[line]) << "line " << line;
+        EXPECT_EQ(Reverb::cLumbraneLineRooms[line], LumbraneNumbers::cLineRooms[line]) << "line " << line;
+    }
+    for (int e = 0; e < 68; ++e)
+    {
+        EXPECT_EQ(Reverb::cLumbraneGatherWords[e], LumbraneNumbers::cGatherWords[e]) << "entry " << e;
+        EXPECT_EQ(Reverb::cLumbraneGatherLines[e], LumbraneNumbers::cGatherLines[e]) << "entry " << e;
+    }
+    for (int type = 0; type < 25; ++type)
+        for (float preDelay : {0.0f, 200.0f})
+        {
+            LumbraneNumbers::Knobs knobs;
+            knobs.type = type;
+            knobs.preDelayMs = preDelay;
+            const LumbraneNumbers::Words k = LumbraneNumbers::Packet(knobs);
+            for (int e = 0; e < 68; ++e)
+            {
+                const int32_t length = k.I(LumbraneNumbers::cGatherWords[e]);
+                EXPECT_GE(length, 32) << LumbraneNumbers::cRooms[type].name << " entry " << e;
+                EXPECT_LE(length, LumbraneNumbers::cLineRooms[LumbraneNumbers::cGatherLines[e]])
+                    << LumbraneNumbers::cRooms[type].name << " entry " << e;
+            }
+        }
+}
+
 // The converters the reset loads at 88.2..192 kHz: decimation h as it stands, interpolation 2 h12..h23 then
 // 2 h0..h11; decimation c as it stands, interpolation entry 6j + a = 4 c(6(3 - j) + a).
 TEST(LumbraneNumbers, TheResetLoadsTheConvertersOfTheRate)
