@@ -288,28 +288,25 @@ TEST_P(AtEachRateFamily, TheProcessFunctionMatchesThePlainStepByStepModel)
 
     for (std::size_t hostBuffer : {512u, 16u, 7u})
     {
-        Compressor compressor(rate, steps[0]), model(rate, steps[0]);
+        Compressor compressor(rate, steps[0]);
+        auto model = std::make_unique<Reference::Model>(rate, steps[0]);
         float modelMeters[Dorrick::kNumMeters] = {};
         std::vector<float> out, expected(in.size());
         for (std::size_t part = 0; part < steps.size(); ++part)
         {
             compressor.Set(steps[part]);
-            model.Set(steps[part]);
+            model->Set(steps[part]);
             const std::vector<float> segment(in.begin() + static_cast<std::ptrdiff_t>(part * 2048),
                                              in.begin() + static_cast<std::ptrdiff_t>((part + 1) * 2048));
             const std::vector<float> rendered = compressor.Render(segment, hostBuffer);
             out.insert(out.end(), rendered.begin(), rendered.end());
             for (std::size_t k = 0; k < 2048; k += 16)
-                Reference::ProcessBlock(model.Sustain(), model.Filters(), model.Gain(), model.Bypass(),
-                                        model.UpDownBlock(), model.StateBlock(), segment.data() + k,
-                                        expected.data() + part * 2048 + k, modelMeters);
+                model->Block(segment.data() + k, expected.data() + part * 2048 + k, modelMeters);
         }
         EXPECT_LT(MaxDifference(out, expected), 1e-6) << hostBuffer;
         EXPECT_GT(Peak(out), 0.1);
-        EXPECT_EQ(compressor.mMeters[Dorrick::kMeterInputLeft], modelMeters[Dorrick::kMeterInputLeft]);
-        EXPECT_EQ(compressor.mMeters[Dorrick::kMeterOutputLeft], modelMeters[Dorrick::kMeterOutputLeft]);
-        EXPECT_EQ(compressor.mMeters[Dorrick::kMeterGainReduction],
-                  modelMeters[Dorrick::kMeterGainReduction]);
+        for (int meter : {Dorrick::kMeterInputLeft, Dorrick::kMeterOutputLeft, Dorrick::kMeterGainReduction})
+            EXPECT_NEAR(compressor.mMeters[meter], modelMeters[meter], 1e-6) << "meter " << meter;
     }
 }
 

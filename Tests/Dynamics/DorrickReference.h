@@ -1,7 +1,10 @@
 #pragma once
 // The compressor written plainly, one block of 16 samples at a time and one stage after another in the order
 // of the signal path, for comparison with the process function (which interleaves the stages of consecutive
-// blocks). It keeps its own running ramps in the state block it is given.
+// blocks). It keeps its own running ramps in the state block it is given. Model runs it on packets, state and
+// OTA stage set up from the numbers in DorrickNumbers.h.
+#include "DorrickNumbers.h"
+#include "DorrickRig.h"
 #include "Dorrick_AlgContext.h"
 
 #include "QVR_Finite.h"
@@ -31,17 +34,18 @@ inline void FirstOrder(float* x, int n, const SDorrickFirstOrder& f, float& y1, 
 }
 
 /** Shelf and OTA curve over n samples in place (exact silence stays exact). */
-inline void ShelfAndCurve(float* x, int n, SDorrickState& s, const SDorrickFilters& f)
+inline void ShelfAndCurve(float* x, int n, SDorrickState& s, const SDorrickFilters& f,
+                          const DorrickNumbers::OtaStage& ota)
 {
     FirstOrder(x, n, f.mShelf, s.mShelfY1, s.mShelfX1);
     for (int k = 0; k < n; ++k)
-        x[k] = x[k] == 0.0f ? 0.0f : s.mOTALookup.Lookup(s.mOTATable, x[k]);
+        x[k] = x[k] == 0.0f ? 0.0f : ota(x[k]);
 }
 
 /** One block of 16 samples; meters in the order 'mtLO', 'mtLI', 'mtRO', 'mtRI', 'Cmp0'. */
 inline void ProcessBlock(const SDorrickSustain& sustain, const SDorrickFilters& f, const SDorrickGain& gain,
-                         int32_t bypass, SDorrickUpDownState& ud, SDorrickState& s, const float* in,
-                         float* out, float* meters)
+                         int32_t bypass, SDorrickUpDownState& ud, SDorrickState& s,
+                         const DorrickNumbers::OtaStage& ota, const float* in, float* out, float* meters)
 {
     constexpr int B = cBlockLength;
     const float c = s.mLevel.mCoef;
@@ -67,20 +71,20 @@ inline void ProcessBlock(const SDorrickSustain& sustain, const SDorrickFilters& 
     if (f.mOversampling == 4)
     {
         ud.m4x.mUpState.ProcessUp(t, over, &ud.m4x.mUpCoefs);
-        ShelfAndCurve(over, 4 * B, s, f);
+        ShelfAndCurve(over, 4 * B, s, f, ota);
         ud.m4x.mDownState.ProcessDown(over, o, &ud.m4x.mDownCoefs);
     }
     else if (f.mOversampling == 2)
     {
         ud.m2x.mUpState.ProcessUp(t, over, &ud.m2x.mUpCoefs);
-        ShelfAndCurve(over, 2 * B, s, f);
+        ShelfAndCurve(over, 2 * B, s, f, ota);
         ud.m2x.mDownState.ProcessDown(over, o, &ud.m2x.mDownCoefs);
     }
     else
     {
         for (int k = 0; k < B; ++k)
             o[k] = t[k];
-        ShelfAndCurve(o, B, s, f);
+        ShelfAndCurve(o, B, s, f, ota);
     }
     // f. gain cell and detector
     float minGain = 1.0f;
@@ -122,4 +126,38 @@ inline void ProcessBlock(const SDorrickSustain& sustain, const SDorrickFilters& 
     }
     s.mDryRampEnd = s.mDry + 16.0f * r;
 }
+
+/** The reference with its own packets, state, samplers and OTA stage, all from the written-out numbers. */
+class Model
+{
+  public:
+    Model(float fs, const DorrickTest::Settings& settings) : mRate(fs)
+    {
+        Set(settings);
+        mFilters = DorrickNumbers::Filters(fs);
+        DorrickNumbers::ResetState(mState, fs, mSustain.mOTAGain, mGain);
+        DorrickNumbers::ResetUpDown(mUpDown, fs);
+    }
+    void Set(const DorrickTest::Settings& settings)
+    {
+        mSustain = DorrickNumbers::Sustain(settings.sustain, mRate);
+        const auto& g = settings.gain;
+        mGain = DorrickNumbers::Gain(g.mLevel, g.mInputTrim, g.mOutputTrim, g.mMix, g.mLine);
+        mBypass = settings.bypass ? 1 : 0;
+    }
+    void Block(const float* in, float* out, float* meters)
+    {
+        ProcessBlock(mSustain, mFilters, mGain, mBypass, mUpDown, mState, mOta, in, out, meters);
+    }
+
+  private:
+    float mRate;
+    SDorrickSustain mSustain{};
+    SDorrickGain mGain{};
+    SDorrickFilters mFilters{};
+    int32_t mBypass = 0;
+    SDorrickState mState{};
+    SDorrickUpDownState mUpDown{};
+    DorrickNumbers::OtaStage mOta;
+};
 } // namespace DorrickTest::Reference

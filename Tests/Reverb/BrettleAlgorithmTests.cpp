@@ -235,8 +235,13 @@ TEST(SpringChirp, TheUpperBandOfAnEchoArrivesLaterThanItsLowerBand)
     const std::size_t echo = 1365, window = 600;
     const double low = ArrivalTime(Band(out, 1000.0, 1.41, rate), echo, window);
     const double high = ArrivalTime(Band(out, 3750.0, 2.5, rate), echo, window);
-    const double expected = GroupDelay(Reverb::cDiffusionA1Coefs48k, 3750.0, rate) -
-                            GroupDelay(Reverb::cDiffusionA1Coefs48k, 1000.0, rate);
+    Reverb::SBrettleChainTable a1{};
+    for (int k = 0; k < 20; ++k)
+    {
+        const BrettleNumbers::Section q = BrettleNumbers::Dispersion(0, k, true);
+        a1[k] = {q.b0, q.b1, q.b2, q.A1, q.A2};
+    }
+    const double expected = GroupDelay(a1, 3750.0, rate) - GroupDelay(a1, 1000.0, rate);
     ASSERT_GT(expected, 20.0);
     EXPECT_GT(high - low, 0.5 * expected);
     EXPECT_LT(high - low, 1.5 * expected);
@@ -373,7 +378,7 @@ TEST_P(SpringAgainstThePlainModel, TheProcessFunctionMatchesItTo1e6)
 {
     const auto [rate, buffer] = GetParam();
     Rig rig(rate, {7.0f, 3.0f, 6.0f});
-    BrettleTest::Reference reference(rig.State());
+    BrettleTest::Reference reference(rate, 7.0f, 3.0f, 6.0f);
     const std::size_t n = 16 * 1500;
     const std::vector<float> in = TestSignals::Noise(n, 12u, 0.5f);
     std::vector<float> out;
@@ -386,12 +391,14 @@ TEST_P(SpringAgainstThePlainModel, TheProcessFunctionMatchesItTo1e6)
         out.insert(out.end(), part.begin(), part.end());
     }
     double worst = 0.0;
-    for (std::size_t b = 0; b < n / 16; ++b)
+    const std::size_t block = static_cast<std::size_t>(reference.Block());
+    for (std::size_t b = 0; b < n / block; ++b)
     {
-        float expected[16];
-        reference.Block(rig.Coefs(), &in[16 * b], expected, 16 * b >= bypassFrom && 16 * b < bypassTo ? 1 : 0);
-        for (int j = 0; j < 16; ++j)
-            worst = std::max(worst, std::fabs(double(expected[j]) - out[16 * b + j]));
+        float expected[64];
+        const std::size_t at = block * b;
+        reference.Process(&in[at], expected, at >= bypassFrom && at < bypassTo ? 1 : 0);
+        for (std::size_t j = 0; j < block; ++j)
+            worst = std::max(worst, std::fabs(double(expected[j]) - out[at + j]));
     }
     EXPECT_LT(worst, 1e-6);
     EXPECT_GT(TestSignals::Rms(View(out).Part(n - 4800, 4800)), 0.01);
@@ -399,5 +406,9 @@ TEST_P(SpringAgainstThePlainModel, TheProcessFunctionMatchesItTo1e6)
 
 INSTANTIATE_TEST_SUITE_P(Rates, SpringAgainstThePlainModel,
                          ::testing::Values(std::make_pair(48000.0f, std::size_t{7}),
-                                           std::make_pair(44100.0f, std::size_t{512})));
+                                           std::make_pair(44100.0f, std::size_t{512}),
+                                           std::make_pair(88200.0f, std::size_t{512}),
+                                           std::make_pair(96000.0f, std::size_t{7}),
+                                           std::make_pair(176400.0f, std::size_t{512}),
+                                           std::make_pair(192000.0f, std::size_t{100})));
 } // namespace

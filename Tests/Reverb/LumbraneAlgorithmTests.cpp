@@ -1,6 +1,7 @@
 // The multi-type reverb's process functions, judged by what they do to signals: the DMA protocol's timing,
 // the plain step-by-step model, host buffers and DMA timing, mix, bypass, channel layouts, pre-delay, decay
 // per room type, tone, stereo spread and the rate families.
+#include "LumbraneNumbers.h"
 #include "LumbraneReference.h"
 #include "LumbraneRig.h"
 
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
 #include <string>
 #include <vector>
 
@@ -138,6 +140,7 @@ TEST(LumbraneBlocks, TheFirstBlockReadsAnEmptyGatherBufferWhateverTheFifoHolds)
 
 struct ReferenceCase
 {
+    float rate;
     int type;
     int mode;
     std::size_t buffer;
@@ -147,11 +150,18 @@ class AgainstThePlainModel : public ::testing::TestWithParam<ReferenceCase>
 {
 };
 
+// The reference runs on the packet worked out from the written-out numbers (LumbraneNumbers.h), the
+// process function on the parameter code's packet for the same knobs.
 TEST_P(AgainstThePlainModel, TheProcessFunctionMatchesItTo1e6)
 {
     const ReferenceCase& c = GetParam();
-    Rig rig(48000.0f, Controls(c.type, 6.0f, 7.0f, 3.0f, 20.0f), c.mode);
-    LumbraneTest::Reference reference(rig.Coefs().mWet, rig.Coefs().mDry);
+    Rig rig(c.rate, Controls(c.type, 6.0f, 7.0f, 3.0f, 20.0f), c.mode);
+    LumbraneNumbers::Knobs knobs;
+    knobs.type = c.type, knobs.decay = 7.0f, knobs.tone = 3.0f, knobs.mix = 6.0f, knobs.preDelayMs = 20.0f;
+    knobs.stemMode = c.mode;
+    const LumbraneNumbers::Words words = LumbraneNumbers::Packet(knobs);
+    const Reverb::SLumbraneCoefs packet = words.Coefs();
+    LumbraneTest::Reference reference(c.rate, words.F(298), words.F(299));
     const std::size_t n = 24000;
     const std::vector<float> left = TestSignals::Noise(n, 3u, 0.5f), right = TestSignals::Noise(n, 4u, 0.5f);
 
@@ -169,13 +179,13 @@ TEST_P(AgainstThePlainModel, TheProcessFunctionMatchesItTo1e6)
     }
 
     double worst = 0.0;
-    for (std::size_t b = 0; b < n / 16; ++b)
+    const std::size_t block = static_cast<std::size_t>(reference.Block());
+    for (std::size_t b = 0; b < n / block; ++b)
     {
-        const std::size_t at = 16 * b;
-        float l[16], r[16];
-        reference.Block(rig.Coefs(), &left[at], &right[at], l, r, at >= bypassFrom && at < bypassTo ? 1 : 0,
-                        c.mode);
-        for (int i = 0; i < 16; ++i)
+        const std::size_t at = block * b;
+        float l[64], r[64];
+        reference.Process(packet, &left[at], &right[at], l, r, at >= bypassFrom && at < bypassTo ? 1 : 0, c.mode);
+        for (std::size_t i = 0; i < block; ++i)
         {
             worst = std::max(worst, std::fabs(double(l[i]) - out.left[at + i]));
             if (c.mode != Reverb::eLumbraneMono)
@@ -186,10 +196,14 @@ TEST_P(AgainstThePlainModel, TheProcessFunctionMatchesItTo1e6)
     EXPECT_GT(TestSignals::Rms(View(out.left).Part(16000, 4000)), 0.01);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lumbrane, AgainstThePlainModel,
-                         ::testing::Values(ReferenceCase{cMediumRoom, 0, 7}, ReferenceCase{cCathedral, 0, 512},
-                                           ReferenceCase{1, 1, 1}, ReferenceCase{cLargePlate, 2, 100},
-                                           ReferenceCase{5, 0, 33}));
+INSTANTIATE_TEST_SUITE_P(
+    Lumbrane, AgainstThePlainModel,
+    ::testing::Values(ReferenceCase{48000.0f, cMediumRoom, 0, 7}, ReferenceCase{48000.0f, cCathedral, 0, 512},
+                      ReferenceCase{44100.0f, 1, 1, 1}, ReferenceCase{48000.0f, cLargePlate, 2, 100},
+                      ReferenceCase{44100.0f, 5, 0, 33}, ReferenceCase{96000.0f, cRichHall, 0, 7},
+                      ReferenceCase{88200.0f, cEchoRoom, 2, 512}, ReferenceCase{96000.0f, 9, 1, 100},
+                      ReferenceCase{192000.0f, cConcertHall, 0, 512}, ReferenceCase{176400.0f, 23, 2, 7},
+                      ReferenceCase{192000.0f, cCanyon, 1, 33}));
 
 // ---- Host buffers and DMA timing ------------------------------------------------------------------------
 
@@ -254,6 +268,53 @@ INSTANTIATE_TEST_SUITE_P(Lumbrane, MixZero,
                          ::testing::Values(std::make_pair(44100.0f, 0), std::make_pair(48000.0f, 0),
                                            std::make_pair(48000.0f, 1), std::make_pair(44100.0f, 2),
                                            std::make_pair(48000.0f, 2)));
+
+// An absolute level: at Mix 0 (dry 1, wet 0) the core passes its input through the input matrix (k0 + k2 = 1)
+// and, at 88.2..192 kHz, through the rate converters. A 1 kHz sine comes out at 0 dB at 48 kHz and at the
+// converters' gain worked out from h0..h23 and c0..c23 above that: |D(w)| |U(w)| / M, D and U the
+// decimator's and the interpolator's responses at the host rate.
+TEST(LumbraneLevels, MixZeroPassesA1kHzSineAtTheConvertersWorkedOutGain)
+{
+    for (float rate : {48000.0f, 96000.0f, 192000.0f})
+    {
+        const int m = rate <= 51000.0f ? 1 : rate <= 102000.0f ? 2 : 4;
+        const std::size_t n = static_cast<std::size_t>(rate / 2), window = static_cast<std::size_t>(rate / 10);
+        const double f = TestSignals::BinFrequency(1000.0, window, rate);
+        const double w = 2.0 * TestSignals::cPi * f / rate;
+        std::complex<double> down = 0.0, up = 0.0;
+        if (m == 1)
+            down = 1.0, up = 1.0;
+        for (int a = 0; m == 2 && a < 12; ++a)
+        {
+            down += double(ReverbNumbers::cH[a]) * std::polar(1.0, -w * 2 * a) +
+                    double(ReverbNumbers::cH[12 + a]) * std::polar(1.0, -w * (2 * a - 1));
+            up += 2.0 * double(ReverbNumbers::cH[12 + a]) * std::polar(1.0, -w * 2 * a) +
+                  2.0 * double(ReverbNumbers::cH[a]) * std::polar(1.0, -w * (2 * a + 1));
+        }
+        for (int a = 0; m == 4 && a < 6; ++a)
+            for (int p = 0; p < 4; ++p)
+            {
+                down += double(ReverbNumbers::cC[6 * p + a]) * std::polar(1.0, -w * (4 * a - p));
+                up += 4.0 * double(ReverbNumbers::cC[6 * (3 - p) + a]) * std::polar(1.0, -w * (4 * a + p));
+            }
+        const double expected = 20.0 * std::log10(std::abs(down) * std::abs(up) / m);
+
+        Rig rig(rate, Controls(cConcertHall, 0.0f), Reverb::eLumbraneStereo);
+        const std::vector<float> in = TestSignals::Sine(n, f, rate, 0.5);
+        const Stereo out = rig.Render(in, 512);
+        for (const std::vector<float>* channel : {&out.left, &out.right})
+        {
+            const double level = TestSignals::ToDb(
+                TestSignals::Goertzel(View(*channel).Part(n - window, window), f, rate).magnitude /
+                TestSignals::Goertzel(View(in).Part(n - window, window), f, rate).magnitude);
+            EXPECT_NEAR(level, expected, 0.002) << rate << " Hz";
+        }
+        if (m > 1)
+        {
+            EXPECT_GT(std::fabs(expected), 1e-4) << "the converters' ripple shows at 1 kHz";
+        }
+    }
+}
 
 TEST(LumbraneMix, AtTenNoDryPassesAndTheWetStartsLate)
 {
@@ -400,7 +461,7 @@ class RoomDecay : public ::testing::TestWithParam<DecayCase>
 /** What the reverb time in the 1 kHz octave should be: 0.96 x decay x taper x the middle band's ratio. */
 double ExpectedT30(const DecayCase& c)
 {
-    const Reverb::SRevType& row = Reverb::cRevTypes[c.type];
+    const LumbraneNumbers::Room& row = LumbraneNumbers::cRooms[c.type]; // the written-out room table
     return 0.96 * row.decay * Taper(c.decayKnob) * row.midRatio;
 }
 

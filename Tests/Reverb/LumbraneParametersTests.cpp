@@ -304,9 +304,9 @@ TEST(LumbraneState, ANewStateStartsOnTheLastLevelsWithTheFamilysResamplersAndThe
     EXPECT_EQ(state->mWritePosition, 0);
     EXPECT_EQ(state->mBypass.mSmoothed, 0.0f);
     EXPECT_NEAR(state->mBypass.mCoefficient, 2.0 * (1.0 - std::pow(0.1, 1.0 / 120.0)), 1e-6);
-    EXPECT_EQ(state->m2x.mDecimationCoefs[1].mCoefs[3], Reverb::c48kTo96kCoefs[3]);
-    EXPECT_EQ(state->m2x.mInterpolationCoefs[0].mCoefs[0], 2.0f * Reverb::c48kTo96kCoefs[12]);
-    EXPECT_EQ(state->m2x.mInterpolationCoefs[0].mCoefs[12], 2.0f * Reverb::c48kTo96kCoefs[0]);
+    EXPECT_EQ(state->m2x.mDecimationCoefs[1].mCoefs[3], -0.10032246261835098f); // h3
+    EXPECT_EQ(state->m2x.mInterpolationCoefs[0].mCoefs[0], 2.0f * 0.02861999161541462f); // 2 h12
+    EXPECT_EQ(state->m2x.mInterpolationCoefs[0].mCoefs[12], 2.0f * 0.1365593522787094f); // 2 h0
     for (float v : state->mGather[1])
         ASSERT_EQ(v, 0.0f);
 }

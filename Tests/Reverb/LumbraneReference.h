@@ -1,14 +1,18 @@
 #pragma once
-// The multi-type reverb written plainly, step by step in its own order, per sample, whole blocks of 16 at the
-// 44.1/48 kHz family: the DMA copies done in place on a FIFO array, the core sample after sample with every
-// filter in its textbook form, then output filters, the mono average and the frame's bypass helper. The
-// process function is compared with it.
+// The multi-type reverb written plainly, step by step in its own order, per sample, whole host blocks of N
+// samples (16, 32 or 64 by rate family): the DMA copies done in place on a FIFO array, the core sample after
+// sample with every filter in its textbook form, then output filters, the mono average and the dry bypass
+// ramp; at 88.2..192 kHz the faded input goes down to the core rate and the core's output comes back up
+// through the converters of ReverbConverterNumbers.h, heard one host block later (the bypass path is not
+// delayed). It runs on a packet built by LumbraneNumbers::Packet. The process function is compared with it.
 #include "Lumbrane_Coefs.h"
+#include "ReverbConverterNumbers.h"
 
-#include "Ferrow_BypassSmoothing.h"
-#include "Ferrow_Smoothing.h"
 #include "QVR_Flush.h"
 
+#include <algorithm>
+#include <cmath>
+#include <memory>
 #include <vector>
 
 namespace LumbraneTest
@@ -16,22 +20,26 @@ namespace LumbraneTest
 class Reference
 {
   public:
-    Reference(float lastWet, float lastDry)
+    Reference(float rate, float lastWet, float lastDry)
+        : mBlock(rate <= 51000.0f ? 16 : rate <= 102000.0f ? 32 : 64)
     {
         mWet = lastWet;
         mDry = lastDry;
-        float c = 0.0f, oneMinusC = 0.0f;
-        Ferrow::SetSmoothingCoeffs(c, oneMinusC, 3000.0f, 0.04f);
-        mBypass = {0.0f, 2.0f * oneMinusC, 0.0f};
+        // 0.04 s at 3000 blocks a second, stepped twice a block.
+        mBypassCoef = 2.0f * (1.0f - static_cast<float>(std::pow(0.1, 1.0 / (3000.0 * 0.04))));
+        for (int ch = 0; ch < 2; ++ch)
+            if (mBlock > 16)
+                mResampler[ch] = std::make_unique<ReverbNumbers::Resampler>(mBlock / 16);
     }
+    int Block() const { return mBlock; }
 
-    /** One block of 16 samples. mode: 0 stereo, 1 mono to stereo, 2 mono (only inL and outL used). */
-    void Block(const Reverb::SLumbraneCoefs& k, const float* inL, const float* inR, float* outL, float* outR,
-               int32_t bypass, int mode)
+    /** One host block of Block() samples. mode: 0 stereo, 1 mono to stereo, 2 mono (only inL and outL used). */
+    void Process(const Reverb::SLumbraneCoefs& k, const float* inL, const float* inR, float* outL, float* outR,
+                 int32_t bypass, int mode)
     {
-        using Reverb::WordFloat;
         using Reverb::WordInt;
         constexpr int F = Reverb::cLumbraneFifoSamples;
+        const int n = mBlock;
         // 1. Levels.
         mWet = QVR::Flush(mWet + (k.mWet - mWet) * 1.0f);
         mDry = QVR::Flush(mDry + (k.mDry - mDry) * 1.0f);
@@ -47,16 +55,53 @@ class Reference
         mWrite = (mWrite - 16 + F) % F;
         mSel = 1 - mSel;
         // 5. Input fade.
-        mBypass.mSmoothed = QVR::Flush(mBypass.mSmoothed + (bypass - mBypass.mSmoothed) * mBypass.mCoefficient);
-        mBypass.mRampEnd = mBypass.mSmoothed;
-        const float fade = 1.0f - mBypass.mSmoothed;
-        float fl[16], fr[16];
-        for (int i = 0; i < 16; ++i)
+        mBypass = QVR::Flush(mBypass + (static_cast<float>(bypass) - mBypass) * mBypassCoef);
+        const float rampEnd = mBypass;
+        const float fade = 1.0f - mBypass;
+        float fl[64], fr[64];
+        for (int i = 0; i < n; ++i)
         {
             fl[i] = inL[i] * fade;
             fr[i] = (mode == 0 ? inR[i] : inL[i]) * fade;
         }
-        // 7. The core.
+        // 6..9.
+        float wetL[64], wetR[64];
+        if (n == 16)
+            Core(k, fl, fr, wetL, wetR);
+        else
+        {
+            std::copy(mLate[0], mLate[0] + n, wetL);
+            std::copy(mLate[1], mLate[1] + n, wetR);
+            float cl[16], cr[16], yl[16], yr[16];
+            mResampler[0]->Down(fl, cl);
+            if (mode == 0)
+                mResampler[1]->Down(fr, cr);
+            else
+                std::copy(cl, cl + 16, cr);
+            Core(k, cl, cr, yl, yr);
+            mResampler[0]->Up(yl, mLate[0]);
+            mResampler[1]->Up(yr, mLate[1]);
+        }
+        if (mode == 2)
+            for (int i = 0; i < n; ++i)
+                wetL[i] = (wetL[i] + wetR[i]) * 0.5f;
+        // 10. Dry bypass, from the ramp end of step 5 to the smoother's second step.
+        mBypass = QVR::Flush(mBypass + (static_cast<float>(bypass) - mBypass) * mBypassCoef);
+        const float slope = (mBypass - rampEnd) / static_cast<float>(n);
+        for (int j = 0; j < n; ++j)
+        {
+            const float gain = mBypass + static_cast<float>(j) * slope;
+            outL[j] = wetL[j] + inL[j] * gain;
+            if (mode != 2)
+                outR[j] = wetR[j] + (mode == 0 ? inR[j] : inL[j]) * gain;
+        }
+    }
+
+  private:
+    /** 16 core samples: the core, the output filters and the levels. */
+    void Core(const Reverb::SLumbraneCoefs& k, const float* fl, const float* fr, float* outL, float* outR)
+    {
+        using Reverb::WordFloat;
         float sumL[16], sumR[16], dryL[16], dryR[16];
         const float* g = mGatherBuf[mSel];
         float* w = mScatterBuf[mSel];
@@ -134,20 +179,10 @@ class Reference
             const float eqL = Biquad(k, 342, sumL[i], mEq);
             const float eqR = Biquad(k, 342, sumR[i], mEq);
             outL[i] = dryL[i] * mDry + eqL * mWet;
-            float right = dryR[i] * mDry + eqR * mWet;
-            // 9. Mono: the average of the two halves.
-            if (mode == 2)
-                outL[i] = (outL[i] + right) * 0.5f;
-            else
-                outR[i] = right;
+            outR[i] = dryR[i] * mDry + eqR * mWet;
         }
-        // 10. Dry bypass.
-        const float* ins[2] = {inL, mode == 0 ? inR : inL};
-        float* outs[2] = {outL, outR};
-        Ferrow::ProcessBypassSmoothingPreserveTailEnd<16>(ins, outs, mBypass, bypass, mode);
     }
 
-  private:
     static float OnePole(const Reverb::SLumbraneCoefs& k, int word, float x, float* st)
     {
         const float y = QVR::Flush(Reverb::WordFloat(k, word + 1) * x + Reverb::WordFloat(k, word + 2) * st[1] -
@@ -174,7 +209,10 @@ class Reference
     float mScatterBuf[2][24 * 16] = {};
     int mSel = 0, mWrite = 0;
     float mWet = 1.0f, mDry = 1.0f;
-    Ferrow::SSmoothBypassState mBypass{};
+    float mBypass = 0.0f, mBypassCoef = 0.0f;
+    int mBlock;
+    float mLate[2][64] = {};
+    std::unique_ptr<ReverbNumbers::Resampler> mResampler[2];
     float mCrossL[4] = {}, mCrossR[4] = {}, mToneL[2] = {}, mToneR[2] = {}, mDampL[4] = {}, mDampR[4] = {},
           mDampTapL[4] = {}, mDampTapR[4] = {}, mOutL[2] = {}, mOutR[2] = {}, mEq[4] = {};
 };

@@ -1,9 +1,11 @@
 // The room-type table against its source: a checksum of every field and a few cells typed in by hand.
+#include "LumbraneNumbers.h"
 #include "Reverb_RoomTypes.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <string>
 
 namespace
@@ -79,5 +81,40 @@ TEST(RoomTypes, NamesAndShortNamesInTypeOrder)
     EXPECT_EQ(Reverb::gLumbraneTypeShortStrings[25], nullptr);
     for (int i = 0; i < Reverb::cNumRevTypes; ++i)
         EXPECT_LE(std::strlen(Reverb::gLumbraneTypeShortStrings[i]), 6u) << i;
+}
+// Every field of every row, and both names, against the table written out in LumbraneNumbers.h.
+TEST(RoomTypes, EveryFieldOfEveryRowIsTheWrittenOutTable)
+{
+    for (int i = 0; i < 25; ++i)
+    {
+        const Reverb::SRevType& t = cRevTypes[i];
+        const LumbraneNumbers::Room& r = LumbraneNumbers::cRooms[i];
+        SCOPED_TRACE(r.name);
+        EXPECT_STREQ(Reverb::gLumbraneTypeStrings[i], r.name);
+        EXPECT_STREQ(Reverb::gLumbraneTypeShortStrings[i], r.shortName);
+        const float got[] = {t.decay,        t.earlyShape,   t.earlySpread,  t.size,         t.outputCutoff,
+                             t.preDelay,     t.tankCutoff,   t.diffusion,    t.lateLevel,    t.reflectionTimeScale,
+                             t.reflectionLevel, t.reflectionOffset, t.lowCrossover, t.highCrossover, t.lowRatio,
+                             t.midRatio,     t.highRatio,    t.eqLowCorner,  t.eqHighCorner, t.eqLowGain,
+                             t.eqMidGain,    t.eqHighGain};
+        const float want[] = {r.decay,        r.earlyShape,   r.earlySpread,  r.size,         r.outputCutoff,
+                              r.preDelay,     r.tankCutoff,   r.diffusion,    r.lateLevel,    r.reflectionTimeScale,
+                              r.reflectionLevel, r.reflectionOffset, r.lowCrossover, r.highCrossover, r.lowRatio,
+                              r.midRatio,     r.highRatio,    r.eqLowCorner,  r.eqHighCorner, r.eqLowGain,
+                              r.eqMidGain,    r.eqHighGain};
+        const char* names[] = {"decay",     "earlyShape",   "earlySpread",  "size",        "outputCutoff",
+                               "preDelay",  "tankCutoff",   "diffusion",    "lateLevel",   "reflectionTimeScale",
+                               "reflectionLevel", "reflectionOffset", "lowCrossover", "highCrossover", "lowRatio",
+                               "midRatio",  "highRatio",    "eqLowCorner",  "eqHighCorner", "eqLowGain",
+                               "eqMidGain", "eqHighGain"};
+        for (std::size_t f = 0; f < std::size(got); ++f)
+            EXPECT_EQ(got[f], want[f]) << names[f];
+        for (int k = 0; k < 6; ++k)
+        {
+            EXPECT_EQ(t.reflectionLevels[k], r.reflectionLevels[k]) << "reflection level " << k;
+            EXPECT_EQ(t.reflectionTimes[k], r.reflectionTimes[k]) << "reflection time " << k;
+        }
+        EXPECT_EQ(t.reflectionsOn, r.reflectionsOn);
+    }
 }
 } // namespace

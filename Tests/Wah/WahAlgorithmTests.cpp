@@ -157,8 +157,8 @@ TEST_P(WahFilterBound, EveryValueTheMapCanGiveKeepsFSquaredPlus2FQAtMost035)
 }
 
 INSTANTIATE_TEST_SUITE_P(Maps, WahFilterBound,
-                         ::testing::Values(MapCase{"Yowl", &Wah::cHollinWahMapTable, 10, 0.3480},
-                                           MapCase{"Murrow", &Wah::cTesselWahMapTable, 10, 0.2904}),
+                         ::testing::Values(MapCase{"Yowl", &WahNumbers::cYowlMap, 10, 0.3480},
+                                           MapCase{"Murrow", &WahNumbers::cMurrowMap, 10, 0.2904}),
                          [](const ::testing::TestParamInfo<MapCase>& info) { return info.param.name; });
 
 TEST(WahShaperCurve, PassesItsPointsRisesAndIsFinite)
@@ -240,7 +240,9 @@ TEST(WahReference, TheProcessFunctionFollowsThePlainStepOrder)
     murrow.yowl = false, murrow.position = 1.5f, murrow.mix = 0.7f;
     yowl.position = 9.0f;
     line.line = true, line.position = 4.2f, line.bypass = true;
-    const Case cases[] = {{44100.0f, yowl, murrow}, {96000.0f, murrow, yowl}, {48000.0f, yowl, line}};
+    // The one component serves every rate: each rate of the three families.
+    const Case cases[] = {{44100.0f, yowl, murrow},  {48000.0f, yowl, line},    {88200.0f, line, murrow},
+                          {96000.0f, murrow, yowl},  {176400.0f, murrow, line}, {192000.0f, line, yowl}};
     const std::vector<float> input = BusySignal(8192);
     for (const Case& c : cases)
     {

@@ -1,6 +1,7 @@
 // The wah's parameter object in the stand-in host: its parameters, the records its packet handlers post and
 // the private blocks it fills.
 #include "Wah_Parameters.h"
+#include "WahNumbers.h"
 
 #include "HostFixtures.h"
 #include "QVRHost_ChunkRecord.h"
@@ -125,7 +126,7 @@ TEST(WahPedalPacket, TheFirstDispatchFillsTheWholeRecordFromTheDefaults)
 {
     Pedal pedal;
     const SWahCoefs c = pedal.PedalRecord();
-    ExpectRow(c, Wah::cHollinWahMapTable[10], 0.0f); // Position 10, "Yowl": row 10 exactly
+    ExpectRow(c, WahNumbers::cYowlMap[10], 0.0f); // Position 10, "Yowl": row 10 exactly
     EXPECT_FLOAT_EQ(c.mGain, 1.78f);
     EXPECT_FLOAT_EQ(c.mFrequency, 0.29022348f);
     EXPECT_FLOAT_EQ(c.mDamping, 0.45454544f);
@@ -156,9 +157,9 @@ TEST_P(WahPedalMap, PositionAndTypeReadTheMap)
     EXPECT_EQ(record.mVoicing, c.yowl ? 1 : 0);
 }
 
-const auto& H = Wah::cHollinWahMapTable;
-const auto& T = Wah::cTesselWahMapTable;
-float Mean(int column, const Wah::PedalMap& map, int row)
+const auto& H = WahNumbers::cYowlMap;
+const auto& T = WahNumbers::cMurrowMap;
+float Mean(int column, const float (&map)[11][5], int row)
 {
     return 0.5f * (map[row][column] + map[row + 1][column]);
 }
@@ -176,16 +177,38 @@ INSTANTIATE_TEST_SUITE_P(
         PedalCase{"Murrow10", 10.0, false, {T[10][0], T[10][1], T[10][2], T[10][3], T[10][4]}}),
     [](const ::testing::TestParamInfo<PedalCase>& info) { return info.param.name; });
 
+// Every row of both maps, and the point halfway to the next row, as the pedal packet carries them; the maps
+// and their interpolation are written out in WahNumbers.h.
+TEST(WahPedalMap, EveryRowOfBothMapsAndEveryMidpointReachesThePacket)
+{
+    for (bool yowl : {true, false})
+    {
+        Pedal pedal(48000.0f);
+        pedal.SetSwitch(ID::cType, yowl);
+        for (int half = 0; half <= 20; ++half)
+        {
+            const double position = 0.5 * half;
+            pedal.Set(ID::cPosition, position);
+            float row[5];
+            WahNumbers::MapRow(yowl, position, row);
+            const SWahCoefs c = pedal.PedalRecord();
+            SCOPED_TRACE(testing::Message() << (yowl ? "Yowl" : "Murrow") << " at " << position);
+            ExpectRow(c, row);
+            EXPECT_EQ(c.mSmoothing, WahNumbers::Glide(48000.0f));
+        }
+    }
+}
+
 TEST(WahPedalPacket, ATypeSwitchAloneRewritesEveryValueFromTheOtherMap)
 {
     Pedal pedal;
     pedal.Set(ID::cPosition, 3.0);
     pedal.SetSwitch(ID::cType, false);
     const SWahCoefs c = pedal.PedalRecord();
-    ExpectRow(c, Wah::cTesselWahMapTable[3]);
+    ExpectRow(c, WahNumbers::cMurrowMap[3]);
     EXPECT_EQ(c.mVoicing, 0);
     pedal.SetSwitch(ID::cType, true);
-    ExpectRow(pedal.PedalRecord(), Wah::cHollinWahMapTable[3]);
+    ExpectRow(pedal.PedalRecord(), WahNumbers::cYowlMap[3]);
     EXPECT_EQ(pedal.PedalRecord().mVoicing, 1);
 }
 
@@ -357,9 +380,9 @@ TEST(WahResetFieldData, TheStateStartsOnTheLastPacketsAndTheUpDownBlockOnItsCoef
     Wah::SWahState s;
     std::memcpy(&s, block.data(), sizeof s);
     EXPECT_EQ(s.mOversampleFactor, 2);
-    EXPECT_FLOAT_EQ(s.mFrequency2, Wah::cTesselWahMapTable[2][1]);
-    EXPECT_FLOAT_EQ(s.mDamping2, Wah::cTesselWahMapTable[2][2]);
-    EXPECT_FLOAT_EQ(s.mGain2, Wah::cTesselWahMapTable[2][0]);
+    EXPECT_FLOAT_EQ(s.mFrequency2, WahNumbers::cMurrowMap[2][1]);
+    EXPECT_FLOAT_EQ(s.mDamping2, WahNumbers::cMurrowMap[2][2]);
+    EXPECT_FLOAT_EQ(s.mGain2, WahNumbers::cMurrowMap[2][0]);
     EXPECT_FLOAT_EQ(s.mGain1, 1.0f);
     EXPECT_FLOAT_EQ(s.mFrequency1, static_cast<float>(2.0 * std::sin(3.14159265358979 * 1000.0 / 48000.0)));
     EXPECT_FLOAT_EQ(s.mDamping1, 1.0f / 3.0f);
@@ -377,8 +400,11 @@ TEST(WahResetFieldData, TheStateStartsOnTheLastPacketsAndTheUpDownBlockOnItsCoef
               0);
     Wah::SWahUpDown u;
     std::memcpy(&u, upDown.data(), sizeof u);
-    EXPECT_EQ(std::memcmp(u.mUpCoefs, Wah::cUpSample48kTo96kCoefs, sizeof u.mUpCoefs), 0);
-    EXPECT_EQ(std::memcmp(u.mDownCoefs, Wah::cDownSample96kTo48kCoefs, sizeof u.mDownCoefs), 0);
+    for (int k = 0; k < 16; ++k)
+    {
+        EXPECT_EQ(u.mUpCoefs[k], WahNumbers::cUp[k]) << "up tap " << k;
+        EXPECT_EQ(u.mDownCoefs[k], WahNumbers::cDown[k]) << "down tap " << k;
+    }
     EXPECT_EQ(u.mUpIndex, 0);
     EXPECT_EQ(u.mDownIndex, 0);
     EXPECT_EQ(u.mBlockPosition, 0);

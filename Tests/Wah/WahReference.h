@@ -1,7 +1,9 @@
 #pragma once
 // The wah's process function written plainly, one step after the other in the model's own step order:
-// the reference the optimised process function is compared with. Whole blocks of 16 samples only.
+// the reference the optimised process function is compared with. Whole blocks of 16 samples only. It runs
+// on a state and sampler block set up from the numbers in WahNumbers.h, with that header's shaper stage.
 #include "Wah_AlgContext.h"
+#include "WahNumbers.h"
 
 #include "QVR_Finite.h"
 #include "QVR_Flush.h"
@@ -14,7 +16,7 @@ using QVR::Flush;
 
 /** One block: trims, pedal model, mix, output trim and bypass, on the given state and up/down blocks. */
 inline void ProcessBlock(const float* in, float* out, const Wah::SWahCoefs& c, const Wah::SWahMixGain& m,
-                         int32_t bypass, Wah::SWahState& s, Wah::SWahUpDown& ud)
+                         int32_t bypass, Wah::SWahState& s, Wah::SWahUpDown& ud, const WahNumbers::Shaper& shaper)
 {
     constexpr int B = 16;
     // 1. Trims.
@@ -77,7 +79,7 @@ inline void ProcessBlock(const float* in, float* out, const Wah::SWahCoefs& c, c
     }
     // Shaper.
     for (float& v : over)
-        v = 0.95f * s.mShaperLookup.Lookup(s.mShaperTable, 1.09f * v);
+        v = shaper(v);
     // Down-sampling by 2.
     float z[B];
     for (int i = 0; i < B; ++i)

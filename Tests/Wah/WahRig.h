@@ -7,6 +7,7 @@
 #include "Wah_Algorithm.h"
 #include "Wah_State.h"
 #include "Wah_Tables.h"
+#include "WahNumbers.h"
 #include "WahReference.h"
 
 #include <algorithm>
@@ -28,20 +29,10 @@ struct Settings
     bool bypass = false;
 };
 
+/** The pedal record from the maps written out in WahNumbers.h. */
 inline Wah::SWahCoefs PedalRecord(float sampleRate, float position, bool yowl)
 {
-    const Wah::SPedalRow row =
-        Wah::InterpolatePedalRow(yowl ? Wah::cHollinWahMapTable : Wah::cTesselWahMapTable, position);
-    Wah::SWahCoefs c{};
-    c.mGain = row.mValues[Wah::kColumnGain];
-    c.mLowPass = row.mValues[Wah::kColumnLowPass];
-    c.mBandPass = 1.0f - row.mValues[Wah::kColumnLowPass];
-    c.mHighPass = row.mValues[Wah::kColumnHighPass];
-    c.mSmoothing = Wah::PedalSmoothing(sampleRate);
-    c.mVoicing = yowl ? 1 : 0;
-    c.mFrequency = row.mValues[Wah::kColumnFrequency];
-    c.mDamping = row.mValues[Wah::kColumnDamping];
-    return c;
+    return WahNumbers::PedalRecord(sampleRate, position, yowl);
 }
 
 inline Wah::SWahMixGain MixGainRecord(const Settings& s)
@@ -56,12 +47,15 @@ class Instance
     /** A new instance whose state starts on `seedSettings`' records and whose packets carry `settings`'. */
     Instance(float sampleRate, const Settings& settings, const Settings& seedSettings)
         : mSampleRate(sampleRate), mState(std::make_unique<Wah::SWahState>()),
-          mUpDown(std::make_unique<Wah::SWahUpDown>())
+          mUpDown(std::make_unique<Wah::SWahUpDown>()), mReferenceState(std::make_unique<Wah::SWahState>()),
+          mReferenceUpDown(std::make_unique<Wah::SWahUpDown>()), mShaper(std::make_unique<WahNumbers::Shaper>())
     {
         Set(seedSettings);
         Wah::SWahSeed seed{mPedal, mMixGain, mBypass};
         Wah::ResetWahState(*mState, sampleRate, seed);
         Wah::ResetWahUpDown(*mUpDown);
+        WahNumbers::ResetState(*mReferenceState, sampleRate, mPedal, mMixGain, mBypass);
+        WahNumbers::ResetUpDown(*mReferenceUpDown);
         Set(settings);
     }
     Instance(float sampleRate, const Settings& settings) : Instance(sampleRate, settings, settings) {}
@@ -106,10 +100,14 @@ class Instance
         return out;
     }
 
-    /** One whole block through the plainly written reference instead of the process function. */
+    /**
+     * One whole block through the plainly written reference, on its own state and sampler block set up from
+     * the written-out numbers (the process function's blocks are not touched).
+     */
     void ProcessReference(const float* in, float* out)
     {
-        WahReference::ProcessBlock(in, out, mPedal, mMixGain, mBypass, *mState, *mUpDown);
+        WahReference::ProcessBlock(in, out, mPedal, mMixGain, mBypass, *mReferenceState, *mReferenceUpDown,
+                                   *mShaper);
     }
 
     Wah::SWahState& State() { return *mState; }
@@ -121,6 +119,9 @@ class Instance
     float mSampleRate;
     std::unique_ptr<Wah::SWahState> mState;
     std::unique_ptr<Wah::SWahUpDown> mUpDown;
+    std::unique_ptr<Wah::SWahState> mReferenceState;
+    std::unique_ptr<Wah::SWahUpDown> mReferenceUpDown;
+    std::unique_ptr<WahNumbers::Shaper> mShaper;
     Wah::SWahCoefs mPedal{};
     Wah::SWahMixGain mMixGain{};
     int32_t mBypass = 0;
