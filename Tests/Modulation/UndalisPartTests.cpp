@@ -89,8 +89,9 @@ TEST(UndalisPart, ThePacketAtEveryRateAndInput)
                 const auto* w = reinterpret_cast<const float*>(want.get());
                 for (int field = 0; field < 29; ++field)
                 {
-                    if (field != 22)
-                        ASSERT_NEAR(g[field], w[field], 1e-6f * std::max(1.0f, std::fabs(w[field]))) << "field " << field;
+                    if (field == 22)
+                        continue;
+                    ASSERT_NEAR(g[field], w[field], 1e-6f * std::max(1.0f, std::fabs(w[field]))) << "field " << field;
                 }
                 ASSERT_EQ(got.mInputChannels, stereo ? 2 : 1);
                 for (int r = 0; r < 257; ++r)
