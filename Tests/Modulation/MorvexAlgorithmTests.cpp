@@ -30,7 +30,7 @@ struct RateCase
 };
 
 /** |H| of the phaser frozen at sweep value s: dry + wet x A / (1 - g z^-1 A), A four all-pass stages. */
-double ModelMagnitude(const PartPacket& c, float s, double frequency, double rate)
+double ModelMagnitude(const TypedPacket& c, float s, double frequency, double rate)
 {
     const double cl = std::exp(static_cast<double>(c.e) - s * static_cast<double>(c.f));
     const double k[4] = {cl - 1.0, 0.8 * cl - 1.0, cl - 1.0, 0.8 * cl - 1.0};
@@ -105,7 +105,7 @@ TEST(MorvexResponse, TwoNotchesAtTheSweepsEndsWhereTheAllPassModelHasThem)
             const Channels out = phaser.Render(impulse);
             const std::vector<float> h(out.left.begin() + 256, out.left.end());
 
-            const auto model = [&](double f) { return ModelMagnitude(MakePartPacket(knob, cRate), end, f, cRate); };
+            const auto model = [&](double f) { return ModelMagnitude(MakeTypedPacket(knob, cRate), end, f, cRate); };
             const std::vector<double> expected = Minima(model);
             const std::vector<double> measured = Minima([&](double f) { return ResponseMagnitude(h, f, cRate); });
             ASSERT_EQ(expected.size(), 2u) << knob << " " << end;

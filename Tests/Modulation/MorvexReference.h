@@ -1,8 +1,8 @@
 #pragma once
-// The four-stage phaser written plainly from its description, with every number typed here: the four tapers,
+// The four-stage phaser written out plainly, step by step, with every number typed here: the four tapers,
 // the sweep's exponents, the feedback, the gains, the stages. It shares nothing with the model but the record
 // of a sample.
-#include "PartTaper.h"
+#include "TypedTaper.h"
 
 #include <cmath>
 #include <cstdint>
@@ -11,32 +11,32 @@
 namespace MorvexTest
 {
 // clang-format off
-inline const ModulationTest::TaperPoints cPartSpeed    = {{0.0, 0.15}, {0.25, 0.3}, {0.5, 1.0}, {0.75, 2.57}, {1.0, 11.0}};
-inline const ModulationTest::TaperPoints cPartDepth    = {{0.15, 0.55}, {0.3, 0.5}, {1.0, 0.5}, {2.57, 0.4}, {11.0, 0.15}};
-inline const ModulationTest::TaperPoints cPartFeedback = {{0.15, 0.25}, {0.3, 0.2}, {1.0, 0.15}, {2.57, 0.15}, {11.0, 0.15}};
-inline const ModulationTest::TaperPoints cPartToKnob   = {{0.15, 0.0}, {0.3, 0.25}, {1.0, 0.5}, {2.57, 0.75}, {11.0, 1.0}};
+inline const ModulationTest::TaperPoints cTypedSpeed    = {{0.0, 0.15}, {0.25, 0.3}, {0.5, 1.0}, {0.75, 2.57}, {1.0, 11.0}};
+inline const ModulationTest::TaperPoints cTypedDepth    = {{0.15, 0.55}, {0.3, 0.5}, {1.0, 0.5}, {2.57, 0.4}, {11.0, 0.15}};
+inline const ModulationTest::TaperPoints cTypedFeedback = {{0.15, 0.25}, {0.3, 0.2}, {1.0, 0.15}, {2.57, 0.15}, {11.0, 0.15}};
+inline const ModulationTest::TaperPoints cTypedToKnob   = {{0.15, 0.0}, {0.3, 0.25}, {1.0, 0.5}, {2.57, 0.75}, {11.0, 1.0}};
 // clang-format on
 
 /** Block length by rate family. */
-inline int32_t PartBlock(float fs)
+inline int32_t TypedBlock(float fs)
 {
     return fs > 102000.0f ? 64 : (fs > 51000.0f ? 32 : 16);
 }
 
 /** The packet's values for a Rate knob 0..10 (Sync off) at fs. */
-struct PartPacket
+struct TypedPacket
 {
     float rate, e, f, b, step;
 };
 
-inline PartPacket MakePartPacket(float rateKnob, float fs)
+inline TypedPacket MakeTypedPacket(float rateKnob, float fs)
 {
     const float p = rateKnob * 0.1f;
-    PartPacket k{};
-    k.rate = static_cast<float>(ModulationTest::PartTaper(cPartSpeed, p));
-    const auto d = static_cast<float>(ModulationTest::PartTaper(cPartDepth, k.rate));
-    const auto v = static_cast<float>(ModulationTest::PartTaper(cPartFeedback, k.rate));
-    k.step = k.rate * static_cast<float>(2 * PartBlock(fs)) * (1.0f / fs);
+    TypedPacket k{};
+    k.rate = static_cast<float>(ModulationTest::TypedTaper(cTypedSpeed, p));
+    const auto d = static_cast<float>(ModulationTest::TypedTaper(cTypedDepth, k.rate));
+    const auto v = static_cast<float>(ModulationTest::TypedTaper(cTypedFeedback, k.rate));
+    k.step = k.rate * static_cast<float>(2 * TypedBlock(fs)) * (1.0f / fs);
     const float t = 0.42f * d + 0.4f, w = 0.4f - 0.4f * d;
     k.e = 4.605f * t + (std::log(6.2831853f / fs) + 4.605f);
     k.f = 4.605f * (t - w);
@@ -47,20 +47,21 @@ inline PartPacket MakePartPacket(float rateKnob, float fs)
 class Reference
 {
   public:
-    Reference(float fs, int channels, float rateKnob) : mFs(fs), mChannels(channels), N(PartBlock(fs))
+    Reference(float fs, int channels, float rateKnob) : mFs(fs), mChannels(channels), N(TypedBlock(fs))
     {
         Set(rateKnob);
         mFeedbackGain = k.b * 0.6f - 0.1f;
         mRampFactor = 2.0f / (fs / static_cast<float>(N));
     }
 
-    void Set(float rateKnob) { k = MakePartPacket(rateKnob, mFs); }
+    void Set(float rateKnob) { k = MakeTypedPacket(rateKnob, mFs); }
 
     /** Whole blocks (Mix 100 %, not bypassed); mono renders the input as both channels and averages them. */
     void Render(const std::vector<float>& left, const std::vector<float>& right, std::vector<float>& outLeft,
                 std::vector<float>& outRight)
     {
-        for (std::size_t b = 0; b + static_cast<std::size_t>(N) <= left.size(); b += static_cast<std::size_t>(N))
+        for (std::size_t b = 0; b + static_cast<std::size_t>(N) <= left.size();
+             b += static_cast<std::size_t>(N))
         {
             float wetStep = 0.0f, dryStep = 0.0f, feedbackStep = 0.0f;
             Ramp(mWet, 2.0f * 0.5f - 0.5f * 0.5f, wetStep);
@@ -105,7 +106,8 @@ class Reference
         const float x2 = x * x;
         return 2.0f * x2 - x2 * x2;
     }
-    /** A gain's step for the block: (target - current) x 2 / (fs / N); below 1e-6 the gain takes its target. */
+    /** A gain's step for the block: (target - current) x 2 / (fs / N); below 1e-6 the gain takes its target.
+     */
     void Ramp(float& value, float target, float& step) const
     {
         step = (target - value) * mRampFactor;
@@ -132,7 +134,7 @@ class Reference
     float mFs;
     int mChannels;
     int32_t N;
-    PartPacket k{};
+    TypedPacket k{};
     float mWet = 0.75f, mDry = 0.75f, mFeedbackGain = 0.0f, mRampFactor = 0.0f;
     float o = 0.0f, u = 2.0f;
     float c[4] = {};

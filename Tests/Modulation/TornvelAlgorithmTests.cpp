@@ -53,7 +53,7 @@ class CabinetTypes : public ::testing::TestWithParam<int32_t>
 
 TEST_P(CabinetTypes, HornAndDrumTurnAtTheTypesFastSpeedsFromTheFirstSample)
 {
-    const SPartType& type = cPartTypes[GetParam()];
+    const STypedType& type = cTypedTypes[GetParam()];
     EXPECT_NEAR(RotationRate(HornOnly(GetParam()), 2000.0), type.hornFast, 0.01 * type.hornFast)
         << type.name;
     EXPECT_NEAR(RotationRate(DrumOnly(GetParam()), 200.0), type.drumFast, 0.01 * type.drumFast)
@@ -62,7 +62,7 @@ TEST_P(CabinetTypes, HornAndDrumTurnAtTheTypesFastSpeedsFromTheFirstSample)
 
 TEST_P(CabinetTypes, SlowSpeedsAdvanceThePhasesFromTheFirstSample)
 {
-    const SPartType& type = cPartTypes[GetParam()];
+    const STypedType& type = cTypedTypes[GetParam()];
     Rotary rotary(cRate, 1, 1, HornOnly(GetParam(), Tornvel::kSpeedSlow));
     rotary.Render(std::vector<float>(4410, 0.0f)); // 0.1 s
     EXPECT_NEAR(-rotary.State().mHornPhase, 0.1 * type.hornSlow, 1e-4) << type.name;
@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(Tornvel, CabinetTypes, ::testing::Range(0, Tornvel::cNu
 
 TEST(TornvelSpeeds, FastAndSlowFollowTheTypesAccelerationAndDecelerationTimes)
 {
-    const SPartType& t = cPartTypes[0]; // "120": 1.288 s up, 1.189 s down
+    const STypedType& t = cTypedTypes[0]; // "120": 1.288 s up, 1.189 s down
     Rotary rotary(cRate, 1, 1, HornOnly(0, Tornvel::kSpeedSlow));
     rotary.Set(HornOnly(0, Tornvel::kSpeedFast));
     rotary.Render(std::vector<float>(static_cast<std::size_t>(t.hornAccel * cRate), 0.0f));
@@ -90,7 +90,7 @@ TEST(TornvelSpeeds, FastAndSlowFollowTheTypesAccelerationAndDecelerationTimes)
 
 TEST(TornvelSpeeds, BrakeStopsBothRotorsAndSlowThenJumpsToTheSlowSpeeds)
 {
-    const SPartType& t = cPartTypes[1];
+    const STypedType& t = cTypedTypes[1];
     Rotary rotary(cRate, 1, 1, HornOnly(1));
     rotary.Set(HornOnly(1, Tornvel::kSpeedBrake));
     rotary.Render(std::vector<float>(static_cast<std::size_t>(t.drumDecel * cRate), 0.0f));
@@ -145,7 +145,7 @@ class MicrophoneRatio : public ::testing::TestWithParam<int32_t>
 
 TEST_P(MicrophoneRatio, TheRightToLeftEnvelopeRatioFollowsTheMicrophonePhases)
 {
-    const SPartType& t = cPartTypes[GetParam()];
+    const STypedType& t = cTypedTypes[GetParam()];
     Rotary horn(cRate, 1, 2, HornOnly(GetParam()));
     Expect(horn.Render(Sine(22050, 2000.0, cRate, 0.25)), t.hornAM, t.hornMic2, 441);
     Rotary drum(cRate, 1, 2, DrumOnly(GetParam()));

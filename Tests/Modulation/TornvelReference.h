@@ -1,5 +1,5 @@
 #pragma once
-// The rotary speaker written plainly from its description, with every number typed here: the cabinet table,
+// The rotary speaker written out plainly, step by step, with every number typed here: the cabinet table,
 // the filter corners, the sine table, the taps, the microphones. It shares nothing with the model but the
 // record of a sample: a wrong constant in the model moves its output away from this one.
 #include "QVR_Flush.h"
@@ -10,9 +10,9 @@
 
 namespace TornvelTest
 {
-/** One cabinet row as the model's description lists it: speeds in turns per second, times in seconds,
+/** One cabinet row: speeds in turns per second, times in seconds,
     microphone offsets in turns. */
-struct SPartType
+struct STypedType
 {
     const char* name;
     float inputGain;
@@ -21,7 +21,7 @@ struct SPartType
 };
 
 // clang-format off
-inline constexpr SPartType cPartTypes[8] = {
+inline constexpr STypedType cTypedTypes[8] = {
     {"120",       1.7762624f, 6.5f, 0.5f, 1.288f,      1.189f,      15.277262f, 0.4f,  0.30277777f, 6.5f, 0.5f, 1.288f, 1.189f, 12.692953f, 0.44f, 0.28333333f},
     {"122",       1.7762624f, 6.5f, 0.6f, 0.59499997f, 0.59499997f, 15.77227f,  0.4f,  0.30277777f, 6.1f, 0.5f, 2.08f,  2.575f, 14.177984f, 0.4f,  0.28333333f},
     {"21H",       1.7762624f, 6.5f, 0.0f, 0.59499997f, 0.59499997f, 15.375836f, 0.4f,  0.30277777f, 6.1f, 0.0f, 2.08f,  2.575f, 14.177679f, 0.4f,  0.28333333f},
@@ -34,32 +34,33 @@ inline constexpr SPartType cPartTypes[8] = {
 // clang-format on
 
 /** 1 - exp(-w / fs): the one-poles' coefficients by their angular corner w. */
-inline float PartOnePole(double w, double fs)
+inline float TypedOnePole(double w, double fs)
 {
     return static_cast<float>(1.0 - std::exp(-w / fs));
 }
 /** Acceleration or deceleration coefficient for a time T: 1 - exp(-1 / (T fs)) in double, stored as float. */
-inline float PartSpeedCoefficient(float seconds, double fs)
+inline float TypedSpeedCoefficient(float seconds, double fs)
 {
     return static_cast<float>(1.0 - std::exp(-1.0 / (static_cast<double>(seconds) * fs)));
 }
 /** Doppler depth for a constant k: trunc(k fs 1.6454e-5) in single precision. */
-inline int32_t PartDopplerDepth(float k, float fs)
+inline int32_t TypedDopplerDepth(float k, float fs)
 {
     return static_cast<int32_t>(k * fs * 1.6454e-5f);
 }
 /** The sine table: 0.5 + 0.5 sin(2 pi i / 1022) for i 0..1022, entry 1023 = 0.5. */
-inline std::vector<float> PartSineTable()
+inline std::vector<float> TypedSineTable()
 {
     std::vector<float> t(1024);
     for (int i = 0; i < 1023; ++i)
-        t[static_cast<std::size_t>(i)] = static_cast<float>(0.5 + 0.5 * std::sin(2.0 * 3.141592653589793 * i / 1022.0));
+        t[static_cast<std::size_t>(i)] =
+            static_cast<float>(0.5 + 0.5 * std::sin(2.0 * 3.141592653589793 * i / 1022.0));
     t[1023] = 0.5f;
     return t;
 }
 
 /** Speed switch values: 0 Slow, 1 Brake, 2 Fast. */
-struct PartSettings
+struct TypedSettings
 {
     int32_t speed = 2;
     int32_t type = 1;
@@ -70,8 +71,8 @@ class Reference
 {
   public:
     /** A new instance at `fs` with `inputs`/`outputs` 1/1, 2/2 or 1/2, started at `settings`. */
-    Reference(float fs, int inputs, int outputs, const PartSettings& settings)
-        : mFs(fs), mInputs(inputs), mOutputs(outputs), mSine(PartSineTable())
+    Reference(float fs, int inputs, int outputs, const TypedSettings& settings)
+        : mFs(fs), mInputs(inputs), mOutputs(outputs), mSine(TypedSineTable())
     {
         Set(settings);
         const float c = std::pow(0.1f, 1.0f / (fs * 0.0625f * 0.04f));
@@ -92,9 +93,9 @@ class Reference
     }
 
     /** A new packet for `settings`, from the next block on. */
-    void Set(const PartSettings& settings)
+    void Set(const TypedSettings& settings)
     {
-        mType = cPartTypes[settings.type];
+        mType = cTypedTypes[settings.type];
         if (settings.speed == 1)
             mBrake = true;
         else
@@ -104,15 +105,15 @@ class Reference
         }
         mTargetBalance = static_cast<float>(-100.0 + 200.0 * (settings.balance / 100.0));
         const double fs = mFs;
-        mCrossover = PartOnePole(5026.548245743669, fs);
-        mFeedbackCoef = PartOnePole(7694.3481252286665, fs);
-        mHornLowPass = PartOnePole(21991.14857512855, fs);
-        mHornAccel = PartSpeedCoefficient(mType.hornAccel, fs);
-        mHornDecel = PartSpeedCoefficient(mType.hornDecel, fs);
-        mDrumAccel = PartSpeedCoefficient(mType.drumAccel, fs);
-        mDrumDecel = PartSpeedCoefficient(mType.drumDecel, fs);
-        mHornDepth = PartDopplerDepth(mType.hornDoppler, mFs);
-        mDrumDepth = PartDopplerDepth(mType.drumDoppler, mFs);
+        mCrossover = TypedOnePole(5026.548245743669, fs);
+        mFeedbackCoef = TypedOnePole(7694.3481252286665, fs);
+        mHornLowPass = TypedOnePole(21991.14857512855, fs);
+        mHornAccel = TypedSpeedCoefficient(mType.hornAccel, fs);
+        mHornDecel = TypedSpeedCoefficient(mType.hornDecel, fs);
+        mDrumAccel = TypedSpeedCoefficient(mType.drumAccel, fs);
+        mDrumDecel = TypedSpeedCoefficient(mType.drumDecel, fs);
+        mHornDepth = TypedDopplerDepth(mType.hornDoppler, mFs);
+        mDrumDepth = TypedDopplerDepth(mType.drumDoppler, mFs);
         mHornAM = mType.hornAM * 5.9604645e-08f;
         mDrumAM = mType.drumAM * 5.9604645e-08f;
     }
@@ -133,7 +134,8 @@ class Reference
                     p += 1.0f;
                 if (q > 1.0f)
                     q -= 1.0f;
-                const float x = mInputs == 2 ? 0.5f * (left[n] + right[n]) * mType.inputGain : left[n] * mType.inputGain;
+                const float x =
+                    mInputs == 2 ? 0.5f * (left[n] + right[n]) * mType.inputGain : left[n] * mType.inputGain;
                 l1 = QVR::Flush(l1 + (x - l1) * mCrossover);
                 l2 = QVR::Flush(l2 + (l1 - l2) * mCrossover);
                 const float d = l2;
@@ -149,8 +151,10 @@ class Reference
                 q += static_cast<float>(mDrumSpeed * (1.0 / static_cast<double>(mFs)));
 
                 const float o2 = 0.66796875f;
-                const int32_t L1 = Fixed(Horn(p)), L2 = Fixed(Horn(p + o2)), L3 = Fixed(Horn(p + mType.hornMic2));
-                const int32_t D1 = Fixed(Drum(q)), D2 = Fixed(Drum(q + o2)), D3 = Fixed(Drum(q + mType.drumMic2));
+                const int32_t L1 = Fixed(Horn(p)), L2 = Fixed(Horn(p + o2)),
+                              L3 = Fixed(Horn(p + mType.hornMic2));
+                const int32_t D1 = Fixed(Drum(q)), D2 = Fixed(Drum(q + o2)),
+                              D3 = Fixed(Drum(q + mType.drumMic2));
 
                 w = (w + 1) % 128;
                 mHornLine[w] = h;
@@ -192,7 +196,8 @@ class Reference
         const int i = static_cast<int>(x);
         const float f = x - static_cast<float>(i);
         return i >= 1022 ? mSine[1022]
-                         : f * mSine[static_cast<std::size_t>(i + 1)] + (1.0f - f) * mSine[static_cast<std::size_t>(i)];
+                         : f * mSine[static_cast<std::size_t>(i + 1)] +
+                               (1.0f - f) * mSine[static_cast<std::size_t>(i)];
     }
     float Horn(float phase) const { return Read(phase > 0.0f ? phase - 1.0f : phase, -1.0f); }
     float Drum(float phase) const { return Read(phase > 1.0f ? phase - 1.0f : phase, 0.0f); }
@@ -210,7 +215,7 @@ class Reference
     float mFs;
     int mInputs, mOutputs;
     std::vector<float> mSine;
-    SPartType mType{};
+    STypedType mType{};
     bool mFast = true, mBrake = false;
     float mTargetBalance = 0.0f, mBalance = 0.0f, mBalanceCoef = 0.0f;
     float mCrossover = 0.0f, mFeedbackCoef = 0.0f, mHornLowPass = 0.0f;

@@ -106,7 +106,7 @@ TEST_F(Phaser, TheObjectsPacketIsTheOneTypedFromItsSettings)
         const SUndalisCoefs got = Coefs();
         Undalis::SUndalisValues v;
         v.mRate = rate;
-        UndalisTest::MakePartPacket(*want, v, 44100.0f, true);
+        UndalisTest::MakeTypedPacket(*want, v, 44100.0f, true);
         const auto* g = reinterpret_cast<const float*>(&got);
         const auto* w = reinterpret_cast<const float*>(want.get());
         for (int field = 0; field < 29; ++field)

@@ -1,8 +1,8 @@
 #pragma once
-// The chorus/vibrato written plainly from its description, with every number typed here: the three tapers,
+// The chorus/vibrato written out plainly, step by step, with every number typed here: the three tapers,
 // the depth, the oscillator tables, the input filter, the line lengths, the cubic read and the output matrix.
 // It shares nothing with the model but the record of a sample.
-#include "PartTaper.h"
+#include "TypedTaper.h"
 
 #include <cmath>
 #include <cstdint>
@@ -11,14 +11,14 @@
 namespace VantorTest
 {
 // clang-format off
-inline const ModulationTest::TaperPoints cPartChorusRate  = {{0.0, 0.4068}, {0.2, 0.5897}, {0.4, 1.4368}, {0.5, 2.1303}, {0.6, 3.9024}, {0.7, 5.0215}, {0.8, 6.3361}, {1.0, 8.0011}};
-inline const ModulationTest::TaperPoints cPartVibratoRate = {{0.0, 3.267}, {0.2, 3.83}, {0.4, 5.057}, {0.5, 5.397}, {0.6, 5.875}, {0.8, 7.888}, {1.0, 11.944}};
-inline const ModulationTest::TaperPoints cPartVibratoDepth = {{3.267, 1.0}, {3.83, 0.933254}, {5.057, 0.782979}, {5.397, 0.705505}, {5.875, 0.634235}, {7.888, 0.491285}, {11.944, 0.258821}};
+inline const ModulationTest::TaperPoints cTypedChorusRate  = {{0.0, 0.4068}, {0.2, 0.5897}, {0.4, 1.4368}, {0.5, 2.1303}, {0.6, 3.9024}, {0.7, 5.0215}, {0.8, 6.3361}, {1.0, 8.0011}};
+inline const ModulationTest::TaperPoints cTypedVibratoRate = {{0.0, 3.267}, {0.2, 3.83}, {0.4, 5.057}, {0.5, 5.397}, {0.6, 5.875}, {0.8, 7.888}, {1.0, 11.944}};
+inline const ModulationTest::TaperPoints cTypedVibratoDepth = {{3.267, 1.0}, {3.83, 0.933254}, {5.057, 0.782979}, {5.397, 0.705505}, {5.875, 0.634235}, {7.888, 0.491285}, {11.944, 0.258821}};
 // clang-format on
 
 /** The chorus oscillator: g(x) = 0.9 x + 0.1 x^2, entry i g((i + 1) / 512) up to 511, g((1023 - i) / 512)
     from 511 to 1022, entry 1023 = 0. */
-inline std::vector<float> PartTriangle()
+inline std::vector<float> TypedTriangle()
 {
     std::vector<float> t(1024, 0.0f);
     const auto g = [](double x) { return static_cast<float>(0.9 * x + 0.1 * x * x); };
@@ -29,23 +29,24 @@ inline std::vector<float> PartTriangle()
     return t;
 }
 /** The vibrato oscillator: 0.5 + 0.5 sin(2 pi i / 1022), entry 1023 = 0.5. */
-inline std::vector<float> PartSine()
+inline std::vector<float> TypedSine()
 {
     std::vector<float> t(1024, 0.5f);
     for (int i = 0; i < 1023; ++i)
-        t[static_cast<std::size_t>(i)] = static_cast<float>(0.5 + 0.5 * std::sin(2.0 * 3.141592653589793 * i / 1022.0));
+        t[static_cast<std::size_t>(i)] =
+            static_cast<float>(0.5 + 0.5 * std::sin(2.0 * 3.141592653589793 * i / 1022.0));
     return t;
 }
 
 /** Settings in the knobs' units (0..10), Sync off. */
-struct PartSettings
+struct TypedSettings
 {
     bool vibrato = false;
     float chorusKnob = 5.0f, depthKnob = 5.0f, vibratoKnob = 5.0f;
 };
 
 /** The two packets: mode, depth in samples, phase step; the matrix (dry l, dry r, wet l, wet r, tap). */
-struct PartPackets
+struct TypedPackets
 {
     bool vibrato;
     float depth;
@@ -53,16 +54,18 @@ struct PartPackets
     float matrix[5];
 };
 
-inline PartPackets MakePartPackets(const PartSettings& s, float fs, bool stereoOutput)
+inline TypedPackets MakeTypedPackets(const TypedSettings& s, float fs, bool stereoOutput)
 {
-    PartPackets p{};
-    const auto chorusRate = static_cast<float>(ModulationTest::PartTaper(cPartChorusRate, s.chorusKnob * 0.1f));
-    const auto vibratoRate = static_cast<float>(ModulationTest::PartTaper(cPartVibratoRate, s.vibratoKnob * 0.1f));
+    TypedPackets p{};
+    const auto chorusRate =
+        static_cast<float>(ModulationTest::TypedTaper(cTypedChorusRate, s.chorusKnob * 0.1f));
+    const auto vibratoRate =
+        static_cast<float>(ModulationTest::TypedTaper(cTypedVibratoRate, s.vibratoKnob * 0.1f));
     const float d = s.depthKnob * 0.1f;
     p.vibrato = s.vibrato;
     if (s.vibrato)
     {
-        const auto t = static_cast<float>(ModulationTest::PartTaper(cPartVibratoDepth, vibratoRate));
+        const auto t = static_cast<float>(ModulationTest::TypedTaper(cTypedVibratoDepth, vibratoRate));
         p.depth = t * 0.00236f * d * d * fs + 0.0003f * fs;
     }
     else
@@ -89,9 +92,9 @@ class Reference
 {
   public:
     /** A new instance at fs with inputs/outputs 1/1, 1/2 or 2/2, started at `settings`. */
-    Reference(float fs, int inputs, int outputs, const PartSettings& settings)
+    Reference(float fs, int inputs, int outputs, const TypedSettings& settings)
         : mFs(fs), mInputs(inputs), mOutputs(outputs), N(fs > 102000.0f ? 64 : (fs > 51000.0f ? 32 : 16)),
-          mTriangle(PartTriangle()), mSine(PartSine())
+          mTriangle(TypedTriangle()), mSine(TypedSine())
     {
         Set(settings);
         L = static_cast<int32_t>(static_cast<double>(0.012f) * static_cast<double>(fs));
@@ -106,14 +109,15 @@ class Reference
         M.assign(static_cast<std::size_t>(L + 3), 0.0f);
     }
 
-    void Set(const PartSettings& settings) { p = MakePartPackets(settings, mFs, mOutputs == 2); }
+    void Set(const TypedSettings& settings) { p = MakeTypedPackets(settings, mFs, mOutputs == 2); }
 
     /** Whole blocks (Mix 100 %, not bypassed). */
     void Render(const std::vector<float>& left, const std::vector<float>& right, std::vector<float>& outLeft,
                 std::vector<float>& outRight)
     {
         std::vector<float> osc(static_cast<std::size_t>(N));
-        for (std::size_t b = 0; b + static_cast<std::size_t>(N) <= left.size(); b += static_cast<std::size_t>(N))
+        for (std::size_t b = 0; b + static_cast<std::size_t>(N) <= left.size();
+             b += static_cast<std::size_t>(N))
         {
             float step[6];
             for (int k = 0; k < 5; ++k)
@@ -147,7 +151,9 @@ class Reference
                 const float y0 = M[static_cast<std::size_t>(q)], y1 = M[static_cast<std::size_t>(q + 1)];
                 const float y2 = M[static_cast<std::size_t>(q + 2)], y3 = M[static_cast<std::size_t>(q + 3)];
                 const float W =
-                    (((((y1 - y2) * 3.0f - y0 + y3) * f + (4.0f * y2 + 2.0f * y0 - (5.0f * y1 + y3))) * f + y2 - y0) * f +
+                    (((((y1 - y2) * 3.0f - y0 + y3) * f + (4.0f * y2 + 2.0f * y0 - (5.0f * y1 + y3))) * f +
+                      y2 - y0) *
+                         f +
                      2.0f * y1) *
                     (0.045f * hj + 0.455f);
                 for (int k = 0; k < 4; ++k)
@@ -198,7 +204,7 @@ class Reference
     int mInputs, mOutputs;
     int32_t N;
     std::vector<float> mTriangle, mSine;
-    PartPackets p{};
+    TypedPackets p{};
     int32_t L = 0, A = 0, w = 0;
     float C = 0.0f, a = 0.0f, B0 = 0.0f, t = 0.0f;
     float G[5] = {}, D = 0.0f, h = 0.0f;

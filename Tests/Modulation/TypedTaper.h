@@ -1,7 +1,7 @@
 #pragma once
-// A pot taper as the models' descriptions define its lookup, over points typed in a test: the first point
-// whose key is above x; none: the largest key's value; the smallest key's: its value; else linear between
-// that point and the one before it, in double precision.
+// A pot taper's lookup over points typed in a test: the first point whose key is above x; none: the largest
+// key's value; the smallest key's: its value; else linear between that point and the one before it, in double
+// precision.
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -10,7 +10,7 @@ namespace ModulationTest
 {
 using TaperPoints = std::vector<std::pair<double, double>>;
 
-inline double PartTaper(TaperPoints points, double x)
+inline double TypedTaper(TaperPoints points, double x)
 {
     std::sort(points.begin(), points.end());
     for (std::size_t i = 0; i < points.size(); ++i)

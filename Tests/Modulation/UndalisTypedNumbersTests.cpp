@@ -1,6 +1,6 @@
 // The photocell phaser's numbers pinned: the ten tapers, the resampler coefficients and the whole packet
-// against the values typed from its description, its output against a plain rendering of the typed numbers
-// in every rate family, mono and stereo, and absolute levels at 0 Hz.
+// against values typed in the test, its output against a plain rendering of the typed numbers in every rate
+// family, mono and stereo, and absolute levels at 0 Hz.
 #include "UndalisReference.h"
 #include "UndalisRig.h"
 
@@ -19,13 +19,13 @@ namespace
 constexpr float cRates[] = {44100.0f, 48000.0f, 88200.0f, 96000.0f, 176400.0f, 192000.0f};
 
 /** The frame's crossfade coefficient 2 (1 - c), c = 0.1^(1 / (0.04 R)) for R blocks per second. */
-double PartFrameCoefficient(double blocksPerSecond)
+double TypedFrameCoefficient(double blocksPerSecond)
 {
     return 2.0 * (1.0 - std::pow(0.1, 1.0 / (0.04 * blocksPerSecond)));
 }
 } // namespace
 
-TEST(UndalisPart, TheTenTapersMeetTheirPoints)
+TEST(UndalisTypedNumbers, TheTenTapersMeetTheirPoints)
 {
     Undalis::FillUndalisTapers();
     const struct
@@ -33,35 +33,36 @@ TEST(UndalisPart, TheTenTapersMeetTheirPoints)
         const char* name;
         const QVR_PotTaperTable& table;
         const TaperPoints& points;
-    } tapers[] = {{"speed", Undalis::gQuarnelSpeedTaper, cPartSpeed},
-                  {"rate to knob", Undalis::gQuarnelLFORateToKnobSetting, cPartRateToKnob},
-                  {"depth voltage", Undalis::gQuarnelLFODepthVoltageTaper, cPartDepthVoltage},
-                  {"depth tweak", Undalis::gQuarnelLFODepthVoltageSpeedTweakTaper, cPartDepthTweak},
-                  {"offset voltage", Undalis::gQuarnelLFOOffsetVoltageTaper, cPartOffsetVoltage},
-                  {"offset tweak", Undalis::gQuarnelLFOOffsetVoltageSpeedTweakTaper, cPartOffsetTweak},
-                  {"square factor", Undalis::gQuarnelLFOSquareFactorTaper, cPartSquare},
-                  {"tri/saw", Undalis::gQuarnelTriSawFactorTaper, cPartTriSaw},
-                  {"tri/saw tweak", Undalis::gQuarnelTriSawFactorSpeedTweakTaper, cPartTriSawTweak},
-                  {"smoothing", Undalis::gQuarnelPhotoCellSmoothingFreqTaper, cPartSmoothing}};
+    } tapers[] = {{"speed", Undalis::gQuarnelSpeedTaper, cTypedSpeed},
+                  {"rate to knob", Undalis::gQuarnelLFORateToKnobSetting, cTypedRateToKnob},
+                  {"depth voltage", Undalis::gQuarnelLFODepthVoltageTaper, cTypedDepthVoltage},
+                  {"depth tweak", Undalis::gQuarnelLFODepthVoltageSpeedTweakTaper, cTypedDepthTweak},
+                  {"offset voltage", Undalis::gQuarnelLFOOffsetVoltageTaper, cTypedOffsetVoltage},
+                  {"offset tweak", Undalis::gQuarnelLFOOffsetVoltageSpeedTweakTaper, cTypedOffsetTweak},
+                  {"square factor", Undalis::gQuarnelLFOSquareFactorTaper, cTypedSquare},
+                  {"tri/saw", Undalis::gQuarnelTriSawFactorTaper, cTypedTriSaw},
+                  {"tri/saw tweak", Undalis::gQuarnelTriSawFactorSpeedTweakTaper, cTypedTriSawTweak},
+                  {"smoothing", Undalis::gQuarnelPhotoCellSmoothingFreqTaper, cTypedSmoothing}};
     for (const auto& t : tapers)
         for (const auto& [x, y] : t.points)
         {
             EXPECT_NEAR(t.table.Lookup(x), y, 1e-12) << t.name << " at " << x;
             for (double probe : {x - 0.05, x + 0.05})
-                EXPECT_NEAR(t.table.Lookup(probe), PartTaper(t.points, probe), 1e-12) << t.name << " at " << probe;
+                EXPECT_NEAR(t.table.Lookup(probe), TypedTaper(t.points, probe), 1e-12)
+                    << t.name << " at " << probe;
         }
 }
 
-TEST(UndalisPart, TheResamplerCoefficientLists)
+TEST(UndalisTypedNumbers, TheResamplerCoefficientLists)
 {
     for (int i = 0; i < 24; ++i)
     {
-        EXPECT_EQ(Undalis::c48kTo96kCoefs[i], cPart96[i]) << i;
-        EXPECT_EQ(Undalis::c48kTo192kCoefs[i], cPart192[i]) << i;
+        EXPECT_EQ(Undalis::c48kTo96kCoefs[i], cTyped96[i]) << i;
+        EXPECT_EQ(Undalis::c48kTo192kCoefs[i], cTyped192[i]) << i;
     }
 }
 
-TEST(UndalisPart, ThePacketAtEveryRateAndInput)
+TEST(UndalisTypedNumbers, ThePacketAtEveryRateAndInput)
 {
     std::vector<Undalis::SUndalisValues> grid;
     for (float rate : {0.0f, 1.0f, 3.5f, 5.5f, 7.0f, 9.0f, 10.0f})
@@ -82,35 +83,38 @@ TEST(UndalisPart, ThePacketAtEveryRateAndInput)
             {
                 Phaser phaser(fs, stereo, v);
                 const Undalis::SUndalisCoefs& got = phaser.Coefs();
-                MakePartPacket(*want, v, fs, stereo);
-                SCOPED_TRACE(testing::Message() << fs << " Hz " << (stereo ? "stereo" : "mono") << ", Rate " << v.mRate
-                                                << " Depth " << v.mDepth << (v.mChorus ? " Chorus" : " Vibrato"));
+                MakeTypedPacket(*want, v, fs, stereo);
+                SCOPED_TRACE(testing::Message()
+                             << fs << " Hz " << (stereo ? "stereo" : "mono") << ", Rate " << v.mRate
+                             << " Depth " << v.mDepth << (v.mChorus ? " Chorus" : " Vibrato"));
                 const auto* g = reinterpret_cast<const float*>(&got);
                 const auto* w = reinterpret_cast<const float*>(want.get());
                 for (int field = 0; field < 29; ++field)
                 {
                     if (field == 22)
                         continue;
-                    ASSERT_NEAR(g[field], w[field], 1e-6f * std::max(1.0f, std::fabs(w[field]))) << "field " << field;
+                    ASSERT_NEAR(g[field], w[field], 1e-6f * std::max(1.0f, std::fabs(w[field])))
+                        << "field " << field;
                 }
                 ASSERT_EQ(got.mInputChannels, stereo ? 2 : 1);
                 for (int r = 0; r < 257; ++r)
                     for (int c = 0; c < 4; ++c)
-                        ASSERT_NEAR(got.mTable[r][c], want->mTable[r][c], 1e-6f) << "row " << r << " column " << c;
+                        ASSERT_NEAR(got.mTable[r][c], want->mTable[r][c], 1e-6f)
+                            << "row " << r << " column " << c;
             }
     // The state's smoothing: volume 1 - c and the frame's 2 (1 - c) at fs' / 16 blocks per second.
     for (float fs : cRates)
     {
         Phaser phaser(fs, true);
-        const double blockRate = PartBaseRate(fs) / 16.0;
-        EXPECT_NEAR(phaser.State().mVolumeFactor, 0.5 * PartFrameCoefficient(blockRate), 1e-6) << fs;
-        EXPECT_NEAR(phaser.State().mFrame.mBypassCoef, PartFrameCoefficient(blockRate), 2e-6) << fs;
-        EXPECT_NEAR(phaser.State().mFrame.mMixCoef, PartFrameCoefficient(blockRate), 2e-6) << fs;
+        const double blockRate = TypedBaseRate(fs) / 16.0;
+        EXPECT_NEAR(phaser.State().mVolumeFactor, 0.5 * TypedFrameCoefficient(blockRate), 1e-6) << fs;
+        EXPECT_NEAR(phaser.State().mFrame.mBypassCoef, TypedFrameCoefficient(blockRate), 2e-6) << fs;
+        EXPECT_NEAR(phaser.State().mFrame.mMixCoef, TypedFrameCoefficient(blockRate), 2e-6) << fs;
     }
-    EXPECT_NEAR(0.5 * PartFrameCoefficient(44100.0 / 16.0), 0.020668, 1e-6);
-    EXPECT_NEAR(0.5 * PartFrameCoefficient(48000.0 / 16.0), 0.019003, 3e-6); // 0.0190053 by the formula
+    EXPECT_NEAR(0.5 * TypedFrameCoefficient(44100.0 / 16.0), 0.020668, 1e-6);
+    EXPECT_NEAR(0.5 * TypedFrameCoefficient(48000.0 / 16.0), 0.019003, 3e-6); // 0.0190053 by the formula
     // The stated values at the defaults, 44100 Hz, stereo.
-    MakePartPacket(*want, {}, 44100.0f, true);
+    MakeTypedPacket(*want, {}, 44100.0f, true);
     EXPECT_NEAR(want->mLFODepth, 8.075f, 1e-5f);
     EXPECT_NEAR(want->mLFOOffset, 5.4725f, 1e-5f);
     EXPECT_NEAR(want->mLFOUpper, 1.2f, 1e-6f);
@@ -121,7 +125,7 @@ TEST(UndalisPart, ThePacketAtEveryRateAndInput)
     EXPECT_NEAR(want->mFilter[0][0], 0.29100f, 1e-5f);
     EXPECT_NEAR(want->mFilter[0][1], 0.82275f, 1e-5f);
     EXPECT_NEAR(want->mFilter[0][2], 0.46825f, 1e-5f);
-    EXPECT_NEAR(PartTaper(cPartSpeed, 0.35), 2.05, 1e-12);
+    EXPECT_NEAR(TypedTaper(cTypedSpeed, 0.35), 2.05, 1e-12);
 }
 
 struct ReferenceCase
@@ -130,19 +134,19 @@ struct ReferenceCase
     bool stereo;
 };
 
-class UndalisAgainstItsDescription : public ::testing::TestWithParam<ReferenceCase>
+class UndalisAgainstAPlainRendering : public ::testing::TestWithParam<ReferenceCase>
 {
 };
 
-TEST_P(UndalisAgainstItsDescription, TheOutputIsThePlainRenderingOfTheTypedNumbersAfterItsLatency)
+TEST_P(UndalisAgainstAPlainRendering, TheOutputIsThePlainRenderingOfTheTypedNumbersAfterItsLatency)
 {
     const ReferenceCase c = GetParam();
     // At 88.2-192 kHz a base-rate sample is rendered once all of its 2 or 4 host samples are in: the output
     // runs 1 or 3 host samples behind a whole-block rendering.
-    const auto latency = static_cast<std::size_t>(PartFactor(c.rate) - 1);
-    const auto part = static_cast<std::size_t>(0.25f * c.rate) / 64 * 64;
-    const std::vector<float> left = TestSignals::Noise(3 * part, 51, 0.5f);
-    const std::vector<float> right = TestSignals::Noise(3 * part, 52, 0.5f);
+    const auto latency = static_cast<std::size_t>(TypedFactor(c.rate) - 1);
+    const auto stretch = static_cast<std::size_t>(0.25f * c.rate) / 64 * 64;
+    const std::vector<float> left = TestSignals::Noise(3 * stretch, 51, 0.5f);
+    const std::vector<float> right = TestSignals::Noise(3 * stretch, 52, 0.5f);
     Undalis::SUndalisValues steps[3];
     steps[0].mRate = 9.0f;
     steps[0].mDepth = 10.0f;
@@ -154,18 +158,19 @@ TEST_P(UndalisAgainstItsDescription, TheOutputIsThePlainRenderingOfTheTypedNumbe
     steps[2].mDepth = 3.0f;
     Phaser phaser(c.rate, c.stereo, steps[0]);
     Reference reference(c.rate, c.stereo, steps[0]);
-    std::vector<float> wantL(3 * part), wantR(3 * part);
+    std::vector<float> wantL(3 * stretch), wantR(3 * stretch);
     Channels got;
     for (std::size_t s = 0; s < 3; ++s)
     {
         phaser.Set(steps[s]);
         reference.Set(steps[s], c.rate);
-        const auto from = static_cast<long>(s * part), to = static_cast<long>((s + 1) * part);
-        const std::vector<float> l(left.begin() + from, left.begin() + to), r(right.begin() + from, right.begin() + to);
+        const auto from = static_cast<long>(s * stretch), to = static_cast<long>((s + 1) * stretch);
+        const std::vector<float> l(left.begin() + from, left.begin() + to),
+            r(right.begin() + from, right.begin() + to);
         const Channels out = phaser.Render(l, r, ModulationTest::RaggedBuffers());
         got.left.insert(got.left.end(), out.left.begin(), out.left.end());
         got.right.insert(got.right.end(), out.right.begin(), out.right.end());
-        std::vector<float> pl(part), pr(part);
+        std::vector<float> pl(stretch), pr(stretch);
         reference.Render(l, r, pl, pr);
         std::copy(pl.begin(), pl.end(), wantL.begin() + from);
         std::copy(pr.begin(), pr.end(), wantR.begin() + from);
@@ -181,7 +186,7 @@ TEST_P(UndalisAgainstItsDescription, TheOutputIsThePlainRenderingOfTheTypedNumbe
     EXPECT_GT(TestSignals::Peak(wantL), 0.1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Undalis, UndalisAgainstItsDescription,
+INSTANTIATE_TEST_SUITE_P(Undalis, UndalisAgainstAPlainRendering,
                          ::testing::Values(ReferenceCase{44100.0f, false}, ReferenceCase{44100.0f, true},
                                            ReferenceCase{48000.0f, false}, ReferenceCase{48000.0f, true},
                                            ReferenceCase{88200.0f, false}, ReferenceCase{88200.0f, true},
@@ -189,13 +194,13 @@ INSTANTIATE_TEST_SUITE_P(Undalis, UndalisAgainstItsDescription,
                                            ReferenceCase{176400.0f, false}, ReferenceCase{176400.0f, true},
                                            ReferenceCase{192000.0f, false}, ReferenceCase{192000.0f, true}));
 
-TEST(UndalisPart, TheStereoLevelsAtZeroHertz)
+TEST(UndalisTypedNumbers, TheStereoLevelsAtZeroHertz)
 {
     // At 0 Hz each all-pass section passes 1 less its leak 0.05 of its own input: four give 0.95^4 =
-    // 0.81450625 (the sections at rest: Depth 0). Chorus: 0.63095737 (1 + 0.81450625 x 0.81450625) = +0.420 dB; Vibrato: 0.7943282 x
-    // 0.81450625^2 = -5.564 dB; Volume 5 halves either (-6.02 dB). At 96 kHz the 2:1 decimator passes 0 Hz with
-    // the sum of its 24 coefficients and the 2x interpolator with twice the sum of either phase's twelve: 0.9840021
-    // each, -0.280 dB together.
+    // 0.81450625 (the sections at rest: Depth 0). Chorus: 0.63095737 (1 + 0.81450625 x 0.81450625) = +0.420
+    // dB; Vibrato: 0.7943282 x 0.81450625^2 = -5.564 dB; Volume 5 halves either (-6.02 dB). At 96 kHz the 2:1
+    // decimator passes 0 Hz with the sum of its 24 coefficients and the 2x interpolator with twice the sum of
+    // either phase's twelve: 0.9840021 each, -0.280 dB together.
     struct Case
     {
         bool chorus;
@@ -217,12 +222,14 @@ TEST(UndalisPart, TheStereoLevelsAtZeroHertz)
                                                std::vector<float>(static_cast<std::size_t>(fs), 0.25f));
             double down = 0.0, up = 0.0;
             for (int i = 0; i < 24; ++i)
-                down += cPart96[i];
+                down += cTyped96[i];
             for (int i = 0; i < 12; ++i)
-                up += 2.0 * cPart96[i];
+                up += 2.0 * cTyped96[i];
             const double db = c.db + (fs > 48000.0f ? 20.0 * std::log10(down * up) : 0.0);
-            EXPECT_NEAR(20.0 * std::log10(out.left.back() / 0.25), db, 0.01) << c.chorus << " " << c.volume << " " << fs;
-            EXPECT_NEAR(20.0 * std::log10(out.right.back() / 0.25), db, 0.01) << c.chorus << " " << c.volume << " " << fs;
+            EXPECT_NEAR(20.0 * std::log10(out.left.back() / 0.25), db, 0.01)
+                << c.chorus << " " << c.volume << " " << fs;
+            EXPECT_NEAR(20.0 * std::log10(out.right.back() / 0.25), db, 0.01)
+                << c.chorus << " " << c.volume << " " << fs;
         }
     EXPECT_NEAR(20.0 * std::log10(0.63095737 * (1.0 + wet)), 0.420, 0.001);
     EXPECT_NEAR(20.0 * std::log10(0.7943282 * wet), -5.564, 0.001);
