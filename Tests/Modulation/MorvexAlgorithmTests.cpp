@@ -2,6 +2,7 @@
 // at the ends of the sweep against the all-pass model, the low-frequency gain, the channels, the fades at
 // every rate family, open blocks and silence.
 #include "ModulationAnalysis.h"
+#include "MorvexReference.h"
 #include "MorvexRig.h"
 
 #include "Signals.h"
@@ -29,15 +30,15 @@ struct RateCase
 };
 
 /** |H| of the phaser frozen at sweep value s: dry + wet x A / (1 - g z^-1 A), A four all-pass stages. */
-double ModelMagnitude(const Morvex::SMrvxPhaserCoefs& c, float s, double frequency, double rate)
+double ModelMagnitude(const TypedPacket& c, float s, double frequency, double rate)
 {
-    const double cl = std::exp(static_cast<double>(c.mSweepRest) - s * static_cast<double>(c.mSweepSpan));
+    const double cl = std::exp(static_cast<double>(c.e) - s * static_cast<double>(c.f));
     const double k[4] = {cl - 1.0, 0.8 * cl - 1.0, cl - 1.0, 0.8 * cl - 1.0};
     const std::complex<double> z1 = std::polar(1.0, -2.0 * TestSignals::cPi * frequency / rate);
     std::complex<double> a = 1.0;
     for (double ki : k)
         a *= (ki + z1) / (1.0 + ki * z1);
-    const double g = c.mFeedback * 0.6 - 0.1;
+    const double g = c.b * 0.6 - 0.1;
     return std::abs(0.75 + 0.75 * a / (1.0 - g * z1 * a));
 }
 
@@ -104,7 +105,7 @@ TEST(MorvexResponse, TwoNotchesAtTheSweepsEndsWhereTheAllPassModelHasThem)
             const Channels out = phaser.Render(impulse);
             const std::vector<float> h(out.left.begin() + 256, out.left.end());
 
-            const auto model = [&](double f) { return ModelMagnitude(phaser.Coefs(), end, f, cRate); };
+            const auto model = [&](double f) { return ModelMagnitude(MakeTypedPacket(knob, cRate), end, f, cRate); };
             const std::vector<double> expected = Minima(model);
             const std::vector<double> measured = Minima([&](double f) { return ResponseMagnitude(h, f, cRate); });
             ASSERT_EQ(expected.size(), 2u) << knob << " " << end;
@@ -116,7 +117,9 @@ TEST(MorvexResponse, TwoNotchesAtTheSweepsEndsWhereTheAllPassModelHasThem)
             }
             // Low frequencies pass with the feedback's lift: +3.75 dB at the default Rate.
             if (knob == 5.0f)
+            {
                 EXPECT_NEAR(TestSignals::ToDb(ResponseMagnitude(h, 0.0, cRate)), 3.75, 0.01);
+            }
         }
 }
 

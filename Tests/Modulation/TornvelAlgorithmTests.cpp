@@ -1,6 +1,7 @@
 // The rotary speaker's render, judged by what it does to tones: rotor speeds and their changes, the
 // microphones, the balance and the crossover, the three channel layouts and the rate families.
 #include "ModulationAnalysis.h"
+#include "TornvelReference.h"
 #include "TornvelRig.h"
 
 #include "Signals.h"
@@ -52,57 +53,57 @@ class CabinetTypes : public ::testing::TestWithParam<int32_t>
 
 TEST_P(CabinetTypes, HornAndDrumTurnAtTheTypesFastSpeedsFromTheFirstSample)
 {
-    const Tornvel::STornvelType& type = Tornvel::cTornvelTypes[GetParam()];
-    EXPECT_NEAR(RotationRate(HornOnly(GetParam()), 2000.0), type.mHornFast, 0.01 * type.mHornFast)
-        << type.mName;
-    EXPECT_NEAR(RotationRate(DrumOnly(GetParam()), 200.0), type.mDrumFast, 0.01 * type.mDrumFast)
-        << type.mName;
+    const STypedType& type = cTypedTypes[GetParam()];
+    EXPECT_NEAR(RotationRate(HornOnly(GetParam()), 2000.0), type.hornFast, 0.01 * type.hornFast)
+        << type.name;
+    EXPECT_NEAR(RotationRate(DrumOnly(GetParam()), 200.0), type.drumFast, 0.01 * type.drumFast)
+        << type.name;
 }
 
 TEST_P(CabinetTypes, SlowSpeedsAdvanceThePhasesFromTheFirstSample)
 {
-    const Tornvel::STornvelType& type = Tornvel::cTornvelTypes[GetParam()];
+    const STypedType& type = cTypedTypes[GetParam()];
     Rotary rotary(cRate, 1, 1, HornOnly(GetParam(), Tornvel::kSpeedSlow));
     rotary.Render(std::vector<float>(4410, 0.0f)); // 0.1 s
-    EXPECT_NEAR(-rotary.State().mHornPhase, 0.1 * type.mHornSlow, 1e-4) << type.mName;
-    EXPECT_NEAR(rotary.State().mDrumPhase, 0.1 * type.mDrumSlow, 1e-4) << type.mName;
+    EXPECT_NEAR(-rotary.State().mHornPhase, 0.1 * type.hornSlow, 1e-4) << type.name;
+    EXPECT_NEAR(rotary.State().mDrumPhase, 0.1 * type.drumSlow, 1e-4) << type.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Tornvel, CabinetTypes, ::testing::Range(0, Tornvel::cNumTypes));
 
 TEST(TornvelSpeeds, FastAndSlowFollowTheTypesAccelerationAndDecelerationTimes)
 {
-    const Tornvel::STornvelType& t = Tornvel::cTornvelTypes[0]; // "120": 1.288 s up, 1.189 s down
+    const STypedType& t = cTypedTypes[0]; // "120": 1.288 s up, 1.189 s down
     Rotary rotary(cRate, 1, 1, HornOnly(0, Tornvel::kSpeedSlow));
     rotary.Set(HornOnly(0, Tornvel::kSpeedFast));
-    rotary.Render(std::vector<float>(static_cast<std::size_t>(t.mHornAccel * cRate), 0.0f));
+    rotary.Render(std::vector<float>(static_cast<std::size_t>(t.hornAccel * cRate), 0.0f));
     const double e = std::exp(-1.0);
-    EXPECT_NEAR(rotary.State().mHornSpeed, t.mHornFast - (t.mHornFast - t.mHornSlow) * e, 0.01);
+    EXPECT_NEAR(rotary.State().mHornSpeed, t.hornFast - (t.hornFast - t.hornSlow) * e, 0.01);
 
     rotary.Render(std::vector<float>(static_cast<std::size_t>(8 * cRate), 0.0f));
-    EXPECT_NEAR(rotary.State().mHornSpeed, t.mHornFast, 1e-2);
+    EXPECT_NEAR(rotary.State().mHornSpeed, t.hornFast, 1e-2);
     rotary.Set(HornOnly(0, Tornvel::kSpeedSlow));
-    rotary.Render(std::vector<float>(static_cast<std::size_t>(t.mHornDecel * cRate), 0.0f));
-    EXPECT_NEAR(rotary.State().mHornSpeed, t.mHornSlow + (t.mHornFast - t.mHornSlow) * e, 0.01);
-    EXPECT_NEAR(rotary.State().mDrumSpeed, t.mDrumSlow + (t.mDrumFast - t.mDrumSlow) * e, 0.01);
+    rotary.Render(std::vector<float>(static_cast<std::size_t>(t.hornDecel * cRate), 0.0f));
+    EXPECT_NEAR(rotary.State().mHornSpeed, t.hornSlow + (t.hornFast - t.hornSlow) * e, 0.01);
+    EXPECT_NEAR(rotary.State().mDrumSpeed, t.drumSlow + (t.drumFast - t.drumSlow) * e, 0.01);
 }
 
 TEST(TornvelSpeeds, BrakeStopsBothRotorsAndSlowThenJumpsToTheSlowSpeeds)
 {
-    const Tornvel::STornvelType& t = Tornvel::cTornvelTypes[1];
+    const STypedType& t = cTypedTypes[1];
     Rotary rotary(cRate, 1, 1, HornOnly(1));
     rotary.Set(HornOnly(1, Tornvel::kSpeedBrake));
-    rotary.Render(std::vector<float>(static_cast<std::size_t>(t.mDrumDecel * cRate), 0.0f));
-    EXPECT_NEAR(rotary.State().mDrumSpeed, t.mDrumFast * std::exp(-1.0), 0.01);
-    rotary.Render(std::vector<float>(static_cast<std::size_t>(10 * t.mDrumDecel * cRate), 0.0f));
-    EXPECT_LT(rotary.State().mHornSpeed, 1e-3 * t.mHornFast);
-    EXPECT_LT(rotary.State().mDrumSpeed, 1e-3 * t.mDrumFast);
+    rotary.Render(std::vector<float>(static_cast<std::size_t>(t.drumDecel * cRate), 0.0f));
+    EXPECT_NEAR(rotary.State().mDrumSpeed, t.drumFast * std::exp(-1.0), 0.01);
+    rotary.Render(std::vector<float>(static_cast<std::size_t>(10 * t.drumDecel * cRate), 0.0f));
+    EXPECT_LT(rotary.State().mHornSpeed, 1e-3 * t.hornFast);
+    EXPECT_LT(rotary.State().mDrumSpeed, 1e-3 * t.drumFast);
 
     // The slow law only slows down: a rotor below its slow speed reaches it in one sample.
     rotary.Set(HornOnly(1, Tornvel::kSpeedSlow));
     rotary.Render(std::vector<float>(16, 0.0f));
-    EXPECT_EQ(rotary.State().mHornSpeed, static_cast<double>(t.mHornSlow));
-    EXPECT_EQ(rotary.State().mDrumSpeed, static_cast<double>(t.mDrumSlow));
+    EXPECT_EQ(rotary.State().mHornSpeed, static_cast<double>(t.hornSlow));
+    EXPECT_EQ(rotary.State().mDrumSpeed, static_cast<double>(t.drumSlow));
 }
 
 TEST(TornvelSpeeds, AStateResetWhileBrakingStartsAtRest)
@@ -144,11 +145,11 @@ class MicrophoneRatio : public ::testing::TestWithParam<int32_t>
 
 TEST_P(MicrophoneRatio, TheRightToLeftEnvelopeRatioFollowsTheMicrophonePhases)
 {
-    const Tornvel::STornvelType& t = Tornvel::cTornvelTypes[GetParam()];
+    const STypedType& t = cTypedTypes[GetParam()];
     Rotary horn(cRate, 1, 2, HornOnly(GetParam()));
-    Expect(horn.Render(Sine(22050, 2000.0, cRate, 0.25)), t.mHornAM, t.mHornMic2, 441);
+    Expect(horn.Render(Sine(22050, 2000.0, cRate, 0.25)), t.hornAM, t.hornMic2, 441);
     Rotary drum(cRate, 1, 2, DrumOnly(GetParam()));
-    Expect(drum.Render(Sine(22050, 1000.0, cRate, 0.25)), t.mDrumAM, t.mDrumMic2, 441);
+    Expect(drum.Render(Sine(22050, 1000.0, cRate, 0.25)), t.drumAM, t.drumMic2, 441);
 }
 
 // Types whose modulation never reaches zero gain (the deeper ones pass through it, where the ratio has no

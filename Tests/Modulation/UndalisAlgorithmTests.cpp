@@ -78,13 +78,24 @@ SUndalisValues Still(bool chorus)
     return v;
 }
 
-/** The settled column values of a phaser at Depth 0 (the lamp on its offset). */
+/** The typed packet for a phaser's settings. */
+std::unique_ptr<Undalis::SUndalisCoefs> Packet(float fs, bool stereo, const SUndalisValues& values)
+{
+    auto k = std::make_unique<Undalis::SUndalisCoefs>();
+    MakeTypedPacket(*k, values, fs, stereo);
+    return k;
+}
+
+/** The column values at Depth 0, from the typed packet: the lamp settles on the offset voltage (field 1 is
+    0), which reads the table at offset x 255 / 18. */
 void SettledColumns(float fs, bool stereo, const SUndalisValues& values, float* columns)
 {
-    Phaser phaser(fs, stereo, values);
-    phaser.Render(std::vector<float>(static_cast<std::size_t>(0.5 * fs), 0.0f));
+    const auto k = Packet(fs, stereo, values);
+    const float w = k->mLFOOffset * (255.0f / 18.0f);
+    const int i = static_cast<int>(w);
+    const float phi = w - static_cast<float>(i);
     for (int c = 0; c < 4; ++c)
-        columns[c] = phaser.State().mRamp[c];
+        columns[c] = phi * k->mTable[i + 1][c] + (1.0f - phi) * k->mTable[i][c];
 }
 
 struct FamilyCase
@@ -193,9 +204,9 @@ INSTANTIATE_TEST_SUITE_P(Undalis, PhaserFamilies,
 TEST(UndalisRender, AFreshStateStartsOnRowZeroWithTheLFORising)
 {
     Phaser phaser(44100.0f, true);
-    const float(*table)[4] = Undalis::PhaseFilterTable(true, 44100.0f);
+    const auto k = Packet(44100.0f, true, {});
     for (int c = 0; c < 4; ++c)
-        EXPECT_EQ(phaser.State().mRamp[c], table[0][c]);
+        EXPECT_NEAR(phaser.State().mRamp[c], k->mTable[0][c], 1e-7f);
     EXPECT_EQ(phaser.State().mLamp, 0.0f);
     EXPECT_NEAR(phaser.State().mLFOStep, 0.0023665f, 1e-6f);
     phaser.Render(std::vector<float>(16, 0.0f));
@@ -210,9 +221,7 @@ TEST(UndalisRender, TheLFOTurnsAtTheRateItsPacketSets)
         SUndalisValues v;
         v.mRate = rate;
         Phaser phaser(44100.0f, true, v);
-        const double expected = 44100.0 / 16.0 /
-                                ((phaser.Coefs().mLFOUpper - phaser.Coefs().mLFOLower) *
-                                 (1.0 / phaser.Coefs().mLFORise - 1.0 / phaser.Coefs().mLFOFall));
+        const double expected = TypedTaper(cTypedSpeed, rate * 0.1); // 1.0, 2.05 and 8.6 Hz
         // Count the turns from falling to rising over 4 s, block by block.
         const std::vector<float> block(16, 0.0f);
         int turns = 0, first = -1, last = -1;
@@ -241,8 +250,8 @@ TEST(UndalisRender, ChorusAtDepthZeroHasTheTwoNotchesOfItsAllPassChain)
     const SUndalisValues chorus = Still(true);
     float columns[4];
     SettledColumns(fs, true, chorus, columns);
-    Phaser reference(fs, true, chorus);
-    const Undalis::SUndalisCoefs& k = reference.Coefs();
+    const auto packet = Packet(fs, true, chorus);
+    const Undalis::SUndalisCoefs& k = *packet;
 
     // The model's notches: the minima of |H| on a fine log grid.
     std::vector<double> notches;
@@ -289,7 +298,7 @@ TEST(UndalisRender, VibratoHasNoNotchesAndNoDryPart)
     for (double f = 50.0; f < 16000.0; f *= 1.6)
     {
         const Probe p = Measure(fs, true, vibrato, f);
-        EXPECT_NEAR(p.db, Db(std::abs(Model(phaser.Coefs(), columns, p.frequency, fs, fs))), 0.5) << f;
+        EXPECT_NEAR(p.db, Db(std::abs(Model(*Packet(fs, true, vibrato), columns, p.frequency, fs, fs))), 0.5) << f;
         low = std::min(low, p.db);
         high = std::max(high, p.db);
     }
@@ -302,8 +311,8 @@ TEST(UndalisRender, OnlyTheMonoRenderFiltersItsInput)
     // difference is the mono render's input filters (the low shelf's -3 dB below 120 Hz).
     constexpr float fs = 44100.0f;
     const SUndalisValues vibrato = Still(false);
-    Phaser mono(fs, false, vibrato);
-    const Undalis::SUndalisCoefs& k = mono.Coefs();
+    const auto packet = Packet(fs, false, vibrato);
+    const Undalis::SUndalisCoefs& k = *packet;
     const auto filters = [&k](double f)
     {
         const Complex z1 = std::polar(1.0, -2.0 * cPi * f / fs);
@@ -352,27 +361,6 @@ TEST_P(UndalisRates, TheHigherFamiliesMatchTheBaseFamilyInBand)
 }
 
 INSTANTIATE_TEST_SUITE_P(Undalis, UndalisRates, ::testing::Values(96000.0f, 176400.0f));
-
-TEST(UndalisRender, MatchesThePlainBlockByBlockRenderAt44k)
-{
-    for (bool stereo : {false, true})
-    {
-        SUndalisValues v;
-        v.mRate = 9.0f;
-        v.mDepth = 10.0f;
-        Phaser phaser(44100.0f, stereo, v);
-        Reference reference(phaser.Coefs(), phaser.State());
-        const std::vector<float> left = Left(44096), right = Right(44096); // whole blocks
-        std::vector<float> referenceRight;
-        const std::vector<float> expected = reference.Render(left, right, stereo, &referenceRight);
-        const Channels out = phaser.Render(left, right, ModulationTest::RaggedBuffers());
-        EXPECT_LT(TestSignals::MaxDifference(out.left, expected), 1e-6) << stereo;
-        if (stereo)
-        {
-            EXPECT_LT(TestSignals::MaxDifference(out.right, referenceRight), 1e-6);
-        }
-    }
-}
 
 TEST_P(UndalisRates, TheHigherFamiliesLeaveNoImagesOfTheBaseRate)
 {

@@ -1,5 +1,6 @@
 // The photocell phaser's parameter object in the stand-in host's instance: the Rate/Sync coupling, tempo
 // polling and the LFO its packet describes.
+#include "UndalisReference.h"
 #include "Undalis_Parameters.h"
 
 #include "QVRHost_EffectInstance.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -92,6 +94,34 @@ TEST_F(Phaser, TheDefaultPacketAt44k)
     EXPECT_NEAR(c.mFilter[0][1], 0.82275f, 1e-5f);
     EXPECT_NEAR(c.mFilter[0][2], 0.46825f, 1e-5f);
     EXPECT_NEAR(c.mLampLagA, 1.0 - std::exp(-2.0 * 3.141592653589793 * 14.0 / (44100.0 / 16.0)), 1e-6);
+}
+
+TEST_F(Phaser, TheObjectsPacketIsTheOneTypedFromItsSettings)
+{
+    // The parameter object's own leak, wet scale and levels: the whole packet against the typed one.
+    auto want = std::make_unique<SUndalisCoefs>();
+    for (float rate : {0.0f, 3.5f, 7.0f, 10.0f})
+    {
+        SetRate(rate);
+        const SUndalisCoefs got = Coefs();
+        Undalis::SUndalisValues v;
+        v.mRate = rate;
+        UndalisTest::MakeTypedPacket(*want, v, 44100.0f, true);
+        const auto* g = reinterpret_cast<const float*>(&got);
+        const auto* w = reinterpret_cast<const float*>(want.get());
+        for (int field = 0; field < 29; ++field)
+        {
+            if (field == 22)
+                continue;
+            EXPECT_NEAR(g[field], w[field], 1e-6f * std::max(1.0f, std::fabs(w[field]))) << rate << " field " << field;
+        }
+        EXPECT_EQ(got.mInputChannels, 2);
+        float worst = 0.0f;
+        for (int r = 0; r < 257; ++r)
+            for (int c = 0; c < 4; ++c)
+                worst = std::max(worst, std::fabs(got.mTable[r][c] - want->mTable[r][c]));
+        EXPECT_LT(worst, 1e-6f) << rate;
+    }
 }
 
 TEST_F(Phaser, TheLFORateAcrossTheRateKnob)
