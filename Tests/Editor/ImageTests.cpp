@@ -163,6 +163,146 @@ TEST_F(Images, TheImagesFolderHidesAResourceOfTheSameNameAndUndecodableFilesGive
     EXPECT_EQ(JEX_Image_Loader::LoadImage(""), nullptr);
 }
 
+namespace
+{
+/** A picture with detail in every row, so its compressed data spans more than a few bytes. */
+juce::Image Gradient(int width, int height)
+{
+    juce::Image image(juce::Image::ARGB, width, height, true);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixelAt(x, y, juce::Colour(static_cast<uint8_t>(x * 7), static_cast<uint8_t>(y * 5),
+                                                static_cast<uint8_t>(x ^ y), static_cast<uint8_t>(255 - x)));
+    return image;
+}
+
+std::string PngBytes(const juce::Image& image)
+{
+    juce::MemoryOutputStream out;
+    juce::PNGImageFormat png;
+    EXPECT_TRUE(png.writeImageToStream(image, out));
+    return std::string(static_cast<const char*>(out.getData()), out.getDataSize());
+}
+
+/** Byte i of a PNG's chunk data starts 8 bytes after the chunk's type name. */
+size_t ChunkData(const std::string& png, const char* type)
+{
+    const size_t at = png.find(type);
+    EXPECT_NE(at, std::string::npos) << type;
+    return at + 4;
+}
+
+/** Writes the chunk CRC that the bytes of chunk `type` (length 13 for IHDR) carry now. */
+void FixCrc(std::string& png, const char* type, size_t length)
+{
+    const size_t typeAt = png.find(type);
+    uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = typeAt; i < typeAt + 4 + length; ++i)
+    {
+        crc ^= static_cast<uint8_t>(png[i]);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    crc ^= 0xFFFFFFFFu;
+    for (int k = 0; k < 4; ++k)
+        png[typeAt + 4 + length + static_cast<size_t>(k)] = static_cast<char>(crc >> (24 - 8 * k));
+}
+
+struct DamageCase
+{
+    const char* name;
+    std::string (*damage)(std::string png);
+    friend void PrintTo(const DamageCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class DamagedPictures : public Images, public ::testing::WithParamInterface<DamageCase>
+{
+};
+} // namespace
+
+// A picture file that cannot be decoded is a missing picture, whatever its damage: nothing is drawn and nothing
+// takes the process down (the tests run under the address sanitizer). A good file of the same name decodes.
+TEST_P(DamagedPictures, AreMissingPictures)
+{
+    const std::string good = PngBytes(Gradient(40, 30));
+    const std::string damaged = GetParam().damage(good);
+    ASSERT_NE(damaged, good);
+    const juce::File file = mTree.Resources().getChildFile("Images/knob_100.png");
+    file.getParentDirectory().createDirectory();
+    ASSERT_TRUE(file.replaceWithData(damaged.data(), damaged.size()));
+    EXPECT_EQ(JEX_Image_Loader::LoadImage("knob_100.png"), nullptr);
+    // Drawing the list's frame draws nothing, and asks again on the next use.
+    const auto e = juce::parseXML("<v><image id=\"knob\" src=\"knob_100.png\"/></v>");
+    JEX_Image image;
+    image.readAttributes(e.get(), "knob");
+    EXPECT_EQ(image.getImage(), nullptr);
+    juce::Image canvas(juce::Image::ARGB, 40, 30, true);
+    juce::Graphics g(canvas);
+    juce::Label component;
+    component.setSize(40, 30);
+    image.paint(g, &component);
+    EXPECT_EQ(canvas.getPixelAt(5, 5).getAlpha(), 0);
+
+    ASSERT_TRUE(file.replaceWithData(good.data(), good.size()));
+    const juce::Image* decoded = image.getImage();
+    ASSERT_NE(decoded, nullptr);
+    EXPECT_EQ(decoded->getWidth(), 40);
+    EXPECT_EQ(decoded->getHeight(), 30);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Images, DamagedPictures,
+    ::testing::Values(
+        DamageCase{"Truncated", [](std::string png) { return png.substr(0, png.size() / 2); }},
+        DamageCase{"TruncatedInTheHeader", [](std::string png) { return png.substr(0, 20); }},
+        DamageCase{"OneFlippedIdatByte",
+                   [](std::string png)
+                   {
+                       png[ChunkData(png, "IDAT") + 10] ^= 0x5A;
+                       return png;
+                   }},
+        DamageCase{"OneFlippedIdatByteWithItsCrcMended",
+                   [](std::string png)
+                   {
+                       const size_t typeAt = png.find("IDAT");
+                       const size_t length = (static_cast<uint8_t>(png[typeAt - 2]) << 8) |
+                                             static_cast<uint8_t>(png[typeAt - 1]);
+                       png[ChunkData(png, "IDAT") + 10] ^= 0x5A;
+                       FixCrc(png, "IDAT", length);
+                       return png;
+                   }},
+        DamageCase{"BadHeaderCrc",
+                   [](std::string png)
+                   {
+                       png[ChunkData(png, "IHDR") + 13] ^= 0x01;
+                       return png;
+                   }},
+        DamageCase{"HeaderClaimsAHugePicture",
+                   [](std::string png)
+                   {
+                       png[ChunkData(png, "IHDR") + 1] = static_cast<char>(0x7F); // width 0x007F0028
+                       FixCrc(png, "IHDR", 13);
+                       return png;
+                   }},
+        DamageCase{"ZeroLength", [](std::string) { return std::string(); }},
+        DamageCase{"NotAPng", [](std::string) { return std::string("GIF87a? no, plain text in a .png"); }},
+        DamageCase{"PngSignatureOnly", [](std::string png) { return png.substr(0, 8); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Pictures come back as JUCE keeps them: ARGB, premultiplied, so a translucent pixel reads back as written.
+TEST_F(Images, TranslucentPixelsDecodeAsWritten)
+{
+    const juce::Colour translucent(static_cast<uint8_t>(200), static_cast<uint8_t>(100), static_cast<uint8_t>(50), static_cast<uint8_t>(128));
+    mTree.WritePng("t.png", ResourceTree::Solid(3, 2, translucent));
+    const juce::Image* picture = JEX_Image_Loader::LoadImage("t.png");
+    ASSERT_NE(picture, nullptr);
+    const juce::Colour read = picture->getPixelAt(2, 1);
+    EXPECT_EQ(read.getAlpha(), 128);
+    EXPECT_NEAR(read.getRed(), 200, 4); // two roundings of premultiplied values on the way
+    EXPECT_NEAR(read.getGreen(), 100, 4);
+    EXPECT_NEAR(read.getBlue(), 50, 4);
+}
+
 TEST_F(Images, ListsChooseImagesByStateAndFrame)
 {
     mTree.WritePng("s0.png", ResourceTree::Solid(1, 1, juce::Colours::red));

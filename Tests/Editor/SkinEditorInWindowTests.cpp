@@ -12,10 +12,14 @@
 #include "XWindow.h"
 
 #include <X11/Xutil.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <thread>
 
@@ -30,7 +34,7 @@ class SkinEditorBundle : public QVRTest::RegisteredBundleTest
   protected:
     void SetUp() override
     {
-        ASSERT_NO_FATAL_FAILURE(Register(QVRTest::TestBundlePath("QVRSkinEditor")));
+        ASSERT_NO_FATAL_FAILURE(Register(mBundlePath));
         mInstance = std::make_unique<QVRHost::EffectInstance>(
             Effect().CreateProc(QVR_eProcPtr_EffectParameters), nullptr);
         ASSERT_EQ(mInstance->Open(), QVR_SUCCESS);
@@ -97,6 +101,7 @@ class SkinEditorBundle : public QVRTest::RegisteredBundleTest
             calls.begin(), calls.end(), [&](const std::string& c) { return c.rfind(call, 0) == 0; }));
     }
 
+    std::string mBundlePath = QVRTest::TestBundlePath("QVRSkinEditor");
     std::unique_ptr<QVRHost::EffectInstance> mInstance;
     std::unique_ptr<QVRHost::HostEditor> mEditor;
 };
@@ -281,6 +286,138 @@ TEST_F(SkinEditorInWindow, EditorsWithOpenTabDisplaysCloseCleanlyThreeTimes)
             << cycle;
         mEditor.reset();
     }
+}
+
+// The stand-in host answers the editor's modifier query from the keys held on the X server: Alt-click sets the
+// default, and a drag with Ctrl (this desktop's command key) moves the value finer than the same drag without.
+TEST_F(SkinEditorInWindow, HeldKeysReachTheEditorThroughTheHost)
+{
+    QVRTest::XTestPointer pointer;
+    if (!pointer.Usable())
+        GTEST_SKIP() << "no XTest extension";
+    ASSERT_EQ(WaitForKnob(50), 50);
+    const int x = cKnobX + cKnobSize / 2, y = cKnobY + cKnobSize / 2;
+    pointer.MoveTo(x, y);
+    WakeAndReadKnob();
+    const auto wakeSome = [&]
+    {
+        for (int wakeup = 0; wakeup < 6; ++wakeup)
+        {
+            mEditor->Wakeup();
+            std::this_thread::sleep_for(QVRHost::HostEditor::csWakeupPeriod);
+        }
+    };
+    uint32_t modifiers = 0;
+    pointer.Key(XK_Alt_L, true);
+    EXPECT_EQ(mEditor->Container()->GetModifiers(&modifiers), QVR_SUCCESS);
+    EXPECT_EQ(modifiers, 4u);
+    pointer.Key(XK_Alt_L, false);
+
+    // Alt-click: the default (0.5) from 0.9.
+    ASSERT_EQ(mInstance->Parameters()->SetParameterNormalizedValue(cGainID, 0.9), QVR_SUCCESS);
+    ASSERT_EQ(WaitForKnob(90), 90);
+    pointer.Key(XK_Alt_L, true);
+    pointer.Button(true);
+    pointer.Button(false);
+    wakeSome();
+    pointer.Key(XK_Alt_L, false);
+    EXPECT_DOUBLE_EQ(Gain(), 0.5);
+
+    // The same quick 30-pixel drag upwards (all events within a few milliseconds, so no pause makes it fine),
+    // without and with Ctrl.
+    const auto drag = [&](bool control)
+    {
+        ASSERT_EQ(mInstance->Parameters()->SetParameterNormalizedValue(cGainID, 0.2), QVR_SUCCESS);
+        ASSERT_EQ(WaitForKnob(20), 20);
+        if (control)
+            pointer.Key(XK_Control_L, true);
+        pointer.Button(true);
+        for (int step = 1; step <= 10; ++step)
+            pointer.MoveTo(x, y - 3 * step);
+        pointer.Button(false);
+        wakeSome();
+        if (control)
+            pointer.Key(XK_Control_L, false);
+        pointer.MoveTo(x, y);
+        wakeSome();
+    };
+    drag(false);
+    const double plain = Gain() - 0.2;
+    drag(true);
+    const double fine = Gain() - 0.2;
+    EXPECT_GT(plain, 0.15);
+    EXPECT_GT(fine, 0.0);
+    EXPECT_LT(fine, plain / 3.0) << "plain " << plain << ", with Ctrl " << fine;
+}
+
+namespace
+{
+/** A copy of the test bundle whose last knob frame has one byte flipped after "IDAT". */
+class DamagedSkinEditorInWindow : public SkinEditorBundle
+{
+  protected:
+    void SetUp() override
+    {
+        if (!QVRHost::IsXDisplayAvailable())
+            GTEST_SKIP() << "no X display";
+        namespace fs = std::filesystem;
+        mCopy = fs::temp_directory_path() / ("damaged_skin_" + std::to_string(::getpid()));
+        fs::remove_all(mCopy);
+        fs::create_directories(mCopy);
+        const fs::path bundle = mCopy / "QVRSkinEditor.qvrplugin";
+        fs::copy(mBundlePath, bundle, fs::copy_options::recursive);
+        const fs::path frame = bundle / "Contents/Resources/Images/knob_100.png";
+        std::string bytes;
+        {
+            std::ifstream in(frame, std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        const size_t idat = bytes.find("IDAT");
+        ASSERT_NE(idat, std::string::npos);
+        ASSERT_GT(bytes.size(), idat + 20);
+        bytes[idat + 4 + 10] ^= 0x5A;
+        std::ofstream(frame, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        mBundlePath = bundle.string();
+        ASSERT_NO_FATAL_FAILURE(SkinEditorBundle::SetUp());
+        ASSERT_NO_FATAL_FAILURE(OpenEditor());
+    }
+    void TearDown() override
+    {
+        SkinEditorBundle::TearDown();
+        std::error_code ignored;
+        std::filesystem::remove_all(mCopy, ignored);
+    }
+    std::filesystem::path mCopy;
+};
+} // namespace
+
+// Pictures load when first drawn: dragging the knob to its end brings up the damaged frame, which is a missing
+// picture (nothing drawn there), and the editor goes on working.
+TEST_F(DamagedSkinEditorInWindow, DraggingTheKnobOntoItsDamagedFrameDrawsNothingThere)
+{
+    QVRTest::XTestPointer pointer;
+    if (!pointer.Usable())
+        GTEST_SKIP() << "no XTest extension";
+    ASSERT_EQ(mInstance->Parameters()->SetParameterNormalizedValue(cGainID, 0.9), QVR_SUCCESS);
+    ASSERT_EQ(WaitForKnob(90), 90);
+    const int x = cKnobX + cKnobSize / 2, y = cKnobY + cKnobSize / 2;
+    pointer.MoveTo(x, y);
+    WakeAndReadKnob();
+    // A quick drag (no pause long enough to make it fine) far beyond the knob's whole travel.
+    pointer.Button(true);
+    for (int step = 1; step <= 15; ++step)
+        pointer.MoveTo(x, y - 10 * step);
+    pointer.Button(false);
+    for (int wakeup = 0; wakeup < 10; ++wakeup)
+    {
+        mEditor->Wakeup();
+        std::this_thread::sleep_for(QVRHost::HostEditor::csWakeupPeriod);
+    }
+    EXPECT_EQ(Gain(), 1.0);
+    EXPECT_EQ(WakeAndReadKnob(), -1) << "the damaged frame is drawn as nothing";
+    // The editor lives on: a host change shows an intact frame again.
+    ASSERT_EQ(mInstance->Parameters()->SetParameterNormalizedValue(cGainID, 0.3), QVR_SUCCESS);
+    EXPECT_EQ(WaitForKnob(30), 30);
 }
 
 // The stand-in host can refuse size requests, as the reveal's rollback needs a host to do.

@@ -2,12 +2,14 @@
 // meters and component choice against the process probe; end to end through the tape-loop echo when it is built.
 #include "ProcessProbe/ProcessProbe.h"
 
+#include "HostCallLog.h"
 #include "HostFixtures.h"
 #include "HostedRun.h"
 #include "QVRHost_ComponentChoice.h"
 #include "QVRHost_GuitarPhrase.h"
 #include "QVRHost_HostedEffect.h"
 #include "QVRHost_ParameterAccess.h"
+#include "QVRHost_State.h"
 #include "Signals.h"
 
 #include <gtest/gtest.h>
@@ -305,3 +307,26 @@ TEST_P(MarrowbayRates, TheEchoArrivesAtTheDelaySetByText)
 
 INSTANTIATE_TEST_SUITE_P(Rates, MarrowbayRates, ::testing::Values(44100.0, 96000.0, 192000.0));
 } // namespace
+
+// The host's call records keep the latest calls and drop older ones in batches, so a long run (an instance playing
+// for hours, editors opened and closed again and again) does not grow them without bound.
+TEST(HostCallRecords, KeepTheLatestCallsAndStayBounded)
+{
+    QVRHost::HostCallLog calls;
+    QVRHost::HostLog log;
+    const size_t made = 3 * QVRHost::HostCallLog::csKeptCalls + 17;
+    for (size_t i = 0; i < made; ++i)
+    {
+        calls.Record("Get", std::to_string(i).c_str());
+        log.Call("IFace", "Get", static_cast<int>(i));
+    }
+    EXPECT_GE(calls.Calls().size(), QVRHost::HostCallLog::csKeptCalls);
+    EXPECT_LE(calls.Calls().size(), QVRHost::HostCallLog::csKeptCalls * 5 / 4);
+    EXPECT_EQ(calls.Last(), "Get(" + std::to_string(made - 1) + ")");
+    EXPECT_EQ(calls.Count("Get(" + std::to_string(made - QVRHost::HostCallLog::csKeptCalls) + ")"), 1u);
+    EXPECT_EQ(calls.Count("Get(0)"), 0u);
+    const auto slots = log.Calls();
+    EXPECT_GE(slots.size(), QVRHost::HostLog::csKeptCalls);
+    EXPECT_LE(slots.size(), QVRHost::HostLog::csKeptCalls * 5 / 4);
+    EXPECT_EQ(slots.back().slot, static_cast<int>(made - 1));
+}

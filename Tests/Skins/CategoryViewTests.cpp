@@ -14,9 +14,18 @@
 #include "GUI/Modulation_ViewComponent.h"
 #include "QVRRuntimeTypes.h"
 #include "GUI/Reverb_ViewComponents.h"
+#include "HidingEditText.h"
+#include "JEX_EditText.h"
+#include "JEX_ParameterView.h"
+#include "JEX_StaticText.h"
+#include "QVR_CNumberDisplayDelegate.h"
+#include "QVR_CParameter.h"
+#include "QVR_CString.h"
+#include "QVR_CLinearTaperDelegate.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 namespace
@@ -240,3 +249,78 @@ TEST_F(PairedLookups, AViewWithAnOpenTabDisplayIsDeletedChildrenFirst)
     delete view;
 }
 } // namespace
+
+namespace
+{
+/** Writes "47:53" where the host asks for a length-limited text, "46.50" as the whole string (as the rotary
+    speaker's balance does). */
+class ShortFormDisplay final : public QVR_CNumberDisplayDelegate<float, 2, 0>
+{
+  public:
+    QVR_IDisplayDelegate<float>* Clone() const override { return new ShortFormDisplay(*this); }
+    using QVR_CNumberDisplayDelegate<float, 2, 0>::ValueToString;
+    bool ValueToString(float, int32_t, QVR_CString* text) const override
+    {
+        text->Set("47:53");
+        return true;
+    }
+};
+/** An edit text whose editor the test makes as the label would. */
+struct OpenableEditText final : JEX_EditText
+{
+    using JEX_EditText::createEditorComponent;
+};
+} // namespace
+
+// The value texts on a face are the ones the host shows (the length-limited string): the framework's static text
+// and edit text and the family's self-hiding edit text alike.
+TEST(ValueTexts, AreTheTextTheHostShows)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    QVR_CParameter<float> balance("Blnc", QVR_CString("Balance"), 46.5f, QVR_CLinearTaperDelegate<float, 0>(0.0f, 100.0f),
+                                  ShortFormDisplay(), true);
+    QVR_CString whole;
+    ASSERT_TRUE(balance.GetValueString(&whole));
+    ASSERT_STREQ(whole.CString(), "46.50");
+    JEX_StaticText staticText;
+    JEX_EditText editText;
+    HidingEditText hidingText;
+    JEX_ParameterView_StaticText(&staticText).updateParameter(&balance);
+    JEX_ParameterView_EditText(&editText).updateParameter(&balance);
+    HidingEditText_ParameterView(&hidingText).updateParameter(&balance);
+    EXPECT_EQ(staticText.getText(), "47:53");
+    EXPECT_EQ(editText.getText(), "47:53");
+    EXPECT_EQ(hidingText.getText(), "47:53");
+}
+
+// The opened edit field is a white box: its text, and the pre-selected text on its selection colour, are dark on
+// light or dark on amber, never light on light.
+TEST(ValueTexts, TheOpenEditFieldIsLegible)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    OpenableEditText field;
+    juce::String version;
+    field.init(version);
+    field.setColour(juce::Label::textColourId, juce::Colour(232, 163, 60));
+    field.setColour(juce::Label::backgroundColourId, juce::Colour(20, 18, 16));
+    std::unique_ptr<juce::TextEditor> editor(field.createEditorComponent());
+    ASSERT_NE(editor, nullptr);
+    // Relative luminance contrast, as for readable text.
+    const auto contrast = [](juce::Colour a, juce::Colour b)
+    {
+        const auto luminance = [](juce::Colour c)
+        {
+            const auto channel = [](float v) { return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+            return 0.2126f * channel(c.getFloatRed()) + 0.7152f * channel(c.getFloatGreen()) +
+                   0.0722f * channel(c.getFloatBlue());
+        };
+        const float la = luminance(a), lb = luminance(b);
+        return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+    };
+    const juce::Colour box = juce::Colours::white; // the look's box under the editor
+    const juce::Colour background = editor->findColour(juce::TextEditor::backgroundColourId).overlaidWith(box);
+    const juce::Colour highlight =
+        editor->findColour(juce::TextEditor::highlightColourId).overlaidWith(background);
+    EXPECT_GE(contrast(editor->findColour(juce::TextEditor::textColourId), background), 4.5f);
+    EXPECT_GE(contrast(editor->findColour(juce::TextEditor::highlightedTextColourId), highlight), 4.5f);
+}

@@ -2,12 +2,16 @@
 // from the bundle itself and held against what the bundle tells the stand-in host (its parameters, byte for byte,
 // and its meters) and against the family's skin rules.
 #include "HidingEditText.h"
+#include "JEX_Taper_Delegate.h"
 #include "JEX_XML_ObjectList.h"
 #include "JEX_Xml.h"
 #include "QVRHost_ParameterAccess.h"
+#include "QVR_CString.h"
+#include "QVR_Results.h"
 #include "SkinnedBundles.h"
 #include "Skin_Layout.h"
 
+#include <cmath>
 #include <map>
 
 namespace
@@ -29,13 +33,21 @@ void Elements(juce::XmlElement* element, std::vector<juce::XmlElement*>& out)
     }
 }
 
+/** A parameter's ends in its own text. */
+struct Range
+{
+    std::string lowest, highest;
+};
+
 /** One layout of one bundle, read and held against the bundle. */
 class LayoutCheck
 {
   public:
     LayoutCheck(const juce::File& resources, const juce::String& file, const QVRHost::EffectRecord& effect,
-                const std::vector<QVRHost::ParameterInfo>& parameters, bool stereoOutput)
-        : mResources(resources), mFile(file), mEffect(effect), mParameters(parameters), mStereo(stereoOutput)
+                const std::vector<QVRHost::ParameterInfo>& parameters, const std::map<std::string, Range>& ranges,
+                bool stereoOutput)
+        : mResources(resources), mFile(file), mEffect(effect), mParameters(parameters), mRanges(ranges),
+          mStereo(stereoOutput)
     {
         juce::String error;
         mRoot = Ferrow::Skin::ExpandLayout(resources, file, error);
@@ -56,6 +68,9 @@ class LayoutCheck
         EveryIdentifierIsTheBundles();
         EveryUserParameterIsShownWithItsName();
         NamedControlsAreBoundAndPaired(bundle);
+        EveryContinuousValueIsReadable(bundle);
+        NumericEndLabelsAreTheParametersRange();
+        ModeSwitchesShowVibratoUp();
         MetersAreTheDescribedOnes();
         FormRules();
         PicturesResolve();
@@ -175,6 +190,83 @@ class LayoutCheck
         }
     }
 
+    /** Every parameter a knob or slider works shows its value on the face: a static text or framework edit text
+        bound to it, a popup showing it, or the self-hiding edit text the view pairs with that knob or slider
+        for this model (shown while it is held). Two-state switches show their state themselves. */
+    void EveryContinuousValueIsReadable(const SkinnedBundle& bundle) const
+    {
+        std::set<juce::String> paired;
+        for (const Ferrow::SNamedControl& entry : *bundle.controls)
+            if ((entry.modelTypes & bundle.modelBit) != 0 && entry.controlClass != Ferrow::EControlClass::HotZone)
+            {
+                const auto control = mViews.find(entry.name);
+                const auto edit = mViews.find(entry.editText);
+                if (control != mViews.end() && edit != mViews.end() && BoundID(edit->second) == BoundID(control->second))
+                    paired.insert(control->first);
+            }
+        std::set<juce::String> readable;
+        for (const auto& [id, view] : mViews)
+        {
+            const juce::String type = JEX_Xml::getString(view, "type");
+            if (type == "StaticText" || type == "EditText" || type.endsWith("Popup") || paired.count(id) != 0)
+                readable.insert(BoundID(view));
+        }
+        for (const auto& [id, view] : mViews)
+        {
+            const juce::String type = JEX_Xml::getString(view, "type");
+            const juce::String bound = BoundID(view);
+            if ((type == "Knob" || type == "Slider") && bound.isNotEmpty())
+            {
+                EXPECT_EQ(readable.count(bound), 1u) << Where(view) << ": \"" << bound << "\" shows no value";
+            }
+        }
+    }
+
+    /** The numbers printed at the ends of a knob's or slider's scale are the parameter's own ends. Word labels
+        (DRY, WET) are not numbers and are left alone. */
+    void NumericEndLabelsAreTheParametersRange() const
+    {
+        for (const auto& [id, view] : mViews)
+        {
+            const juce::String type = JEX_Xml::getString(view, "type");
+            const juce::XmlElement* skin = JEX_Xml::findChild(view, "skin");
+            if ((type != "Knob" && type != "Slider") || skin == nullptr)
+                continue;
+            const juce::StringArray labels = juce::StringArray::fromTokens(JEX_Xml::getString(skin, "labels"), ",", "");
+            const auto range = mRanges.find(BoundID(view).toStdString());
+            if (labels.size() < 2 || range == mRanges.end())
+                continue;
+            const auto check = [&](const juce::String& label, const std::string& end, const char* which)
+            {
+                if (!label.containsOnly("-+.0123456789") || label.isEmpty())
+                    return;
+                const juce::String number = juce::String(end).initialSectionContainingOnly("-+.0123456789");
+                EXPECT_TRUE(number.isNotEmpty() && std::abs(label.getDoubleValue() - number.getDoubleValue()) <= 1e-9)
+                    << Where(view) << ": the " << which << " label \"" << label << "\" for a parameter whose " << which
+                    << " is \"" << end << "\"";
+            };
+            check(labels[0], range->second.lowest, "lowest");
+            check(labels[labels.size() - 1], range->second.highest, "highest");
+        }
+    }
+
+    /** Every two-state Mode switch of the family points the same way: vibrato up, chorus down. */
+    void ModeSwitchesShowVibratoUp() const
+    {
+        for (const auto& [id, view] : mViews)
+        {
+            const juce::XmlElement* skin = JEX_Xml::findChild(view, "skin");
+            if (JEX_Xml::getString(view, "type") != "Button" || skin == nullptr ||
+                JEX_Xml::getString(skin, "caption") != "MODE")
+                continue;
+            const juce::StringArray labels = juce::StringArray::fromTokens(JEX_Xml::getString(skin, "labels"), ",", "");
+            ASSERT_EQ(labels.size(), 2) << Where(view);
+            // The switch painter prints the second label at the top.
+            EXPECT_EQ(labels[1], "VIB") << Where(view) << ": the Mode switch's upper position";
+            EXPECT_EQ(labels[0], "CHO") << Where(view);
+        }
+    }
+
     void MetersAreTheDescribedOnes() const
     {
         std::set<std::string> shown;
@@ -240,6 +332,7 @@ class LayoutCheck
     juce::String mFile;
     const QVRHost::EffectRecord& mEffect;
     const std::vector<QVRHost::ParameterInfo>& mParameters;
+    const std::map<std::string, Range>& mRanges;
     bool mStereo;
     std::unique_ptr<juce::XmlElement> mRoot;
     std::vector<juce::XmlElement*> mAll;
@@ -265,17 +358,68 @@ TEST_P(LayoutCheckTest, EveryLayoutTheBundleCanChoose)
     ASSERT_TRUE(hosted->OpenInstance(*ComponentOf(effect, configurations.front()), 48000.0, 120.0, error)) << error;
     const auto parameters = QVRHost::ListParameters(*hosted->Instance()->Parameters(), error);
     ASSERT_TRUE(error.empty()) << error;
+    std::map<std::string, Range> ranges;
+    for (const auto& p : parameters)
+    {
+        QVR_CString lowest, highest;
+        auto& object = *hosted->Instance()->Parameters();
+        if (object.GetParameterStringFromValue(p.id.c_str(), 0.0, &lowest, 31) == QVR_SUCCESS &&
+            object.GetParameterStringFromValue(p.id.c_str(), 1.0, &highest, 31) == QVR_SUCCESS)
+            ranges[p.id] = {lowest.CString(), highest.CString()};
+    }
     const juce::File resources = juce::File(path).getChildFile("Contents/Resources");
     for (const auto& configuration : configurations)
     {
         SCOPED_TRACE(ConfigurationName(configuration));
         const juce::String file = bundle.layoutFile(configuration.second, configuration.first);
         ASSERT_TRUE(file.isNotEmpty()) << "a registered configuration without a layout";
-        LayoutCheck(resources, file, effect, parameters, configuration.second == QVR_eStemFormat_Stereo).Run(bundle);
+        LayoutCheck(resources, file, effect, parameters, ranges, configuration.second == QVR_eStemFormat_Stereo)
+            .Run(bundle);
     }
     juce::DeletedAtShutdown::deleteAll();
 }
 
 INSTANTIATE_TEST_SUITE_P(Bundles, LayoutCheckTest, ::testing::ValuesIn(SkinnedBundles()),
                          [](const ::testing::TestParamInfo<SkinnedBundle>& info) { return std::string(info.param.name); });
+} // namespace
+
+namespace
+{
+// Plumbrin's gain-reduction bar (25 steps) reads the reduction in dB through its layout's meter taper: the
+// compressor reports the fraction m of the gain taken away, the meter hands its taper 20 log10(m), and a reduction
+// of r dB is m = 1 - 10^(-r/20). Every dB of everyday reduction, 1 to 12 dB, lights at least one more step, 12 dB
+// does not yet fill the bar and 20 dB does.
+TEST(PlumbrinReductionBar, SpreadsEverydayReductionOverTheBar)
+{
+    const std::string path = BundlePath("Plumbrin");
+    if (!juce::File(path).isDirectory())
+        GTEST_SKIP() << "Plumbrin is not built";
+    juce::String error;
+    const auto root = Ferrow::Skin::ExpandLayout(juce::File(path).getChildFile("Contents/Resources"),
+                                                 Dorrick::Dorrick_ViewComponent::csXmlGUIFile, error);
+    ASSERT_NE(root, nullptr) << error;
+    std::vector<juce::XmlElement*> all;
+    Elements(root.get(), all);
+    juce::XmlElement* bar = nullptr;
+    for (juce::XmlElement* e : all)
+        if (e->hasTagName("view") && JEX_Xml::getString(e, "id") == "meterReduction")
+            bar = e;
+    ASSERT_NE(bar, nullptr);
+    JEX_Taper_Delegate taper;
+    taper.readAttributes(bar, "meter");
+    ASSERT_TRUE(taper.isValid());
+    const auto stepsLit = [&](double reductionDB)
+    {
+        const double m = 1.0 - std::pow(10.0, -reductionDB / 20.0);
+        return static_cast<int>(taper.taperValue(20.0 * std::log10(m)));
+    };
+    EXPECT_EQ(static_cast<int>(taper.taperValue(-144.0)), 0);
+    EXPECT_GE(stepsLit(1.0), 2);
+    for (int dB = 2; dB <= 12; ++dB)
+        EXPECT_GT(stepsLit(dB), stepsLit(dB - 1)) << dB << " dB";
+    EXPECT_LT(stepsLit(12.0), 24);
+    EXPECT_GE(stepsLit(12.0), 16);
+    EXPECT_EQ(stepsLit(20.0), 24);
+    EXPECT_EQ(stepsLit(40.0), 24);
+}
 } // namespace

@@ -3,6 +3,7 @@
 // loop echo end to end through the real pointer, on coordinates read from its layout; and one control of each
 // distortion pedal, the compressor and the wah dragged and redrawn the same way.
 #include "EditorInWindow.h"
+#include "QVR_CString.h"
 
 #include <set>
 
@@ -210,4 +211,56 @@ const ControlCase cControlCases[] = {
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(Controls, ControlInWindow, ::testing::ValuesIn(cControlCases), ControlCaseName);
+} // namespace SkinTest
+
+namespace SkinTest
+{
+namespace
+{
+/** A value readout (a static text under its control): the case's control is the readout. */
+class ReadoutInWindow : public ControlInWindow
+{
+};
+} // namespace
+
+// A host change of the parameter rewrites the readout's text, and the old value brings the old text back.
+TEST_P(ReadoutInWindow, AHostChangeRewritesItsText)
+{
+    // The first push of every value writes the text: wait until the empty window shows it.
+    const std::vector<uint32_t> before = RedrawnFrom(Drawn());
+    QVR_CString shown;
+    ASSERT_EQ(mHosted.Instance().Parameters()->GetParameterValueString(GetParam().parameter, &shown, 31), QVR_SUCCESS);
+    const std::string old = shown.CString();
+    std::string error;
+    ASSERT_EQ(QVRHost::SetParameterFromText(mHosted.Instance(), GetParam().parameter, GetParam().hostText, error), 0)
+        << error;
+    mHosted.Wake(4);
+    const std::vector<uint32_t> changed = RedrawnFrom(before);
+    EXPECT_NE(changed, before);
+    ASSERT_EQ(QVRHost::SetParameterFromText(mHosted.Instance(), GetParam().parameter, old, error), 0) << error;
+    mHosted.Wake(4);
+    std::vector<uint32_t> back = RedrawnFrom(changed);
+    for (int i = 0; i < 20 && back != before; ++i)
+    {
+        mHosted.Wake(1);
+        back = Drawn();
+    }
+    EXPECT_EQ(back, before) << "the text of \"" << old << "\" again";
+}
+
+namespace
+{
+// One per kind of place a readout takes: under a delay time, a trim, the rotary speaker's balance (its ratio), the
+// wah's pedal, a reverb's pre-delay and a mix knob.
+const ControlCase cReadoutCases[] = {
+    {"Marrowbay", "delayReadout", "EDly", 0, 0, 0, "600 ms"},
+    {"Marrowbay", "inputTrimReadout", "InpG", 0, 0, 0, "-6.0"},
+    {"Wendalor", "balanceReadout", "Blnc", 0, 0, 0, "80"},
+    {"Yowlen", "pedalReadout", "FlSw", 0, 0, 0, "2.0"},
+    {"Halvering", "preDelayReadout", "PDly", 0, 0, 0, "120"},
+    {"Plumbrin", "mixReadout", "Mix", 0, 0, 0, "40"},
+};
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(Readouts, ReadoutInWindow, ::testing::ValuesIn(cReadoutCases), ControlCaseName);
 } // namespace SkinTest

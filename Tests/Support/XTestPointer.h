@@ -1,8 +1,9 @@
 #pragma once
-/** The real pointer, moved and pressed through the XTest extension on an X connection of its own (window tests;
+/** The real pointer (and modifier keys), moved and pressed through the XTest extension on an X connection of its own (window tests;
     link PkgConfig xtst). */
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 namespace QVRTest
 {
@@ -28,6 +29,12 @@ class XTestPointer
     void Button(bool down, unsigned int button = 1)
     {
         Flush(XTestFakeButtonEvent(mDisplay, button, down ? True : False, CurrentTime));
+    }
+
+    /** Presses or releases the key of an X key symbol (XK_Alt_L, XK_Control_L, XK_Shift_L ...). */
+    void Key(unsigned long keysym, bool down)
+    {
+        Flush(XTestFakeKeyEvent(mDisplay, XKeysymToKeycode(mDisplay, keysym), down ? True : False, CurrentTime));
     }
 
   private:

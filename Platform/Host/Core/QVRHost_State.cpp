@@ -33,6 +33,9 @@ void HostLog::Call(const char* interfaceName, const char* operation, int slot)
 {
     std::lock_guard<std::mutex> lock(mMutex);
     mCalls.push_back({interfaceName, operation, slot});
+    // Only the latest calls are kept: a long run does not grow the log without bound.
+    if (mCalls.size() > csKeptCalls + csKeptCalls / 4)
+        mCalls.erase(mCalls.begin(), mCalls.end() - static_cast<std::ptrdiff_t>(csKeptCalls));
 }
 
 std::vector<TraceLine> HostLog::TraceLines() const

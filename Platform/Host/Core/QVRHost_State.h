@@ -68,7 +68,9 @@ class HostLog
   public:
     void Trace(int32_t priority, const std::string& text);
     void Assertion(const std::string& file, int32_t line, const std::string& note, int32_t flags);
+    /** Records a call; the log keeps at least the latest csKeptCalls of them. */
     void Call(const char* interfaceName, const char* operation, int slot);
+    static constexpr size_t csKeptCalls = 50000;
 
     std::vector<TraceLine> TraceLines() const;
     std::vector<AssertionReport> Assertions() const;

@@ -39,7 +39,7 @@ public:
     void WithholdVersion(int version);
     /** From now on every size request is refused with QVR_ERROR_INVALID_VIEW_SIZE, as a host may. */
     void RefuseSizeRequests(bool refuse) { mRefusesSize = refuse; }
-    /** Modifier bits GetModifiers answers. */
+    /** Modifier bits GetModifiers answers, besides the keys held on the X server for a container with a window. */
     void SetModifiers(uint32_t modifiers) { mModifiers = modifiers; }
 
     XWindow* Window() const noexcept { return mWindow.get(); }

@@ -194,6 +194,23 @@ void XWindow::Sync()
     }
 }
 
+uint32_t XWindow::HeldKeys() const
+{
+    Display* display = AsDisplay(mDisplay);
+    Window root = 0, child = 0;
+    int rootX = 0, rootY = 0, x = 0, y = 0;
+    unsigned int mask = 0;
+    XQueryPointer(display, mWindow, &root, &child, &rootX, &rootY, &x, &y, &mask);
+    uint32_t keys = 0;
+    if ((mask & ShiftMask) != 0)
+        keys |= cShiftHeld;
+    if ((mask & ControlMask) != 0)
+        keys |= cControlHeld;
+    if ((mask & Mod1Mask) != 0)
+        keys |= cAltHeld;
+    return keys;
+}
+
 bool XWindow::Capture(RgbImage* image, std::string* error)
 {
     Display* display = AsDisplay(mDisplay);

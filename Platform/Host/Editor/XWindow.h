@@ -67,6 +67,10 @@ public:
     /** Waits for the server to process everything sent so far and drops the window's own events. */
     void Sync();
 
+    /** The modifier keys the X server holds down now, as cShiftHeld, cControlHeld and cAltHeld bits. */
+    static constexpr uint32_t cShiftHeld = 1, cControlHeld = 2, cAltHeld = 4;
+    uint32_t HeldKeys() const;
+
     /** Reads back the window's pixels, children included. False, with the reason in *error, when the
         server refuses (for instance a window not mapped on screen). */
     bool Capture(RgbImage* image, std::string* error);

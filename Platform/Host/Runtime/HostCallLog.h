@@ -13,12 +13,16 @@ namespace QVRHost
 {
 
 /**
- * Calls are written as "Operation", "Operation(id)" or "Operation(id, value)", in the order they arrived.
- * With a forced result every operation that answers a result code answers it instead of its own.
+ * Calls are written as "Operation", "Operation(id)" or "Operation(id, value)", in the order they arrived; the log
+ * keeps the latest csKeptCalls of them (a long run, or many editors opened and closed, does not grow it without
+ * bound). With a forced result every operation that answers a result code answers it instead of its own.
  */
 class HostCallLog
 {
   public:
+    /** At least this many of the latest calls are kept; older ones are dropped in batches. */
+    static constexpr size_t csKeptCalls = 50000;
+
     void Record(const char* operation);
     void Record(const char* operation, const char* id);
     void Record(const char* operation, const char* id, double value);
@@ -52,6 +56,9 @@ class HostCallLog
     }
 
   private:
+    /** Drops the oldest calls once the log has grown a quarter beyond what it keeps. */
+    void Trim();
+
     std::vector<std::string> mCalls;
     std::optional<int32_t> mForcedResult;
 };

@@ -12,6 +12,7 @@
 #include "QVRHost_GuitarPhrase.h"
 #include "QVRHost_HostedEffect.h"
 #include "QVRHost_ParameterAccess.h"
+#include "QVR_CHostServices.h"
 #include "QVR_Results.h"
 #include "XWindow.h"
 
@@ -185,14 +186,36 @@ void PrintParameters(QVRHost::EffectInstance& instance)
         std::cout << "  \"" << p.id << "\" " << p.valueText << "\n";
 }
 
+/** The error trace lines that arrived since the log held `seen` lines. */
+std::vector<std::string> NewErrorTrace(QVRHost::HostedEffect& hosted, size_t seen)
+{
+    std::vector<std::string> lines;
+    const auto trace = hosted.GetSession().Log().TraceLines();
+    for (size_t i = seen; i < trace.size(); ++i)
+        if ((trace[i].priority & QVR_CHostServices::cTracePriorityError) != 0)
+            lines.push_back(trace[i].text);
+    return lines;
+}
+
 /** Opens the editor, runs the main loop (playing when asked) and takes the picture. False on any failure. */
 bool RunEditor(void* create, QVRHost::HostedEffect& hosted, const EditorOptions& options)
 {
     std::string error;
+    const size_t traced = hosted.GetSession().Log().TraceLines().size();
     auto editor = QVRHost::HostEditor::Create(create, *hosted.Instance(), &error);
     if (!editor)
     {
         std::cerr << "qvrhost: " << error << "\n";
+        return false;
+    }
+    // An editor that cannot tell its size has no face to show (its layout could not be read, say): no window.
+    QVR_Point size{0.0f, 0.0f};
+    if (const int32_t sizeResult = editor->Editor()->GetViewSize(&size); sizeResult != QVR_SUCCESS)
+    {
+        std::cerr << "qvrhost: the editor cannot show itself: its size request answers " << ResultText(sizeResult)
+                  << "\n";
+        for (const std::string& line : NewErrorTrace(hosted, traced))
+            std::cerr << "qvrhost: the editor's trace: " << line << "\n";
         return false;
     }
     int width = 0;

@@ -270,6 +270,24 @@ std::string Decibels(double gain)
     return text;
 }
 
+/** A meter's highest reading: a level in dBFS, or for a gain-reduction meter (which reports the fraction of gain
+    taken away, 0 for none) the largest reduction in dB. */
+std::string MeterText(const QVRHost::EffectRecord& effect, uint32_t id, double reading)
+{
+    constexpr int32_t cGainReductionMeter = 2;
+    for (const QVRHost::MeterRecord& meter : effect.meters)
+        if (meter.id == id && meter.properties.Integer(QVR_eProperty_MeterType) == cGainReductionMeter)
+        {
+            const double gain = 1.0 - reading;
+            if (!(gain > 0.0))
+                return "gain reduction: all of it";
+            char text[48];
+            std::snprintf(text, sizeof text, "gain reduction %.1f dB", reading > 0.0 ? -20.0 * std::log10(gain) : 0.0);
+            return text;
+        }
+    return Decibels(reading);
+}
+
 std::string Level::Text() const
 {
     return "peak " + Decibels(peak) + ", RMS " + Decibels(Rms());
@@ -468,7 +486,8 @@ int Run(const SOptions& options, const CommandArgs& args)
     {
         std::cout << "meters:";
         for (size_t m = 0; m < meterPeaks.size(); ++m)
-            std::cout << (m ? ", " : " ") << FourCC(processor.MeterIDs()[m]) << " " << Decibels(meterPeaks[m]);
+            std::cout << (m ? ", " : " ") << FourCC(processor.MeterIDs()[m]) << " "
+                      << MeterText(hosted->Effect(), processor.MeterIDs()[m], meterPeaks[m]);
         std::cout << "\n";
     }
     if (cpuSeconds > 0.0)

@@ -8,7 +8,8 @@
 /**
  * Lives from the first load until GUI shutdown (JEX_Global); image objects keep plain pointers into it.
  * Files are searched in Resources/Images first, then in Resources; a missing or undecodable file is not
- * cached, so the next use searches again. [message thread] only.
+ * cached, so the next use searches again. A file that cannot be decoded (truncated, damaged, empty, of no
+ * known format) is a missing picture. [message thread] only.
  */
 class JEX_Image_Loader
 {

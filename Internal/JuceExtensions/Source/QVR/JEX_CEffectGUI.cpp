@@ -23,3 +23,11 @@ int32_t JEX_CEffectGUI::SetControlHighlightInfo(const char* id, uint8_t on, QVR_
         return view->setControlHighlightInfo(id, on != 0, colour);
     return QVR_SUCCESS;
 }
+
+int32_t JEX_CEffectGUI::GetViewSize(QVR_Point* size) const
+{
+    if (auto* view = dynamic_cast<const JEX_ContentView*>(GetRootView()))
+        if (view->unreadableLayout().isNotEmpty())
+            return QVR_ERROR_INVALID_PATH;
+    return QVR_CEffectGUI_Juce::GetViewSize(size);
+}

@@ -51,6 +51,12 @@ class JEX_ContentView : public QVR_JuceContentView,
     /** A product's view manager (not owned), asked for view types the framework does not know. */
     void addExtraViewMgr(JEX_View_Mgr* manager);
 
+    /** The layout reader's note that the view's root layout `file` could not be read (missing, empty or not
+        XML): the view has no face, and its editor object answers the host's size request with an error. */
+    void setUnreadableLayout(const juce::String& file) { mUnreadableLayout = file; }
+    /** The root layout that could not be read; empty when it was read (or none was asked for). */
+    const juce::String& unreadableLayout() const noexcept { return mUnreadableLayout; }
+
     // JEX_Context
     uint32_t getJEXModifiers(const juce::ModifierKeys& keys) override;
     void touchComponent(juce::Component* c, const juce::MouseEvent& e) override;
@@ -116,4 +122,5 @@ class JEX_ContentView : public QVR_JuceContentView,
     std::multimap<juce::String, ConditionEntry> mConditionEntries;
     std::multimap<uint32_t, JEX_Base*> mMeters;
     std::vector<JEX_View_Mgr*> mExtraViewMgrs;
+    juce::String mUnreadableLayout;
 };

@@ -15,9 +15,6 @@
 
 namespace
 {
-/** The longest value text the content view asks the parameter object for. */
-constexpr int32_t cMaxValueText = 255;
-
 /** Controls whose presses touch and release their parameter. */
 bool IsTouchable(juce::Component* c)
 {
@@ -255,7 +252,7 @@ void JEX_ContentView::labelTextChanged(juce::Label* label)
         return;
     }
     QVR_CString shown;
-    if (GetParameters()->GetParameterValueString(id.toRawUTF8(), &shown, cMaxValueText) == QVR_SUCCESS)
+    if (GetParameters()->GetParameterValueString(id.toRawUTF8(), &shown, JEX_Utils::cValueTextLength) == QVR_SUCCESS)
     {
         const juce::String formatted = juce::String::fromUTF8(shown.CString());
         if (formatted != label->getText())

@@ -1,6 +1,8 @@
 #include "JEX_Utils.h"
 
 #include "JEX_Base.h"
+#include "QVR_CString.h"
+#include "QVR_IParameter.h"
 
 #include <cmath>
 #include <limits>
@@ -81,4 +83,13 @@ int JEX_Utils::toInt(double value)
     if (value <= static_cast<double>(std::numeric_limits<int>::min()))
         return std::numeric_limits<int>::min();
     return static_cast<int>(value);
+}
+
+bool JEX_Utils::valueText(const QVR_IParameter* parameter, juce::String& text)
+{
+    QVR_CString value;
+    if (parameter == nullptr || !parameter->GetValueString(cValueTextLength, &value))
+        return false;
+    text = juce::String::fromUTF8(value.CString());
+    return true;
 }

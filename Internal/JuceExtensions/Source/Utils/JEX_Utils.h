@@ -4,6 +4,10 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cstdint>
+
+class QVR_IParameter;
+
 class JEX_Utils
 {
   public:
@@ -22,4 +26,11 @@ class JEX_Utils
     /** A computed position as an int: NaN gives 0, values beyond the int range the nearest end, others
         are truncated toward zero. Every float-to-int conversion of positions goes through it. */
     static int toInt(double value);
+
+    /** The longest value text the editor asks a parameter for. */
+    static constexpr int32_t cValueTextLength = 255;
+    /** The value text a control shows: the parameter's length-limited string, the one a host shows (a
+        parameter may write a shorter form there than its whole string, a ratio for a balance, say). False, text
+        unchanged, when the parameter gives none. */
+    static bool valueText(const QVR_IParameter* parameter, juce::String& text);
 };

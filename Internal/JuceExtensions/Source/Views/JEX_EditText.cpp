@@ -2,6 +2,8 @@
 
 #include "JEX_Xml.h"
 
+#include <utility>
+
 namespace
 {
 constexpr double cWheelStep = 0.5;
@@ -134,6 +136,18 @@ juce::TextEditor* JEX_EditText::createEditorComponent()
     for (const int id : colourIDs)
         if (isColourSpecified(id))
             editor->setColour(id, findColour(id));
+    // The box is white while editing (the look draws it): where the label names no colours of its own, dark text,
+    // and the selected (pre-selected) text dark on amber, so every character stays readable.
+    const std::pair<int, juce::Colour> legible[] = {
+        {juce::TextEditor::backgroundColourId, juce::Colours::white},
+        {juce::TextEditor::textColourId, juce::Colour(0xff141210)},
+        {juce::TextEditor::highlightColourId, juce::Colour(0xffe8a33c)},
+        {juce::TextEditor::highlightedTextColourId, juce::Colour(0xff141210)},
+        {juce::CaretComponent::caretColourId, juce::Colour(0xff141210)},
+    };
+    for (const auto& [id, colour] : legible)
+        if (!isColourSpecified(id))
+            editor->setColour(id, colour);
     editor->setReturnKeyStartsNewLine(false);
     return editor;
 }

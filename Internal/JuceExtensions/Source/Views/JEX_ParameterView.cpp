@@ -9,18 +9,15 @@
 #include "JEX_Reveal.h"
 #include "JEX_Tab.h"
 #include "JEX_StaticText.h"
+#include "JEX_Utils.h"
 #include "QVR_IParameter.h"
 
 namespace
 {
-/** The parameter's value text, false when it gives none. */
+/** The parameter's value text as the host shows it, false when it gives none. */
 bool ValueText(QVR_IParameter* parameter, juce::String& text)
 {
-    QVR_CString value;
-    if (!parameter->GetValueString(&value))
-        return false;
-    text = juce::String::fromUTF8(value.CString());
-    return true;
+    return JEX_Utils::valueText(parameter, text);
 }
 } // namespace
 

@@ -9,7 +9,9 @@
 #include "JEX_XML_Base.h"
 #include "JEX_XML_ObjectList.h"
 #include "JEX_Xml.h"
+#include "QVR_CHostServices.h"
 #include "StCurrentFile.h"
+#include "JEX_ContentView.h"
 
 namespace
 {
@@ -20,6 +22,16 @@ bool FindLayoutFile(const juce::String& translated, juce::File& file)
 {
     return JEX_Resources::resolveInside(JEX_Resources::getResourceFolder(), translated, file) &&
            file.existsAsFile();
+}
+
+/** A root layout that cannot be read leaves its editor without a face: the host hears why through its trace, and
+    a content view remembers it (it then answers the host's size request with an error). */
+void ReportUnreadableLayout(juce::Component* component, const juce::String& file, const char* reason)
+{
+    QVR_CHostServices::Trace(QVR_CHostServices::cTracePriorityError, "editor layout \"%s\" cannot be read: %s",
+                             file.toRawUTF8(), reason);
+    if (auto* view = dynamic_cast<JEX_ContentView*>(component))
+        view->setUnreadableLayout(file);
 }
 
 void ReadChildren(juce::Component* parent, juce::XmlElement* element, JEX_Context* context)
@@ -58,13 +70,25 @@ bool JEX_XML::readFromXML(juce::Component* component, JEX_XML_Base* rootReader, 
     if (StCurrentFile::isOnStack(translated) || StCurrentFile::depth() >= csMaxIncludeDepth)
         return false;
     juce::File layout;
-    if (component == nullptr || !FindLayoutFile(translated, layout))
+    if (component == nullptr)
         return false;
+    if (!FindLayoutFile(translated, layout))
+    {
+        if (root)
+            ReportUnreadableLayout(component, translated, "no such file in the bundle's resources");
+        return false;
+    }
 
     StCurrentFile current(translated);
-    const std::unique_ptr<juce::XmlElement> element = parse(JEX_Resources::readText(layout));
+    const juce::String text = JEX_Resources::readText(layout);
+    const std::unique_ptr<juce::XmlElement> element = parse(text);
     if (!element)
+    {
+        if (root)
+            ReportUnreadableLayout(component, translated, text.isEmpty() ? "the file is empty (or unreadable)"
+                                                                         : "the file is not well-formed XML");
         return false;
+    }
 
     if (!root)
     {

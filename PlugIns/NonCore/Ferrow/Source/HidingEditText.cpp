@@ -1,5 +1,6 @@
 #include "HidingEditText.h"
 
+#include "JEX_Utils.h"
 #include "JEX_XML_ObjectList.h"
 #include "QVR_CString.h"
 #include "QVR_IParameter.h"
@@ -12,10 +13,11 @@ void HidingEditText::editorAboutToBeHidden(juce::TextEditor* editor)
 
 void HidingEditText_ParameterView::updateParameter(QVR_IParameter* parameter)
 {
-    QVR_CString text;
-    if (mText == nullptr || parameter == nullptr || !parameter->GetValueString(&text))
+    // The text the host shows for the value (its length-limited string), so the field and the host agree.
+    juce::String text;
+    if (mText == nullptr || !JEX_Utils::valueText(parameter, text))
         return;
-    mText->setText(juce::String::fromUTF8(text.CString()), juce::dontSendNotification);
+    mText->setText(text, juce::dontSendNotification);
 }
 
 juce::Component* HidingEditText_ParameterView::getComponent() const

@@ -187,6 +187,9 @@ void Decorate(juce::Graphics& g, const Fonts& fonts, const Control& control)
             Text(g, fonts, caption, {box.getX() - 20.0f, box.getY() - 17.0f, box.getWidth() + 40.0f, 14.0f}, 11.0f,
                  true, cInk);
     }
+    else if (control.type == "StaticText" && control.hints.style == "readout")
+        // A value readout: the text stands in a recessed window, as the edit texts do.
+        Well(g, box, 3.0f);
     else if (control.type == "Meter" && control.meterType == "clip_only")
     {
         g.setColour(cWell);
@@ -424,7 +427,9 @@ juce::Image Paint(const Job& job, const Fonts& fonts)
     case Painter::Switch:
     {
         juce::Graphics g(image);
-        PaintSwitch(g, box, job.frame == 1);
+        // Frame 1 is "on": lever up, or down for a switch of style "down_on" (the family's Mode switches all point
+        // up for vibrato, whichever state the parameter calls on).
+        PaintSwitch(g, box, (job.frame == 1) != (job.hints.style == "down_on"));
         break;
     }
     case Painter::Led:

@@ -5,7 +5,7 @@
  * size (the image's own width and height, else its list's, else its control's bounds; the root's bounds for the
  * background) and the painter that draws it. Painting hints come from <skin .../> elements, which the editors
  * ignore: on the root the product's title, subtitle, panel colour and icon name; on a control its caption,
- * style and scale labels.
+ * style and scale labels (a static text of style "readout" gets a recessed window beneath it).
  */
 #include <juce_core/juce_core.h>
 #include <juce_graphics/juce_graphics.h>
@@ -41,7 +41,7 @@ enum class Painter
     Knob,       ///< one frame of a knob strip
     SliderCap,
     SliderFill,
-    Switch,     ///< a two-state toggle switch, frame 0 off and 1 on
+    Switch,     ///< a two-state toggle switch, frame 0 off and 1 on (lever up when on; down for style "down_on")
     Led,        ///< a two-state lamp
     SyncFace,   ///< a Sync value on the popup's face
     SyncItem,   ///< a Sync value in its menu, not current
