@@ -2,8 +2,7 @@
 // the restored instance sounds as the original did, whatever the expanded-delay switch and however the host
 // delivers the restore's requests.
 #include "HostFixtures.h"
-#include "HostedRun.h"
-#include "Signals.h"
+#include "SettingsRoundTrip.h"
 
 #include "QVRHost_ChunkRecord.h"
 
@@ -18,7 +17,7 @@ namespace
 {
 using QVRTest::HostedRun;
 
-constexpr uint32_t cSettings = 0x656C636B; // 'elck'
+using QVRTest::cSettingsChunk;
 constexpr double cRate = 44100.0;
 
 struct RoundTrip
@@ -60,32 +59,9 @@ std::vector<std::pair<const char*, const char*>> OtherSettings(const std::string
             {"Depth", "2.0"}, {"Mode", "Vibrato"}, {"Noise", "On"}, {"Line/Instrument", "Instrument"}};
 }
 
-/** Every parameter's identifier, normalized value and text. */
-std::vector<std::tuple<std::string, double, std::string>> Values(HostedRun& run)
-{
-    std::string error;
-    std::vector<std::tuple<std::string, double, std::string>> values;
-    for (const QVRHost::ParameterInfo& p : QVRHost::ListParameters(*run.Hosted().Instance()->Parameters(), error))
-        values.emplace_back(p.id, p.value, p.valueText);
-    EXPECT_EQ(error, "");
-    return values;
-}
-
 std::string DelayText(HostedRun& run)
 {
-    for (const auto& [id, value, text] : Values(run))
-        if (id == "EDly" || id == "Dly ")
-            return text;
-    return {};
-}
-
-/** A noise burst, then its echoes. */
-std::vector<float> Burst()
-{
-    std::vector<float> signal(static_cast<size_t>(0.5 * cRate), 0.0f);
-    const std::vector<float> noise = TestSignals::Noise(static_cast<size_t>(0.02 * cRate), 11u, 0.05f);
-    std::copy(noise.begin(), noise.end(), signal.begin());
-    return signal;
+    return QVRTest::ParameterText(run, {"EDly", "Dly "});
 }
 
 class DelayRestore : public ::testing::TestWithParam<std::tuple<RoundTrip, bool>>
@@ -112,30 +88,13 @@ TEST_P(DelayRestore, GivesBackEveryValueExactlyAndTheSameSound)
     ASSERT_EQ(original.Hosted().Idle(), 0);
     ASSERT_EQ(DelayText(original), c.expect);
 
-    QVRHost::ChunkRecord saved;
-    ASSERT_EQ(original.Hosted().Instance()->SaveChunk(cSettings, &saved), 0);
-
     HostedRun restored;
     ASSERT_NO_FATAL_FAILURE(restored.Start(bundle, cRate, QVR_eStemFormat_Stereo, QVR_eStemFormat_Stereo, c.tempo));
     if (c.intoExpanded)
     {
         ASSERT_NO_FATAL_FAILURE(restored.Set("Expanded Delay", "On"));
     }
-    restored.Hosted().Instance()->Host().Automation().SetImmediateDelivery(immediate);
-    ASSERT_EQ(restored.Hosted().Idle(), 0);
-    ASSERT_EQ(restored.Hosted().Instance()->RestoreChunk(saved), 0);
-    ASSERT_EQ(restored.Hosted().Idle(), 0);
-    ASSERT_EQ(restored.Hosted().Idle(), 0);
-
-    EXPECT_EQ(Values(restored), Values(original));
-
-    ASSERT_NO_FATAL_FAILURE(original.StartProcessing(512));
-    ASSERT_NO_FATAL_FAILURE(restored.StartProcessing(512));
-    const std::vector<std::vector<float>> before = original.Render(Burst(), 512);
-    const std::vector<std::vector<float>> after = restored.Render(Burst(), 512);
-    ASSERT_EQ(after.size(), before.size());
-    for (size_t channel = 0; channel < before.size(); ++channel)
-        EXPECT_EQ(TestSignals::MaxDifference(after[channel], before[channel]), 0.0) << "channel " << channel;
+    QVRTest::ExpectRestoredExactly(original, restored, immediate, cRate);
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, DelayRestore,
@@ -156,7 +115,7 @@ TEST(DelayRestoreAtAnotherTempo, ASyncedDelayFollowsTheTempoOfTheHostItIsRestore
     ASSERT_NO_FATAL_FAILURE(original.Set("Sync", "Quarter Note"));
     ASSERT_EQ(DelayText(original), "600 ms");
     QVRHost::ChunkRecord saved;
-    ASSERT_EQ(original.Hosted().Instance()->SaveChunk(cSettings, &saved), 0);
+    ASSERT_EQ(original.Hosted().Instance()->SaveChunk(cSettingsChunk, &saved), 0);
 
     HostedRun restored;
     ASSERT_NO_FATAL_FAILURE(restored.Start(bundle, cRate, QVR_eStemFormat_Stereo, QVR_eStemFormat_Stereo, 120.0));
@@ -164,7 +123,7 @@ TEST(DelayRestoreAtAnotherTempo, ASyncedDelayFollowsTheTempoOfTheHostItIsRestore
     ASSERT_EQ(restored.Hosted().Instance()->RestoreChunk(saved), 0);
     ASSERT_EQ(restored.Hosted().Idle(), 0);
     EXPECT_EQ(DelayText(restored), "500 ms") << "a quarter note at 120 BPM";
-    for (const auto& [id, value, text] : Values(restored))
+    for (const auto& [id, value, text] : QVRTest::ParameterValues(restored))
         if (id == "Sync")
             EXPECT_EQ(text, "Quarter Note");
 }

@@ -1,9 +1,14 @@
 #pragma once
 // The tape-loop echo written out plainly, step by step in the model's own order: one sample at a time, no
-// vector code, no tuples, whole blocks only. The process function is compared with it; it shares only the
-// coefficient records, the initial state (the reset's values, read once) and the frame's up/down samplers.
-#include "Omdrel_AlgContext.h"
-#include "Omdrel_State.h"
+// vector code, no tuples, whole blocks only. It computes its own records from the parameter values and starts
+// from its own state, every corner, gain, taper list and smoothing factor as the design states them
+// (OmdrelDesign); from the model it takes only the record layouts, the raw tape curve (the design gives only its
+// telling points, pinned by OmdrelTapeCurve) and the frame's up/down samplers.
+#include "OmdrelDesignNumbers.h"
+
+#include "Omdrel_Coefs.h"
+#include "Omdrel_CoefsCompute.h"
+#include "Omdrel_TapeTable.h"
 
 #include "QVR_UpDown.h"
 
@@ -19,58 +24,65 @@ template <int N> class Reference
     static constexpr int B = 16 * N;
     static constexpr int F = 4 / N;
 
-    /** An echo at `fs` whose state starts as the reset leaves it for the seed records. */
-    Reference(float fs, bool stereo, const Omdrel::SOmdrelCoefsMisc& seedMisc,
-              const Omdrel::SOmdrelCoefsHeadTilt& seedTilt)
+    /** An echo at `fs` set to `values`, its state starting at the values' records as a new instance's does. */
+    Reference(float fs, bool stereo, const Omdrel::SOmdrelMiscValues& values)
         : mStereo(stereo), mLine(static_cast<size_t>(131072 * N), 0.0f)
     {
-        Omdrel::SOmdrelState s;
-        Omdrel::ResetOmdrelState(s, fs, B, F, stereo ? 0 : 2, seedMisc, seedTilt);
+        using namespace OmdrelDesign;
+        Set(values, fs);
+        const Omdrel::SOmdrelCoefsMisc& misc = mMisc;
+        const Omdrel::SOmdrelCoefsHeadTilt& tilt = mTilt;
+        const float k = BlockSmoothing(fs, B);
+        const float kClamped = k > 0.0f && k < 1.0f ? k : 1.0f;
         for (int ch = 0; ch < 2; ++ch)
         {
-            mInHP[ch] = Fixed(s.mInputHighPass[ch].mCoefs);
-            mInLP[ch] = {s.mInputLowPass[ch].mCoefs.mB0, s.mInputLowPass[ch].mCoefs.mA1, 0.0f};
+            mInHP[ch] = Fixed(InputHighPass(fs));
+            mInLP[ch] = {InputLowPass(fs).mB0, InputLowPass(fs).mA1, 0.0f};
         }
-        mPostEQHP = Fixed(s.mPostEQHighPass.mCoefs);
-        mOutHP = Fixed(s.mOutputHighPass.mCoefs);
-        mOutLP1 = Smoothed(s.mOutputLowPass1.mCoefs);
-        mFbHP = Smoothed(s.mFeedbackHighPass.mCoefs);
-        mOutLP2 = Smoothed(s.mOutputLowPass2.mCoefs);
-        mFbLP = Smoothed(s.mFeedbackLowPass.mCoefs);
-        mOutOnePole = {s.mOutputOnePole.mCoefs.mCurrent[0], s.mOutputOnePole.mCoefs.mCurrent[1],
-                       s.mOutputOnePole.mCoefs.mFactor, 0.0f};
+        mPostEQHP = Fixed(HighPass35(fs));
+        mOutHP = Fixed(HighPass35(fs));
+        mOutLP1 = Smoothed(tilt.mOutputLowPass1, kClamped);
+        mFbHP = Smoothed(tilt.mFeedbackHighPass, kClamped);
+        mOutLP2 = Smoothed(tilt.mOutputLowPass2, kClamped);
+        mFbLP = Smoothed(tilt.mFeedbackLowPass, kClamped);
+        mOutOnePole = {tilt.mOutputOnePole.mB0, tilt.mOutputOnePole.mA1, kClamped, 0.0f};
         for (int i = 0; i < 2; ++i)
         {
-            mDelay[i] = {s.mDelaySmoother[i].mValue, s.mDelaySmoother[i].mFactor};
-            mWowSm[i] = {s.mWowSmoother[i].mValue, s.mWowSmoother[i].mFactor};
+            mDelay[i] = {cDelayStart, FollowerFactor(1.7, fs)};
+            mWowSm[i] = {0.0f, FollowerFactor(1.7, fs)};
         }
-        mSettle = {s.mSettle.mB0, s.mSettle.mB1, s.mSettle.mA1, 0.0f, 0.0f};
-        mHissHigh = Fixed(s.mHissShelfHigh.mCoefs);
-        mHissLow = Fixed(s.mHissShelfLow.mCoefs);
-        mMuffle500 = {s.mMuffle500.mB0, s.mMuffle500.mA1};
-        mMuffle25k = {s.mMuffle25k.mB0, s.mMuffle25k.mA1};
-        mMuffler = {s.mMuffler.mFilter.mCoefs.mCurrent[0], s.mMuffler.mFilter.mCoefs.mCurrent[1],
-                    s.mMuffler.mFilter.mCoefs.mFactor, 0.0f};
+        mSettle = {misc.mSettleB0, misc.mSettleB1, misc.mSettleA1, 0.0f, 0.0f};
+        mHissHigh = Fixed(HissShelfHigh(fs));
+        mHissLow = Fixed(HissShelfLow(fs));
+        mMuffle500 = {Muffle500(fs).mB0, Muffle500(fs).mA1};
+        mMuffle25k = {Muffle25k(fs).mB0, Muffle25k(fs).mA1};
+        mMuffler = {mMuffle25k.b0, mMuffle25k.a1, kClamped, 0.0f};
         mMufflerTarget = {0.0f, 0.0f};
-        for (int k = 0; k < Omdrel::kNumEQ; ++k)
+        for (int j = 0; j < Omdrel::kNumEQ; ++j)
         {
-            for (int j = 0; j < 5; ++j)
-                mEQ[k].c[j] = s.mEQ[k].mCoefs.mCurrent[j];
-            mEQ[k].factor = s.mEQ[k].mCoefs.mFactor;
+            const Omdrel::SOmdrelEQCoefs& c = tilt.mEQ[j];
+            mEQ[j] = {{c.mA1, c.mA2, c.mB0, c.mB1, c.mB2}, kClamped};
         }
-        mFeedback = {s.mFeedback.mCurrent, s.mFeedback.mFactor};
-        mWet = {s.mWetGain.mCurrent, s.mWetGain.mFactor};
-        mDry = {s.mDryGain.mCurrent, s.mDryGain.mFactor};
-        mRecord = {s.mRecordLevel.mCurrent, s.mRecordLevel.mFactor};
+        mFeedback = {misc.mFeedback, k};
+        mWet = {misc.mWetGain, k};
+        mDry = {misc.mDryGain, k};
+        mRecord = {misc.mRecordLevel, k};
+        const float blocksPerSecond = fs / static_cast<float>(B);
         for (int i = 0; i < 4; ++i)
-            mWow[i] = {s.mWow[i].mE, s.mWow[i].mX, s.mWow[i].mY};
+            mWow[i] = {2.0 * std::sin(2.0 * cPi * cWowHz[i] / static_cast<double>(blocksPerSecond) / 2.0), 1.0, 0.0};
+        // The curve less its value at input 0, looked up over the stated input range.
+        mTapeScale = 1023.0f / cTapeRange;
+        mTapeMinimum = cTapeMinInput;
+        const float zero = (0.0f - mTapeMinimum) * mTapeScale;
+        const int i0 = static_cast<int>(zero);
+        const float f0 = zero - static_cast<float>(i0);
+        const float offset = LUT::gOmdrelTape[static_cast<size_t>(i0)] * (1.0f - f0) +
+                             LUT::gOmdrelTape[static_cast<size_t>(i0 + 1)] * f0;
         for (int i = 0; i < 1024; ++i)
-            mTape[i] = s.mTapeTable[i];
-        mTapeMinimum = s.mTapeLookup.mInputMinimum;
-        mTapeScale = s.mTapeLookup.mIndexScale;
-        mBypass = {s.mBypass.mValue, s.mBypass.mFactor};
-        mInputGain = {s.mInputGain.mCurrent, s.mInputGain.mFactor};
-        mOutputGain = {s.mOutputGain.mCurrent, s.mOutputGain.mFactor};
+            mTape[i] = LUT::gOmdrelTape[static_cast<size_t>(i)] - offset;
+        mBypass = {0.0f, 2.0f * k};
+        mInputGain = {misc.mInputGain, 2.0f * k};
+        mOutputGain = {misc.mOutputGain, 2.0f * k};
         if constexpr (N < 4)
         {
             mUpCoefs.Init(static_cast<int32_t>(fs));
@@ -78,10 +90,20 @@ template <int N> class Reference
         }
     }
 
-    /** n samples (a whole number of blocks) with the records and master bypass as they stand. */
-    void Process(const float* in0, const float* in1, float* out0, float* out1, int n,
-                 const Omdrel::SOmdrelCoefsMisc& misc, const Omdrel::SOmdrelCoefsHeadTilt& tilt, int bypass)
+    /** New records for `values`, as the parameter object computes them after a change. */
+    void Set(const Omdrel::SOmdrelMiscValues& values, float fs)
     {
+        mMisc = OmdrelDesign::Misc(values, fs, B, ++mSerial);
+        mTilt = OmdrelDesign::HeadTilt(values.mHeadTilt, fs);
+    }
+    const Omdrel::SOmdrelCoefsMisc& Misc() const { return mMisc; }
+    const Omdrel::SOmdrelCoefsHeadTilt& HeadTilt() const { return mTilt; }
+
+    /** n samples (a whole number of blocks) with the records and master bypass as they stand. */
+    void Process(const float* in0, const float* in1, float* out0, float* out1, int n, int bypass)
+    {
+        const Omdrel::SOmdrelCoefsMisc& misc = mMisc;
+        const Omdrel::SOmdrelCoefsHeadTilt& tilt = mTilt;
         for (int o = 0; o + B <= n; o += B)
         {
             // Input gain, then the trimmed inputs (a mono input feeds both sides).
@@ -210,9 +232,9 @@ template <int N> class Reference
 
     static float Flush(float v) { return (v > -3e-20f && v < 3e-20f) ? 0.0f : v; }
     static FirstOrder Fixed(const Omdrel::SOmdrelFirstOrderCoefs& c) { return {c.mA1, c.mB0, c.mB1, 0.0f, 0.0f}; }
-    static SmoothedFirstOrder Smoothed(const Omdrel::SOmdrelSmoothed<3>& c)
+    static SmoothedFirstOrder Smoothed(const Omdrel::SOmdrelFirstOrderCoefs& c, float factor)
     {
-        return {{c.mCurrent[0], c.mCurrent[1], c.mCurrent[2]}, c.mFactor, 0.0f, 0.0f};
+        return {{c.mA1, c.mB0, c.mB1}, factor, 0.0f, 0.0f};
     }
 
     /** The tape curve: gain 50, the interpolated table, gain 0.09. */
@@ -250,7 +272,7 @@ template <int N> class Reference
         {
             mSerialA = misc.mSerialA;
             const double glide = misc.mExpanded == 1 ? 0.34 : 1.7;
-            const auto factor = static_cast<float>(1.0 - std::exp(-2.0 * 3.141592653589793 * glide / misc.mSampleRate));
+            const float factor = OmdrelDesign::FollowerFactor(glide, misc.mSampleRate);
             for (Follower& d : mDelay)
                 d = {static_cast<float>(misc.mDelayLessBlock), factor};
             mSettle = {misc.mSettleB0, misc.mSettleB1, misc.mSettleA1, 0.0f, 0.0f};
@@ -285,7 +307,8 @@ template <int N> class Reference
             mWow[k].y = mWow[k].y + mWow[k].e * mWow[k].x;
             wowOut[k] = static_cast<float>(mWow[k].y);
         }
-        const float sum = 0.063f * wowOut[0] + 0.025f * wowOut[1] + 0.01995f * wowOut[2] + 0.01778f * wowOut[3];
+        const float* w = OmdrelDesign::cWowWeights;
+        const float sum = w[0] * wowOut[0] + w[1] * wowOut[1] + w[2] * wowOut[2] + w[3] * wowOut[3];
         float playback[B];
         float lin = mPrevWowSum;
         for (int i = 0; i < B; ++i)
@@ -385,6 +408,9 @@ template <int N> class Reference
     float mTapeMinimum, mTapeScale;
     uint32_t mNoise = 16073505u;
     int32_t mSerialA = 0, mSerialB = 0;
+    int32_t mSerial = 0;
+    Omdrel::SOmdrelCoefsMisc mMisc{};
+    Omdrel::SOmdrelCoefsHeadTilt mTilt{};
     // The resamplers of the oversampled families (unused at 176.4/192 kHz).
     static constexpr int cUpB = N < 4 ? B : 32, cUpF = N < 4 ? F : 2;
     typename QVR_UpDown<cUpB, cUpF, 6, true>::Coefs mUpCoefs{};

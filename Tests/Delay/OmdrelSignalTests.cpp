@@ -2,6 +2,7 @@
 // but the echo-time tests do not: the tape hiss, the wow and flutter, the comb in the feedback path and the
 // high-pass of the wet signal.
 #include "DelaySignals.h"
+#include "OmdrelDesignNumbers.h"
 #include "OmdrelReference.h"
 #include "OmdrelRig.h"
 #include "Signals.h"
@@ -46,9 +47,7 @@ template <int N> double DeviationFromReference(float fs, bool stereo)
 {
     constexpr std::size_t B = 16 * N;
     auto echo = Echo::Make(fs, Busy(), stereo);
-    Omdrel::SOmdrelCoefsMisc seed{};
-    Omdrel::CopyMiscSeed(echo->Misc(), seed);
-    Reference<N> reference(fs, stereo, seed, echo->HeadTilt());
+    Reference<N> reference(fs, stereo, Busy());
 
     const std::size_t n = Samples(0.2, fs) / B * B;
     std::vector<float> left = Sine(n, 220.0, fs, 0.5);
@@ -69,14 +68,15 @@ template <int N> double DeviationFromReference(float fs, bool stereo)
             v.mFeedback = 5.0f;
             v.mMix = 4.0f;
             echo->Set(v);
+            reference.Set(v, fs);
         }
         const std::size_t from = part == 0 ? 0 : half, count = part == 0 ? half : n - half;
         const std::vector<float> inL(left.begin() + from, left.begin() + from + count);
         const std::vector<float> inR(right.begin() + from, right.begin() + from + count);
         const Stereo out = echo->Render(inL, inR, 1024);
         std::vector<float> refL(count), refR(count);
-        reference.Process(inL.data(), inR.data(), refL.data(), refR.data(), static_cast<int>(count), echo->Misc(),
-                          echo->HeadTilt(), echo->Bypass());
+        reference.Process(inL.data(), inR.data(), refL.data(), refR.data(), static_cast<int>(count),
+                          echo->Bypass());
         deviation = std::max(deviation, MaxDifference(out.left, refL));
         if (stereo)
             deviation = std::max(deviation, MaxDifference(out.right, refR));
@@ -189,7 +189,9 @@ TEST(OmdrelHiss, SilenceCarriesTheHissThroughItsShelvesAtItsLevel)
 
     // White noise of variance 1/3 at the hiss level, through the two shelves and the wet sections: a sine
     // bin of N samples has mean power 4 sigma^2 |H|^2 / N.
-    const double level = 0.74 * 8.4e-5 * echo->Misc().mWetGain * echo->Misc().mOutputGain;
+    // Hiss gain 0.74, wet gain 2.1 sin(pi/2) at Mix 9, output trim 1 at instrument level.
+    const double level = 0.74 * 8.4e-5 * 2.1 * 1.0;
+    const Omdrel::SOmdrelCoefsHeadTilt tilt = OmdrelDesign::HeadTilt(v.mHeadTilt, fs);
     const double a1High = BilinearA1(14000.0, fs), a1Low = BilinearA1(50.0, fs);
     auto expected = [&](double low, double high)
     {
@@ -200,7 +202,7 @@ TEST(OmdrelHiss, SilenceCarriesTheHissThroughItsShelvesAtItsLevel)
             const double f = low + (high - low) * (k + 0.5) / steps;
             const Complex h = FirstOrder(a1High, (a1High / 2.0 + 1.5) / 2.0, (-0.5 - 1.5 * a1High) * -0.5, f, fs) *
                               FirstOrder(a1Low, (11.0 * a1Low + 13.0) / 2.0, (13.0 * a1Low + 11.0) / 2.0, f, fs) *
-                              WetSections(echo->HeadTilt(), f, fs);
+                              WetSections(tilt, f, fs);
             power += std::norm(h);
         }
         return 4.0 * level * level / 3.0 * power / steps / static_cast<double>(out.size());
@@ -238,7 +240,7 @@ TEST(OmdrelWow, TheEchoOfASteadyToneWobblesAtTheFourWowFrequencies)
             delay[i] * (0.5 - 0.5 * std::cos(2.0 * cPi * static_cast<double>(i) / static_cast<double>(delay.size()))));
 
     // Each oscillator moves the delay by depth x weight, through the two 1.7 Hz followers.
-    const double depth = echo->Misc().mWowDepth;
+    const double depth = 0.01 * 42460.0 * 2.0; // samples
     const double follower = 1.0 - std::exp(-2.0 * cPi * 1.7 / fs);
     const double frequencies[4] = {2.5, 5.2, 7.45, 9.7}, weights[4] = {0.063, 0.025, 0.01995, 0.01778};
     double excursion = 0.0;
@@ -277,7 +279,7 @@ TEST(OmdrelComb, EveryRepeatHasNotchesSpacedAtTheRateOver239)
 
     // The second echo over the first is the feedback path: smooth filters times the comb
     // (1 - a) - a z^-239, with notches of depth 1 - 2a at multiples of fs/239 and peaks of 1 between them.
-    const double a = echo->HeadTilt().mCombAmount;
+    const double a = 0.035; // the comb amount at Head Tilt 10
     const std::size_t delay = Samples(0.2, fs), window = delay - 200;
     const View first = View(out).Part(delay - 16 - 100, window), second = View(out).Part(2 * delay - 16 - 100, window);
     auto ratioDb = [&](double f) { return GainDb(first, second, f, fs); };
@@ -299,7 +301,6 @@ TEST(OmdrelWetHighPass, ATwentyHertzEchoLosesWhatTheSectionsBelow100HzTake)
     constexpr float fs = 44100.0f;
     SOmdrelMiscValues v = CleanEcho();
     v.mDelay = 0.1f;
-    auto echo = Echo::Make(fs, v);
     const std::size_t n = Samples(2.0, fs), from = Samples(1.0, fs), length = Samples(1.0, fs);
     // The echo of a steady tone relative to the tone, at 20 Hz and at 400 Hz.
     auto gainDb = [&](double f)
@@ -312,7 +313,7 @@ TEST(OmdrelWetHighPass, ATwentyHertzEchoLosesWhatTheSectionsBelow100HzTake)
     // What the model's sections do at f, apart from the saturation's small-signal gain (the same at both).
     auto modelDb = [&](double f)
     {
-        const Omdrel::SOmdrelCoefsHeadTilt& tilt = echo->HeadTilt();
+        const Omdrel::SOmdrelCoefsHeadTilt tilt = OmdrelDesign::HeadTilt(v.mHeadTilt, fs);
         Complex h = HighPass(8.0, f, fs) * Biquad(tilt.mEQ[Omdrel::kEQPreEmphasis], f, fs) *
                     WetSections(tilt, f, fs);
         for (int k : {Omdrel::kEQTapeTreble, Omdrel::kEQ70, Omdrel::kEQ270, Omdrel::kEQ490, Omdrel::kEQ180,

@@ -90,23 +90,6 @@ void ExpectBounded(const Channels& out, const std::string& where)
     }
 }
 
-/** A failure naming the first sample where two renders differ. */
-void ExpectSameAudio(const Channels& actual, const Channels& expected, const std::string& what)
-{
-    ASSERT_EQ(actual.size(), expected.size()) << what;
-    for (size_t c = 0; c < actual.size(); ++c)
-    {
-        ASSERT_EQ(actual[c].size(), expected[c].size()) << what;
-        for (size_t i = 0; i < actual[c].size(); ++i)
-            if (std::memcmp(&actual[c][i], &expected[c][i], sizeof(float)) != 0)
-            {
-                ADD_FAILURE() << what << ": output channel " << c << " first differs at sample " << i << ": "
-                              << actual[c][i] << " where " << expected[c][i] << " was expected";
-                return;
-            }
-    }
-}
-
 /** Host buffer lengths from 1 to cMaxBuffer, spread evenly over their logarithm so short ones come often. */
 int32_t RandomLength(std::mt19937& random)
 {

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <dirent.h>
 #include <map>
 #include <sys/stat.h>
@@ -89,7 +90,7 @@ Channels Silence(int32_t channels, size_t frames)
     return Channels(static_cast<size_t>(channels), std::vector<float>(frames, 0.0f));
 }
 
-std::unique_ptr<Rig> Rig::Open(const std::string& bundle, const SConfiguration& configuration)
+std::unique_ptr<Rig> Rig::Open(const std::string& bundle, const SConfiguration& configuration, double tempo)
 {
     std::unique_ptr<Rig> rig(new Rig);
     rig->mConfiguration = configuration;
@@ -102,7 +103,7 @@ std::unique_ptr<Rig> Rig::Open(const std::string& bundle, const SConfiguration& 
     }
     const QVRHost::ComponentRecord* component = QVRHost::ChooseComponent(
         rig->mHosted->Effect(), configuration.rate, configuration.input, configuration.output, error);
-    if (component == nullptr || !rig->mHosted->OpenInstance(*component, configuration.rate, 120.0, error))
+    if (component == nullptr || !rig->mHosted->OpenInstance(*component, configuration.rate, tempo, error))
     {
         ADD_FAILURE() << configuration.Name() << ": " << error;
         return nullptr;
@@ -119,6 +120,23 @@ std::unique_ptr<Rig> Rig::Open(const std::string& bundle, const SConfiguration& 
     for (const QVRHost::ParameterInfo& p : parameters)
         rig->mParameters.push_back({p.id, p.name, p.defaultValue, p.id == bypass.Text()});
     return rig;
+}
+
+bool Rig::Renew(const SConfiguration& configuration, double tempo)
+{
+    std::string error;
+    mHosted->CloseInstance();
+    const QVRHost::ComponentRecord* component = QVRHost::ChooseComponent(
+        mHosted->Effect(), configuration.rate, configuration.input, configuration.output, error);
+    const bool opened =
+        component != nullptr && mHosted->OpenInstance(*component, configuration.rate, tempo, error);
+    EXPECT_TRUE(opened) << configuration.Name() << ": " << error;
+    if (opened)
+    {
+        mConfiguration = configuration;
+        mComponent = component;
+    }
+    return opened;
 }
 
 void Rig::Automate(const std::string& id, double normalized)
@@ -212,6 +230,22 @@ Channels Rig::Render(const Channels& input, const std::function<int32_t()>& next
 Channels Rig::Render(const Channels& input, int32_t buffer)
 {
     return Render(input, [buffer] { return buffer; });
+}
+
+void ExpectSameAudio(const Channels& actual, const Channels& expected, const std::string& what)
+{
+    ASSERT_EQ(actual.size(), expected.size()) << what;
+    for (size_t c = 0; c < actual.size(); ++c)
+    {
+        ASSERT_EQ(actual[c].size(), expected[c].size()) << what;
+        for (size_t i = 0; i < actual[c].size(); ++i)
+            if (std::memcmp(&actual[c][i], &expected[c][i], sizeof(float)) != 0)
+            {
+                ADD_FAILURE() << what << ": output channel " << c << " first differs at sample " << i << ": "
+                              << actual[c][i] << " where " << expected[c][i] << " was expected";
+                return;
+            }
+    }
 }
 
 std::string FirstNonFinite(const Channels& output, size_t from)

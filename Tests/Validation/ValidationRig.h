@@ -78,9 +78,14 @@ struct SParameter
 class Rig
 {
   public:
-    /** Loads and registers the bundle and opens an instance for the configuration. Null with a test failure
-        when any step fails. */
-    static std::unique_ptr<Rig> Open(const std::string& bundle, const SConfiguration& configuration);
+    /** Loads and registers the bundle and opens an instance for the configuration, its host's transport at
+        `tempo` beats per minute. Null with a test failure when any step fails. */
+    static std::unique_ptr<Rig> Open(const std::string& bundle, const SConfiguration& configuration,
+                                     double tempo = 120.0);
+
+    /** Replaces the instance by a new one on the loaded bundle, for the configuration, its host's transport at
+        `tempo`; false with a test failure when that fails. */
+    bool Renew(const SConfiguration& configuration, double tempo = 120.0);
 
     QVRHost::HostedEffect& Hosted() { return *mHosted; }
     QVRHost::EffectInstance& Instance() { return *mHosted->Instance(); }
@@ -116,6 +121,9 @@ class Rig
     const QVRHost::ComponentRecord* mComponent = nullptr;
     std::vector<SParameter> mParameters;
 };
+
+/** A failure naming the first sample where two renders differ (compared bit for bit). */
+void ExpectSameAudio(const Channels& actual, const Channels& expected, const std::string& what);
 
 /** Where a block of output breaks the rules every bundle keeps; empty when it keeps them. */
 std::string FirstNonFinite(const Channels& output, size_t from = 0);

@@ -66,6 +66,11 @@ TEST_P(Validation, RestoresItsSettingsExactly)
     CheckSettingsRoundTrip(Bundle());
 }
 
+TEST_P(Validation, RestoresCoupledStatesExactly)
+{
+    CheckCoupledStatesRoundTrip(Bundle());
+}
+
 TEST_P(Validation, SurvivesDamagedChunks)
 {
     CheckDamagedChunks(Bundle());

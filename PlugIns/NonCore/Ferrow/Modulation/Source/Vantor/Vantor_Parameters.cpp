@@ -7,6 +7,7 @@
 
 #include "QVR_CBinaryDisplayDelegate.h"
 #include "QVR_CBinaryTaperDelegate.h"
+#include "QVR_CChunkDataParser.h"
 #include "QVR_CHostServices.h"
 #include "QVR_CLinearTaperDelegate.h"
 #include "QVR_CNumberDisplayDelegate.h"
@@ -197,6 +198,58 @@ int32_t Vantor_Parameters::UpdateParameterNormalizedValue(const char* id, double
         result |= SetKnobToRate(mVibratoRate, vibrato);
     }
     return result;
+}
+
+int32_t Vantor_Parameters::SetChunk(uint32_t chunkID, const QVR_SPlugInChunk* chunk)
+{
+    if (chunkID == csChunkID && chunk != nullptr)
+        RestoreCoupledValues(*chunk);
+    return Ferrow_CEffectParametersMIDI::SetChunk(chunkID, chunk);
+}
+
+bool Vantor_Parameters::IsRestoredByRequest(const char* id) const
+{
+    return !(IsID(id, ID::cSync) || IsID(id, ID::cChorusIntensity) || IsID(id, ID::cVibratoRate));
+}
+
+void Vantor_Parameters::RestoreCoupledValues(const QVR_SPlugInChunk& chunk)
+{
+    // Sync and the rate knobs hang together: a division sets both knobs, and a knob set from outside while
+    // synced turns Sync off. Restored one by one through set requests (delivered by the host at once or later,
+    // in parameter order, Sync first) a synced state would come back unsynced. So they are restored here,
+    // directly and together, before the frame sends the other values as requests.
+    QVR_CChunkDataParser parser;
+    if (parser.LoadChunk(&chunk) != QVR_SUCCESS)
+        return; // the frame refuses the damaged chunk whole
+    if (mSync == nullptr || mChorusIntensity == nullptr || mVibratoRate == nullptr)
+        return;
+    double normalized = 0.0;
+    int32_t stored = 0;
+    if (parser.FindInt32(ID::cSync, &stored) && mSync->GetNormalizedValueFromInt32(stored, &normalized))
+    {
+        // Engaging Sync remembers the knobs as they stand, as a division picked by hand does.
+        if (normalized != 0.0 && mSync->GetNormalizedValue() == 0.0)
+        {
+            mRememberedChorus = ValueOf(mChorusIntensity);
+            mRememberedVibrato = ValueOf(mVibratoRate);
+        }
+        QVR_CEffectParameters::UpdateParameterNormalizedValue(ID::cSync, normalized, QVR_eUpdateSource_PlugIn);
+    }
+    for (QVR_CParameter<double>* knob : {mChorusIntensity, mVibratoRate})
+    {
+        double saved = 0.0;
+        if (parser.FindDouble(knob->Identifier(), &saved) && knob->GetNormalizedValueFromDouble(saved, &normalized))
+            QVR_CEffectParameters::UpdateParameterNormalizedValue(knob->Identifier(), normalized,
+                                                                  QVR_eUpdateSource_PlugIn);
+    }
+    if (mSync->GetNormalizedValue() != 0.0)
+    {
+        // A synced state follows the tempo of the host it is restored into (at the saved tempo: the saved rates).
+        float chorus = 0.0f, vibrato = 0.0f;
+        setRateSync(chorus, vibrato);
+        SetKnobToRate(mChorusIntensity, chorus);
+        SetKnobToRate(mVibratoRate, vibrato);
+    }
 }
 
 int32_t Vantor_Parameters::TimerWakeup()

@@ -36,7 +36,8 @@ inline constexpr int32_t cPortMatrix = 6;
  * Hz (the knob's 0..10 holds the rate, clamped at 10); Sync back to Off moves them to the rates at knob 0
  * (0.4068 and 3.267); moving either rate knob away from the values remembered when Sync was engaged turns
  * Sync Off. A new host tempo while synced moves both knobs and sends port 5 at once. Changes made here travel
- * as update source 1; sources 1 and 2 never start the coupling. [main thread] everything.
+ * as update source 1; sources 1 and 2 never start the coupling. A settings restore sets Sync and both rate
+ * knobs directly and together, so that none of them undoes another. [main thread] everything.
  */
 class Vantor_Parameters : public Ferrow_CEffectParametersMIDI
 {
@@ -57,6 +58,14 @@ class Vantor_Parameters : public Ferrow_CEffectParametersMIDI
     /** Tempo polling: while synced, a new tempo moves both rate knobs and sends port 5 at once. */
     int32_t TimerWakeup() override;
     int32_t EffectInit() override;
+    /**
+     * Restores a settings chunk: Sync and the two rate knobs are taken from the chunk first, directly and
+     * together (a synced state comes back synced and follows the current tempo); then the frame's restore sends
+     * the other values as set requests.
+     */
+    int32_t SetChunk(uint32_t chunkID, const QVR_SPlugInChunk* chunk) override;
+    /** False for the three values SetChunk restores itself: Sync, "ChIn" and "VbRt". */
+    bool IsRestoredByRequest(const char* id) const override;
 
     /** Port 5. -20004, packet untouched, when a parameter is missing. */
     int32_t coefsSyncRate_ProcessFunction(QVR_CPacket& packet);
@@ -76,6 +85,8 @@ class Vantor_Parameters : public Ferrow_CEffectParametersMIDI
     int32_t SyncValue() const;
     /** Sets a rate knob to a rate in Hz through the base update with source 1. */
     int32_t SetKnobToRate(QVR_CParameter<double>* knob, float rate);
+    /** Restores Sync and the two rate knobs a chunk holds (see SetChunk). */
+    void RestoreCoupledValues(const QVR_SPlugInChunk& chunk);
 
     Modulation::Modulation_FrameParameters mFrame;
     QVR_CParameter<int>* mSync = nullptr;
