@@ -72,13 +72,22 @@ inline Drive ComputeDrive(float sustain, float rate)
             cQ1Bias(d)};
 }
 
+/** The tone stack's analog section at taper value t: coefficients of s^2, s and 1. */
+inline void Prototype(double t, double num[3], double den[3])
+{
+    num[0] = 6.329555362e-05 * t - 6.329555362e-05;
+    num[1] = -0.3580354548;
+    num[2] = -5812.263877 * t - 1420.775614;
+    den[0] = 0.000181255449 * t * t - 0.0001808598518 * t - 6.498263586e-05;
+    den[1] = 4.445564516 * t * t - 3.758064516 * t - 2.856359585;
+    den[2] = 16346.99215 * t * t - 16383.3188 * t - 13648.32575;
+}
+
 inline Tone ComputeTone(float tone, float rate)
 {
     const double t = cTone(tone / 10.0), F = static_cast<double>(rate) * Factor(rate);
-    const double num[3] = {6.329555362e-05 * t - 6.329555362e-05, -0.3580354548, -5812.263877 * t - 1420.775614};
-    const double den[3] = {0.000181255449 * t * t - 0.0001808598518 * t - 6.498263586e-05,
-                           4.445564516 * t * t - 3.758064516 * t - 2.856359585,
-                           16346.99215 * t * t - 16383.3188 * t - 13648.32575};
+    double num[3], den[3];
+    Prototype(t, num, den);
     const double K2 = 2.0 * F, h = 1.0 / (den[2] + den[1] * K2 + den[0] * K2 * K2);
     const double g = cQ4Gain * cToneGainComp(tone / 10.0);
     const float n0 = static_cast<float>((num[2] + num[1] * K2 + num[0] * K2 * K2) * h * g);
