@@ -36,7 +36,7 @@ double Db(Complex h)
     return 20.0 * std::log10(std::abs(h));
 }
 
-TEST(DistortionLevels, OpAmpSmallSignalGainIsThePartsArithmetic)
+TEST(DistortionLevels, OpAmpSmallSignalGainIsTheTypedArithmetic)
 {
     for (bool grindel : {true, false})
         for (float rate : {44100.0f, 96000.0f, 192000.0f})
@@ -91,7 +91,7 @@ TEST(DistortionLevels, OpAmpSmallSignalGainIsThePartsArithmetic)
         }
 }
 
-TEST(DistortionLevels, OverdriveAndBoostSmallSignalGainIsThePartsArithmetic)
+TEST(DistortionLevels, OverdriveAndBoostSmallSignalGainIsTheTypedArithmetic)
 {
     for (bool boost : {false, true})
         for (float rate : {44100.0f, 96000.0f, 192000.0f})
@@ -136,7 +136,7 @@ TEST(DistortionLevels, OverdriveAndBoostSmallSignalGainIsThePartsArithmetic)
         }
 }
 
-TEST(DistortionLevels, FuzzSmallSignalGainIsThePartsArithmetic)
+TEST(DistortionLevels, FuzzSmallSignalGainIsTheTypedArithmetic)
 {
     for (float rate : {44100.0f, 96000.0f, 192000.0f})
     {
