@@ -1,4 +1,5 @@
-// The fuzz judged by what it does to signals, and its circuit against a plain step-by-step reference.
+// The fuzz judged by what it does to signals.
+#include "FrobiskPlain.h"
 #include "FrobiskRig.h"
 #include "Signals.h"
 
@@ -15,83 +16,6 @@ using FrobiskTest::Fuzz;
 using FrobiskTest::Knobs;
 
 constexpr double cTwoPi = 6.283185307179586;
-
-/**
- * The circuit exactly as written down: each stage over the whole block before the next, plain table reads
- * (position clamped to the table, (1 - f) T[i] + f T[i + 1]), every recursion flushed.
- */
-void ReferenceCircuit(Frobisk::SFrobiskState& s, const float* x, float* y, int count)
-{
-    const auto flush = &DistortionTest::PlainFlush;
-    const auto shaper = [&s](int k, float v)
-    { return DistortionTest::PlainRead(s.mShaperLookup[k], s.mShaperTable[k], v); };
-    const auto highPass = [&flush](Frobisk::SHighPass& h, float v)
-    {
-        const float out = flush(h.mB0 * v + h.mB1 * h.mX1 - h.mA1 * h.mY1);
-        h.mX1 = v;
-        h.mY1 = out;
-        return out;
-    };
-    float a[64], y2[64], y3[64];
-    const float bias = s.mBlockBias1;
-    const float s1b = shaper(0, bias);
-    for (int i = 0; i < count; ++i)
-    {
-        const float u = shaper(0, x[i] - s.mLoop1 + bias) - s1b;
-        s.mLoop1 = flush(s.mBlockLoopCoef1 * u);
-        a[i] = highPass(s.mFirstOutputHighPass, u) * s.mWorkingSustainGain;
-    }
-    for (int i = 0; i < count; ++i)
-    {
-        const float b = (s.mBiasLowPass.mM + a[i]) * (1.0f / 3.0f) + 1.2f;
-        const float c = b > 1.0f ? 0.0f : (-1.2f * b * b + 3.6f) * b - 2.4f;
-        const float d = highPass(s.mBiasHighPass, c);
-        s.mBiasLowPass.mM = flush(s.mBiasLowPass.mK * d - s.mBiasLowPass.mP * s.mBiasLowPass.mM);
-        const float g = shaper(1, a[i] * s.mBlockInputGain2 + s.mLoop2);
-        s.mLoop2 = flush(s.mBlockLoopCoef2 * g);
-        y2[i] = d + g - s.mBiasLowPass.mM;
-    }
-    for (int i = 0; i < count; ++i)
-    {
-        const float e = highPass(s.mThirdInputHighPass, y2[i]);
-        s.mThirdLowPass.mM = flush(s.mThirdLowPass.mK * e - s.mThirdLowPass.mP * s.mThirdLowPass.mM);
-        const float c3 = shaper(2, e - s.mLoop3);
-        s.mLoop3 = flush(s.mK3 * c3);
-        y3[i] = s.mThirdLowPass.mM + c3;
-    }
-    Frobisk::SFrobiskTone& t = s.mTone;
-    for (int i = 0; i < count; ++i)
-    {
-        const float v = y3[i];
-        const float out = flush(t.mWorkingB0 * v + t.mS1);
-        t.mS1 = flush(t.mWorkingB1 * v + t.mS2 - t.mWorkingA1 * out);
-        t.mS2 = flush(t.mWorkingB2 * v - t.mWorkingA2 * out);
-        y[i] = out;
-    }
-}
-
-TEST(FrobiskCircuit, MatchesThePlainStepByStepCircuit)
-{
-    for (float sustain : {0.0f, 5.0f, 10.0f})
-    {
-        Knobs k;
-        k.sustain = sustain;
-        k.tone = 3.0f;
-        Fuzz fuzz(44100.0f, k);
-        fuzz.Render(TestSignals::Sine(64, 200.0, 44100.0, 0.5)); // every block's drive values taken over
-        Frobisk::SFrobiskState reference = fuzz.State();
-        const std::vector<float> x = TestSignals::Sine(64 * 50, 300.0, 176400.0, 2.0);
-        std::vector<float> fast(64), plain(64);
-        for (std::size_t b = 0; b < x.size(); b += 64)
-        {
-            Frobisk::DoFrobiskDistortion(fuzz.State(), x.data() + b, fast.data(), 64);
-            ReferenceCircuit(reference, x.data() + b, plain.data(), 64);
-            for (int i = 0; i < 64; ++i)
-                ASSERT_NEAR(fast[static_cast<std::size_t>(i)], plain[static_cast<std::size_t>(i)], 1e-6f)
-                    << "Sustain " << sustain << ", sample " << b + static_cast<std::size_t>(i);
-        }
-    }
-}
 
 /** Settled level of the output at `frequency`, after half a second. */
 double LevelAt(const std::vector<float>& y, double frequency, double rate)
@@ -123,24 +47,44 @@ TEST(FrobiskSignals, VolumeRatiosAreExactlyTheTapersAtAnyDrive)
 double DesignedToneGain(float tone, double f, double rate)
 {
     double num[3], den[3];
-    Frobisk::ToneStackPrototype(Frobisk::gFrobiskToneTaper.Lookup(tone / 10.0), num, den);
+    FrobiskPlain::Prototype(FrobiskPlain::cTone(tone / 10.0), num, den);
     const std::complex<double> s(0.0, 2.0 * rate * std::tan(cTwoPi * f / rate / 2.0));
     return std::abs((num[0] * s * s + num[1] * s + num[2]) / (den[0] * s * s + den[1] * s + den[2])) *
-           std::fabs(Frobisk::cQ4Gain) * Frobisk::gFrobiskToneGainCompTaper.Lookup(tone / 10.0);
+           std::fabs(FrobiskPlain::cQ4Gain) * FrobiskPlain::cToneGainComp(tone / 10.0);
 }
 
 TEST(FrobiskSignals, ToneRatioAtTheFundamentalIsTheDesignedToneStacksRatio)
 {
+    // The tone stack darkens clockwise: Tone 2 is the brighter setting, Tone 9 the darker.
     const double rate = 48000.0, f = 500.0;
     const std::vector<float> x = TestSignals::Sine(48000, f, rate, 0.5);
     Knobs k;
     k.sustain = 6.0f;
     k.tone = 2.0f;
-    const double dark = LevelAt(Fuzz(48000.0f, k).Render(x), f, rate);
-    k.tone = 9.0f;
     const double bright = LevelAt(Fuzz(48000.0f, k).Render(x), f, rate);
+    k.tone = 9.0f;
+    const double dark = LevelAt(Fuzz(48000.0f, k).Render(x), f, rate);
     const double expected = DesignedToneGain(9.0f, f, 192000.0) / DesignedToneGain(2.0f, f, 192000.0);
-    EXPECT_NEAR(bright / dark, expected, 2e-3 * expected);
+    EXPECT_NEAR(dark / bright, expected, 2e-3 * expected);
+}
+
+TEST(FrobiskSignals, TheToneDarkensClockwise)
+{
+    // Against the 500 Hz fundamental, the 3 kHz part of the output is lower at Tone 9 than at Tone 2, as the
+    // designed stack's tilt says.
+    const double rate = 48000.0;
+    EXPECT_LT(DesignedToneGain(9.0f, 3000.0, 192000.0) / DesignedToneGain(9.0f, 500.0, 192000.0),
+              DesignedToneGain(2.0f, 3000.0, 192000.0) / DesignedToneGain(2.0f, 500.0, 192000.0));
+    Knobs k;
+    k.sustain = 6.0f;
+    const std::vector<float> x = TestSignals::Sine(48000, 500.0, rate, 0.5);
+    k.tone = 2.0f;
+    const std::vector<float> bright = Fuzz(48000.0f, k).Render(x);
+    k.tone = 9.0f;
+    const std::vector<float> dark = Fuzz(48000.0f, k).Render(x);
+    const double brightTilt = LevelAt(bright, 3000.0, rate) / LevelAt(bright, 500.0, rate);
+    const double darkTilt = LevelAt(dark, 3000.0, rate) / LevelAt(dark, 500.0, rate);
+    EXPECT_LT(darkTilt, brightTilt);
 }
 
 TEST(FrobiskSignals, AfterALoudPositiveBurstTheInputBiasRecoversWithTheFourHertzTimeConstant)

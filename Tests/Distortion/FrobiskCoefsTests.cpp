@@ -5,6 +5,7 @@
 
 #include "Distortion_Rates.h"
 #include "Distortion_Trims.h"
+#include "FrobiskPlain.h"
 #include "LUT_SoftClippers.h"
 
 #include <gtest/gtest.h>
@@ -48,8 +49,8 @@ TEST_P(DrivePacket, CarriesTheSustainGainFeedbackCornersAndBias)
     const double p1 = std::exp(-cTwoPi * c.f1 / rate), p2 = std::exp(-cTwoPi * c.f2 / rate);
     EXPECT_FLOAT_EQ(d.mSustainGain, static_cast<float>(c.gain));
     EXPECT_FLOAT_EQ(d.mLoopCoef1, static_cast<float>(-p1));
-    EXPECT_FLOAT_EQ(d.mInputGain1, static_cast<float>((1.0 - p1) * Frobisk::cQ1Gain));
-    EXPECT_FLOAT_EQ(d.mLoopCoef2, static_cast<float>(p2 / Frobisk::cQ2Gain));
+    EXPECT_FLOAT_EQ(d.mInputGain1, static_cast<float>((1.0 - p1) * -std::pow(10.0, 15.5 / 20.0)));
+    EXPECT_FLOAT_EQ(d.mLoopCoef2, static_cast<float>(p2 / -std::pow(10.0, 16.0 / 20.0)));
     EXPECT_FLOAT_EQ(d.mInputGain2, static_cast<float>(1.0 - p2));
     EXPECT_EQ(d.mUnused, 0.0f);
     EXPECT_DOUBLE_EQ(d.mBias1, c.bias);
@@ -117,12 +118,11 @@ TEST_F(FrobiskCoefs, TheTonePacketIsTheBilinearTransformOfTheToneStackWithTheOut
             (1.0 + static_cast<double>(t.mA1) * z1 + static_cast<double>(t.mA2) * z2);
 
         double num[3], den[3];
-        Frobisk::ToneStackPrototype(Frobisk::gFrobiskToneTaper.Lookup(tone / 10.0), num, den);
+        FrobiskPlain::Prototype(FrobiskPlain::cTone(tone / 10.0), num, den);
         const std::complex<double> s(0.0, 2.0 * rate * std::tan(w / 2.0));
         const std::complex<double> analog =
             (num[0] * s * s + num[1] * s + num[2]) / (den[0] * s * s + den[1] * s + den[2]);
-        const double gain =
-            std::fabs(Frobisk::cQ4Gain) * Frobisk::gFrobiskToneGainCompTaper.Lookup(tone / 10.0);
+        const double gain = std::pow(10.0, 6.0 / 20.0) * FrobiskPlain::cToneGainComp(tone / 10.0);
         EXPECT_NEAR(std::abs(digital) / (std::abs(analog) * gain), 1.0, 1e-4) << "Tone " << tone;
     }
 }
@@ -233,9 +233,11 @@ TEST_F(FrobiskShapers, NegativeDrivesReverseTheRangeAndStillReadTheStageGain)
     EXPECT_NEAR(Read(Frobisk::kShaperQ3, 0.0f), 0.0f, 1e-8f);
 
     const float h = 1e-4f;
-    EXPECT_NEAR((Read(Frobisk::kShaperQ2, h) - Read(Frobisk::kShaperQ2, -h)) / (2 * h), Frobisk::cQ2Gain,
+    // Small-signal gains -10^(16/20) and G3 = (1 - exp(-2 pi 1400 / 176400)) (-10^(23/20)).
+    const double g3 = (1.0 - std::exp(-cTwoPi * 1400.0 / 176400.0)) * -std::pow(10.0, 23.0 / 20.0);
+    EXPECT_NEAR((Read(Frobisk::kShaperQ2, h) - Read(Frobisk::kShaperQ2, -h)) / (2 * h), -std::pow(10.0, 16.0 / 20.0),
                 0.1);
-    EXPECT_NEAR((Read(Frobisk::kShaperQ3, h) - Read(Frobisk::kShaperQ3, -h)) / (2 * h), mState->mG3, 0.05);
+    EXPECT_NEAR((Read(Frobisk::kShaperQ3, h) - Read(Frobisk::kShaperQ3, -h)) / (2 * h), g3, 0.05);
     EXPECT_NEAR((Read(Frobisk::kShaperQ1, h) - Read(Frobisk::kShaperQ1, -h)) / (2 * h), 1.0, 1e-3);
 
     // Far outside the range the position is clamped: the second stage saturates near -+0.16 (inverting).
@@ -252,7 +254,7 @@ TEST_F(FrobiskShapers, NegativeDrivesReverseTheRangeAndStillReadTheStageGain)
 TEST_F(FrobiskShapers, TheThirdLoopIsAOnePoleAt1400HzWithTheStageGain)
 {
     const double p3 = std::exp(-cTwoPi * 1400.0 / 176400.0);
-    EXPECT_FLOAT_EQ(mState->mG3, static_cast<float>(static_cast<float>(1.0 - p3) * Frobisk::cQ3Gain));
+    EXPECT_FLOAT_EQ(mState->mG3, static_cast<float>(static_cast<float>(1.0 - p3) * -std::pow(10.0, 23.0 / 20.0)));
     EXPECT_FLOAT_EQ(mState->mK3, -static_cast<float>(p3) / mState->mG3);
     EXPECT_EQ(mState->mFrame.mOversampleFactor, 4);
 }

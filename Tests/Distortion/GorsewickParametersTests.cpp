@@ -1,6 +1,7 @@
 // The fuzz's parameter object and the category's parameters base, driven as the host drives them.
 #include "GorsewickInstance.h"
 
+#include "FrobiskPlain.h"
 #include "Frobisk_CoefsCompute.h"
 #include "Frobisk_Tapers.h"
 
@@ -91,8 +92,11 @@ TEST_F(OpenGorsewick, PostsItsPacketsAtTheDefaults)
     EXPECT_FLOAT_EQ(volume.mOutputGain, 3.1622777f);
 
     const auto tone = mFuzz.Latest<Frobisk::SFrobiskToneCoefs>(Frobisk::kFieldTone);
-    const auto designed = Frobisk::ComputeToneCoefs(5.0f, 44100.0f);
-    EXPECT_EQ(std::memcmp(&tone, &designed, sizeof tone), 0);
+    const FrobiskPlain::Tone designed = FrobiskPlain::ComputeTone(5.0f, 44100.0f);
+    const float got[5] = {tone.mA1, tone.mA2, tone.mB0, tone.mB1, tone.mB2};
+    const float want[5] = {designed.a1, designed.a2, designed.b0, designed.b1, designed.b2};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_NEAR(got[i], want[i], 2e-6f * std::fabs(want[i])) << "tone field " << i;
 
     EXPECT_EQ(mFuzz.Latest<int32_t>(3), 0);
     EXPECT_EQ(mFuzz.Latest<float>(4), 0.0f);
@@ -263,8 +267,13 @@ TEST(GorsewickRates, AnUnreadableRateFallsBackToTheRateReadAtInitialisation)
     ASSERT_EQ(fuzz.Set(Frobisk::ID::cTone, 6.0f), 0);
     Frobisk::FillFrobiskTapers();
     const auto drive = fuzz.Latest<Frobisk::SFrobiskDriveCoefs>(Frobisk::kFieldDrive);
-    const auto expected = Frobisk::ComputeDriveCoefs(6.0f, 48000.0f);
-    EXPECT_EQ(std::memcmp(&drive, &expected, sizeof drive), 0);
+    const FrobiskPlain::Drive expected = FrobiskPlain::ComputeDrive(6.0f, 48000.0f);
+    EXPECT_NEAR(drive.mSustainGain, expected.sustainGain, 2e-6f * std::fabs(expected.sustainGain));
+    EXPECT_NEAR(drive.mLoopCoef1, expected.loop1, 2e-6f * std::fabs(expected.loop1));
+    EXPECT_NEAR(drive.mLoopCoef2, expected.loop2, 2e-6f * std::fabs(expected.loop2));
+    EXPECT_NEAR(drive.mInputGain1, expected.inputGain1, 2e-6f * std::fabs(expected.inputGain1));
+    EXPECT_NEAR(drive.mInputGain2, expected.inputGain2, 2e-6f * std::fabs(expected.inputGain2));
+    EXPECT_NEAR(drive.mBias1, expected.bias1, 1e-12);
     const auto tone = fuzz.Latest<Frobisk::SFrobiskToneCoefs>(Frobisk::kFieldTone);
     for (float v : {tone.mA1, tone.mA2, tone.mB0, tone.mB1, tone.mB2})
         EXPECT_TRUE(std::isfinite(v));

@@ -1,4 +1,6 @@
 // The op-amp distortion's tables, curves, packets and state set-up.
+#include "GrixPlain.h"
+
 #include "Grix_CoefsCompute.h"
 #include "Grix_Curves.h"
 #include "Grix_GainTables.h"
@@ -88,9 +90,15 @@ TEST_P(GainRows, InterpolateBetweenTheDriveRows)
     for (auto type : {eDistortionModelType_Grindelwick, eDistortionModelType_Morvainster})
     {
         const bool grindel = type == eDistortionModelType_Grindelwick;
-        const float* tables[3] = {grindel ? LUT::gGrindlFdToGndGain : LUT::gGrixFdToGndGain,
-                                  grindel ? LUT::gGrindlCompCapGain : LUT::gGrixCompCapGain,
-                                  grindel ? LUT::gGrindlOutGain : LUT::gGrixOutGain};
+        // The typed tables, as floats.
+        float typed[3][110];
+        const GrixPlain::GainTable* source[3] = {grindel ? &GrixPlain::cGrindlFdToGnd : &GrixPlain::cGrixFdToGnd,
+                                                 grindel ? &GrixPlain::cGrindlCompCap : &GrixPlain::cGrixCompCap,
+                                                 grindel ? &GrixPlain::cGrindlOut : &GrixPlain::cGrixOut};
+        for (int k = 0; k < 3; ++k)
+            for (std::size_t n = 0; n < 110; ++n)
+                typed[k][n] = static_cast<float>((*source[k])[n / 11][n % 11]);
+        const float* tables[3] = {typed[0], typed[1], typed[2]};
         const Grix::SGrixGainTable packet = Grix::ComputeGainTable(type, c.distortion);
         for (int i = 0; i < 11; ++i)
         {
@@ -250,7 +258,7 @@ TEST_F(GrixCoefs, TheCompensationSectionIsOneOverGAtZeroAndOneAtHalfTheRate)
         Grix::SGrixKnobs knobs;
         knobs.distortion = distortion;
         const Grix::SGrixCoefs c = Compute(eDistortionModelType_Grindelwick, knobs);
-        const double g = distortion <= 0.5f ? 0.35 : 1.0 / A(Grix::gGrixDriveTaper.Lookup(distortion / 10.0));
+        const double g = distortion <= 0.5f ? 0.35 : 1.0 / A(GrixPlain::cGrindlDrive(distortion / 10.0));
         // Near 0 Hz the sum b0 + b1 cancels to a small part of either, so the packet's float coefficients
         // hold the gain there to a few percent.
         EXPECT_NEAR(SectionGain(c.mCompK, c.mCompB0, c.mCompB1, 0.0, 176400.0), 1.0 / g, 3e-2 / g)
@@ -267,12 +275,15 @@ TEST_F(GrixCoefs, TheShelfIsARhoAtZeroAndRhoAtHalfTheRate)
             Grix::SGrixKnobs knobs;
             knobs.distortion = distortion;
             const Grix::SGrixCoefs c = Compute(type, knobs);
-            const double a = Grix::gGrixFeedFilterGain.Lookup(distortion / 10.0) /
-                             A(Grix::gGrixDriveTaper.Lookup(distortion / 10.0));
-            EXPECT_NEAR(SectionGain(c.mShelf.mK, c.mShelf.mB0, c.mShelf.mB1, 0.0, 176400.0), a * c.mRatio,
-                        3e-2 * a * c.mRatio);
-            EXPECT_NEAR(SectionGain(c.mShelf.mK, c.mShelf.mB0, c.mShelf.mB1, 88200.0, 176400.0), c.mRatio,
-                        1e-3 * c.mRatio);
+            const bool grindel = type == eDistortionModelType_Grindelwick;
+            const double driveTaper = grindel ? GrixPlain::cGrindlDrive(distortion / 10.0) : GrixPlain::cGrixDrive(distortion / 10.0);
+            const double a = GrixPlain::cFeedFilterGain(distortion / 10.0) / A(driveTaper);
+            // rho = S / A, S the stability taper times 10^(98/20) (type 1) or 10^(110/20) (type 0).
+            const double rho = static_cast<float>(
+                static_cast<float>(GrixPlain::cStabilityGain(distortion / 10.0) * (grindel ? 79432.82 : 316227.78)) /
+                A(driveTaper));
+            EXPECT_NEAR(SectionGain(c.mShelf.mK, c.mShelf.mB0, c.mShelf.mB1, 0.0, 176400.0), a * rho, 3e-2 * a * rho);
+            EXPECT_NEAR(SectionGain(c.mShelf.mK, c.mShelf.mB0, c.mShelf.mB1, 88200.0, 176400.0), rho, 1e-3 * rho);
         }
 }
 
@@ -284,16 +295,16 @@ TEST_F(GrixCoefs, TheBassCornerAtDistortionZeroIsTheDCBlockTimesTheBassTaper)
         Grix::SGrixKnobs knobs;
         knobs.bass = bass;
         const Grix::SGrixCoefs c = Compute(eDistortionModelType_Grindelwick, knobs);
-        EXPECT_FLOAT_EQ(c.mInputHighPass.mK, static_cast<float>(Grix::OnePoleK(corner, 44100.0))) << bass;
+        EXPECT_FLOAT_EQ(c.mInputHighPass.mK, static_cast<float>(PlainDistortion::K(corner, 44100.0))) << bass;
         EXPECT_FLOAT_EQ(c.mInputHighPass.mB0,
-                        static_cast<float>((1.0 - Grix::OnePoleK(corner, 44100.0)) / 2.0));
+                        static_cast<float>((1.0 - PlainDistortion::K(corner, 44100.0)) / 2.0));
         EXPECT_NEAR(
             SectionGain(c.mInputHighPass.mK, c.mInputHighPass.mB0, c.mInputHighPass.mB1, corner, 44100.0),
             std::sqrt(0.5), 1e-3);
     }
     // Model type 0 blocks DC at 2 Hz.
     const Grix::SGrixCoefs c = Compute(eDistortionModelType_Morvainster, {});
-    EXPECT_FLOAT_EQ(c.mInputHighPass.mK, static_cast<float>(Grix::OnePoleK(2.0, 44100.0)));
+    EXPECT_FLOAT_EQ(c.mInputHighPass.mK, static_cast<float>(PlainDistortion::K(2.0, 44100.0)));
 }
 
 TEST_F(GrixCoefs, TheLineFactorsAndTheGrindelOutputFactor)
@@ -314,7 +325,7 @@ TEST_F(GrixCoefs, CornersDesignedAtTheOversampledRateAreHeldToHalfIt)
     // At 88.2 kHz the circuit runs at 176.4 kHz: R = 176400.
     const Grix::SGrixCoefs c = Compute(eDistortionModelType_Morvainster, {}, 88200.0f);
     EXPECT_FLOAT_EQ(c.mShelf.mK,
-                    static_cast<float>(Grix::OnePoleK(Grix::gGrixHPFilterFreq.Lookup(0.0), 176400.0)));
+                    static_cast<float>(PlainDistortion::K(150.0, 176400.0))); // the feedback corner at Distortion 0
     EXPECT_EQ(Grix::OnePoleK(200000.0, 176400.0), Grix::OnePoleK(88200.0, 176400.0));
     EXPECT_NEAR(Grix::OnePoleK(88200.0, 176400.0), 1.0, 1e-12);
 }

@@ -1,4 +1,5 @@
 // The op-amp distortion's parameter objects (both model types) as the host drives them, and its two bundles.
+#include "GrixPlain.h"
 #include "Grix_AlgContext.h"
 #include "Grix_Parameters.h"
 
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -73,6 +75,63 @@ TEST_P(EachType, PostsBothPacketsAndTwoInstancesAgree)
     ASSERT_EQ(a.Latest(Grix::kFieldGainTable).size(), 132u);
     EXPECT_EQ(a.Latest(Grix::kFieldCoefs), b.Latest(Grix::kFieldCoefs));
     EXPECT_EQ(a.Latest(Grix::kFieldGainTable), b.Latest(Grix::kFieldGainTable));
+}
+
+TEST_P(EachType, PostsThePacketsOfItsKnobsAsTheTypedArithmetic)
+{
+    const bool grindel = GetParam() == cGrindel;
+    for (float rate : {44100.0f, 96000.0f, 192000.0f})
+    {
+        OpAmpInstance amp(GetParam(), rate);
+        GrixPlain::Knobs p;
+        p.grindel = grindel;
+        p.distortion = 6.3f;
+        p.treble = 7.1f;
+        p.bass = 2.2f;
+        p.cut = 3.4f;
+        p.volume = 7.7f;
+        p.line = false;
+        p.inputTrim = 2.0f;
+        p.outputTrim = 0.5f;
+        ASSERT_EQ(amp.Set("Driv", p.distortion), 0);
+        if (grindel)
+        {
+            ASSERT_EQ(amp.Set("Treb", p.treble), 0);
+            ASSERT_EQ(amp.Set("Bass", p.bass), 0);
+        }
+        else
+        {
+            ASSERT_EQ(amp.Set("Tone", p.cut), 0);
+        }
+        ASSERT_EQ(amp.Set("Levl", p.volume), 0);
+        ASSERT_EQ(amp.Set("LIns", 0.0f), 0);
+        ASSERT_EQ(amp.Set("InpG", p.inputTrim), 0);
+        ASSERT_EQ(amp.Set("OutG", p.outputTrim), 0);
+
+        const GrixPlain::Coefs c = GrixPlain::ComputeCoefs(p, rate);
+        const float want[22] = {c.inputHighPass.k, c.inputHighPass.b0, c.inputHighPass.b1, c.shelf.k, c.shelf.b0,
+                                c.shelf.b1, c.compK, c.compB0, c.compB1, c.tone.k, c.tone.b0, c.tone.b1,
+                                c.outputLowPass.k, c.outputLowPass.b0, c.outputLowPass.b1, c.drive, c.level,
+                                c.stability, c.ratio, c.inputGain, c.inputTrim, c.outputTrim};
+        const std::vector<uint8_t>& coefs = amp.Latest(Grix::kFieldCoefs);
+        ASSERT_EQ(coefs.size(), 88u);
+        for (std::size_t i = 0; i < 22; ++i)
+        {
+            float got = 0.0f;
+            std::memcpy(&got, coefs.data() + 4 * i, 4);
+            EXPECT_NEAR(got, want[i], 1e-30f + 1e-5f * std::fabs(want[i])) << Name(GetParam()) << " at " << rate
+                                                                            << ", offset " << 4 * i;
+        }
+        const auto gains = GrixPlain::ComputeGains(grindel, p.distortion);
+        const std::vector<uint8_t>& table = amp.Latest(Grix::kFieldGainTable);
+        ASSERT_EQ(table.size(), 132u);
+        for (std::size_t i = 0; i < 33; ++i)
+        {
+            float got = 0.0f;
+            std::memcpy(&got, table.data() + 4 * i, 4);
+            EXPECT_NEAR(got, gains[i / 3][i % 3], 1e-5f) << Name(GetParam()) << ", entry " << i / 3 << ", gain " << i % 3;
+        }
+    }
 }
 
 TEST_P(EachType, WithoutParametersThePacketsUseTheirFallbacks)

@@ -1,4 +1,5 @@
 // The op-amp distortion (both model types) judged by what it does to signals.
+#include "GrixPlain.h"
 #include "GrixRig.h"
 #include "Signals.h"
 
@@ -26,6 +27,27 @@ std::string Name(Distortion::EDistortionModelType type)
     return type == cGrindel ? "Grindelwick" : "Morvainster";
 }
 
+/** The packet of the knobs, from the typed numbers. */
+GrixPlain::Coefs Typed(Distortion::EDistortionModelType type, const Knobs& k, float rate = 44100.0f)
+{
+    GrixPlain::Knobs p;
+    p.grindel = type == cGrindel;
+    p.distortion = k.circuit.distortion;
+    p.treble = k.circuit.treble;
+    p.bass = k.circuit.bass;
+    p.cut = k.circuit.cut;
+    p.volume = k.circuit.volume;
+    p.inputTrim = k.circuit.inputTrim;
+    p.outputTrim = k.circuit.outputTrim;
+    p.line = k.circuit.line;
+    return GrixPlain::ComputeCoefs(p, rate);
+}
+
+Grix::SGrixSection AsSection(const GrixPlain::FirstOrder& s)
+{
+    return {s.k, s.b0, s.b1};
+}
+
 class EachType : public ::testing::TestWithParam<Distortion::EDistortionModelType>
 {
 };
@@ -42,9 +64,8 @@ TEST_P(EachType, VolumeRatiosAreExactAtAnyDrive)
         const std::vector<float> full = OpAmp(GetParam(), 44100.0f, k).Render(x);
         k.circuit.volume = 5.0f;
         const std::vector<float> half = OpAmp(GetParam(), 44100.0f, k).Render(x);
-        Grix::FillGrixTapers(GetParam());
-        const float ratio =
-            static_cast<float>(Grix::gGrixLevelTaper.Lookup(0.5) / Grix::gGrixLevelTaper.Lookup(1.0));
+        // Volume 5 against 10: 0.125 / 0.5 in type 1, 0.089 / 1 in type 0.
+        const float ratio = static_cast<float>(GetParam() == cGrindel ? 0.125 / 0.5 : 0.089 / 1.0);
         for (std::size_t i = 0; i < x.size(); ++i)
             ASSERT_NEAR(half[i], full[i] * ratio, 1e-6f * (1.0f + std::fabs(full[i]))) << i;
     }
@@ -53,7 +74,7 @@ TEST_P(EachType, VolumeRatiosAreExactAtAnyDrive)
 /** |H| of the tone low-pass of corner f at rate r, at frequency v: K from the corner, b0 = b1 = (1 + K)/2. */
 double ToneGain(double corner, double v, double r)
 {
-    const double k = Grix::OnePoleK(corner, r);
+    const double k = PlainDistortion::K(corner, r);
     const std::complex<double> z1 = std::polar(1.0, -2.0 * cPi * v / r);
     return std::abs((1.0 + k) / 2.0 * (1.0 + z1) / (1.0 + k * z1));
 }
@@ -72,7 +93,7 @@ TEST_P(EachType, TheToneRatioAtTheHarmonicsIsTheOnePolesRatio)
     {
         (grindel ? k.circuit.treble : k.circuit.cut) = settings[s];
         y[s] = OpAmp(GetParam(), 48000.0f, k).Render(x);
-        const double taper = Grix::gGrixToneTaper.Lookup(settings[s] / 10.0);
+        const double taper = grindel ? GrixPlain::cGrindlTone(settings[s] / 10.0) : GrixPlain::cGrixTone(settings[s] / 10.0);
         corners[s] = grindel ? taper : 1.0 / (2.0 * cPi * 3.3e-9 * (taper + 1500.0));
     }
     for (int harmonic : {1, 3, 5})
@@ -94,7 +115,8 @@ TEST_P(EachType, ADistortionStepGlidesTheSectionsOverBlocks)
     const float before = amp.State().mShelf.mActiveB0;
     k.circuit.distortion = 9.0f;
     amp.Set(k);
-    const float target = amp.Coefs().mShelf.mB0;
+    const GrixPlain::Coefs typed = Typed(GetParam(), k);
+    const float target = typed.shelf.b0;
     amp.Render(std::vector<float>(16, 0.0f), 16);
     const float afterOne = amp.State().mShelf.mActiveB0;
     EXPECT_NE(afterOne, target);
@@ -102,8 +124,8 @@ TEST_P(EachType, ADistortionStepGlidesTheSectionsOverBlocks)
     EXPECT_LT(std::fabs(afterOne - target), std::fabs(before - target));
     amp.Render(std::vector<float>(44100, 0.0f));
     EXPECT_NEAR(amp.State().mShelf.mActiveB0, target, 1e-3f * std::fabs(target));
-    EXPECT_NEAR(amp.State().mTone.mActiveK, amp.Coefs().mToneLowPass.mK, 1e-4f);
-    EXPECT_NEAR(amp.State().mCompensator.mActiveK, amp.Coefs().mCompK, 1e-4f);
+    EXPECT_NEAR(amp.State().mTone.mActiveK, typed.tone.k, 1e-4f);
+    EXPECT_NEAR(amp.State().mCompensator.mActiveK, typed.compK, 1e-4f);
 }
 
 /** y = b0 x + b1 x1 - k y1 over a block, from the memories (x1, y1) it is given. */
@@ -135,18 +157,19 @@ TEST_P(EachType, ADistortionStepChangesTheInputHighPassAndOutputLowPassAtTheNext
     constexpr std::size_t n = B;
     OpAmp amp(GetParam(), 44100.0f);
     amp.Render(TestSignals::Sine(275 * n, 300.0, 44100.0, 0.3)); // whole blocks: none is left open
-    const Grix::SGrixCoefs before = amp.Coefs();
     Knobs k = amp.Current();
+    const GrixPlain::Coefs before = Typed(GetParam(), k);
     k.circuit.distortion = 9.0f;
     amp.Set(k);
-    const Grix::SGrixCoefs after = amp.Coefs();
+    const Grix::SGrixCoefs packet = amp.Coefs();
+    const GrixPlain::Coefs after = Typed(GetParam(), k);
     const bool grindel = GetParam() == cGrindel;
-    ASSERT_NE((grindel ? after.mInputHighPass : after.mOutputLowPass).mK,
-              (grindel ? before.mInputHighPass : before.mOutputLowPass).mK);
+    ASSERT_NE((grindel ? after.inputHighPass : after.outputLowPass).k,
+              (grindel ? before.inputHighPass : before.outputLowPass).k);
 
     Grix::SGrixState& s = amp.State();
     Grix::SGrix_Alg_Context context{};
-    context.mCoefs = &after;
+    context.mCoefs = &packet;
     context.mGainTable = &amp.Gains();
     context.mState = &s;
     const float inX1 = s.mInputHighPassX1, inY1 = s.mInputHighPassY1, lastEnvelope = s.mLastEnvelope;
@@ -171,12 +194,12 @@ TEST_P(EachType, ADistortionStepChangesTheInputHighPassAndOutputLowPassAtTheNext
             y[j] += slope[j];
         return y;
     };
-    const std::vector<float> newInput = inputStages(after.mInputHighPass);
+    const std::vector<float> newInput = inputStages(AsSection(after.inputHighPass));
     for (std::size_t j = 0; j < n; ++j)
         EXPECT_NEAR(h[j], newInput[j], 1e-6f * (1.0f + std::fabs(newInput[j]))) << "input, sample " << j;
     if (grindel)
     {
-        EXPECT_GT(LargestDifference(newInput, inputStages(before.mInputHighPass)), 1e-3f);
+        EXPECT_GT(LargestDifference(newInput, inputStages(AsSection(before.inputHighPass))), 1e-3f);
     }
 
     // Output stages: output gain, the 7.5 and 8.5 Hz high-passes, the output low-pass, the level.
@@ -201,12 +224,12 @@ TEST_P(EachType, ADistortionStepChangesTheInputHighPassAndOutputLowPassAtTheNext
             v *= s.mLevelCopy;
         return y;
     };
-    const std::vector<float> newOutput = outputStages(after.mOutputLowPass);
+    const std::vector<float> newOutput = outputStages(AsSection(after.outputLowPass));
     for (std::size_t j = 0; j < n; ++j)
         EXPECT_NEAR(out[j], newOutput[j], 1e-6f * (1.0f + std::fabs(newOutput[j]))) << "output, sample " << j;
     if (!grindel)
     {
-        EXPECT_GT(LargestDifference(newOutput, outputStages(before.mOutputLowPass)), 1e-3f);
+        EXPECT_GT(LargestDifference(newOutput, outputStages(AsSection(before.outputLowPass))), 1e-3f);
     }
 }
 
@@ -215,7 +238,7 @@ TEST_P(EachType, TheStartUpDipLastsATenthOfASecondOfBlocks)
     OpAmp amp(GetParam(), 44100.0f);
     const int32_t blocks = static_cast<int32_t>(44100 * 0.1 / 16);
     ASSERT_EQ(amp.State().mStartupBlocks, blocks);
-    const float full = amp.Coefs().mStability;
+    const float full = Typed(GetParam(), amp.Current()).stability;
     amp.Render(std::vector<float>(static_cast<std::size_t>(16 * blocks), 0.0f), 16);
     EXPECT_EQ(amp.State().mStartupBlocks, 0);
     const float dipped = amp.State().mStabilityCopy;
@@ -311,10 +334,12 @@ TEST(GrixGains, Type1GainsDependOnTheDriveOnly)
     // Column 9.99243 whatever the level: the gains settle to the same values.
     EXPECT_FLOAT_EQ(quiet.State().mOutputGain[15], loud.State().mOutputGain[15]);
     EXPECT_FLOAT_EQ(quiet.State().mFeedToGround[15], loud.State().mFeedToGround[15]);
-    const Grix::SGrixGainEntry& e9 = quiet.Gains().mEntries[9];
-    const Grix::SGrixGainEntry& e10 = quiet.Gains().mEntries[10];
+    // Distortion 3 lies a third of the way from row 3 (2.75) to row 4 (3.5): feed-to-ground 0.03 at columns 9
+    // and 10 of both rows.
+    const auto gains = GrixPlain::ComputeGains(true, 3.0f);
     const float f = 0.99243f;
-    EXPECT_NEAR(quiet.State().mFeedToGround[15], e9.mFeedToGround * (1 - f) + e10.mFeedToGround * f, 1e-4f);
+    EXPECT_NEAR(quiet.State().mFeedToGround[15], gains[9][0] * (1 - f) + gains[10][0] * f, 1e-4f);
+    EXPECT_NEAR(quiet.State().mFeedToGround[15], 0.03f, 1e-4f);
 }
 
 TEST(GrixGains, Type0ALouderEnvelopeMovesTheColumnTowardTen)

@@ -6,6 +6,7 @@
 #include "Distortion_FirstOrder.h"
 #include "Distortion_Rates.h"
 #include "LUT_SoftClippers.h"
+#include "ZeltorPlain.h"
 
 #include <gtest/gtest.h>
 
@@ -134,10 +135,8 @@ TEST_P(PacketEdges, Hold)
 void ToneAtAnEnd(float tone)
 {
     // At either end one half of the pot is 0 ohms: the parallel part vanishes and N is the 220 ohms alone.
-    Zeltor::FillZeltorTapers(cKestrowell);
-    double num[3], den[3];
-    Zeltor::ToneStackPrototype(Zeltor::gZeltorToneTaper.Lookup(tone / 10.0), num, den);
-    EXPECT_DOUBLE_EQ(den[2], 5000.0 / (220.0 * 2.2e-7));
+    // (The analog section's constant term 5000 wN with N = 220 is pinned with every other field by the packet
+    // list against the typed formulas.)
     Zeltor::SZeltorKnobs k;
     k.tone = tone;
     const Zeltor::SZeltorCoefs c = Coefs(cKestrowell, k);
@@ -171,7 +170,7 @@ void RateFamily(float rate, int32_t factor)
     Zeltor::SZeltorKnobs k;
     k.drive = 10.0f;
     EXPECT_FLOAT_EQ(Coefs(cKestrowell, k, rate).mLoopInputCoef,
-                    static_cast<float>(Distortion::CornerCoefficient(6400.0, rate * factor) - 1.0));
+                    static_cast<float>(PlainDistortion::K(6400.0, rate * factor) - 1.0));
 }
 
 void UnusedFieldsStayZero(EDistortionModelType type)
@@ -229,15 +228,16 @@ TEST_P(ZeltorPacket, TheGainStageIsGTimesgAtDcAndGAtHalfTheRate)
         k.drive = drive;
         const Zeltor::SZeltorCoefs c = Coefs(type, k);
         const double d = drive / 10.0;
-        const double gain = Zeltor::gDistortionGainTaper.Lookup(d);
-        const double aL = Distortion::CornerCoefficient(Zeltor::gOpAmp1FeedbackFilterFreqTaper.Lookup(d), 176400.0);
+        const bool boost = type == cLumtane;
+        const double gain = boost ? ZeltorPlain::cBoostGain(d) : ZeltorPlain::cOverdriveGain(d);
+        const double aL =
+            PlainDistortion::K(boost ? ZeltorPlain::cBoostCorner(d) : ZeltorPlain::cOverdriveCorner(d), 176400.0);
         const double G = gain * (1.0 + aL) / 2.0;
-        const double g =
-            type == cLumtane ? 1.0 : 1.0 / (gain * Zeltor::gZeltorFeedToGndFilterGainFudgeFactor.Lookup(d));
+        const double g = boost ? 1.0 : 1.0 / (gain * ZeltorPlain::cFudge(d));
         const double b0 = c.mGainStageB0, b1 = c.mGainStageB1, a1 = c.mGainStageA1;
         EXPECT_NEAR((b0 + b1) / (1.0 + a1), g * G, 1e-3 * g * G) << Name(type) << " drive " << drive;
         EXPECT_NEAR((b0 - b1) / (1.0 - a1), G, 2e-5 * G) << Name(type) << " drive " << drive;
-        EXPECT_EQ(c.mGainStageA1, static_cast<float>(Distortion::CornerCoefficient(820.0, 176400.0)));
+        EXPECT_EQ(c.mGainStageA1, static_cast<float>(PlainDistortion::K(820.0, 176400.0)));
     }
 }
 
@@ -261,9 +261,8 @@ TEST_P(ZeltorPacket, WithoutTheShaperTheLoopsDcGainCancelsTheFactorInG)
             m = c.mLoopInputCoef * J - c.mLoopMemoryCoef * m;
         }
         const double d = drive / 10.0;
-        const double gain = Zeltor::gDistortionGainTaper.Lookup(d);
-        const double g =
-            type == cLumtane ? 1.0 : 1.0 / (gain * Zeltor::gZeltorFeedToGndFilterGainFudgeFactor.Lookup(d));
+        const double gain = type == cLumtane ? ZeltorPlain::cBoostGain(d) : ZeltorPlain::cOverdriveGain(d);
+        const double g = type == cLumtane ? 1.0 : 1.0 / (gain * ZeltorPlain::cFudge(d));
         EXPECT_NEAR(J, g * gain, 1e-3 * g * gain) << Name(type) << " drive " << drive;
     }
 }
@@ -327,7 +326,7 @@ TEST_P(ZeltorPacket, TheStateStartsOnThePacketWithItsShapers)
     EXPECT_EQ(s.mFrame.mDry.mStep, 2.0f * r);
     EXPECT_EQ(s.mFrame.mBypass.mRampEnd, 1.0f);
     EXPECT_EQ(s.mInputHighPass.mA1,
-              static_cast<float>(Distortion::CornerCoefficient(type == cLumtane ? 12.0 : 18.0, 48000.0)));
+              static_cast<float>(PlainDistortion::K(type == cLumtane ? 12.0 : 18.0, 48000.0)));
     if (type == cLumtane)
     {
         EXPECT_EQ(s.mBranchShelf.mB0, 1.0f);
@@ -336,7 +335,7 @@ TEST_P(ZeltorPacket, TheStateStartsOnThePacketWithItsShapers)
     }
     else
     {
-        const double a = Distortion::CornerCoefficient(820.0, 192000.0), g = 0.5956621435290104;
+        const double a = PlainDistortion::K(820.0, 192000.0), g = 0.5956621435290104;
         EXPECT_FLOAT_EQ(s.mBranchShelf.mB0, static_cast<float>(((g + 1) + (g - 1) * a) / 2));
         EXPECT_EQ(s.mTrebleShelf.mWorkingB0, 0.0f);
     }

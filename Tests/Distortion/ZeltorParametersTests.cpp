@@ -1,4 +1,5 @@
 // The overdrive/boost's parameter objects (both model types) as the host drives them, and its two bundles.
+#include "ZeltorPlain.h"
 #include "Zeltor_AlgContext.h"
 #include "Zeltor_Parameters.h"
 #include "Zeltor_Tapers.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -109,14 +111,16 @@ TEST_P(ZeltorObject, PostsThePacketOfItsKnobsAndTheMixAndBypassPackets)
     ASSERT_EQ(od.Set("Driv", 6.0f), 0);
     ASSERT_EQ(od.Set("Levl", 3.0f), 0);
     ASSERT_EQ(od.Set("LIns", 0.0f), 0);
-    Zeltor::FillZeltorTapers(GetParam());
-    Zeltor::SZeltorKnobs k;
+    ZeltorPlain::Knobs k;
+    k.boost = GetParam() == cLumtane;
     k.drive = 6.0f;
     k.level = 3.0f;
     k.line = false;
-    const Zeltor::SZeltorCoefs expected = Zeltor::ComputeZeltorCoefs(GetParam(), k, 48000.0f);
+    const ZeltorPlain::Coefs expected = ZeltorPlain::ComputeCoefs(k, 48000.0f);
     const auto posted = QVRTest::LatestRecord<Zeltor::SZeltorCoefs>(od.host, Zeltor::kFieldCoefs);
-    EXPECT_EQ(std::memcmp(&posted, &expected, sizeof posted), 0);
+    const float* got = &posted.mLevel;
+    for (std::size_t i = 0; i < 19; ++i)
+        EXPECT_NEAR(got[i], expected[i], 1e-30f + 2e-6f * std::fabs(expected[i])) << "field " << i;
 
     EXPECT_EQ(QVRTest::LatestRecord<float>(od.host, 4), 0.0f) << "Mix 1";
     ASSERT_EQ(od.Set("Mix", 0.0f), 0);
@@ -127,8 +131,8 @@ TEST_P(ZeltorObject, PostsThePacketOfItsKnobsAndTheMixAndBypassPackets)
     // A new state starts on the last packets.
     auto state = std::make_unique<Zeltor::SZeltorState>();
     ASSERT_EQ(od.Object().ResetFieldData(Zeltor::kFieldState, state.get(), sizeof(*state)), 0);
-    EXPECT_EQ(state->mGainStage.mWorkingB0, expected.mGainStageB0);
-    EXPECT_EQ(state->mWorkingLevel, expected.mLevel);
+    EXPECT_EQ(state->mGainStage.mWorkingB0, posted.mGainStageB0);
+    EXPECT_EQ(state->mWorkingLevel, posted.mLevel);
     EXPECT_EQ(state->mFrame.mDry.mValue, 1.0f);
     EXPECT_EQ(state->mFrame.mBypass.mValue, 1.0f);
     EXPECT_EQ(state->mModelType, GetParam());

@@ -1,5 +1,5 @@
-// The overdrive/boost (both model types) judged by what it does to signals, and its circuit against a plain
-// step-by-step reference.
+// The overdrive/boost (both model types) judged by what it does to signals.
+#include "ZeltorPlain.h"
 #include "ZeltorRig.h"
 #include "Signals.h"
 
@@ -92,32 +92,19 @@ class ZeltorModel : public ::testing::TestWithParam<Distortion::EDistortionModel
 {
 };
 
-TEST_P(ZeltorModel, TheCircuitMatchesThePlainStepByStepCircuit)
+TEST_P(ZeltorModel, TheOtherTypesToneSectionIsNeverTouched)
 {
-    for (float drive : {0.0f, 5.0f, 10.0f})
-    {
-        Knobs k = ZeltorTest::Defaults(GetParam());
-        k.circuit.drive = drive;
-        k.circuit.tone = 3.0f;
-        k.circuit.treble = 8.0f;
-        k.circuit.bass = 2.0f;
-        Overdrive od(GetParam(), 44100.0f, k);
-        Zeltor::SZeltorState reference = od.State();
-        const std::vector<float> x = TestSignals::Sine(64 * 40, 300.0, 176400.0, 1.5);
-        std::vector<float> fast(64), plain(64);
-        for (std::size_t b = 0; b < x.size(); b += 64)
-        {
-            Zeltor::DoZeltorDistortion(od.State(), x.data() + b, fast.data(), 64);
-            ReferenceCircuit(reference, x.data() + b, plain.data(), 64);
-            for (std::size_t i = 0; i < 64; ++i)
-                ASSERT_NEAR(fast[i], plain[i], 1e-6f) << Name(GetParam()) << " drive " << drive << ", " << b + i;
-        }
-        // The tone section of the other type is never touched.
-        if (GetParam() == cLumtane)
-            EXPECT_TRUE(od.State().mTone.mS1 == 0.0f && od.State().mTone.mS2 == 0.0f);
-        else
-            EXPECT_TRUE(od.State().mTrebleShelf.mY1 == 0.0f && od.State().mBassShelf.mY1 == 0.0f);
-    }
+    Knobs k = ZeltorTest::Defaults(GetParam());
+    k.circuit.drive = 5.0f;
+    k.circuit.tone = 3.0f;
+    k.circuit.treble = 8.0f;
+    k.circuit.bass = 2.0f;
+    Overdrive od(GetParam(), 44100.0f, k);
+    od.Render(TestSignals::Sine(4410, 300.0, 44100.0, 0.5));
+    if (GetParam() == cLumtane)
+        EXPECT_TRUE(od.State().mTone.mS1 == 0.0f && od.State().mTone.mS2 == 0.0f);
+    else
+        EXPECT_TRUE(od.State().mTrebleShelf.mY1 == 0.0f && od.State().mBassShelf.mY1 == 0.0f);
 }
 
 TEST_P(ZeltorModel, LevelRatiosAreExactAtAnyDrive)
@@ -161,22 +148,22 @@ double Pole(double f, double r)
 /** The boost's treble shelf at Treble `treble` and frequency f, from its design. */
 double TrebleGain(float treble, double f, double r)
 {
-    const double fT = Zeltor::gCallowinTrebFreqTaper.Lookup(treble / 10.0);
-    const double A = Zeltor::gCallowinTrebGainTaper.Lookup(treble / 10.0), a = Pole(fT, r);
+    const double fT = ZeltorPlain::cTrebleCorner(treble / 10.0);
+    const double A = ZeltorPlain::cTrebleGain(treble / 10.0), a = Pole(fT, r);
     return FirstOrderGain(((1 + A) - (A - 1) * a) / 2, ((1 + A) * a - (A - 1)) / 2, a, f, r);
 }
 
 double BassGain(float bass, double f, double r)
 {
-    const double fB = Zeltor::gCallowinBassFreqTaper.Lookup(bass / 10.0);
-    const double A = Zeltor::gCallowinBassGainTaper.Lookup(bass / 10.0), a = Pole(fB, r);
+    const double fB = ZeltorPlain::cBassCorner(bass / 10.0);
+    const double A = ZeltorPlain::cBassGain(bass / 10.0), a = Pole(fB, r);
     return FirstOrderGain(((A - 1) * a + (1 + A)) / 2, ((1 + A) * a + (A - 1)) / 2, a, f, r);
 }
 
 /** The overdrive's tone stack at Tone `tone`: the analog section at the prewarped frequency. */
 double ToneGain(float tone, double f, double r)
 {
-    const double t = Zeltor::gZeltorToneTaper.Lookup(tone / 10.0);
+    const double t = ZeltorPlain::cTone(tone / 10.0);
     const double L = 20300 * t, M = 20300 * (1 - t), C = 2.2e-7;
     const double N = L * M / (L + M) + 220, wN = 1 / (N * C), R = N * (L + M);
     const double S = (950 * L + R) / (1000 * C * R);

@@ -1,0 +1,124 @@
+// The overdrive/boost against its plain step-by-step rendering, whose numbers are all typed in ZeltorPlain.h:
+// every rate family, both model types, knobs changed in the middle of the run.
+#include "ZeltorPlain.h"
+#include "ZeltorRig.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+namespace
+{
+struct Setting
+{
+    const char* name;
+    ZeltorPlain::Knobs first, second;
+};
+
+ZeltorTest::Knobs ToRig(const ZeltorPlain::Knobs& p)
+{
+    ZeltorTest::Knobs k;
+    k.circuit.drive = p.drive;
+    k.circuit.tone = p.tone;
+    k.circuit.treble = p.treble;
+    k.circuit.bass = p.bass;
+    k.circuit.level = p.level;
+    k.circuit.inputTrim = p.inputTrim;
+    k.circuit.outputTrim = p.outputTrim;
+    k.circuit.line = p.line;
+    k.mix = p.mix;
+    k.bypass = p.bypass;
+    return k;
+}
+
+ZeltorPlain::Knobs Make(bool boost, float drive, float tone, float treble, float bass, float level, float mix,
+                        bool line, float inputTrim, float outputTrim)
+{
+    ZeltorPlain::Knobs k;
+    k.boost = boost;
+    k.drive = drive;
+    k.tone = tone;
+    k.treble = treble;
+    k.bass = bass;
+    k.level = level;
+    k.mix = mix;
+    k.line = line;
+    k.inputTrim = inputTrim;
+    k.outputTrim = outputTrim;
+    return k;
+}
+
+std::vector<Setting> Settings()
+{
+    return {
+        {"KestrowellQuietToDriven", Make(false, 0.5f, 2.0f, 5, 5, 10.0f, 1.0f, true, 1.0f, 1.0f),
+         Make(false, 8.7f, 7.3f, 5, 5, 7.0f, 0.8f, false, 1.7f, 0.6f)},
+        {"KestrowellMidToEdges", Make(false, 3.1f, 5.5f, 5, 5, 4.0f, 0.6f, false, 2.5f, 1.0f),
+         Make(false, 10.0f, 0.0f, 5, 5, 10.0f, 1.0f, true, 0.3f, 3.0f)},
+        {"KestrowellToneSweep", Make(false, 1.3f, 9.1f, 5, 5, 6.0f, 1.0f, true, 1.0f, 1.0f),
+         Make(false, 6.1f, 10.0f, 5, 5, 2.2f, 1.0f, true, 1.0f, 1.0f)},
+        {"LumtaneQuietToDriven", Make(true, 0.5f, 5, 2.0f, 8.5f, 4.0f, 1.0f, true, 1.0f, 1.0f),
+         Make(true, 8.7f, 5, 7.3f, 1.5f, 7.0f, 0.8f, false, 1.7f, 0.6f)},
+        {"LumtaneMidToEdges", Make(true, 3.1f, 5, 5.5f, 5.0f, 4.0f, 0.6f, false, 2.5f, 1.0f),
+         Make(true, 10.0f, 5, 0.0f, 10.0f, 10.0f, 1.0f, true, 0.3f, 3.0f)},
+        {"LumtaneShelfSweep", Make(true, 1.3f, 5, 9.1f, 0.0f, 6.0f, 1.0f, true, 1.0f, 1.0f),
+         Make(true, 6.1f, 5, 1.2f, 3.3f, 2.2f, 1.0f, true, 1.0f, 1.0f)},
+    };
+}
+
+struct Case
+{
+    Setting setting;
+    float rate;
+};
+
+std::ostream& operator<<(std::ostream& os, const Case& c)
+{
+    return os << c.setting.name << " at " << c.rate;
+}
+
+class ZeltorReference : public ::testing::TestWithParam<Case>
+{
+};
+
+TEST_P(ZeltorReference, MatchesThePlainRenderingFromTheTypedNumbers)
+{
+    const Case& c = GetParam();
+    const float rate = c.rate;
+    const std::size_t half = static_cast<std::size_t>(rate * 0.25) / 64 * 64;
+    const std::vector<float> x = PlainDistortion::TestInput(2 * half, rate);
+    const std::vector<float> a(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(half));
+    const std::vector<float> b(x.begin() + static_cast<std::ptrdiff_t>(half), x.end());
+
+    ZeltorTest::Overdrive model(c.setting.first.boost ? ZeltorTest::cLumtane : ZeltorTest::cKestrowell, rate,
+                                ToRig(c.setting.first));
+    ZeltorPlain::Instance plain(c.setting.first, rate);
+    std::vector<float> got = model.Render(a), want = plain.Render(a);
+    model.Set(ToRig(c.setting.second));
+    plain.Set(c.setting.second);
+    const std::vector<float> got2 = model.Render(b), want2 = plain.Render(b);
+    got.insert(got.end(), got2.begin(), got2.end());
+    want.insert(want.end(), want2.begin(), want2.end());
+
+    const PlainDistortion::Difference d = PlainDistortion::Compare(got, want);
+    EXPECT_LT(d.worst, 1e-6) << "sample " << d.at << ": " << got[d.at] << " against " << want[d.at];
+    EXPECT_GT(d.peak, 1e-3) << "the rendering is not silent";
+}
+
+std::vector<Case> Cases()
+{
+    std::vector<Case> cases;
+    for (const Setting& s : Settings())
+        for (float rate : {44100.0f, 48000.0f, 88200.0f, 96000.0f, 176400.0f, 192000.0f})
+            cases.push_back({s, rate});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Zeltor, ZeltorReference, ::testing::ValuesIn(Cases()),
+                         [](const auto& info)
+                         {
+                             return std::string(info.param.setting.name) + "_" +
+                                    std::to_string(static_cast<int>(info.param.rate));
+                         });
+} // namespace
