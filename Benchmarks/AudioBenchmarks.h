@@ -6,14 +6,20 @@
 //
 // A benchmark registered with ->Apply(AtEveryRateBothLevels) runs each rate twice side by side, with normal
 // noise (subnormal:0) and with subnormal noise (subnormal:1), so that the ratio of the two costs can be read
-// off one listing.
+// off one listing. Some processors take subnormal arithmetic at almost full speed, so each timed loop also
+// reports whether any floating-point operation in it met a subnormal operand (denormal_operands, 1 or 0: the
+// processor's sticky denormal flag), which shows a path that is not clean on any processor.
 #include "Signals.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 #include <vector>
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 namespace AudioBenchmarks
 {
@@ -76,6 +82,8 @@ inline void SetAudioCounters(benchmark::State& run, double audioSeconds)
 struct SMono
 {
     std::vector<float> in, out = std::vector<float>(cHostBuffer);
+
+    std::vector<std::vector<float>*> Inputs() { return {&in}; }
 };
 
 /** One stereo host buffer in and out, with the channel pointer arrays a process call takes. */
@@ -89,6 +97,8 @@ struct SStereo
     SStereo(std::vector<float> l, std::vector<float> r) : left(std::move(l)), right(std::move(r)) {}
     SStereo(const SStereo&) = delete;
     SStereo& operator=(const SStereo&) = delete;
+
+    std::vector<std::vector<float>*> Inputs() { return {&left, &right}; }
 };
 
 /** Stereo noise at the run's level. */
@@ -101,11 +111,43 @@ inline SStereo StereoNoise(const benchmark::State& run)
     buffers of cHostBuffer samples at `rate`. */
 template <class Process> void Measure(benchmark::State& run, double rate, Process&& process)
 {
+#if defined(__SSE__)
+    constexpr unsigned cDenormalFlag = 0x0002; // the sticky denormal-operand flag of the SSE status register
+    _mm_setcsr(_mm_getcsr() & ~cDenormalFlag);
+#endif
     for (auto _ : run)
     {
         benchmark::DoNotOptimize(process());
         benchmark::ClobberMemory();
     }
+#if defined(__SSE__)
+    run.counters["denormal_operands"] = (_mm_getcsr() & cDenormalFlag) != 0 ? 1.0 : 0.0;
+#endif
     SetAudioCounters(run, cHostBuffer / rate);
+}
+
+/** Measure for a run of AtEveryRateBothLevels on the input in `io`. A subnormal run first plays half a second
+   of normal noise, so that its timed loop starts on the tail of a normal signal decaying while subnormal
+   input arrives (as after the end of a track): denormal_operands then also covers every decay to silence. */
+template <class Buffers, class Process>
+void MeasureNoise(benchmark::State& run, double rate, Buffers& io, Process&& process)
+{
+    if (Subnormal(run))
+    {
+        std::vector<std::vector<float>> subnormal;
+        int channel = 0;
+        for (std::vector<float>* in : io.Inputs())
+        {
+            subnormal.push_back(*in);
+            const std::vector<float> normal = TestSignals::Noise(
+                static_cast<std::size_t>(cHostBuffer), static_cast<std::uint32_t>(++channel), cNormalLevel);
+            std::copy(normal.begin(), normal.end(), in->begin()); // in place: process calls hold its address
+        }
+        for (double played = 0.0; played < 0.5 * rate; played += cHostBuffer)
+            process();
+        for (std::size_t c = 0; c < subnormal.size(); ++c)
+            std::copy(subnormal[c].begin(), subnormal[c].end(), io.Inputs()[c]->begin());
+    }
+    Measure(run, rate, process);
 }
 } // namespace AudioBenchmarks

@@ -13,12 +13,12 @@ void BM_BrettleProcess(benchmark::State& run)
 {
     BrettleTest::Rig rig(Rate(run), {5.0f, 5.0f, 7.0f});
     SMono io{Noise(run)};
-    Measure(run, Rate(run),
-            [&]
-            {
-                rig.Process(io.in.data(), io.out.data(), cHostBuffer);
-                return io.out.data();
-            });
+    MeasureNoise(run, Rate(run), io,
+                 [&]
+                 {
+                     rig.Process(io.in.data(), io.out.data(), cHostBuffer);
+                     return io.out.data();
+                 });
 }
 BENCHMARK(BM_BrettleProcess)->Apply(AtEveryRateBothLevels);
 

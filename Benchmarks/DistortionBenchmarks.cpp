@@ -29,12 +29,12 @@ std::vector<float> Input(const benchmark::State& run)
 template <class Model> void Run(benchmark::State& run, Model& model)
 {
     SMono io{Input(run)};
-    Measure(run, Rate(run),
-            [&]
-            {
-                model.Process(io.in.data(), io.out.data(), cHostBuffer);
-                return io.out.data();
-            });
+    MeasureNoise(run, Rate(run), io,
+                 [&]
+                 {
+                     model.Process(io.in.data(), io.out.data(), cHostBuffer);
+                     return io.out.data();
+                 });
 }
 
 void BM_FrobiskProcess(benchmark::State& run)

@@ -11,12 +11,12 @@ void BM_DorrickProcess(benchmark::State& run)
 {
     DorrickTest::Compressor compressor(Rate(run), DorrickTest::Instrument(8.0, 5.0));
     SMono io{Noise(run)};
-    Measure(run, Rate(run),
-            [&]
-            {
-                compressor.ProcessBuffers(io.in.data(), io.out.data(), cHostBuffer);
-                return io.out.data();
-            });
+    MeasureNoise(run, Rate(run), io,
+                 [&]
+                 {
+                     compressor.ProcessBuffers(io.in.data(), io.out.data(), cHostBuffer);
+                     return io.out.data();
+                 });
 }
 BENCHMARK(BM_DorrickProcess)->Apply(AtEveryRateBothLevels);
 } // namespace

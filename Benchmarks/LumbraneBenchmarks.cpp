@@ -10,14 +10,14 @@ namespace
 {
 using namespace AudioBenchmarks;
 
-void Measure(benchmark::State& run, double rate, LumbraneTest::Rig& rig, SStereo& io)
+/** One host buffer through the rig. */
+auto Step(LumbraneTest::Rig& rig, SStereo& io)
 {
-    AudioBenchmarks::Measure(run, rate,
-                             [&]
-                             {
-                                 rig.Process(io.inputs, io.outputs, cHostBuffer);
-                                 return io.outLeft.data();
-                             });
+    return [&rig, &io]
+    {
+        rig.Process(io.inputs, io.outputs, cHostBuffer);
+        return io.outLeft.data();
+    };
 }
 
 /** "Concert Hall" at Mix 7 on stereo noise. */
@@ -27,7 +27,7 @@ void BM_LumbraneProcess(benchmark::State& run)
     controls.mMix = 0.7f;
     LumbraneTest::Rig rig(Rate(run), controls);
     SStereo io = StereoNoise(run);
-    Measure(run, Rate(run), rig, io);
+    MeasureNoise(run, Rate(run), io, Step(rig, io));
 }
 BENCHMARK(BM_LumbraneProcess)->Apply(AtEveryRateBothLevels);
 
@@ -41,7 +41,7 @@ void BM_LumbraneSilence(benchmark::State& run)
     const auto blocks = static_cast<int>(run.range(0) * rate / cHostBuffer);
     for (int b = 0; b < blocks; ++b)
         rig.Process(io.inputs, io.outputs, cHostBuffer);
-    Measure(run, rate, rig, io);
+    Measure(run, rate, Step(rig, io));
 }
 BENCHMARK(BM_LumbraneSilence)->ArgName("seconds_of_silence")->Arg(0)->Arg(60);
 } // namespace

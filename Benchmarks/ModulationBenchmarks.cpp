@@ -14,12 +14,12 @@ using namespace AudioBenchmarks;
 template <class Instance> void RunStereo(benchmark::State& run, Instance& instance)
 {
     SStereo io = StereoNoise(run);
-    Measure(run, Rate(run),
-            [&]
-            {
-                instance.Process(io.inputs, io.outputs, cHostBuffer);
-                return io.outLeft.data();
-            });
+    MeasureNoise(run, Rate(run), io,
+                 [&]
+                 {
+                     instance.Process(io.inputs, io.outputs, cHostBuffer);
+                     return io.outLeft.data();
+                 });
 }
 
 /** The rotary speaker, stereo in and out, "122" turning fast: every path runs. */

@@ -13,12 +13,12 @@ void BM_OmdrelProcess(benchmark::State& run)
     values.mTapeHiss = true;
     auto echo = OmdrelTest::Echo::Make(Rate(run), values);
     SStereo io = StereoNoise(run);
-    Measure(run, Rate(run),
-            [&]
-            {
-                echo->Process(io.inputs, io.outputs, cHostBuffer);
-                return io.outLeft.data();
-            });
+    MeasureNoise(run, Rate(run), io,
+                 [&]
+                 {
+                     echo->Process(io.inputs, io.outputs, cHostBuffer);
+                     return io.outLeft.data();
+                 });
 }
 BENCHMARK(BM_OmdrelProcess)->Apply(AtEveryRateBothLevels);
 } // namespace

@@ -13,12 +13,12 @@ void BM_SarnocProcess(benchmark::State& run)
     values.mNoise = true;
     SarnocTest::Delay delay(Rate(run), values);
     SStereo io = StereoNoise(run);
-    Measure(run, Rate(run),
-            [&]
-            {
-                delay.Process(io.inputs, io.outputs, cHostBuffer);
-                return io.outLeft.data();
-            });
+    MeasureNoise(run, Rate(run), io,
+                 [&]
+                 {
+                     delay.Process(io.inputs, io.outputs, cHostBuffer);
+                     return io.outLeft.data();
+                 });
 }
 BENCHMARK(BM_SarnocProcess)->Apply(AtEveryRateBothLevels);
 } // namespace

@@ -14,12 +14,12 @@ void BM_WahProcess(benchmark::State& run)
     settings.mix = 0.8f; // every stage runs
     WahTest::Instance wah(Rate(run), settings);
     SMono io{Noise(run)};
-    Measure(run, Rate(run),
-            [&]
-            {
-                wah.Process(io.in.data(), io.out.data(), cHostBuffer);
-                return io.out.data();
-            });
+    MeasureNoise(run, Rate(run), io,
+                 [&]
+                 {
+                     wah.Process(io.in.data(), io.out.data(), cHostBuffer);
+                     return io.out.data();
+                 });
 }
 BENCHMARK(BM_WahProcess)->Apply(AtEveryRateBothLevels);
 } // namespace

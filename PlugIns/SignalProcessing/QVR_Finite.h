@@ -18,13 +18,28 @@ namespace QVR
 /** The largest input magnitude a model sees: 2^20, about +120 dBFS. */
 inline constexpr float cInputLimit = 1048576.0f;
 
-/** Exponent field of a float's bits; a normal number's lies from cLowestNormalExponent to
-    cHighestNormalExponent, 0 marks zero and subnormals, all ones infinities and NaN. */
+/** The same bounds as bit patterns: the magnitude bits of cInputLimit (exponent 127 + 20, mantissa 0), the
+    exponent field, and the sign. */
+inline constexpr std::uint32_t cInputLimitBits = (127u + 20u) << 23;
 inline constexpr std::uint32_t cExponentBits = 0x7f800000u;
+inline constexpr std::uint32_t cSignBit = 0x80000000u;
+/** A normal number's exponent field lies from cLowestNormalExponent up to, not including, cExponentBits. One
+    unsigned compare of (exponent - cLowestNormalExponent) against cNormalExponentSpan tells a normal number
+    (below) from zero, a subnormal, an infinity or a NaN (the subtraction wraps for 0, all ones land on it).
+ */
 inline constexpr std::uint32_t cLowestNormalExponent = 0x00800000u;
-/** One compare of (exponent - cLowestNormalExponent) against this tells a normal number (below) from every
-    other (zero, subnormal, infinity, NaN: the subtraction wraps for 0, all ones land on it). */
-inline constexpr std::uint32_t cNormalExponentSpan = 0x7f800000u - cLowestNormalExponent;
+inline constexpr std::uint32_t cNormalExponentSpan = cExponentBits - cLowestNormalExponent;
+
+/** The rule on the bits of one sample. Integer operations only: a subnormal sample never becomes the operand
+   of a floating-point operation, which some processors take far more time over than over a normal one. */
+inline std::uint32_t FiniteOrZeroBits(std::uint32_t bits) noexcept
+{
+    const std::uint32_t bounded =
+        (bits & ~cSignBit) > cInputLimitBits ? (bits & cSignBit) | cInputLimitBits : bits;
+    const std::uint32_t keep =
+        0u - static_cast<std::uint32_t>((bits & cExponentBits) - cLowestNormalExponent < cNormalExponentSpan);
+    return bounded & keep;
+}
 
 /** Returns +0 for a non-finite, subnormal or zero v, v limited to +-cInputLimit otherwise. Branch-free, so a
     loop over a block vectorises. */
@@ -32,30 +47,26 @@ inline float FiniteOrZero(float v) noexcept
 {
     std::uint32_t bits;
     std::memcpy(&bits, &v, sizeof bits);
-    const std::uint32_t exponent = bits & cExponentBits;
-    const float normal = exponent - cLowestNormalExponent < cNormalExponentSpan ? v : 0.0f;
-    const float low = normal < -cInputLimit ? -cInputLimit : normal;
-    return low > cInputLimit ? cInputLimit : low;
+    bits = FiniteOrZeroBits(bits);
+    float out;
+    std::memcpy(&out, &bits, sizeof out);
+    return out;
 }
 
 /** Applies FiniteOrZero to n samples from in to out (in and out may be the same buffer). Four at a time with
     lane by lane the same operations, the rest one by one. */
 inline void CopyFiniteOrZero(const float* in, float* out, int n) noexcept
 {
-    using Floats = float __attribute__((vector_size(16)));
     using Bits = std::uint32_t __attribute__((vector_size(16)));
-    const Floats low = Floats{} - cInputLimit, high = Floats{} + cInputLimit;
     int i = 0;
     for (; i + 4 <= n; i += 4)
     {
-        Floats v;
-        std::memcpy(&v, in + i, sizeof v);
         Bits bits;
-        std::memcpy(&bits, &v, sizeof bits);
-        v = (bits & cExponentBits) - cLowestNormalExponent < cNormalExponentSpan ? v : Floats{};
-        v = v < low ? low : v;
-        v = v > high ? high : v;
-        std::memcpy(out + i, &v, sizeof v);
+        std::memcpy(&bits, in + i, sizeof bits);
+        const Bits sign = bits & cSignBit;
+        const Bits bounded = (bits & ~cSignBit) > cInputLimitBits ? sign | cInputLimitBits : bits;
+        bits = (bits & cExponentBits) - cLowestNormalExponent < cNormalExponentSpan ? bounded : Bits{};
+        std::memcpy(out + i, &bits, sizeof bits);
     }
     for (; i < n; ++i)
         out[i] = FiniteOrZero(in[i]);
