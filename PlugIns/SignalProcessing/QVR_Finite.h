@@ -31,7 +31,9 @@ inline constexpr std::uint32_t cLowestNormalExponent = 0x00800000u;
 inline constexpr std::uint32_t cNormalExponentSpan = cExponentBits - cLowestNormalExponent;
 
 /** The rule on the bits of one sample. Integer operations only: a subnormal sample never becomes the operand
-   of a floating-point operation, which some processors take far more time over than over a normal one. */
+   of a floating-point operation, which some processors take far more time over than over a normal one. The
+   result is masked rather than selected, so that once inlined the compiler cannot move a caller's compare of
+   the result onto the raw sample. */
 inline std::uint32_t FiniteOrZeroBits(std::uint32_t bits) noexcept
 {
     const std::uint32_t bounded =
