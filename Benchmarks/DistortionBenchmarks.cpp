@@ -1,92 +1,75 @@
-// CPU cost of the distortion models' process functions per rate family, in host buffers of 512 mono samples.
-// Reported as CPU milliseconds per second of mono audio and as the factor faster than real time.
-#include "AudioCounters.h"
+// CPU cost of the distortion models' process functions per rate family, in host buffers of 512 mono samples,
+// on a normal signal and on subnormal noise. Reported as CPU milliseconds per second of mono audio and as the
+// factor faster than real time.
+#include "AudioBenchmarks.h"
 #include "FrobiskRig.h"
 #include "GrixRig.h"
 #include "ZeltorRig.h"
-#include "Signals.h"
-
-#include <benchmark/benchmark.h>
 
 #include <vector>
 
 namespace
 {
-constexpr int32_t cHostBuffer = 512;
+using namespace AudioBenchmarks;
 
-template <class Model> void Run(benchmark::State& run, Model& model, float rate)
+/** A 110 Hz sine at 0.5 with noise at 0.05, which drives every clipper; or, for a subnormal run, subnormal
+ * noise.
+ */
+std::vector<float> Input(const benchmark::State& run)
 {
-    std::vector<float> in = TestSignals::Sine(cHostBuffer, 110.0, rate, 0.5), out(cHostBuffer);
+    if (Subnormal(run))
+        return Noise(run);
+    std::vector<float> in = TestSignals::Sine(cHostBuffer, 110.0, Rate(run), 0.5);
     const std::vector<float> noise = TestSignals::Noise(cHostBuffer, 1, 0.05f);
-    for (int32_t i = 0; i < cHostBuffer; ++i)
-        in[static_cast<std::size_t>(i)] += noise[static_cast<std::size_t>(i)];
-    for (auto _ : run)
-    {
-        model.Process(in.data(), out.data(), cHostBuffer);
-        benchmark::DoNotOptimize(out.data());
-        benchmark::ClobberMemory();
-    }
-    SetAudioCounters(run, cHostBuffer / static_cast<double>(rate));
+    for (std::size_t i = 0; i < in.size(); ++i)
+        in[i] += noise[i];
+    return in;
+}
+
+template <class Model> void Run(benchmark::State& run, Model& model)
+{
+    SMono io{Input(run)};
+    MeasureNoise(run, Rate(run), io,
+                 [&]
+                 {
+                     model.Process(io.in.data(), io.out.data(), cHostBuffer);
+                     return io.out.data();
+                 });
 }
 
 void BM_FrobiskProcess(benchmark::State& run)
 {
-    const auto rate = static_cast<float>(run.range(0));
     FrobiskTest::Knobs knobs;
     knobs.sustain = 7.0f; // well into saturation: every stage's clipper works
     knobs.mix = 0.8f;
-    FrobiskTest::Fuzz fuzz(rate, knobs);
-    Run(run, fuzz, rate);
+    FrobiskTest::Fuzz fuzz(Rate(run), knobs);
+    Run(run, fuzz);
 }
-BENCHMARK(BM_FrobiskProcess)->ArgName("rate")->Arg(44100)->Arg(48000)->Arg(96000)->Arg(192000);
+BENCHMARK(BM_FrobiskProcess)->Apply(AtEveryRateBothLevels);
 
 template <Distortion::EDistortionModelType T> void BM_GrixProcess(benchmark::State& run)
 {
-    const auto rate = static_cast<float>(run.range(0));
     GrixTest::Knobs knobs = GrixTest::Defaults(T);
     knobs.circuit.distortion = 7.0f;
     knobs.mix = 0.8f;
-    GrixTest::OpAmp amp(T, rate, knobs);
-    Run(run, amp, rate);
+    GrixTest::OpAmp amp(T, Rate(run), knobs);
+    Run(run, amp);
 }
-BENCHMARK(BM_GrixProcess<GrixTest::cGrindel>)
-    ->Name("BM_GrindelwickProcess")
-    ->ArgName("rate")
-    ->Arg(44100)
-    ->Arg(48000)
-    ->Arg(96000)
-    ->Arg(192000);
-BENCHMARK(BM_GrixProcess<GrixTest::cMorvain>)
-    ->Name("BM_MorvainsterProcess")
-    ->ArgName("rate")
-    ->Arg(44100)
-    ->Arg(48000)
-    ->Arg(96000)
-    ->Arg(192000);
+BENCHMARK(BM_GrixProcess<GrixTest::cGrindel>)->Name("BM_GrindelwickProcess")->Apply(AtEveryRateBothLevels);
+BENCHMARK(BM_GrixProcess<GrixTest::cMorvain>)->Name("BM_MorvainsterProcess")->Apply(AtEveryRateBothLevels);
 
 template <Distortion::EDistortionModelType T> void BM_ZeltorProcess(benchmark::State& run)
 {
-    const auto rate = static_cast<float>(run.range(0));
     ZeltorTest::Knobs knobs = ZeltorTest::Defaults(T);
     knobs.circuit.drive = 7.0f; // the loop shaper well into its clipping
     knobs.mix = 0.8f;
-    ZeltorTest::Overdrive od(T, rate, knobs);
-    Run(run, od, rate);
+    ZeltorTest::Overdrive od(T, Rate(run), knobs);
+    Run(run, od);
 }
 BENCHMARK(BM_ZeltorProcess<ZeltorTest::cKestrowell>)
     ->Name("BM_KestrowellProcess")
-    ->ArgName("rate")
-    ->Arg(44100)
-    ->Arg(48000)
-    ->Arg(96000)
-    ->Arg(192000);
-BENCHMARK(BM_ZeltorProcess<ZeltorTest::cLumtane>)
-    ->Name("BM_LumtaneProcess")
-    ->ArgName("rate")
-    ->Arg(44100)
-    ->Arg(48000)
-    ->Arg(96000)
-    ->Arg(192000);
+    ->Apply(AtEveryRateBothLevels);
+BENCHMARK(BM_ZeltorProcess<ZeltorTest::cLumtane>)->Name("BM_LumtaneProcess")->Apply(AtEveryRateBothLevels);
 
 // The overdrive's 48 kHz cost in parts, each per second of 48 kHz audio (3000 blocks of 16 samples): the
 // circuit on its 64 oversampled samples, and the 4x up- and down-sampler pair. The process function's

@@ -369,6 +369,51 @@ void CheckNonFiniteInput(const std::string& bundle)
     }
 }
 
+void CheckSubnormalInput(const std::string& bundle)
+{
+    // Subnormal samples of both signs across their whole range (the smallest, the largest, random ones) and
+    // negative zeros: every one is to be taken as silence.
+    std::vector<float> subnormals = {1.4e-45f, -1.4e-45f, 1.1754942e-38f, -1.1754942e-38f, -0.0f};
+    std::mt19937 random(36);
+    while (subnormals.size() < 997)
+    {
+        const uint32_t bits = static_cast<uint32_t>(random()) & 0x807fffffu;
+        float value;
+        std::memcpy(&value, &bits, sizeof value);
+        subnormals.push_back(value);
+    }
+    for (const SConfiguration& c : Describe(bundle))
+    {
+        // Subnormal noise from the start, the phrase, and subnormal noise again while the phrase decays.
+        Channels subnormal = Phrase(c.rate, 0.6, c.InputChannels()), zeroed = subnormal;
+        const size_t lead = Frames(0.1, c.rate), tail = Frames(0.3, c.rate), all = subnormal.front().size();
+        Fill(subnormal, 0, lead, -1, subnormals);
+        Fill(subnormal, tail, all - tail, -1, subnormals);
+        Fill(zeroed, 0, lead, -1, {0.0f});
+        Fill(zeroed, tail, all - tail, -1, {0.0f});
+        for (bool bypass : {false, true})
+        {
+            Channels renders[2];
+            for (int r = 0; r < 2; ++r)
+            {
+                auto rig = Rig::Open(bundle, c);
+                ASSERT_NE(rig, nullptr);
+                for (const SParameter& p : rig->ParameterList())
+                    if (p.masterBypass)
+                        rig->Automate(p.id, bypass ? 1.0 : 0.0);
+                if (!rig->StartProcessing())
+                    return;
+                renders[r] = rig->Render(r == 0 ? subnormal : zeroed, 256);
+            }
+            ExpectSameAudio(
+                renders[0], renders[1],
+                In(c, bypass ? "bypassed" : "processing") +
+                    ": a subnormal input sample must be taken as silence (QVR::FiniteOrZero at the "
+                    "input stage); the output with subnormal input");
+        }
+    }
+}
+
 void CheckExtremeInput(const std::string& bundle)
 {
     for (const SConfiguration& c : Describe(bundle))

@@ -56,7 +56,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SFlaw{"ValidationPoisonsOnNaN", &CheckNonFiniteInput, "the output is not finite"},
                       SFlaw{"ValidationAllocates", &CheckRandomAutomation,
                             "allocated or released heap memory"},
-                      SFlaw{"ValidationLosesAValue", &CheckSettingsRoundTrip, "\"Fdbk\" was saved as"}),
+                      SFlaw{"ValidationLosesAValue", &CheckSettingsRoundTrip, "\"Fdbk\" was saved as"},
+                      SFlaw{"ValidationPassesSubnormals", &CheckSubnormalInput,
+                            "a subnormal input sample must be taken as silence"}),
     [](const ::testing::TestParamInfo<SFlaw>& info) { return std::string(info.param.bundle); });
 
 TEST(AllocationCounter, SeesEveryAllocationAndReleaseOnItsThread)

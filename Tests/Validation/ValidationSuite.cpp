@@ -51,6 +51,11 @@ TEST_P(Validation, TakesNonFiniteInputAsSilence)
     CheckNonFiniteInput(Bundle());
 }
 
+TEST_P(Validation, TakesSubnormalInputAsSilence)
+{
+    CheckSubnormalInput(Bundle());
+}
+
 TEST_P(Validation, StaysFiniteForExtremeInput)
 {
     CheckExtremeInput(Bundle());

@@ -2,6 +2,7 @@
 // (y = x * gain / 10 + 0.9 * feedback * y1) in mono and stereo at every rate family. Built once sound and
 // once per flaw, each flaw a fault a check must catch:
 //   VALIDATION_FLAW_PoisonsOnNaN  takes its input as it comes, so a NaN stays in the recursion for good;
+//   VALIDATION_FLAW_PassesSubnormals  lets a subnormal input sample through instead of taking it as silence;
 //   VALIDATION_FLAW_Allocates     allocates a scratch buffer in every process call;
 //   VALIDATION_FLAW_LosesAValue   keeps its current feedback when its settings are restored.
 #include "Ferrow_GetEffectDescriptions.h"
@@ -18,6 +19,7 @@
 #include "TestModel_Components.h"
 
 #include <atomic>
+#include <cmath>
 
 namespace
 {
@@ -70,6 +72,9 @@ template <int tChannels> void Process(SContext* const* begin, SContext* const* e
             {
 #ifdef VALIDATION_FLAW_PoisonsOnNaN
                 const float x = c.mInputs[ch][i];
+#elif defined(VALIDATION_FLAW_PassesSubnormals)
+                const float raw = c.mInputs[ch][i];
+                const float x = std::fpclassify(raw) == FP_SUBNORMAL ? raw : QVR::FiniteOrZero(raw);
 #else
                 const float x = QVR::FiniteOrZero(c.mInputs[ch][i]);
 #endif
