@@ -38,12 +38,19 @@ class QVR_CHostServices
     static const QVR_IHostServices* Get() noexcept;
 };
 
-/** Non-aborting assertion: a false condition is reported with its file, line and text, then execution goes
- * on. */
+/** The name a report gives its source: the file's own name, never the folders it was built in. */
+#if defined(__FILE_NAME__)
+#define QVR_SOURCE_FILE __FILE_NAME__
+#else
+#define QVR_SOURCE_FILE __FILE__
+#endif
+
+/** Non-aborting assertion: a false condition is reported with its file name, line and text, then execution
+ * goes on. */
 #define QVR_ASSERT(condition)                                                                                \
     do                                                                                                       \
     {                                                                                                        \
         if (!(condition))                                                                                    \
-            QVR_CHostServices::HandleAssertFailure(__FILE__, __LINE__, #condition,                           \
+            QVR_CHostServices::HandleAssertFailure(QVR_SOURCE_FILE, __LINE__, #condition,                    \
                                                    QVR_CHostServices::cAssertFlags);                         \
     } while (0)

@@ -9,7 +9,7 @@
     {                                                                                                        \
         if ((pointer) == nullptr)                                                                            \
         {                                                                                                    \
-            QVR_CHostServices::HandleAssertFailure(__FILE__, __LINE__, "NULL != " #pointer,                  \
+            QVR_CHostServices::HandleAssertFailure(QVR_SOURCE_FILE, __LINE__, "NULL != " #pointer,           \
                                                    QVR_CHostServices::cAssertFlags);                         \
             return QVR_ERROR_NULL_ARGUMENT;                                                                  \
         }                                                                                                    \

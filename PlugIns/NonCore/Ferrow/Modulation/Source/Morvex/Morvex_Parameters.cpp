@@ -156,7 +156,8 @@ int32_t Morvex_Parameters::ResetFieldData(int32_t field, void* block, uint32_t s
         return QVR_ERROR_NULL_ARGUMENT;
     if (size != sizeof(SMrvxPhaserState))
     {
-        QVR_CHostServices::HandleAssertFailure(__FILE__, __LINE__, "inDataSize == sizeof(SMrvxPhaserState)",
+        QVR_CHostServices::HandleAssertFailure(QVR_SOURCE_FILE, __LINE__,
+                                               "inDataSize == sizeof(SMrvxPhaserState)",
                                                QVR_CHostServices::cAssertFlags);
         return QVR_ERROR_INVALID_ARGUMENT;
     }

@@ -113,8 +113,9 @@ int32_t Tornvel_Parameters::ResetFieldData(int32_t field, void* block, uint32_t 
         return QVR_ERROR_NULL_ARGUMENT;
     if (size != sizeof(STornvelState))
     {
-        QVR_CHostServices::HandleAssertFailure(__FILE__, __LINE__, "inDataSize == sizeof( STornvelState )",
-                                               QVR_CHostServices::cAssertFlags);
+        QVR_CHostServices::HandleAssertFailure(
+            "PlugIns/NonCore/Ferrow/Modulation/Source/Tornvel/Tornvel_Parameters", __LINE__,
+            "inDataSize == sizeof( STornvelState )", QVR_CHostServices::cAssertFlags);
         return QVR_ERROR_INVALID_ARGUMENT;
     }
     std::memset(block, 0, size);

@@ -191,8 +191,9 @@ int32_t Undalis_Parameters::ResetFieldData(int32_t field, void* block, uint32_t 
         return QVR_ERROR_NULL_ARGUMENT;
     if (size != sizeof(SUndalisState))
     {
-        QVR_CHostServices::HandleAssertFailure(__FILE__, __LINE__, "inDataSize == sizeof( SUndalisState )",
-                                               QVR_CHostServices::cAssertFlags);
+        QVR_CHostServices::HandleAssertFailure(
+            "PlugIns/NonCore/Ferrow/Modulation/Source/Undalis/Undalis_Parameters", __LINE__,
+            "inDataSize == sizeof( SUndalisState )", QVR_CHostServices::cAssertFlags);
         return QVR_ERROR_INVALID_ARGUMENT;
     }
     const float rate = SampleRate();
