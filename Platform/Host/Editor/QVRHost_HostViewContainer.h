@@ -1,7 +1,7 @@
 #pragma once
 /** The stand-in host's view container: the native view it hands an editor, in a real X11 window. */
 #include "IQVRViewContainer.h"
-#include "XWindow.h"
+#include "QVRHost_XWindow.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "HostCallLog.h"
+#include "QVRHost_HostCallLog.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -2,18 +2,18 @@
 // the current DISPLAY, run the host's main loop for a while, optionally play the built-in phrase through the
 // instance so its meters move, save a picture of the window, and print what the icon provider names and the
 // parameters' values at the end.
-#include "DescriptionPrinter.h"
-#include "HostEditor.h"
-#include "HostIcon.h"
-#include "ParameterSets.h"
-#include "QVRHostCommand.h"
+#include "QVRHostTool_DescriptionPrinter.h"
+#include "QVRHost_HostEditor.h"
+#include "QVRHost_HostIcon.h"
+#include "QVRHostTool_ParameterSets.h"
+#include "QVRHostTool_Command.h"
 #include "QVRHost_ComponentChoice.h"
 #include "QVRHost_EffectInstance.h"
 #include "QVRHost_GuitarPhrase.h"
 #include "QVRHost_HostedEffect.h"
 #include "QVRHost_ParameterAccess.h"
 #include "QVR_Results.h"
-#include "XWindow.h"
+#include "QVRHost_XWindow.h"
 
 #include <chrono>
 #include <cstdint>

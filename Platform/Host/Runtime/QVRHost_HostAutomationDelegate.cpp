@@ -1,4 +1,4 @@
-#include "HostAutomationDelegate.h"
+#include "QVRHost_HostAutomationDelegate.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "InstanceHost.h"
+#include "QVRHost_InstanceHost.h"
 
 #include <algorithm>
 

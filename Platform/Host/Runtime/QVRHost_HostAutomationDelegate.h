@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "HostCallLog.h"
-#include "HostFacet.h"
-#include "HostUpdateSinks.h"
+#include "QVRHost_HostCallLog.h"
+#include "QVRHost_HostFacet.h"
+#include "QVRHost_HostUpdateSinks.h"
 #include "IQVRAutomationDelegate.h"
 
 namespace QVRHost

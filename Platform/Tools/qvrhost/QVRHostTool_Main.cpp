@@ -1,6 +1,6 @@
 // qvrhost: the command-line stand-in host. `qvrhost [--verbose] <command> [arguments]`; each sub-command
 // lives in its own Cmd<Name>.cpp and is listed once in the table below.
-#include "QVRHostCommand.h"
+#include "QVRHostTool_Command.h"
 
 #include <cstdio>
 #include <cstring>

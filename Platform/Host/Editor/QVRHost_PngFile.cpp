@@ -1,4 +1,4 @@
-#include "PngFile.h"
+#include "QVRHost_PngFile.h"
 
 #include <png.h>
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "HostCallLog.h"
-#include "HostFacet.h"
+#include "QVRHost_HostCallLog.h"
+#include "QVRHost_HostFacet.h"
 #include "IQVRController.h"
 #include "YCBComponentFactory.h"
 

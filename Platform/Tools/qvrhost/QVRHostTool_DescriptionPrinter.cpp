@@ -1,4 +1,4 @@
-#include "DescriptionPrinter.h"
+#include "QVRHostTool_DescriptionPrinter.h"
 
 #include "QVR_Results.h"
 

@@ -1,9 +1,9 @@
 // qvrhost process BUNDLE [IN] OUT: renders a sound file, or the built-in guitar phrase, through the bundle's
 // effect as the host would: the component chosen by channel count and sample rate, the settings and parameter
 // values applied on the main thread, then the audio in host buffers through the native process procedure.
-#include "QVRHostCommand.h"
+#include "QVRHostTool_Command.h"
 #include "QVRHost_ComponentChoice.h"
-#include "ParameterSets.h"
+#include "QVRHostTool_ParameterSets.h"
 #include "QVRHost_GuitarPhrase.h"
 #include "QVRHost_HostString.h"
 #include "QVRHost_HostedEffect.h"

@@ -1,4 +1,4 @@
-#include "XWindow.h"
+#include "QVRHost_XWindow.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>

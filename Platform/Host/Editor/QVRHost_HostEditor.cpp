@@ -1,8 +1,8 @@
-#include "HostEditor.h"
+#include "QVRHost_HostEditor.h"
 
-#include "CreatedObject.h"
+#include "QVRHost_CreatedObject.h"
 #include "QVRHost_EffectInstance.h"
-#include "PngFile.h"
+#include "QVRHost_PngFile.h"
 #include "QVR_Results.h"
 #include "YCBIdentifiers.h"
 

@@ -1,6 +1,6 @@
-#include "HostPageTableController.h"
+#include "QVRHost_HostPageTableController.h"
 
-#include "HostPageTable.h"
+#include "QVRHost_HostPageTable.h"
 #include "IQVRPageTable.h"
 #include "QVR_Results.h"
 #include "YCBIdentifiers.h"

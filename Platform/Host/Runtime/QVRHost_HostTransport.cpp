@@ -1,4 +1,4 @@
-#include "HostTransport.h"
+#include "QVRHost_HostTransport.h"
 
 #include "QVR_Results.h"
 

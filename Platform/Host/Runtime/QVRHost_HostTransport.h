@@ -2,8 +2,8 @@
 /** The stand-in host's transport (versions 1-2). */
 #include <cstdint>
 
-#include "HostCallLog.h"
-#include "HostFacet.h"
+#include "QVRHost_HostCallLog.h"
+#include "QVRHost_HostFacet.h"
 #include "IQVRTransport.h"
 
 namespace QVRHost

@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
-#include "HostCallLog.h"
-#include "HostFacet.h"
+#include "QVRHost_HostCallLog.h"
+#include "QVRHost_HostFacet.h"
 #include "IQVRController.h"
-#include "PacketStore.h"
+#include "QVRHost_PacketStore.h"
 #include "QVR_CMidiPacket.h"
 
 namespace QVRHost

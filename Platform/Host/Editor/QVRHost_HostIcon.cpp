@@ -1,7 +1,7 @@
-#include "HostIcon.h"
+#include "QVRHost_HostIcon.h"
 
-#include "CreatedObject.h"
-#include "EditorHostObject.h"
+#include "QVRHost_CreatedObject.h"
+#include "QVRHost_EditorHostObject.h"
 #include "QVRHost_EffectInstance.h"
 #include "QVR_Results.h"
 

@@ -1,4 +1,4 @@
-#include "ParameterSets.h"
+#include "QVRHostTool_ParameterSets.h"
 
 #include "QVRHost_EffectInstance.h"
 #include "QVRHost_HostString.h"

@@ -1,4 +1,4 @@
-#include "EditorHostObject.h"
+#include "QVRHost_EditorHostObject.h"
 
 #include "QVR_Results.h"
 #include "YCBIdentifiers.h"

@@ -1,6 +1,6 @@
 // qvrhost describe BUNDLE...: load each bundle, register it and print everything it describes.
-#include "DescriptionPrinter.h"
-#include "QVRHostCommand.h"
+#include "QVRHostTool_DescriptionPrinter.h"
+#include "QVRHostTool_Command.h"
 #include "QVRHost_Session.h"
 
 #include <cstdint>

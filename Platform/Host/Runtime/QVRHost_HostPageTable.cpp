@@ -1,4 +1,4 @@
-#include "HostPageTable.h"
+#include "QVRHost_HostPageTable.h"
 
 #include <iterator>
 

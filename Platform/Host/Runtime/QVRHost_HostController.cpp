@@ -1,4 +1,4 @@
-#include "HostController.h"
+#include "QVRHost_HostController.h"
 
 #include "QVR_IString.h"
 #include "QVR_Results.h"

@@ -1,10 +1,10 @@
 #pragma once
 /** QVRHost::HostEditor: one editor of an instance, opened and driven as the host does. */
-#include "EditorHostObject.h"
-#include "HostUpdateSinks.h"
-#include "HostViewContainer.h"
+#include "QVRHost_EditorHostObject.h"
+#include "QVRHost_HostUpdateSinks.h"
+#include "QVRHost_HostViewContainer.h"
 #include "QVR_IYCBEffectGUI.h"
-#include "XWindow.h"
+#include "QVRHost_XWindow.h"
 
 #include <chrono>
 #include <memory>

@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "HostAutomationDelegate.h"
-#include "HostCallLog.h"
-#include "HostController.h"
-#include "HostPageTableController.h"
-#include "HostTransport.h"
+#include "QVRHost_HostAutomationDelegate.h"
+#include "QVRHost_HostCallLog.h"
+#include "QVRHost_HostController.h"
+#include "QVRHost_HostPageTableController.h"
+#include "QVRHost_HostTransport.h"
 #include "YCBUnknown.h"
 
 namespace QVRHost

@@ -1,4 +1,4 @@
-#include "PacketStore.h"
+#include "QVRHost_PacketStore.h"
 
 #include <cstring>
 

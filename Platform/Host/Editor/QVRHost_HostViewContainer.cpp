@@ -1,4 +1,4 @@
-#include "HostViewContainer.h"
+#include "QVRHost_HostViewContainer.h"
 
 #include "QVR_Results.h"
 #include "YCBIdentifiers.h"

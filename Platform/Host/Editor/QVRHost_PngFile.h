@@ -1,6 +1,6 @@
 #pragma once
 /** PNG files of captured editor windows. */
-#include "XWindow.h"
+#include "QVRHost_XWindow.h"
 
 #include <string>
 
