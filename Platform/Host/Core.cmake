@@ -9,6 +9,6 @@ add_library(qvr_host_core STATIC
 )
 target_include_directories(qvr_host_core PUBLIC ${CMAKE_CURRENT_LIST_DIR}/Core)
 # The host uses the result codes of the frame's header only, none of its code.
-target_include_directories(qvr_host_core PUBLIC ${CMAKE_SOURCE_DIR}/Libs/QVRLibrary/source)
+target_include_directories(qvr_host_core PUBLIC ${CMAKE_SOURCE_DIR}/Libs/QVRLibrary/source/Core)
 target_link_libraries(qvr_host_core PUBLIC qvr_interfaces ${CMAKE_DL_LIBS} PRIVATE qvr_warnings)
 target_link_libraries(qvr_host INTERFACE qvr_host_core)

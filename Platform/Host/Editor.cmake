@@ -4,12 +4,12 @@
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(QVR_HOST_X11 REQUIRED IMPORTED_TARGET x11 libpng)
 add_library(qvr_host_editor STATIC
-  ${CMAKE_CURRENT_LIST_DIR}/Editor/XWindow.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/Editor/PngFile.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/Editor/HostViewContainer.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/Editor/EditorHostObject.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/Editor/HostEditor.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/Editor/HostIcon.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Editor/QVRHost_XWindow.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Editor/QVRHost_PngFile.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Editor/QVRHost_HostViewContainer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Editor/QVRHost_EditorHostObject.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Editor/QVRHost_HostEditor.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Editor/QVRHost_HostIcon.cpp
 )
 target_include_directories(qvr_host_editor PUBLIC ${CMAKE_CURRENT_LIST_DIR}/Editor)
 target_link_libraries(qvr_host_editor PUBLIC qvr_host_instances qvr_host_runtime qvr_interfaces qvr_core PkgConfig::QVR_HOST_X11

@@ -1,7 +1,7 @@
 // The delay bundles loaded into the stand-in host: what each describes, and that its create procedures make
 // the objects the host asks for.
-#include "HostEditor.h"
-#include "XWindow.h"
+#include "QVRHost_HostEditor.h"
+#include "QVRHost_XWindow.h"
 #include "HostFixtures.h"
 #include "QVRHost_EffectInstance.h"
 

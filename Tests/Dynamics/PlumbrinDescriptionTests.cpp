@@ -1,9 +1,9 @@
 // The Plumbrin bundle loaded into the stand-in host: what it describes and that its create procedures make
 // the objects the host asks for; and the category describer on hosts that refuse parts of the description.
 #include "DescriptionFixture.h"
-#include "HostEditor.h"
+#include "QVRHost_HostEditor.h"
 #include "HostFixtures.h"
-#include "XWindow.h"
+#include "QVRHost_XWindow.h"
 #include "QVRHost_EffectInstance.h"
 
 #include "Dorrick_Describe.h"

@@ -5,7 +5,7 @@
 // shared by two editors.
 #include "EditorTestSupport.h"
 #include "SkinFixture.h"
-#include "HostViewContainer.h"
+#include "QVRHost_HostViewContainer.h"
 #include "JEX_Button.h"
 #include "JEX_EditText.h"
 #include "JEX_ParameterView.h"
@@ -14,7 +14,7 @@
 #include "JEX_Tab.h"
 #include "JEX_XML.h"
 #include "QVR_IParameter.h"
-#include "XWindow.h"
+#include "QVRHost_XWindow.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 #include "EditorTestSupport.h"
 #include "JEX_PopupMenu.h"
 #include "JEX_Popup_Delegate.h"
-#include "XWindow.h"
+#include "QVRHost_XWindow.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>

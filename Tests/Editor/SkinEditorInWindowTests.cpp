@@ -2,14 +2,14 @@
 // (XTest) on the knob changes the parameter by the host's road, and the knob's pixels change only once
 // the host has delivered the value; a host change repaints the knob; editors open and close cleanly.
 #include "EditorFixtures.h"
-#include "HostEditor.h"
+#include "QVRHost_HostEditor.h"
 #include "HostFixtures.h"
-#include "HostViewContainer.h"
+#include "QVRHost_HostViewContainer.h"
 #include "QVRHost_EffectInstance.h"
 #include "QVR_Results.h"
 #include "SkinEditorLayout.h"
 #include "XTestPointer.h"
-#include "XWindow.h"
+#include "QVRHost_XWindow.h"
 
 #include <X11/Xutil.h>
 #include <unistd.h>

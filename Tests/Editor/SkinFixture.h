@@ -1,9 +1,9 @@
 #pragma once
 /** The skinned test editor in process: its real parameter object on the stand-in host's instance host, its
     editor reading the layout and pictures of the built test bundle, and the host's automation loop. */
-#include "EditorHostObject.h"
+#include "QVRHost_EditorHostObject.h"
 #include "HostFixtures.h"
-#include "InstanceHost.h"
+#include "QVRHost_InstanceHost.h"
 #include "JEX_ContentView.h"
 #include "JEX_Knob.h"
 #include "JEX_Resources.h"

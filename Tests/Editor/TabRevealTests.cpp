@@ -8,7 +8,7 @@
 #include "JEX_Utils.h"
 #include "JEX_View.h"
 #include "JEX_XML.h"
-#include "XWindow.h"
+#include "QVRHost_XWindow.h"
 
 #include <algorithm>
 

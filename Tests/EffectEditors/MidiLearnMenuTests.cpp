@@ -1,7 +1,7 @@
 // The family's content view with Marrowbay's real parameter object on the stand-in host. The MIDI-learn
 // menu: its items, each choice read back from the parameter object, the shortcut, offline instances, and a
 // learned controller driving a knob through the host. The self-hiding edit text bound through its manager.
-#include "EditorHostObject.h"
+#include "QVRHost_EditorHostObject.h"
 #include "Ferrow_ViewComponentMIDI.h"
 #include "HidingEditText.h"
 #include "JEX_CEffectGUI.h"
@@ -10,7 +10,7 @@
 #include "JEX_XML_ObjectList.h"
 #include "Omdrel_Parameters.h"
 #include "QVRHost_EffectInstance.h"
-#include "XWindow.h"
+#include "QVRHost_XWindow.h"
 #include "QVR_CString.h"
 #include "QVR_Results.h"
 

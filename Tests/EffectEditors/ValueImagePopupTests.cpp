@@ -6,7 +6,7 @@
 #include "EditorTestSupport.h"
 #include "GUI/Modulation_GUI_Juce.h"
 #include "GUI/Modulation_ViewComponent.h"
-#include "HostEditor.h"
+#include "QVRHost_HostEditor.h"
 #include "JEX_CEffectGUI.h"
 #include "JEX_PopupMenu.h"
 #include "JEX_XML_ObjectList.h"

@@ -56,7 +56,8 @@ TEST_F(HostServicesRoad, AssertionReportsFileLineConditionAndFlagsThenExecutionG
     EXPECT_TRUE(wentOn);
     const auto reports = mHost->Log().Assertions();
     ASSERT_EQ(reports.size(), 1u);
-    EXPECT_EQ(reports[0].file, __FILE__);
+    EXPECT_EQ(reports[0].file, "HostServicesTests.cpp")
+        << "a report names the file, not the folders it was built in";
     EXPECT_EQ(reports[0].line, line);
     EXPECT_EQ(reports[0].note, "1 + 1 == 3");
     EXPECT_EQ(reports[0].flags, 1);

@@ -1,7 +1,7 @@
 // The host-facing editor object: its interface layout, initialisation, and the push of every parameter
 // when a view container is set.
 #include "GuiTestSupport.h"
-#include "HostViewContainer.h"
+#include "QVRHost_HostViewContainer.h"
 #include "QVRHost_Unknown.h"
 #include "QVR_IYCBEffectGUI_Icon.h"
 #include "QVR_CString.h"

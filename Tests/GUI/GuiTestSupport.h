@@ -1,8 +1,8 @@
 #pragma once
 /** In-process fixtures of the editor tests: an editor that records what the host pushes into it, a
     parameter object that records which indices it is asked for, and the host objects around them. */
-#include "EditorHostObject.h"
-#include "InstanceHost.h"
+#include "QVRHost_EditorHostObject.h"
+#include "QVRHost_InstanceHost.h"
 #include "QVR_CEffectGUI_Juce.h"
 #include "QVR_CEffectParameters.h"
 #include "QVR_CLinearTaperDelegate.h"

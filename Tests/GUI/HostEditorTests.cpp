@@ -1,13 +1,13 @@
 // Editors of a bundle opened by the stand-in host in real X11 windows: what the window shows, the value
 // road from the host's automation back into the view, open/close cycles and the icon provider.
-#include "HostEditor.h"
+#include "QVRHost_HostEditor.h"
 #include "HostFixtures.h"
-#include "HostIcon.h"
-#include "PngFile.h"
+#include "QVRHost_HostIcon.h"
+#include "QVRHost_PngFile.h"
 #include "QVRHost_EffectInstance.h"
 #include "QVR_Results.h"
 #include "TestEditorColours.h"
-#include "XWindow.h"
+#include "QVRHost_XWindow.h"
 
 #include <thread>
 

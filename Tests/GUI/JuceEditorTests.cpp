@@ -1,9 +1,9 @@
 // The JUCE editor base: JUCE's life across editors, the view size, and attaching the root view to real
 // X11 windows through view containers.
 #include "GuiTestSupport.h"
-#include "HostViewContainer.h"
+#include "QVRHost_HostViewContainer.h"
 #include "QVR_VViewContainer.h"
-#include "XWindow.h"
+#include "QVRHost_XWindow.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // The effect-parameters base: value roads, coefficient generation, names, notifications, lifecycle.
 #include "ModelInstanceFixture.h"
 
-#include "HostPageTable.h"
+#include "QVRHost_HostPageTable.h"
 #include "QVR_CEffectParameters.h"
 #include "YCBIdentifiers.h"
 

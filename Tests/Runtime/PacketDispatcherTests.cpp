@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "InstanceHost.h"
+#include "QVRHost_InstanceHost.h"
 #include "QVR_CBinaryDisplayDelegate.h"
 #include "QVR_CBinaryTaperDelegate.h"
 #include "QVR_CLinearTaperDelegate.h"

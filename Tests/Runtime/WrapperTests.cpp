@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "HostPageTable.h"
-#include "InstanceHost.h"
+#include "QVRHost_HostPageTable.h"
+#include "QVRHost_InstanceHost.h"
 #include "QVR_CString.h"
 #include "QVR_Results.h"
 #include "QVR_VAutomationDelegate.h"

@@ -4,7 +4,7 @@
 // typing, where return sets the parameter through the host and escape sets nothing, and a right-click on a knob
 // opens the MIDI-learn menu, whose "Learn" arms learning in the parameter object; meters move while the instance
 // plays, the compressor's gain-reduction bar standing empty in silence and growing on a loud input.
-#include "HostEditor.h"
+#include "QVRHost_HostEditor.h"
 #include "QVRHost_EffectInstance.h"
 #include "QVRHost_HostedEffect.h"
 #include "QVR_CString.h"
@@ -12,7 +12,7 @@
 #include "SkinnedBundles.h"
 #include "Skin_Layout.h"
 #include "XTestPointer.h"
-#include "XWindow.h"
+#include "QVRHost_XWindow.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>

@@ -3,14 +3,14 @@
     window at (0, 0), the root layout's face (control bounds in window coordinates), and the fixture that drags one
     control through the real pointer and watches its pixels (its tests live in SkinnedEditorInWindowTests.cpp; a
     category instantiates them with its own table of cases). */
-#include "HostEditor.h"
+#include "QVRHost_HostEditor.h"
 #include "QVRHost_EffectInstance.h"
 #include "QVRHost_ParameterAccess.h"
 #include "QVR_Results.h"
 #include "SkinnedBundles.h"
 #include "Skin_Layout.h"
 #include "XTestPointer.h"
-#include "XWindow.h"
+#include "QVRHost_XWindow.h"
 
 #include <chrono>
 #include <memory>

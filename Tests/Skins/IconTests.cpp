@@ -3,12 +3,12 @@
 // procedure 2; and each provider's two pictures, asked through the stand-in host, are PNG files in the bundle's
 // picture folder (Contents/Resources/Images, where the skin tool paints them), of one size, and the selected picture
 // is not the plain one.
-#include "CreatedObject.h"
+#include "QVRHost_CreatedObject.h"
 #include "Dorrick_GUI_Icon.h"
 #include "GUI/Brettle_GUI_Icon.h"
 #include "GUI/Lumbrane_GUI_Icon.h"
 #include "GUI/Modulation_GUI_Icon.h"
-#include "HostIcon.h"
+#include "QVRHost_HostIcon.h"
 #include "QVRHost_EffectInstance.h"
 #include "SkinnedBundles.h"
 

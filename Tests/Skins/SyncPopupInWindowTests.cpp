@@ -3,7 +3,7 @@
 // selected picture), and a pick through the real pointer sets "Sync" by the host's road and changes the face.
 // While the bundle's modal menu loop holds the test's thread, a second thread finds the menu on the screen through
 // its own X connection and drives the pointer.
-#include "HostEditor.h"
+#include "QVRHost_HostEditor.h"
 #include "QVRHost_EffectInstance.h"
 #include "QVRHost_ParameterAccess.h"
 #include "QVR_CString.h"
@@ -11,7 +11,7 @@
 #include "SkinnedBundles.h"
 #include "Skin_Layout.h"
 #include "XTestPointer.h"
-#include "XWindow.h"
+#include "QVRHost_XWindow.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>

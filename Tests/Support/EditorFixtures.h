@@ -1,9 +1,9 @@
 #pragma once
 /** Test fixture for a registered bundle's editor: opened in an X11 window by the stand-in host. */
-#include "HostEditor.h"
+#include "QVRHost_HostEditor.h"
 #include "QVRHost_Description.h"
 #include "QVRHost_EffectInstance.h"
-#include "XWindow.h"
+#include "QVRHost_XWindow.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "ValidationChecks.h"
 
-#include "HostEditor.h"
+#include "QVRHost_HostEditor.h"
 #include "QVRHost_HostString.h"
 #include "QVR_Results.h"
 #include "ValidationRig.h"
-#include "XWindow.h"
+#include "QVRHost_XWindow.h"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,6 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
-#include <memory>
-
 namespace
 {
 using namespace QVRValidation;
@@ -66,8 +64,9 @@ TEST(AllocationCounter, SeesEveryAllocationAndReleaseOnItsThread)
     QVRTest::AllocationCounter outer;
     {
         QVRTest::AllocationCounter inner;
-        auto value = std::make_unique<int>(5);
-        value.reset();
+        // The pointer passes through a volatile object, so no optimiser can remove the pair it counts.
+        int* volatile value = new int(5);
+        delete value;
         EXPECT_EQ(inner.Count(), 2);
     }
     EXPECT_EQ(outer.Count(), 2) << "an inner counter adds its count to the outer one";

@@ -1,6 +1,6 @@
 #include "QVRHost_EffectInstance.h"
 
-#include "HostUpdateSinks.h"
+#include "QVRHost_HostUpdateSinks.h"
 #include "QVR_CMidiPacket.h"
 #include "QVR_Results.h"
 #include "YCBIdentifiers.h"

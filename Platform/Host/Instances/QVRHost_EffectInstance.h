@@ -1,7 +1,7 @@
 #pragma once
 /** QVRHost::EffectInstance: one instance of an effect driven as the host drives it: its parameter object,
     its runtime host object, the packets posted to it, its private blocks, its chunks and its MIDI. */
-#include "InstanceHost.h"
+#include "QVRHost_InstanceHost.h"
 #include "QVRHost_ChunkRecord.h"
 #include "QVRHost_Description.h"
 #include "QVR_IYCBEffectParameters.h"

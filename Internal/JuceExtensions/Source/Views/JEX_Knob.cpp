@@ -37,34 +37,11 @@ void JEX_Knob::readAttributes(juce::XmlElement* element)
     }
 }
 
-void JEX_Knob::setContext(JEX_Context* context)
-{
-    if (mContext != nullptr)
-        removeListener(mContext);
-    JEX_Base::setContext(context);
-    if (context != nullptr)
-        addListener(context);
-}
-
 void JEX_Knob::setHighlightInfo(bool on, JEX_EHighlightColor colour)
 {
     JEX_Base::setHighlightInfo(on, colour);
     mKnobImages.setHighlightInfo(on, colour);
     mDisabledImages.setHighlightInfo(on, colour);
-}
-
-void JEX_Knob::setNewValue(double value)
-{
-    if (mContext == nullptr)
-        return;
-    if (getInterval() == 1.0)
-    {
-        mContext->setIntValue(mParameterID, JEX_Utils::toInt(value));
-        return;
-    }
-    const double range = getMaximum() - getMinimum();
-    if (range > 0.0)
-        mContext->setNormalizeValue(mParameterID, (value - getMinimum()) / range);
 }
 
 void JEX_Knob::mouseEnter(const juce::MouseEvent&)
@@ -89,24 +66,12 @@ void JEX_Knob::mouseDrag(const juce::MouseEvent& e)
 {
     if (handleMouseDrag(e) || !isEnabled() || !(getMaximum() > getMinimum()))
         return;
-    double v = getValueChange(e, mDragStartValue, mLastValue, false, false);
-    if (!(v >= getMinimum()))
-        v = getMinimum();
-    if (v > getMaximum())
-        v = getMaximum();
-    mLastValue = v;
-    setNewValue(v);
+    setNewValue(holdDragValue(getValueChange(e, mDragStartValue, mLastValue, false, false)));
 }
 
 void JEX_Knob::mouseUp(const juce::MouseEvent& e)
 {
     handleMouseUp(e);
-}
-
-void JEX_Knob::modifierKeysChanged(const juce::ModifierKeys& keys)
-{
-    juce::Slider::modifierKeysChanged(keys);
-    juce::Component::modifierKeysChanged(keys);
 }
 
 int JEX_Knob::frameIndex(float proportion, int frames)

@@ -1,14 +1,14 @@
 #pragma once
 /** JEX_Knob: the rotary control, drawn as a frame of an image strip or as a prototype. */
-#include "JEX_Base.h"
 #include "JEX_Color.h"
+#include "JEX_SliderControl.h"
 
 /**
  * Writes drags to its parameter through the context and never moves its own value: the parameter view
  * pushes the parameter's value back (without notification) and the next paint shows it. Hovering may set
  * a second parameter on entry and exit. Layout view type "Knob". [message thread]
  */
-class JEX_Knob : public JEX_Base_Template<JEX_Knob_Base>
+class JEX_Knob : public JEX_SliderControl<JEX_Knob_Base>
 {
   public:
     static constexpr const char* cViewType = "Knob";
@@ -18,11 +18,7 @@ class JEX_Knob : public JEX_Base_Template<JEX_Knob_Base>
     virtual void init(juce::String& version);
     /** Images "knob" and "knob_disabled", colours "knobtop" and "knobmarker", "text", "hilight_parm". */
     void readAttributes(juce::XmlElement* element) override;
-    /** Stores the context and makes it a listener of the widget (the wheel reaches the parameter). */
-    void setContext(JEX_Context* context) override;
     void setHighlightInfo(bool on, JEX_EHighlightColor colour) override;
-    /** Writes a drag result: an integer for interval 1, else the normalized position. */
-    virtual void setNewValue(double value);
 
     void mouseEnter(const juce::MouseEvent& e) override;
     void mouseExit(const juce::MouseEvent& e) override;
@@ -30,7 +26,6 @@ class JEX_Knob : public JEX_Base_Template<JEX_Knob_Base>
     void mouseDrag(const juce::MouseEvent& e) override;
     void mouseUp(const juce::MouseEvent& e) override;
     void paint(juce::Graphics& g) override;
-    void modifierKeysChanged(const juce::ModifierKeys& keys) override;
 
     /** The strip frame for a proportion p of n frames: trunc(p (n - 1) + 0.5) in single precision. */
     static int frameIndex(float proportion, int frames);
@@ -40,8 +35,6 @@ class JEX_Knob : public JEX_Base_Template<JEX_Knob_Base>
     JEX_Color mTopColour;
     JEX_Color mMarkerColour;
     juce::String mCaption;
-    double mDragStartValue = 0.0;
-    double mLastValue = 0.0;
     juce::String mHilightParameterID;
     double mEnterValue = 0.0;
     double mExitValue = 0.0;

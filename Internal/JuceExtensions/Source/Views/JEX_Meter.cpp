@@ -221,6 +221,25 @@ void JEX_Meter::mouseDown(const juce::MouseEvent& e)
 }
 
 // ---------------------------------------------------------------------------------------------------------
+// JEX_Meter_Common
+
+void JEX_Meter_Common::init()
+{
+    mOwner->setEditable(false, false, false);
+}
+
+void JEX_Meter_Common::setMeterID(const juce::String& id)
+{
+    Reregister(mOwner, mMeterID, id);
+}
+
+void JEX_Meter_Common::timerCallback()
+{
+    repaintMeter();
+    stopTimer();
+}
+
+// ---------------------------------------------------------------------------------------------------------
 // JEX_Meter_v0
 
 const char* const JEX_Meter_v0::csKneeFieldNames[csKneeFields] = {"cmp in/out", "cmp ratio", "cmp knee",
@@ -238,16 +257,6 @@ JEX_Meter_v0::~JEX_Meter_v0()
         if (mMeterID.isNotEmpty())
             context->unregisterMeter(mOwner, mMeterID);
     }
-}
-
-void JEX_Meter_v0::init()
-{
-    mOwner->setEditable(false, false, false);
-}
-
-void JEX_Meter_v0::setMeterID(const juce::String& id)
-{
-    Reregister(mOwner, mMeterID, id);
 }
 
 void JEX_Meter_v0::readAttributes(juce::XmlElement* element)
@@ -337,12 +346,6 @@ void JEX_Meter_v0::repaintMeter()
     if (mType != eMeterType_Needle ||
         !RepaintNeedleFrame(mOwner, mMeterImages, mClipImages, JEX_Utils::toInt(mLevelPosition)))
         mOwner->repaintComponent();
-}
-
-void JEX_Meter_v0::timerCallback()
-{
-    repaintMeter();
-    stopTimer();
 }
 
 bool JEX_Meter_v0::setBoolValue(const juce::String& id, bool value)
@@ -637,16 +640,6 @@ JEX_Meter_dev::~JEX_Meter_dev()
         context->unregisterMeter(mOwner, mMeterID);
 }
 
-void JEX_Meter_dev::init()
-{
-    mOwner->setEditable(false, false, false);
-}
-
-void JEX_Meter_dev::setMeterID(const juce::String& id)
-{
-    Reregister(mOwner, mMeterID, id);
-}
-
 void JEX_Meter_dev::readAttributes(juce::XmlElement* element)
 {
     if (element == nullptr)
@@ -678,12 +671,6 @@ void JEX_Meter_dev::repaintMeter()
     if (mType != eMeterType_Needle ||
         !RepaintNeedleFrame(mOwner, mMeterImages, mClipImages, needleFrame(mLevel)))
         mOwner->repaintComponent();
-}
-
-void JEX_Meter_dev::timerCallback()
-{
-    repaintMeter();
-    stopTimer();
 }
 
 int JEX_Meter_dev::needleFrame(double position) const

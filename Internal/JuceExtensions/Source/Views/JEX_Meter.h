@@ -71,8 +71,45 @@ class JEX_Meter : public JEX_Base_Template<JEX_Meter_Base>
     std::unique_ptr<JEX_Meter_Imp> mImp;
 };
 
+/** What both implementations share: the owner, the meter's identifier and registration, its type, taper,
+    images and steps, the clip state and the animation timer. */
+class JEX_Meter_Common : public JEX_Meter_Imp, protected juce::Timer
+{
+  public:
+    explicit JEX_Meter_Common(JEX_Meter* owner) : mOwner(owner) {}
+
+    /** The meter takes no text input. */
+    void init() override;
+    void setTaperDelegate(JEX_ITaper_Delegate* delegate) override { mTaper.reset(delegate); }
+    /** Moves the meter's registration with the context to the new identifier. */
+    void setMeterID(const juce::String& id) override;
+    bool isTimerRunning() const { return juce::Timer::isTimerRunning(); }
+
+    juce::String mMeterID;
+    JEX_EMeterType mType = eMeterType_None;
+    bool mLastClipped = false;
+    int mClipState = 0;
+    bool mReversed = false;
+    std::unique_ptr<JEX_ITaper_Delegate> mTaper;
+    JEX_Image_List mClipImages;
+    JEX_Image_List mMeterImages;
+    double mLastStep = 0.0;
+    int mSteps = 0;
+    double mPixelsPerStep = 0.0;
+    int mStartOffset = 0;
+    int mEndOffset = 0;
+
+  protected:
+    /** Redraws what the level changed: the needle's frame alone where it can, else the whole meter. */
+    virtual void repaintMeter() = 0;
+    /** One animation frame: a redraw, then the timer waits until the next step starts it. */
+    void timerCallback() override;
+
+    JEX_Meter* mOwner;
+};
+
 /** The full meter: every type, peak hold, knee, prototype drawing. */
-class JEX_Meter_v0 final : public JEX_Meter_Imp, private juce::Timer
+class JEX_Meter_v0 final : public JEX_Meter_Common
 {
   public:
     static constexpr int csFrameMs = 33;
@@ -80,19 +117,16 @@ class JEX_Meter_v0 final : public JEX_Meter_Imp, private juce::Timer
     /** The knee field names of the layout, in slot order. */
     static const char* const csKneeFieldNames[csKneeFields];
 
-    explicit JEX_Meter_v0(JEX_Meter* owner) : mOwner(owner) {}
+    explicit JEX_Meter_v0(JEX_Meter* owner) : JEX_Meter_Common(owner) {}
     ~JEX_Meter_v0() override;
 
-    void init() override;
     void readAttributes(juce::XmlElement* element) override;
     void updateMeter(const juce::String& id, float level, float peak, bool clipped) override;
     void paint(juce::Graphics& g) override;
     void mouseDown(const juce::MouseEvent& e) override;
-    void setTaperDelegate(JEX_ITaper_Delegate* delegate) override { mTaper.reset(delegate); }
     bool setBoolValue(const juce::String& id, bool value) override;
     bool setDoubleValue(const juce::String& id, double value) override;
     void setPeakHoldTime(int ms) override { mPeakHoldTime = ms; }
-    void setMeterID(const juce::String& id) override;
 
     /** One step of the needle towards the displayed position; true when something is to be drawn anew. */
     bool updateImageIndex();
@@ -100,31 +134,17 @@ class JEX_Meter_v0 final : public JEX_Meter_Imp, private juce::Timer
     void computeKnee();
     /** The bar's end in pixels for a position (full_on, peak, dot); negative draws nothing. */
     int barPosition(float position) const;
-    bool isTimerRunning() const { return juce::Timer::isTimerRunning(); }
 
-    juce::String mMeterID;
     bool mFirstUpdate = true;
     float mLastLevelDB = 0.0f;
     float mLastPeakDB = 0.0f;
-    bool mLastClipped = false;
     bool mIgnoreMax = false;
     float mLevelPosition = 0.0f;
     float mPeakPosition = 0.0f;
     float mDisplayedPosition = 0.0f;
-    JEX_EMeterType mType = eMeterType_None;
-    int mClipState = 0;
-    bool mReversed = false;
-    std::unique_ptr<JEX_ITaper_Delegate> mTaper;
-    JEX_Image_List mClipImages;
-    JEX_Image_List mMeterImages;
     JEX_Image_List mKneeImages;
     double mNeedlePosition = 0.0;
-    double mLastStep = 0.0;
     double mLastPaintedNeedle = 0.0;
-    int mSteps = 0;
-    double mPixelsPerStep = 0.0;
-    int mStartOffset = 0;
-    int mEndOffset = 0;
     int mPeakSize = 0;
     bool mKneeShown = false;
     bool mKneeUpToDate = true;
@@ -137,8 +157,7 @@ class JEX_Meter_v0 final : public JEX_Meter_Imp, private juce::Timer
     int mHeldMaximum = 0;
 
   private:
-    void timerCallback() override;
-    void repaintMeter();
+    void repaintMeter() override;
     /** Level scale: the position of full level. */
     double scale() const;
     void drawType(juce::Graphics& g);
@@ -146,54 +165,33 @@ class JEX_Meter_v0 final : public JEX_Meter_Imp, private juce::Timer
     void drawPeak(juce::Graphics& g);
     void drawClip(juce::Graphics& g);
     void paintPrototype(juce::Graphics& g);
-
-    JEX_Meter* mOwner;
 };
 
 /** The simple meter: plain levels 0..1, no peak hold, knee, dot or prototype drawing. */
-class JEX_Meter_dev final : public JEX_Meter_Imp, private juce::Timer
+class JEX_Meter_dev final : public JEX_Meter_Common
 {
   public:
-    explicit JEX_Meter_dev(JEX_Meter* owner) : mOwner(owner) {}
+    explicit JEX_Meter_dev(JEX_Meter* owner) : JEX_Meter_Common(owner) {}
     ~JEX_Meter_dev() override;
 
-    void init() override;
     void readAttributes(juce::XmlElement* element) override;
     void updateMeter(const juce::String& id, float level, float peak, bool clipped) override;
     void paint(juce::Graphics& g) override;
     void mouseDown(const juce::MouseEvent& e) override;
-    void setTaperDelegate(JEX_ITaper_Delegate* delegate) override { mTaper.reset(delegate); }
     bool setBoolValue(const juce::String&, bool) override { return false; }
     bool setDoubleValue(const juce::String&, double) override { return false; }
     void setPeakHoldTime(int) override {}
-    void setMeterID(const juce::String& id) override;
 
     bool updateImageIndex();
     /** The needle's frame for a position 0..1. */
     int needleFrame(double position) const;
     int barPosition() const;
 
-    juce::String mMeterID;
-    JEX_EMeterType mType = eMeterType_None;
-    bool mLastClipped = false;
-    int mClipState = 0;
     float mLevel = 0.0f;
     float mDisplayed = 0.0f;
-    std::unique_ptr<JEX_ITaper_Delegate> mTaper;
-    JEX_Image_List mClipImages;
-    JEX_Image_List mMeterImages;
-    bool mReversed = false;
     double mPosition = 0.0;
-    double mLastStep = 0.0;
     int mLastPaintedFrame = 0;
-    int mSteps = 0;
-    double mPixelsPerStep = 0.0;
-    int mStartOffset = 0;
-    int mEndOffset = 0;
 
   private:
-    void timerCallback() override;
-    void repaintMeter();
-
-    JEX_Meter* mOwner;
+    void repaintMeter() override;
 };

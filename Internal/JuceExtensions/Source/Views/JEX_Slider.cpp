@@ -57,15 +57,6 @@ void JEX_Slider::readAttributes(juce::XmlElement* element)
         mWholeHandle = JEX_Xml::getBool(whole, "value");
 }
 
-void JEX_Slider::setContext(JEX_Context* context)
-{
-    if (mContext != nullptr)
-        removeListener(mContext);
-    JEX_Base::setContext(context);
-    if (context != nullptr)
-        addListener(context);
-}
-
 bool JEX_Slider::setDoubleValue(const juce::String&, double value)
 {
     if (!mTaper.isValid())
@@ -78,26 +69,6 @@ void JEX_Slider::setHighlightInfo(bool on, JEX_EHighlightColor colour)
 {
     JEX_Base::setHighlightInfo(on, colour);
     mCapImages.setHighlightInfo(on, colour);
-}
-
-void JEX_Slider::setNewValue(double value)
-{
-    if (mContext == nullptr)
-        return;
-    if (getInterval() == 1.0)
-    {
-        mContext->setIntValue(mParameterID, JEX_Utils::toInt(value));
-        return;
-    }
-    const double range = getMaximum() - getMinimum();
-    if (range > 0.0)
-        mContext->setNormalizeValue(mParameterID, (value - getMinimum()) / range);
-}
-
-void JEX_Slider::modifierKeysChanged(const juce::ModifierKeys& keys)
-{
-    juce::Slider::modifierKeysChanged(keys);
-    juce::Component::modifierKeysChanged(keys);
 }
 
 int JEX_Slider::capLength()
@@ -195,12 +166,7 @@ void JEX_Slider::mouseDrag(const juce::MouseEvent& e)
     double step = (getMaximum() - getMinimum()) / travel;
     if (mFine)
         step = mTrackingFine != 0 ? 1.0 / mTrackingFine : step * 0.25;
-    double v = mDragStartValue + delta * step;
-    if (!(v >= getMinimum()))
-        v = getMinimum();
-    if (v > getMaximum())
-        v = getMaximum();
-    mLastValue = v;
+    const double v = holdDragValue(mDragStartValue + delta * step);
     if (mTaper.isValid())
     {
         if (mContext != nullptr)

@@ -1,7 +1,7 @@
 #pragma once
 /** JEX_Slider: the linear control, drawn as a fill strip frame, a fill band and cap, or a prototype. */
-#include "JEX_Base.h"
 #include "JEX_Color.h"
+#include "JEX_SliderControl.h"
 #include "JEX_Taper_Delegate.h"
 
 /**
@@ -10,7 +10,7 @@
  * never moves its own value: the parameter view pushes values back. With a "slider" taper it works in
  * positions 0..1 and exchanges real values through the taper. Layout view type "Slider". [message thread]
  */
-class JEX_Slider : public JEX_Base_Template<JEX_Slider_Base>
+class JEX_Slider : public JEX_SliderControl<JEX_Slider_Base>
 {
   public:
     static constexpr const char* cViewType = "Slider";
@@ -19,17 +19,14 @@ class JEX_Slider : public JEX_Base_Template<JEX_Slider_Base>
     /** Linear vertical, no text box; the range stays 0..10 until the layout gives one. */
     virtual void init(juce::String& version);
     void readAttributes(juce::XmlElement* element) override;
-    void setContext(JEX_Context* context) override;
     /** With a taper: the widget takes taperValue(x) (no notification) and true; without: false. */
     bool setDoubleValue(const juce::String& id, double value) override;
     void setHighlightInfo(bool on, JEX_EHighlightColor colour) override;
-    virtual void setNewValue(double value);
 
     void mouseDown(const juce::MouseEvent& e) override;
     void mouseDrag(const juce::MouseEvent& e) override;
     void mouseUp(const juce::MouseEvent& e) override;
     void paint(juce::Graphics& g) override;
-    void modifierKeysChanged(const juce::ModifierKeys& keys) override;
 
     bool isHorizontal() const { return getSliderStyle() == juce::Slider::LinearHorizontal; }
     /** The cap's length along the travel axis (a larger highlight cap counts while highlighted). */
@@ -50,8 +47,6 @@ class JEX_Slider : public JEX_Base_Template<JEX_Slider_Base>
     JEX_Color mMarkerColour;
     juce::Rectangle<int> mPrototypeCap;
     bool mWholeHandle = false;
-    double mDragStartValue = 0.0;
-    double mLastValue = 0.0;
 
   private:
     /** The strip's frame for the current value, null when there is none. */

@@ -25,7 +25,7 @@ inline int32_t DescribeProcessProcs(QVR_IComponentDescriptor& component, const P
     const auto report = [](int32_t err, int32_t line)
     {
         if (err != QVR_SUCCESS)
-            QVR_CHostServices::HandleAssertFailure(__FILE__, line, "err == 0",
+            QVR_CHostServices::HandleAssertFailure(QVR_SOURCE_FILE, line, "err == 0",
                                                    QVR_CHostServices::cAssertFlags);
     };
     QVR_IPropertyMap* properties = component.NewPropertyMap();

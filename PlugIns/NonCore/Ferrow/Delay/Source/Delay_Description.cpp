@@ -26,7 +26,8 @@ uint32_t FourCC(const char* text)
 void ReportIfFailed(int32_t err, const char* expression, int32_t line)
 {
     if (err != QVR_SUCCESS)
-        QVR_CHostServices::HandleAssertFailure(__FILE__, line, expression, QVR_CHostServices::cAssertFlags);
+        QVR_CHostServices::HandleAssertFailure(QVR_SOURCE_FILE, line, expression,
+                                               QVR_CHostServices::cAssertFlags);
 }
 
 Ferrow::Plugin_Config MakePlugInConfig(const char* product, const SConfigurationIDs& ids, bool stereo,

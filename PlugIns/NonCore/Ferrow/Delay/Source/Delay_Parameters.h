@@ -129,4 +129,30 @@ class Delay_Parameters : public Ferrow_CEffectParametersMIDI
     /** Restores the expanded-delay switch, Sync and the delay a chunk holds (see SetChunk). */
     void RestoreCoupledValues(const QVR_SPlugInChunk& chunk);
 };
+
+/**
+ * What a delay model M adds to the category layer in the same way as every other: its create procedure, its
+ * delay-time parameter, the category's Sync rule for the delay time, and its two delay ranges (switch off,
+ * on).
+ */
+template <class M> class Delay_ModelParameters : public Delay_Parameters
+{
+  public:
+    /** Create procedure 0: a new parameter object, owned by the host from then on. */
+    static IYCBUnknown* Create() { return static_cast<QVR_IYCBEffectParameters_V4*>(new M); }
+
+    float getDelayTime(float delay) const override { return SyncedDelayTime(delay); }
+    SDelayRange getDelayRange(bool expanded) const override { return expanded ? mExpandedRange : mRange; }
+
+  protected:
+    Delay_ModelParameters(const char* delayID, SDelayRange range, SDelayRange expandedRange)
+        : mRange(range), mExpandedRange(expandedRange)
+    {
+        mDelayTimeID = delayID;
+    }
+
+  private:
+    const SDelayRange mRange;
+    const SDelayRange mExpandedRange;
+};
 } // namespace Delay

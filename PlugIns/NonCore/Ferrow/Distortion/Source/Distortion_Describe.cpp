@@ -27,7 +27,8 @@ constexpr uint32_t cPrivateDataOption = 1;
 void ReportIfFailed(int32_t err, const char* expression, int32_t line)
 {
     if (err != QVR_SUCCESS)
-        QVR_CHostServices::HandleAssertFailure(__FILE__, line, expression, QVR_CHostServices::cAssertFlags);
+        QVR_CHostServices::HandleAssertFailure(QVR_SOURCE_FILE, line, expression,
+                                               QVR_CHostServices::cAssertFlags);
 }
 
 struct SComponentForm

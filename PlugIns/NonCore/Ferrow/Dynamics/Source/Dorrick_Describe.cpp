@@ -27,7 +27,8 @@ constexpr int32_t cBufferLengthCode = 4; // 16 samples at every rate
 void ReportIfFailed(int32_t err, const char* expression, int32_t line)
 {
     if (err != QVR_SUCCESS)
-        QVR_CHostServices::HandleAssertFailure(__FILE__, line, expression, QVR_CHostServices::cAssertFlags);
+        QVR_CHostServices::HandleAssertFailure(QVR_SOURCE_FILE, line, expression,
+                                               QVR_CHostServices::cAssertFlags);
 }
 
 template <class T> void* ProcAddress(T* procedure)

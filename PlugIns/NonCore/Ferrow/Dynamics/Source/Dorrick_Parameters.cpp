@@ -46,7 +46,8 @@ template <class Record> void Write(QVR_CPacket& packet, const Record& record)
 
 void ReportAssertion(int32_t line, const char* expression)
 {
-    QVR_CHostServices::HandleAssertFailure(__FILE__, line, expression, QVR_CHostServices::cAssertFlags);
+    QVR_CHostServices::HandleAssertFailure(QVR_SOURCE_FILE, line, expression,
+                                           QVR_CHostServices::cAssertFlags);
 }
 } // namespace
 

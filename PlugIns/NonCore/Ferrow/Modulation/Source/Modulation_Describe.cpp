@@ -12,10 +12,10 @@ namespace Modulation
 {
 namespace
 {
-void ReportIfFailed(int32_t err, int32_t line)
+void ReportIfFailed(int32_t err, const char* source, int32_t line)
 {
     if (err != QVR_SUCCESS)
-        QVR_CHostServices::HandleAssertFailure(__FILE__, line, "QVR_SUCCESS == err",
+        QVR_CHostServices::HandleAssertFailure(source, line, "QVR_SUCCESS == err",
                                                QVR_CHostServices::cAssertFlags);
 }
 } // namespace
@@ -23,7 +23,7 @@ void ReportIfFailed(int32_t err, int32_t line)
 void CDescriptionSteps::operator()(int32_t result, int32_t line)
 {
     mError |= result;
-    ReportIfFailed(mError, line);
+    ReportIfFailed(mError, mSource, line);
 }
 
 void CDescriptionSteps::FrameFields(QVR_IComponentDescriptor& component)
@@ -67,7 +67,7 @@ int32_t DescribeEffect(QVR_IEffectDescriptor* effect, const SModelDescription& m
     int32_t err = model.mDescribeComponent(*component);
     if (err == QVR_SUCCESS)
         err = effect->AddComponent(component);
-    ReportIfFailed(err, __LINE__);
+    ReportIfFailed(err, model.mSource, __LINE__);
 
     for (const char* name : model.mNames)
         effect->AddName(name);

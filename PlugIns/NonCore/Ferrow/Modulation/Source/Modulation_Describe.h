@@ -21,6 +21,7 @@ struct SModelDescription
     void* mCreateEditor;     ///< create procedure 1
     void* mCreateIcon;       ///< create procedure 2, or null
     int32_t (*mDescribeComponent)(QVR_IComponentDescriptor& component);
+    const char* mSource; ///< the source name the describer's assertion reports give
 };
 
 /**
@@ -45,6 +46,9 @@ int32_t DescribeModel(QVR_ICollection* collection, const SModelDescription& mode
 class CDescriptionSteps
 {
   public:
+    /** Reports name `source` as their source. */
+    explicit CDescriptionSteps(const char* source) noexcept : mSource(source) {}
+
     void operator()(int32_t result, int32_t line);
     int32_t Result() const noexcept { return mError; }
 
@@ -58,6 +62,7 @@ class CDescriptionSteps
                              int32_t outputStems, uint32_t nativeID, uint32_t configurationID);
 
   private:
+    const char* mSource;
     int32_t mError = 0;
 };
 /** A create procedure as the descriptor registers it. */

@@ -3,6 +3,7 @@
 #include "Ferrow_CEffectParametersMIDI.h"
 
 #include "QVR_CBinaryDisplayDelegate.h"
+#include "QVR_CHostServices.h"
 #include "QVR_CBinaryTaperDelegate.h"
 #include "QVR_CLinearTaperDelegate.h"
 #include "QVR_CNumberDisplayDelegate.h"
@@ -10,11 +11,34 @@
 #include "QVR_CPacketHandler.h"
 #include "QVR_CPercentDisplayDelegateDecorator.h"
 #include "QVR_Results.h"
+#include "QVR_VController.h"
 
 #include <cstring>
 
 namespace Modulation
 {
+int32_t CheckStateBlock(const void* block, uint32_t size, uint32_t expected, const char* source, int32_t line,
+                        const char* condition)
+{
+    if (block == nullptr)
+        return QVR_ERROR_NULL_ARGUMENT;
+    if (size != expected)
+    {
+        QVR_CHostServices::HandleAssertFailure(source, line, condition, QVR_CHostServices::cAssertFlags);
+        return QVR_ERROR_INVALID_ARGUMENT;
+    }
+    return QVR_SUCCESS;
+}
+
+void GetStemFormats(const QVR_VController* controller, QVR_EStemFormat& input, QVR_EStemFormat& output)
+{
+    input = output = QVR_eStemFormat_Mono;
+    if (controller == nullptr)
+        return;
+    controller->GetInputStemFormat(&input);
+    controller->GetOutputStemFormat(&output);
+}
+
 void Modulation_FrameParameters::CreateMasterBypass(Ferrow_CEffectParametersMIDI& owner)
 {
     mMasterBypass =

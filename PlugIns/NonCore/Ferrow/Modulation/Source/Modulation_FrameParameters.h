@@ -1,14 +1,27 @@
 #pragma once
 /** The two parameters every modulation model has, master bypass and Mix, with their packets. */
+#include "QVRRuntimeTypes.h"
 #include "QVR_CParameter.h"
 
 #include <cstdint>
 
 class Ferrow_CEffectParametersMIDI;
 class QVR_CPacket;
+class QVR_VController;
 
 namespace Modulation
 {
+/**
+ * The checks with which every model's ResetFieldData takes its state block: QVR_ERROR_NULL_ARGUMENT for a
+ * null block; a size other than `expected` is reported as the failed assertion `condition` of `source` and
+ * `line` and answers QVR_ERROR_INVALID_ARGUMENT; else 0.
+ */
+int32_t CheckStateBlock(const void* block, uint32_t size, uint32_t expected, const char* source, int32_t line,
+                        const char* condition);
+
+/** The instance's input and output stem formats from its controller; mono for both without one. */
+void GetStemFormats(const QVR_VController* controller, QVR_EStemFormat& input, QVR_EStemFormat& output);
+
 /** Host ports of the frame's two packets. */
 inline constexpr int32_t cPortMasterBypass = 3;
 inline constexpr int32_t cPortMix = 4;

@@ -6,6 +6,7 @@
 #include "GUI/Wah_GUI_Juce.h"
 
 #include "Ferrow_GetEffectDescriptions.h"
+#include "QVR_CHostServices.h"
 #include "QVR_ICollection.h"
 #include "QVR_IComponentDescriptor.h"
 #include "QVR_IEffectDescriptor.h"
@@ -41,7 +42,7 @@ int32_t GetEffectDescriptions(QVR_ICollection* collection)
         int32_t err = YowlWah_DescribeAlgComponent<cBlockLength, cOversampleFactor>(*component);
         if (err == QVR_SUCCESS)
             err = effect->AddComponent(component);
-        ReportIfFailed(err, "QVR_SUCCESS == err", __FILE__, __LINE__);
+        ReportIfFailed(err, "QVR_SUCCESS == err", QVR_SOURCE_FILE, __LINE__);
         result = err;
 
         effect->AddName(cName);

@@ -48,7 +48,7 @@ template <int tBlock, int tOversampling> int32_t YowlWah_DescribeAlgComponent(QV
     int32_t err = QVR_SUCCESS;
     const auto add = [&err](int32_t result, int32_t line)
     {
-        ReportIfFailed(result, "err == 0", __FILE__, line);
+        ReportIfFailed(result, "err == 0", QVR_SOURCE_FILE, line);
         err |= result;
     };
     add(component.AddDataInPort(kFieldMasterBypass, sizeof(int32_t), cDataInPortType), __LINE__);
@@ -80,7 +80,7 @@ template <int tBlock, int tOversampling> int32_t YowlWah_DescribeAlgComponent(QV
     err |= properties->AddProperty(QVR_eProperty_AcceleratorCycleCount2, cCycleCount2);
     err |= component.AddProcessProc_TI(cAcceleratorLibrary, cAcceleratorEntry, properties, nullptr, nullptr,
                                        &procID);
-    ReportIfFailed(err, "err == 0", __FILE__, __LINE__);
+    ReportIfFailed(err, "err == 0", QVR_SOURCE_FILE, __LINE__);
     return err;
 }
 

@@ -213,7 +213,7 @@ template <int N> int32_t Wah_Parameters<N>::ResetFieldData(int32_t field, void* 
     }
     if (size != sizeof(SWahState))
     {
-        QVR_CHostServices::HandleAssertFailure(__FILE__, __LINE__, "iDataSize == sizeof(SWahState)",
+        QVR_CHostServices::HandleAssertFailure(QVR_SOURCE_FILE, __LINE__, "iDataSize == sizeof(SWahState)",
                                                QVR_CHostServices::cAssertFlags);
         return QVR_ERROR_INVALID_ARGUMENT;
     }

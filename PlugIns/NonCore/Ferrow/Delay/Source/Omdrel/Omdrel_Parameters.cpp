@@ -18,15 +18,10 @@ template <class T> QVR_CParameter<T>* Typed(QVR_IParameter* parameter)
 }
 } // namespace
 
-IYCBUnknown* Omdrel_Parameters::Create()
-{
-    return static_cast<QVR_IYCBEffectParameters_V4*>(new Omdrel_Parameters);
-}
-
 Omdrel_Parameters::Omdrel_Parameters()
+    : Delay_ModelParameters(ID::cDelay, {cDelayBottom, cDelayTop}, {cExpandedDelayBottom, cExpandedDelayTop})
 {
     FillOmdrelTapers();
-    mDelayTimeID = ID::cDelay;
 }
 
 Omdrel_Parameters::~Omdrel_Parameters()
@@ -83,17 +78,6 @@ int32_t Omdrel_Parameters::EffectInit()
     mTapeHiss = Typed<bool>(FindParameter(ID::cTapeHiss));
     mLineInstrument = Typed<bool>(FindParameter(ID::cLineInstrument));
     return QVR_SUCCESS;
-}
-
-float Omdrel_Parameters::getDelayTime(float delay) const
-{
-    return SyncedDelayTime(delay);
-}
-
-Delay::SDelayRange Omdrel_Parameters::getDelayRange(bool expanded) const
-{
-    return expanded ? Delay::SDelayRange{cExpandedDelayBottom, cExpandedDelayTop}
-                    : Delay::SDelayRange{cDelayBottom, cDelayTop};
 }
 
 int32_t Omdrel_Parameters::UpdateParameterNormalizedValue(const char* id, double value, QVR_EUpdateSource source)

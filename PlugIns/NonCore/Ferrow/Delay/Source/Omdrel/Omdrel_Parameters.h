@@ -39,12 +39,9 @@ inline constexpr float cExpandedDelayBottom = 0.02f, cExpandedDelayTop = 2.4f;
  * The packet handlers keep the last records they computed, from which a new state block starts.
  * [main thread] everything.
  */
-class Omdrel_Parameters : public Delay::Delay_Parameters
+class Omdrel_Parameters : public Delay::Delay_ModelParameters<Omdrel_Parameters>
 {
   public:
-    /** Create procedure 0: a new parameter object, owned by the host from then on. */
-    static IYCBUnknown* Create();
-
     Omdrel_Parameters();
 
     int32_t Uninitialize() override;
@@ -56,8 +53,6 @@ class Omdrel_Parameters : public Delay::Delay_Parameters
      */
     int32_t ResetFieldData(int32_t field, void* block, uint32_t size) const override;
     int32_t EffectInit() override;
-    float getDelayTime(float delay) const override;
-    Delay::SDelayRange getDelayRange(bool expanded) const override;
 
     /** Port 4: the misc record (gains, mix, feedback, wow, hiss, settle filter, delay). */
     int32_t CoefsMisc_ProcessFunction(QVR_CPacket& packet);

@@ -26,15 +26,10 @@ uint32_t UpDownBytes(int32_t blockLength)
 }
 } // namespace
 
-IYCBUnknown* Sarnoc_Parameters::Create()
-{
-    return static_cast<QVR_IYCBEffectParameters_V4*>(new Sarnoc_Parameters);
-}
-
 Sarnoc_Parameters::Sarnoc_Parameters()
+    : Delay_ModelParameters(ID::cDelay, {cDelayBottom, cDelayTop}, {cExpandedDelayBottom, cExpandedDelayTop})
 {
     FillSarnocTapers();
-    mDelayTimeID = ID::cDelay;
 }
 
 Sarnoc_Parameters::~Sarnoc_Parameters() = default;
@@ -96,17 +91,6 @@ int32_t Sarnoc_Parameters::EffectInit()
     mDelay = add(Delay::MakeDelayTime(ID::cDelay, 0.26f, cDelayBottom, cDelayTop), 368, continuous, {time, mix});
     mNoise = add(Delay::MakeOnOff(ID::cNoise, "Noise"), 2, discrete, {chorusNoise});
     return QVR_SUCCESS;
-}
-
-float Sarnoc_Parameters::getDelayTime(float delay) const
-{
-    return SyncedDelayTime(delay);
-}
-
-Delay::SDelayRange Sarnoc_Parameters::getDelayRange(bool expanded) const
-{
-    return expanded ? Delay::SDelayRange{cExpandedDelayBottom, cExpandedDelayTop}
-                    : Delay::SDelayRange{cDelayBottom, cDelayTop};
 }
 
 int32_t Sarnoc_Parameters::UpdateParameterNormalizedValue(const char* id, double value, QVR_EUpdateSource source)

@@ -37,12 +37,9 @@ inline constexpr float cExpandedDelayBottom = 0.128f, cExpandedDelayTop = 1.6f;
  * The packet handlers keep the last values they computed, from which a new state block starts.
  * [main thread] everything.
  */
-class Sarnoc_Parameters : public Delay::Delay_Parameters
+class Sarnoc_Parameters : public Delay::Delay_ModelParameters<Sarnoc_Parameters>
 {
   public:
-    /** Create procedure 0: a new parameter object, owned by the host from then on. */
-    static IYCBUnknown* Create();
-
     Sarnoc_Parameters();
 
     int32_t Uninitialize() override;
@@ -54,8 +51,6 @@ class Sarnoc_Parameters : public Delay::Delay_Parameters
      */
     int32_t ResetFieldData(int32_t field, void* block, uint32_t size) const override;
     int32_t EffectInit() override;
-    float getDelayTime(float delay) const override;
-    Delay::SDelayRange getDelayRange(bool expanded) const override;
 
     /** Port 4: mix, trims, input stage and delay output gain. */
     int32_t CoefsMixGain_ProcessFunction(QVR_CPacket& packet);

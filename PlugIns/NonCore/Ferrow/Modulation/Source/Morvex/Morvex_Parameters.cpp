@@ -152,20 +152,12 @@ int32_t Morvex_Parameters::ResetFieldData(int32_t field, void* block, uint32_t s
 {
     if (field != kFieldState)
         return QVR_CEffectParameters::ResetFieldData(field, block, size);
-    if (block == nullptr)
-        return QVR_ERROR_NULL_ARGUMENT;
-    if (size != sizeof(SMrvxPhaserState))
-    {
-        QVR_CHostServices::HandleAssertFailure(__FILE__, __LINE__, "inDataSize == sizeof(SMrvxPhaserState)",
-                                               QVR_CHostServices::cAssertFlags);
-        return QVR_ERROR_INVALID_ARGUMENT;
-    }
-    QVR_EStemFormat input = QVR_eStemFormat_Mono, output = QVR_eStemFormat_Mono;
-    if (const QVR_VController* controller = Controller())
-    {
-        controller->GetInputStemFormat(&input);
-        controller->GetOutputStemFormat(&output);
-    }
+    if (const int32_t check =
+            Modulation::CheckStateBlock(block, size, sizeof(SMrvxPhaserState), QVR_SOURCE_FILE, __LINE__,
+                                        "inDataSize == sizeof(SMrvxPhaserState)"))
+        return check;
+    QVR_EStemFormat input, output;
+    Modulation::GetStemFormats(Controller(), input, output);
     float feedback = mRate.mFeedback;
     if (feedback == 0.0f && mRateKnob != nullptr && mSync != nullptr)
     {

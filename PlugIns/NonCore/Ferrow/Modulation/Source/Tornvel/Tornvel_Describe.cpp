@@ -19,6 +19,7 @@ namespace Tornvel
 {
 namespace
 {
+constexpr const char* cSource = "PlugIns/NonCore/Ferrow/Modulation/Source/Tornvel/Tornvel_Describe";
 constexpr const char* cName = "Wendalor";
 constexpr const char* cAcceleratorLibrary = "Tornvel.dll";
 constexpr uint32_t cDataInPortType = 1;
@@ -53,7 +54,7 @@ const SConfiguration cConfigurations[3] = {
 
 int32_t TornvelDescribeAlgComponent(QVR_IComponentDescriptor& component)
 {
-    Modulation::CDescriptionSteps step;
+    Modulation::CDescriptionSteps step(cSource);
     step.FrameFields(component);
     step(component.AddDataInPort(kFieldCoefs, sizeof(STornvelCoefs), cDataInPortType), __LINE__);
     step(component.AddPrivateData(kFieldState, sizeof(STornvelState), 0), __LINE__);
@@ -90,7 +91,8 @@ Modulation::SModelDescription Model()
             ProcAddress(&Tornvel_Parameters::Create),
             ProcAddress(&Modulation_GUI_Juce<eModulationModelType_Tornvel>::Create),
             ProcAddress(&Modulation_GUI_Icon<eModulationModelType_Tornvel>::Create),
-            &TornvelDescribeAlgComponent};
+            &TornvelDescribeAlgComponent,
+            cSource};
 }
 } // namespace
 

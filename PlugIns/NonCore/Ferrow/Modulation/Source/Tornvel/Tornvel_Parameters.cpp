@@ -109,14 +109,11 @@ int32_t Tornvel_Parameters::ResetFieldData(int32_t field, void* block, uint32_t 
 {
     if (field != kFieldState)
         return QVR_CEffectParameters::ResetFieldData(field, block, size);
-    if (block == nullptr)
-        return QVR_ERROR_NULL_ARGUMENT;
-    if (size != sizeof(STornvelState))
-    {
-        QVR_CHostServices::HandleAssertFailure(__FILE__, __LINE__, "inDataSize == sizeof( STornvelState )",
-                                               QVR_CHostServices::cAssertFlags);
-        return QVR_ERROR_INVALID_ARGUMENT;
-    }
+    if (const int32_t check =
+            Modulation::CheckStateBlock(block, size, sizeof(STornvelState),
+                                        "PlugIns/NonCore/Ferrow/Modulation/Source/Tornvel/Tornvel_Parameters",
+                                        __LINE__, "inDataSize == sizeof( STornvelState )"))
+        return check;
     std::memset(block, 0, size);
     ResetTornvelState(*static_cast<STornvelState*>(block), SampleRate(), mMembers, mLastBalance,
                       mFrame.LastBypass(), mFrame.LastMix());

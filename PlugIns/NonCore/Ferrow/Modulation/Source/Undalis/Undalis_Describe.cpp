@@ -18,6 +18,7 @@ namespace Undalis
 {
 namespace
 {
+constexpr const char* cSource = "PlugIns/NonCore/Ferrow/Modulation/Source/Undalis/Undalis_Describe";
 constexpr const char* cName = "Ostrelle";
 constexpr const char* cAcceleratorLibrary = "Undalis.dll";
 constexpr uint32_t cDataInPortType = 1;
@@ -52,7 +53,7 @@ const SFamily cFamilies[3] = {
 
 int32_t UndalisDescribeAlgComponent(QVR_IComponentDescriptor& component)
 {
-    Modulation::CDescriptionSteps step;
+    Modulation::CDescriptionSteps step(cSource);
     step.FrameFields(component);
     step(component.AddDataInPort(kFieldCoefs, sizeof(SUndalisCoefs), cDataInPortType), __LINE__);
     step(component.AddPrivateData(kFieldState, sizeof(SUndalisState), 0), __LINE__);
@@ -98,7 +99,8 @@ Modulation::SModelDescription Model()
             ProcAddress(&Undalis_Parameters::Create),
             ProcAddress(&Modulation_GUI_Juce<eModulationModelType_Undalis>::Create),
             nullptr, // no icon
-            &UndalisDescribeAlgComponent};
+            &UndalisDescribeAlgComponent,
+            cSource};
 }
 } // namespace
 

@@ -187,14 +187,11 @@ int32_t Undalis_Parameters::ResetFieldData(int32_t field, void* block, uint32_t 
 {
     if (field != kFieldState)
         return QVR_CEffectParameters::ResetFieldData(field, block, size);
-    if (block == nullptr)
-        return QVR_ERROR_NULL_ARGUMENT;
-    if (size != sizeof(SUndalisState))
-    {
-        QVR_CHostServices::HandleAssertFailure(__FILE__, __LINE__, "inDataSize == sizeof( SUndalisState )",
-                                               QVR_CHostServices::cAssertFlags);
-        return QVR_ERROR_INVALID_ARGUMENT;
-    }
+    if (const int32_t check =
+            Modulation::CheckStateBlock(block, size, sizeof(SUndalisState),
+                                        "PlugIns/NonCore/Ferrow/Modulation/Source/Undalis/Undalis_Parameters",
+                                        __LINE__, "inDataSize == sizeof( SUndalisState )"))
+        return check;
     const float rate = SampleRate();
     SUndalisSeed seed;
     seed.mVolume = mHaveFilters ? mVolumeScaled : 1.0f;
