@@ -2,7 +2,7 @@
 // meters and component choice against the process probe; end to end through the tape-loop echo when it is built.
 #include "ProcessProbe/ProcessProbe.h"
 
-#include "HostCallLog.h"
+#include "QVRHost_HostCallLog.h"
 #include "HostFixtures.h"
 #include "HostedRun.h"
 #include "QVRHost_ComponentChoice.h"

@@ -1,7 +1,7 @@
 // A layout that cannot be read (missing, empty, not XML) in a copy of a built bundle: the editor tells the host why
 // through its trace, naming the file, and answers the host's size request with an error, so the host shows no empty
 // window.
-#include "HostEditor.h"
+#include "QVRHost_HostEditor.h"
 #include "QVRHost_HostedEffect.h"
 #include "QVR_Results.h"
 #include "SkinnedBundles.h"
