@@ -289,6 +289,70 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"PngSignatureOnly", [](std::string png) { return png.substr(0, 8); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+namespace
+{
+std::string JpegBytes(const juce::Image& image)
+{
+    juce::MemoryOutputStream out;
+    juce::JPEGImageFormat jpeg;
+    EXPECT_TRUE(jpeg.writeImageToStream(image, out));
+    return std::string(static_cast<const char*>(out.getData()), out.getDataSize());
+}
+
+/** Where the entropy-coded data begins: after the start-of-scan marker's header. */
+size_t ScanData(const std::string& jpeg)
+{
+    const size_t at = jpeg.find("\xFF\xDA");
+    EXPECT_NE(at, std::string::npos);
+    return at + 2 + ((static_cast<uint8_t>(jpeg[at + 2]) << 8) | static_cast<uint8_t>(jpeg[at + 3]));
+}
+
+class DamagedJpegs : public Images, public ::testing::WithParamInterface<DamageCase>
+{
+};
+} // namespace
+
+// JPEGs too: a damaged one is a missing picture and never takes the process down; the good file decodes.
+TEST_P(DamagedJpegs, AreMissingPictures)
+{
+    const std::string good = JpegBytes(Gradient(40, 30));
+    const std::string damaged = GetParam().damage(good);
+    ASSERT_NE(damaged, good);
+    const juce::File file = mTree.Resources().getChildFile("Images/back.jpg");
+    file.getParentDirectory().createDirectory();
+    ASSERT_TRUE(file.replaceWithData(damaged.data(), damaged.size()));
+    EXPECT_EQ(JEX_Image_Loader::LoadImage("back.jpg"), nullptr);
+
+    ASSERT_TRUE(file.replaceWithData(good.data(), good.size()));
+    const juce::Image* decoded = JEX_Image_Loader::LoadImage("back.jpg");
+    ASSERT_NE(decoded, nullptr);
+    EXPECT_EQ(decoded->getWidth(), 40);
+    EXPECT_EQ(decoded->getHeight(), 30);
+    EXPECT_EQ(decoded->getPixelAt(20, 15).getAlpha(), 255);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Images, DamagedJpegs,
+    ::testing::Values(
+        DamageCase{"TruncatedInTheScan", [](std::string jpeg) { return jpeg.substr(0, ScanData(jpeg) + 40); }},
+        DamageCase{"TruncatedInTheHeader", [](std::string jpeg) { return jpeg.substr(0, 30); }},
+        DamageCase{"ScanBytesFlipped",
+                   [](std::string jpeg)
+                   {
+                       for (size_t i = ScanData(jpeg) + 5; i < jpeg.size() - 2; i += 7)
+                           jpeg[i] = static_cast<char>(jpeg[i] ^ 0x5A);
+                       return jpeg;
+                   }},
+        DamageCase{"MarkersOnly", [](std::string) { return std::string("\xFF\xD8\xFF\xD9", 4); }},
+        DamageCase{"HeaderClaimsAHugePicture",
+                   [](std::string jpeg)
+                   {
+                       const size_t frame = jpeg.find("\xFF\xC0");
+                       jpeg[frame + 5] = static_cast<char>(0x7F); // height 0x7F1E
+                       return jpeg;
+                   }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // Pictures come back as JUCE keeps them: ARGB, premultiplied, so a translucent pixel reads back as written.
 TEST_F(Images, TranslucentPixelsDecodeAsWritten)
 {

@@ -5,6 +5,9 @@
 
 #include <png.h>
 
+#include <csetjmp>
+#include <cstdio> // jpeglib.h needs FILE declared first
+#include <jpeglib.h>
 #include <vector>
 
 namespace
@@ -62,7 +65,88 @@ juce::Image DecodePng(const juce::MemoryBlock& data)
     return picture;
 }
 
-/** The file's picture: PNGs as above, JPEG and GIF through JUCE's readers; invalid when it cannot be decoded. */
+/** A JPEG starts with the start-of-image marker. */
+bool LooksLikeJpeg(const juce::MemoryBlock& data)
+{
+    const auto* bytes = static_cast<const unsigned char*>(data.getData());
+    return data.getSize() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xD8;
+}
+
+/** libjpeg's error manager with the jump back to the decoder: libjpeg requires its error exit not to return. */
+struct JpegErrors
+{
+    jpeg_error_mgr manager;
+    std::jmp_buf leave;
+};
+
+[[noreturn]] void LeaveJpeg(j_common_ptr info)
+{
+    std::longjmp(reinterpret_cast<JpegErrors*>(info->err)->leave, 1);
+}
+
+void QuietJpeg(j_common_ptr) {}
+
+/**
+ * The JPEG's pixels as RGB rows into `rgb`, sized here; false for a file libjpeg finds damaged. Only C objects
+ * live between the jump point and the jump, so an error leaves with nothing undone but the decoder's release.
+ */
+bool ReadJpeg(const juce::MemoryBlock& data, std::vector<unsigned char>& rgb, int& width, int& height)
+{
+    jpeg_decompress_struct jpeg;
+    JpegErrors errors;
+    jpeg.err = jpeg_std_error(&errors.manager);
+    errors.manager.error_exit = LeaveJpeg;
+    errors.manager.output_message = QuietJpeg;
+    if (setjmp(errors.leave) != 0)
+    {
+        jpeg_destroy_decompress(&jpeg);
+        return false;
+    }
+    jpeg_create_decompress(&jpeg);
+    jpeg_mem_src(&jpeg, static_cast<const unsigned char*>(data.getData()), static_cast<unsigned long>(data.getSize()));
+    jpeg_read_header(&jpeg, TRUE);
+    if (jpeg.image_width == 0 || jpeg.image_height == 0 || jpeg.image_width > cMaxSide ||
+        jpeg.image_height > cMaxSide)
+    {
+        jpeg_destroy_decompress(&jpeg);
+        return false;
+    }
+    jpeg.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&jpeg);
+    width = static_cast<int>(jpeg.output_width);
+    height = static_cast<int>(jpeg.output_height);
+    rgb.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
+    while (jpeg.output_scanline < jpeg.output_height)
+    {
+        JSAMPROW row = rgb.data() + static_cast<size_t>(jpeg.output_scanline) * static_cast<size_t>(width) * 3;
+        jpeg_read_scanlines(&jpeg, &row, 1);
+    }
+    jpeg_finish_decompress(&jpeg);
+    jpeg_destroy_decompress(&jpeg);
+    // libjpeg decodes damaged scan data with warnings (and pads a truncated file); such a picture is not the file's.
+    return errors.manager.num_warnings == 0;
+}
+
+/** A JPEG through libjpeg with an error exit that leaves (JUCE's reader on the system libjpeg returns from it). */
+juce::Image DecodeJpeg(const juce::MemoryBlock& data)
+{
+    std::vector<unsigned char> rgb;
+    int width = 0;
+    int height = 0;
+    if (!ReadJpeg(data, rgb, width, height))
+        return {};
+    juce::Image picture(juce::Image::RGB, width, height, false);
+    juce::Image::BitmapData pixels(picture, juce::Image::BitmapData::writeOnly);
+    for (int y = 0; y < height; ++y)
+    {
+        const unsigned char* in = rgb.data() + static_cast<size_t>(y) * static_cast<size_t>(width) * 3;
+        for (int x = 0; x < width; ++x, in += 3)
+            pixels.setPixelColour(x, y, juce::Colour(in[0], in[1], in[2]));
+    }
+    return picture;
+}
+
+/** The file's picture: PNGs and JPEGs as above, GIF through JUCE's reader; invalid when it cannot be decoded. */
 juce::Image Decode(const juce::File& file)
 {
     juce::MemoryBlock data;
@@ -70,6 +154,8 @@ juce::Image Decode(const juce::File& file)
         return {};
     if (LooksLikePng(data))
         return DecodePng(data);
+    if (LooksLikeJpeg(data))
+        return DecodeJpeg(data);
     return juce::ImageFileFormat::loadFrom(data.getData(), data.getSize());
 }
 } // namespace
