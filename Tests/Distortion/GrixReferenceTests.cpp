@@ -1,5 +1,6 @@
 // The op-amp distortion against its plain step-by-step rendering, whose numbers are all typed in GrixPlain.h:
 // every rate family, both model types, knobs changed in the middle of the run.
+#include "PlainComparison.h"
 #include "GrixPlain.h"
 #include "GrixRig.h"
 
@@ -11,11 +12,8 @@
 
 namespace
 {
-struct Setting
-{
-    const char* name;
-    GrixPlain::Knobs first, second;
-};
+using Setting = PlainDistortion::Setting<GrixPlain::Knobs>;
+using Case = PlainDistortion::RateCase<GrixPlain::Knobs>;
 
 GrixTest::Knobs ToRig(const GrixPlain::Knobs& p)
 {
@@ -69,17 +67,6 @@ std::vector<Setting> Settings()
     return s;
 }
 
-struct Case
-{
-    Setting setting;
-    float rate;
-};
-
-std::ostream& operator<<(std::ostream& os, const Case& c)
-{
-    return os << c.setting.name << " at " << c.rate;
-}
-
 class GrixReference : public ::testing::TestWithParam<Case>
 {
 };
@@ -88,36 +75,12 @@ TEST_P(GrixReference, MatchesThePlainRenderingFromTheTypedNumbers)
 {
     const Case& c = GetParam();
     const float rate = c.rate;
-    const std::size_t half = static_cast<std::size_t>(rate * 0.25) / 64 * 64;
-    const std::vector<float> x = PlainDistortion::TestInput(2 * half, rate);
-    const std::vector<float> a(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(half));
-    const std::vector<float> b(x.begin() + static_cast<std::ptrdiff_t>(half), x.end());
-
     GrixTest::OpAmp model(c.setting.first.grindel ? GrixTest::cGrindel : GrixTest::cMorvain, rate,
                           ToRig(c.setting.first));
     GrixPlain::Instance plain(c.setting.first, rate);
-    std::vector<float> got = model.Render(a), want = plain.Render(a);
-    model.Set(ToRig(c.setting.second));
-    plain.Set(c.setting.second);
-    const std::vector<float> got2 = model.Render(b), want2 = plain.Render(b);
-    got.insert(got.end(), got2.begin(), got2.end());
-    want.insert(want.end(), want2.begin(), want2.end());
-
-    const PlainDistortion::Difference d = PlainDistortion::Compare(got, want);
-    EXPECT_LT(d.worst, 1e-6) << "sample " << d.at << ": " << got[d.at] << " against " << want[d.at];
-    EXPECT_GT(d.peak, 1e-3) << "the rendering is not silent";
+    PlainDistortion::ExpectTheSameRendering(model, plain, c, ToRig);
 }
 
-std::vector<Case> Cases()
-{
-    std::vector<Case> cases;
-    for (const Setting& s : Settings())
-        for (float rate : {44100.0f, 48000.0f, 88200.0f, 96000.0f, 176400.0f, 192000.0f})
-            cases.push_back({s, rate});
-    return cases;
-}
-
-INSTANTIATE_TEST_SUITE_P(Grix, GrixReference, ::testing::ValuesIn(Cases()),
-                         [](const auto& info)
-                         { return std::string(info.param.setting.name) + "_" + std::to_string(static_cast<int>(info.param.rate)); });
+INSTANTIATE_TEST_SUITE_P(Grix, GrixReference, ::testing::ValuesIn(PlainDistortion::AtEveryRate(Settings())),
+                         PlainDistortion::CaseName<GrixPlain::Knobs>);
 } // namespace
