@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
@@ -327,6 +328,31 @@ void CheckHostBufferLengths(const std::string& bundle)
     }
 }
 
+/**
+ * Renders each of two inputs through a fresh instance of the bundle, processing or bypassed; false (a failure
+ * recorded where an instance does not open) when an instance does not open or does not start processing.
+ */
+static bool RenderEach(const std::string& bundle, const SConfiguration& c, bool bypass, const std::array<Channels, 2>& inputs,
+                Channels (&renders)[2])
+{
+    for (int r = 0; r < 2; ++r)
+    {
+        auto rig = Rig::Open(bundle, c);
+        if (rig == nullptr)
+        {
+            ADD_FAILURE() << In(c, "") << ": the bundle does not open";
+            return false;
+        }
+        for (const SParameter& p : rig->ParameterList())
+            if (p.masterBypass)
+                rig->Automate(p.id, bypass ? 1.0 : 0.0);
+        if (!rig->StartProcessing())
+            return false;
+        renders[r] = rig->Render(inputs[static_cast<size_t>(r)], 256);
+    }
+    return true;
+}
+
 void CheckNonFiniteInput(const std::string& bundle)
 {
     const float nan = std::nanf(""), inf = INFINITY;
@@ -345,17 +371,8 @@ void CheckNonFiniteInput(const std::string& bundle)
         for (bool bypass : {false, true})
         {
             Channels renders[2];
-            for (int r = 0; r < 2; ++r)
-            {
-                auto rig = Rig::Open(bundle, c);
-                ASSERT_NE(rig, nullptr);
-                for (const SParameter& p : rig->ParameterList())
-                    if (p.masterBypass)
-                        rig->Automate(p.id, bypass ? 1.0 : 0.0);
-                if (!rig->StartProcessing())
-                    return;
-                renders[r] = rig->Render(r == 0 ? dirty : zeroed, 256);
-            }
+            if (!RenderEach(bundle, c, bypass, {dirty, zeroed}, renders))
+                return;
             const std::string where = In(c, bypass ? "bypassed" : "processing");
             const std::string nonFinite = FirstNonFinite(renders[0]);
             EXPECT_TRUE(nonFinite.empty()) << where << ", NaN and infinite input samples from sample "
@@ -394,17 +411,8 @@ void CheckSubnormalInput(const std::string& bundle)
         for (bool bypass : {false, true})
         {
             Channels renders[2];
-            for (int r = 0; r < 2; ++r)
-            {
-                auto rig = Rig::Open(bundle, c);
-                ASSERT_NE(rig, nullptr);
-                for (const SParameter& p : rig->ParameterList())
-                    if (p.masterBypass)
-                        rig->Automate(p.id, bypass ? 1.0 : 0.0);
-                if (!rig->StartProcessing())
-                    return;
-                renders[r] = rig->Render(r == 0 ? subnormal : zeroed, 256);
-            }
+            if (!RenderEach(bundle, c, bypass, {subnormal, zeroed}, renders))
+                return;
             ExpectSameAudio(
                 renders[0], renders[1],
                 In(c, bypass ? "bypassed" : "processing") +
