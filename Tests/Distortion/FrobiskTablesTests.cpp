@@ -1,6 +1,7 @@
 // The fuzz's lists, one test each, against the numbers typed in FrobiskPlain.h: the seven pot tapers, the
 // stage constants, the three packets over a grid of knobs and rates, and the state's fixed corners, one-pole
 // gains, third-stage loop, smoothing steps and shapers.
+#include "PlainComparison.h"
 #include "FrobiskPlain.h"
 
 #include "Frobisk_Coefs.h"
@@ -39,18 +40,7 @@ TEST_P(FrobiskTaperList, ReadsEveryTypedPointAndTheLinesBetween)
 {
     const TaperCase& c = GetParam();
     Frobisk::FillFrobiskTapers();
-    std::vector<double> keys{-0.5, 1.5};
-    for (const auto& [key, value] : c.typed->points)
-    {
-        keys.push_back(key);
-        keys.push_back(key + 0.025);
-        keys.push_back(key - 0.025);
-    }
-    for (double key : keys)
-    {
-        const double want = (*c.typed)(key);
-        EXPECT_NEAR(c.table->Lookup(key), want, 1e-12 + 1e-9 * std::fabs(want)) << c.name << " at " << key;
-    }
+    PlainDistortion::ExpectTheTypedTaper(*c.table, *c.typed, 0.025, c.name);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,6 +1,7 @@
 // The op-amp distortion's lists, one test each, against the numbers typed in GrixPlain.h: the pot tapers
 // of both model types, the six gain tables, the coefficient and gain-table packets over a grid of knobs and
 // rates, and the state's fixed corners, weights, smoothing steps and shapers.
+#include "PlainComparison.h"
 #include "GrixPlain.h"
 
 #include "Grix_CoefsCompute.h"
@@ -46,18 +47,7 @@ TEST_P(GrixTaperList, ReadsEveryTypedPointAndTheLinesBetween)
 {
     const TaperCase& c = GetParam();
     Grix::FillGrixTapers(c.type);
-    std::vector<double> keys{-0.5, 1.5};
-    for (const auto& [key, value] : c.typed->points)
-    {
-        keys.push_back(key);
-        keys.push_back(key + 0.0125);
-        keys.push_back(key - 0.0125);
-    }
-    for (double key : keys)
-    {
-        const double want = (*c.typed)(key);
-        EXPECT_NEAR(c.table->Lookup(key), want, 1e-12 + 1e-9 * std::fabs(want)) << c.name << " at " << key;
-    }
+    PlainDistortion::ExpectTheTypedTaper(*c.table, *c.typed, 0.0125, c.name);
 }
 
 INSTANTIATE_TEST_SUITE_P(

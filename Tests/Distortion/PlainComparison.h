@@ -1,11 +1,14 @@
-// What the three models' comparisons with their plain renderings share: the cases (a setting at every rate), the
-// run (a quarter second, a change of every knob, another quarter second) and the verdict (equal to 1e-6).
+// What the three models' comparisons with their typed numbers share: a pot taper's check against its typed points,
+// and the comparison with a plain rendering: the cases (a setting at every rate), the run (a quarter second, a
+// change of every knob, another quarter second) and the verdict (equal to 1e-6).
 #pragma once
 
 #include "PlainFrame.h"
+#include "QVR_PotTaperTable.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstddef>
 #include <ostream>
 #include <string>
@@ -13,6 +16,23 @@
 
 namespace PlainDistortion
 {
+/** Expects a pot taper to read every typed point, the lines `side` either side of each, and its ends beyond 0..1. */
+inline void ExpectTheTypedTaper(const QVR_PotTaperTable& table, const Taper& typed, double side, const char* name)
+{
+    std::vector<double> keys{-0.5, 1.5};
+    for (const auto& [key, value] : typed.points)
+    {
+        keys.push_back(key);
+        keys.push_back(key + side);
+        keys.push_back(key - side);
+    }
+    for (double key : keys)
+    {
+        const double want = typed(key);
+        EXPECT_NEAR(table.Lookup(key), want, 1e-12 + 1e-9 * std::fabs(want)) << name << " at " << key;
+    }
+}
+
 /** A model's knobs before and after the change in the middle of the run. */
 template <class Knobs>
 struct Setting

@@ -1,6 +1,7 @@
 // The overdrive/boost's lists, one test each, against the numbers typed in ZeltorPlain.h: the pot tapers of
 // both model types, the coefficient packet over a grid of knobs and rates, and the state's fixed corners,
 // shelves, smoothing steps and shapers.
+#include "PlainComparison.h"
 #include "ZeltorPlain.h"
 
 #include "Zeltor_CoefsCompute.h"
@@ -42,18 +43,7 @@ TEST_P(ZeltorTaperList, ReadsEveryTypedPointAndTheLinesBetween)
 {
     const TaperCase& c = GetParam();
     Zeltor::FillZeltorTapers(c.type);
-    std::vector<double> keys{-0.5, 1.5};
-    for (const auto& [key, value] : c.typed->points)
-    {
-        keys.push_back(key);
-        keys.push_back(key + 0.025);
-        keys.push_back(key - 0.025);
-    }
-    for (double key : keys)
-    {
-        const double want = (*c.typed)(key);
-        EXPECT_NEAR(c.table->Lookup(key), want, 1e-12 + 1e-9 * std::fabs(want)) << c.name << " at " << key;
-    }
+    PlainDistortion::ExpectTheTypedTaper(*c.table, *c.typed, 0.025, c.name);
 }
 
 INSTANTIATE_TEST_SUITE_P(
