@@ -1,12 +1,14 @@
-// The skinned editors in real X windows under the stand-in host, driven through XTest's pointer and keyboard on
-// coordinates read from their layouts: pressing a knob shows its self-hiding edit text until the release (one
-// bundle of each category with paired controls); on Marrowbay a click on a hot zone opens the edit text for
-// typing, where return sets the parameter through the host and escape sets nothing, and a right-click on a knob
-// opens the MIDI-learn menu, whose "Learn" arms learning in the parameter object; meters move while the instance
-// plays, the compressor's gain-reduction bar standing empty in silence and growing on a loud input.
+// The skinned editors in real X windows under the stand-in host, driven through XTest's pointer and keyboard
+// on coordinates read from their layouts: pressing a knob shows its self-hiding edit text until the release
+// (one bundle of each category with paired controls); on Marrowbay a click on a hot zone opens the edit text
+// for typing, where return sets the parameter through the host and escape sets nothing, and a right-click on
+// a knob opens the MIDI-learn menu, whose "Learn" arms learning in the parameter object; meters move while
+// the instance plays, the compressor's gain-reduction bar standing empty in silence and growing on a loud
+// input, and a level bar lights the segments its level in dB gives.
 #include "QVRHost_HostEditor.h"
 #include "QVRHost_EffectInstance.h"
 #include "QVRHost_HostedEffect.h"
+#include "QVRHost_ParameterAccess.h"
 #include "QVR_CString.h"
 #include "QVR_Results.h"
 #include "SkinnedBundles.h"
@@ -17,6 +19,7 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <functional>
@@ -435,15 +438,22 @@ const MeterCase cMeterCases[] = {
     {"Plumbrin", "meterReduction"},
 };
 
-class MeterInWindow : public EditorWindow, public ::testing::WithParamInterface<MeterCase>
+/** An editor whose instance plays in step with the host's wake-ups. */
+class PlayingEditorWindow : public EditorWindow
 {
   protected:
-    void SetUp() override
+    /** Opens `bundle`, sets each (parameter, value text) of `settings`, then starts processing, so the
+        settings are in force from the first sample. */
+    void OpenPlaying(const char* bundle,
+                     const std::vector<std::pair<std::string, std::string>>& settings = {})
     {
-        Open(GetParam().bundle);
+        Open(bundle);
         if (IsSkipped() || HasFatalFailure())
             return;
         std::string error;
+        for (const auto& [id, text] : settings)
+            ASSERT_EQ(QVRHost::SetParameterFromText(*mHosted->Instance(), id, text, error), QVR_SUCCESS)
+                << error;
         ASSERT_TRUE(mHosted->StartProcessing(cBuffer, error)) << error;
         QVRHost::Processor& processor = *mHosted->GetProcessor();
         mIns.assign(static_cast<size_t>(processor.InputChannels()), std::vector<float>(cBuffer));
@@ -473,6 +483,12 @@ class MeterInWindow : public EditorWindow, public ::testing::WithParamInterface<
     static constexpr int32_t cBuffer = 1440; // one wake-up period at 48 kHz
     std::vector<std::vector<float>> mIns, mOuts;
     int64_t mPhase = 0;
+};
+
+class MeterInWindow : public PlayingEditorWindow, public ::testing::WithParamInterface<MeterCase>
+{
+  protected:
+    void SetUp() override { OpenPlaying(GetParam().bundle); }
 };
 
 TEST_P(MeterInWindow, SilenceLeavesTheBarEmptyAndALoudInputLightsItFromTheBottom)
@@ -509,4 +525,63 @@ INSTANTIATE_TEST_SUITE_P(Meters, MeterInWindow, ::testing::ValuesIn(cMeterCases)
                          [](const ::testing::TestParamInfo<MeterCase>& info) {
                              return std::string(info.param.bundle) + "_" + info.param.meter;
                          });
+
+/** The segments a bar shows lit, bottom to top: the height of each run of its rows that differ from the dark
+    bar (the painted segments are separated by rows the bar's picture leaves clear). */
+std::vector<int> LitSegments(const Pixels& dark, const Pixels& now, int width)
+{
+    std::vector<int> runs;
+    bool inRun = false;
+    const size_t rows = width > 0 && now.size() == dark.size() ? dark.size() / static_cast<size_t>(width) : 0;
+    for (size_t row = rows; row-- > 0;)
+    {
+        const auto from = static_cast<std::ptrdiff_t>(row * static_cast<size_t>(width));
+        const bool lit = !std::equal(dark.begin() + from, dark.begin() + from + width, now.begin() + from);
+        if (lit && !inRun)
+            runs.push_back(0);
+        if (lit)
+            ++runs.back();
+        inRun = lit;
+    }
+    return runs;
+}
+
+/** Marrowbay with its input at instrument level (no line pad), so its input bar reads the tone as played. */
+class LevelBarInWindow : public PlayingEditorWindow
+{
+  protected:
+    void SetUp() override { OpenPlaying("Marrowbay", {{"LIns", "Instrument"}}); }
+};
+
+// The family's level bars read in dB. The design's numbers: the level taper's points (dBFS to step) are -63
+// to 0, -12 to 17, -6 to 20 and 0 to 24, a step lighting from its point on; a bar of 25 steps over its 25
+// segments lights s + 1 of them at step s >= 1. So -70 dBFS lights none, -16 dBFS is step 15 (16 segments),
+// -2 dBFS step 22 (23, the yellow ones), and full scale fills the bar.
+TEST_F(LevelBarInWindow, TheInputBarLightsTheSegmentsOfTheLevelInDecibels)
+{
+    struct Case
+    {
+        float dBFS;
+        int segments;
+    };
+    const Case cases[] = {{-70.0f, 0}, {-16.0f, 16}, {-2.0f, 23}, {0.0f, 25}};
+    const juce::Rectangle<int> bar = Bounds("meterInL");
+    ASSERT_FALSE(bar.isEmpty());
+    const Pixels dark = Read(bar);
+    const auto lit = [&] { return LitSegments(dark, Read(bar), bar.getWidth()); };
+    for (const Case& c : cases)
+    {
+        const float amplitude = std::pow(10.0f, c.dBFS / 20.0f);
+        for (int i = 0; i < 100 && static_cast<int>(lit().size()) != c.segments; ++i)
+            Play(amplitude);
+        for (int i = 0; i < 5; ++i) // and it stays there
+            Play(amplitude);
+        const std::vector<int> segments = lit();
+        EXPECT_EQ(static_cast<int>(segments.size()), c.segments) << c.dBFS << " dBFS";
+        // Whole segments only, all of one height: no sliver of the next one.
+        EXPECT_TRUE(std::adjacent_find(segments.begin(), segments.end(), std::not_equal_to<>()) ==
+                    segments.end())
+            << c.dBFS << " dBFS: a part of a segment lit";
+    }
+}
 } // namespace

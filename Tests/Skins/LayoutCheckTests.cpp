@@ -18,6 +18,12 @@ namespace
 {
 using namespace SkinTest;
 
+/** The family's level taper, in the resources of every bundle with level bars. */
+constexpr const char* cLevelTaper = "LevelMeterTaper.xml";
+/** Meter kinds in a description: input and output levels (gain reduction is 2). */
+constexpr int32_t cInputMeter = 0;
+constexpr int32_t cOutputMeter = 1;
+
 /** A four-character code as its text. */
 std::string FourCC(uint32_t id)
 {
@@ -72,6 +78,7 @@ class LayoutCheck
         NumericEndLabelsAreTheParametersRange();
         ModeSwitchesShowVibratoUp();
         MetersAreTheDescribedOnes();
+        LevelBarsReadTheFamilysLevelTaper();
         FormRules();
         PicturesResolve();
     }
@@ -287,6 +294,45 @@ class LayoutCheck
                 EXPECT_EQ(shown.count(FourCC(meter.id)), 1u)
                     << mFile << ": meter '" << FourCC(meter.id) << "' (" << meter.name << ") not shown";
             }
+        }
+    }
+
+    /** Every level bar (a bar of a meter the effect describes as an input or an output level) reads in dB
+        through the family's one level taper file, named and not copied, which the bundle carries and whose
+        ends fit the bar: silence dark, full scale its last step. */
+    void LevelBarsReadTheFamilysLevelTaper() const
+    {
+        const auto isLevel = [&](const juce::String& key)
+        {
+            return std::any_of(mEffect.meters.begin(), mEffect.meters.end(),
+                               [&](const auto& m)
+                               {
+                                   const auto type = m.properties.Integer(QVR_eProperty_MeterType);
+                                   return FourCC(m.id) == key.toStdString() && type &&
+                                          (*type == cInputMeter || *type == cOutputMeter);
+                               });
+        };
+        for (const juce::XmlElement* view : mAll)
+        {
+            const juce::XmlElement* meter = JEX_Xml::findChild(view, "meter");
+            if (!view->hasTagName("view") || JEX_Xml::getString(view, "type") != "Meter" ||
+                meter == nullptr || JEX_Xml::getString(meter, "type") != "full_on" ||
+                !isLevel(JEX_Xml::getString(meter, "id")))
+                continue;
+            const juce::XmlElement* taper = JEX_Xml::findChildWithID(view, "taper_delegate", "meter");
+            ASSERT_NE(taper, nullptr) << Where(view) << ": a level bar without the level taper";
+            EXPECT_EQ(JEX_Xml::getString(taper, "src"), cLevelTaper) << Where(view);
+            EXPECT_EQ(taper->getNumChildElements(), 0) << Where(view) << ": points of its own";
+            const std::unique_ptr<juce::XmlElement> points =
+                juce::XmlDocument::parse(mResources.getChildFile(cLevelTaper));
+            ASSERT_NE(points, nullptr) << mFile << ": the bundle carries no " << cLevelTaper;
+            JEX_Taper_Delegate levels;
+            levels.readTaperAttributes(points.get());
+            const juce::XmlElement* steps = JEX_Xml::findChild(view, "steps");
+            ASSERT_TRUE(levels.isValid() && steps != nullptr) << Where(view);
+            EXPECT_EQ(levels.taperValue(-144.0), 0.0) << Where(view) << ": silence lights the bar";
+            EXPECT_EQ(levels.taperValue(0.0), JEX_Xml::getInt(steps, "num_steps") - 1.0)
+                << Where(view) << ": full scale does not fill the bar";
         }
     }
 

@@ -146,6 +146,33 @@ TEST_F(SkinFolder, AnIconNameOnTheRootPaintsThePlainAndTheSelectedIcon)
     juce::DeletedAtShutdown::deleteAll();
 }
 
+// A caption of style "group" names the controls it stands over: a rule runs from each side of its text to the
+// edges of its box, at the box's middle row; a plain caption has none.
+TEST_F(SkinFolder, AGroupCaptionIsRuledOutToTheEdgesOfItsBox)
+{
+    const auto panel = [&](const char* style)
+    {
+        Root("a.xml",
+             juce::String(
+                 "<view type=\"View\" id=\"g\"><bounds x=\"20\" y=\"40\" width=\"160\" height=\"14\"/>"
+                 "<skin caption=\"VIBRATO\" style=\"") +
+                 style + "\"/></view>");
+        Fonts fonts;
+        EXPECT_TRUE(Read({"a.xml"}) && LoadFonts(juce::File(FERROW_SKIN_FONTS), fonts, mError)) << mError;
+        const Job* background = Find("bg.png");
+        return background != nullptr ? Paint(*background, fonts) : juce::Image();
+    };
+    const juce::Image group = panel("group"), plain = panel("");
+    ASSERT_TRUE(group.isValid() && plain.isValid());
+    const juce::Colour ink(0xfff0e6cc);    // the family's caption colour
+    for (const int x : {21, 40, 160, 178}) // near both edges and well inside both rules
+    {
+        EXPECT_EQ(group.getPixelAt(x, 47), ink) << x;
+        EXPECT_NE(plain.getPixelAt(x, 47), ink) << x;
+    }
+    juce::DeletedAtShutdown::deleteAll();
+}
+
 TEST(SkinLook, SyncLabelsCoverTheFourteenDivisions)
 {
     EXPECT_EQ(SyncLabel("Quarter Note"), "1/4");

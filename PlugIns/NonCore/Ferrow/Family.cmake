@@ -34,17 +34,18 @@ function(ferrow_model model)
 endfunction()
 
 # ferrow_bundle(<Deliverable> CATEGORY <Category> [SOURCES <file>...] LIBRARIES <lib>...
-#               [SKIN <folder> LAYOUTS <root>... [INCLUDES <file>...]])
+#               [SKIN <folder> LAYOUTS <root>... [INCLUDES <file>...] [FAMILY <file>...]])
 # A deliverable: its bundle, the family entry bound to its category and, once the skin tool is built, the
-# skin painted from its layouts (names below SKIN). Nothing without the entry points.
+# skin painted from its layouts (names below SKIN; FAMILY the family's files they name, ferrow_skin). Nothing
+# without the entry points.
 function(ferrow_bundle name)
-  cmake_parse_arguments(ARG "" "CATEGORY;SKIN" "SOURCES;LIBRARIES;LAYOUTS;INCLUDES" ${ARGN})
+  cmake_parse_arguments(ARG "" "CATEGORY;SKIN" "SOURCES;LIBRARIES;LAYOUTS;INCLUDES;FAMILY" ${ARGN})
   if(NOT TARGET qvr_entry)
     return()
   endif()
   qvr_add_bundle(${name} SOURCES ${ARG_SOURCES} LIBRARIES ${ARG_LIBRARIES} ferrow_family)
   ferrow_family_entry(${name} ${ARG_CATEGORY})
   if(ARG_LAYOUTS AND COMMAND ferrow_skin)
-    ferrow_skin(${name} DIR ${ARG_SKIN} LAYOUTS ${ARG_LAYOUTS} INCLUDES ${ARG_INCLUDES})
+    ferrow_skin(${name} DIR ${ARG_SKIN} LAYOUTS ${ARG_LAYOUTS} INCLUDES ${ARG_INCLUDES} FAMILY ${ARG_FAMILY})
   endif()
 endfunction()

@@ -100,6 +100,25 @@ void Segments(juce::Graphics& g, juce::Rectangle<float> box, bool lit, bool redu
     }
 }
 
+/** A caption over a group of controls (style "group"): the text centred in its box, 3 px smaller than the box
+    is high (as the knobs' 11 over 14 and the meters' 9 over 12), with a rule from each side of it to the box's
+    edge. */
+void GroupCaption(juce::Graphics& g, const Fonts& fonts, const juce::String& caption,
+                  juce::Rectangle<float> box)
+{
+    constexpr float cGap = 4.0f;
+    const float height = std::min(11.0f, box.getHeight() - 3.0f);
+    Text(g, fonts, caption, box, height, true, cInk);
+    const float half = 0.5f * FontOf(fonts, true, height).getStringWidthFloat(caption) + cGap;
+    const float y = std::floor(box.getCentreY()) + 0.5f;
+    g.setColour(cInk);
+    if (box.getCentreX() - half > box.getX())
+    {
+        g.drawLine(box.getX(), y, box.getCentreX() - half, y, 1.0f);
+        g.drawLine(box.getCentreX() + half, y, box.getRight(), y, 1.0f);
+    }
+}
+
 /** Caption and scale printed on the panel beneath one control. */
 void Decorate(juce::Graphics& g, const Fonts& fonts, const Control& control)
 {
@@ -203,6 +222,8 @@ void Decorate(juce::Graphics& g, const Fonts& fonts, const Control& control)
             Text(g, fonts, caption, {box.getX() - 20.0f, box.getBottom() + 3.0f, box.getWidth() + 40.0f, 12.0f}, 9.0f,
                  true, cInk);
     }
+    else if (control.hints.style == "group" && caption.isNotEmpty())
+        GroupCaption(g, fonts, caption, box);
     else if (caption.isNotEmpty())
         Text(g, fonts, caption, box, 11.0f, true, cInk);
 }

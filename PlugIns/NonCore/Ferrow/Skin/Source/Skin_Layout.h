@@ -5,7 +5,8 @@
  * size (the image's own width and height, else its list's, else its control's bounds; the root's bounds for the
  * background) and the painter that draws it. Painting hints come from <skin .../> elements, which the editors
  * ignore: on the root the product's title, subtitle, panel colour and icon name; on a control its caption,
- * style and scale labels (a static text of style "readout" gets a recessed window beneath it).
+ * style and scale labels (a static text of style "readout" gets a recessed window beneath it; a caption of style
+ * "group", on a view that draws nothing, names the controls below or above it, with a rule to each side).
  */
 #include <juce_core/juce_core.h>
 #include <juce_graphics/juce_graphics.h>
