@@ -1,10 +1,16 @@
 // The layout reader: the walk of view and include elements, the view-type registry, channel-format
-// pruning and postCreate, include cycles, names that leave the resource folder, and the shared readers.
+// pruning and postCreate, include cycles, included files that cannot be read, names that leave the resource
+// folder, and the shared readers.
 #include "EditorTestSupport.h"
+#include "JEX_CEffectGUI.h"
+#include "JEX_ContentView.h"
 #include "JEX_Element_Cache.h"
 #include "JEX_Utils.h"
 #include "JEX_XML.h"
 #include "JEX_XML_Base.h"
+#include "QVRHost_HostObject.h"
+#include "QVR_CHostServices.h"
+#include "QVR_Results.h"
 
 using namespace JEXTest;
 
@@ -240,6 +246,116 @@ INSTANTIATE_TEST_SUITE_P(
                   {"b", "rest"}},
         // The root file and 15 included files make 16 files open at once.
         Chain(20, 15)),
+    [](const auto& info) { return std::string(info.param.name); });
+
+namespace
+{
+/** The framework's editor object on a content view that reads `file` from the test's resource tree. */
+class LayoutEditor final : public JEX_CEffectGUI
+{
+  public:
+    void Open(const juce::String& file)
+    {
+        auto* view = new JEX_ContentView(this);
+        SetRootView(view);
+        JEX_XML::readFromXML(view, file, view, true);
+    }
+};
+
+struct DamagedIncludeCase
+{
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> files; // name, text; main.xml is the root layout
+    std::string trace;                                      // the error line, empty when none is expected
+    std::vector<std::string> views;
+    friend void PrintTo(const DamagedIncludeCase& c, std::ostream* out) { *out << c.name; }
+};
+
+/** The root layout: a view, an include of panel/face.xml, a view. */
+const std::pair<std::string, std::string> cMain{
+    "main.xml", "<layout><view type=\"TestControl\" id=\"before\"/><include src=\"panel/face.xml\"/>"
+                "<view type=\"TestControl\" id=\"after\"/></layout>"};
+} // namespace
+
+class LayoutDamagedIncludes : public EditorTest, public ::testing::WithParamInterface<DamagedIncludeCase>
+{
+  protected:
+    void SetUp() override
+    {
+        RegisterTestTypes();
+        QVR_CHostServices::Set(mHost->Unknown());
+    }
+    void TearDown() override
+    {
+        QVR_CHostServices::Set(nullptr);
+        mHost->Release();
+    }
+    QVRHost::HostObject* mHost = QVRHost::HostObject::Create();
+};
+
+// An included file that cannot be read is traced at error priority with both names and the reason, and the
+// editor refuses to show itself, as for its root layout; the rest of the layout is read all the same. A
+// well-formed include whose root is not a view gives nothing, silently.
+TEST_P(LayoutDamagedIncludes, AreTracedWithBothNamesAndRefuseTheEditor)
+{
+    const DamagedIncludeCase& c = GetParam();
+    for (const auto& [name, text] : c.files)
+        mTree.Write(name, text);
+    auto* editor = new LayoutEditor;
+    editor->AddRef();
+    editor->Open("main.xml");
+
+    std::vector<std::string> errors;
+    for (const QVRHost::TraceLine& line : mHost->Log().TraceLines())
+        if (line.priority == 0x08000000)
+            errors.push_back(line.text);
+    EXPECT_EQ(errors, c.trace.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.trace});
+    QVR_Point size{0.0f, 0.0f};
+    EXPECT_EQ(editor->GetViewSize(&size), c.trace.empty() ? QVR_SUCCESS : QVR_ERROR_INVALID_PATH);
+    EXPECT_EQ(Names(*editor->GetRootView()), c.views);
+    editor->Release();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LayoutReader, LayoutDamagedIncludes,
+    ::testing::Values(
+        DamagedIncludeCase{
+            "Truncated",
+            {cMain, {"panel/face.xml", "<view type=\"TestControl\" id=\"face\"><bou"}},
+            "editor layout \"panel/face.xml\" (included by \"main.xml\") cannot be read: the file "
+            "is not well-formed XML",
+            {"before", "after"}},
+        DamagedIncludeCase{
+            "Missing",
+            {cMain},
+            "editor layout \"panel/face.xml\" (included by \"main.xml\") cannot be read: no such "
+            "file in the bundle's resources",
+            {"before", "after"}},
+        DamagedIncludeCase{
+            "Empty",
+            {cMain, {"panel/face.xml", ""}},
+            "editor layout \"panel/face.xml\" (included by \"main.xml\") cannot be read: the file "
+            "is empty (or unreadable)",
+            {"before", "after"}},
+        // The including file named is the innermost one, here an included file itself.
+        DamagedIncludeCase{
+            "MissingInAnInclude",
+            {cMain,
+             {"panel/face.xml", "<view type=\"TestControl\" id=\"face\">"
+                                "<include src=\"./knobs.xml\"/></view>"}},
+            "editor layout \"panel/knobs.xml\" (included by \"panel/face.xml\") cannot be read: "
+            "no such file in the bundle's resources",
+            {"before", "face", "after"}},
+        DamagedIncludeCase{
+            "MissingRoot",
+            {},
+            "editor layout \"main.xml\" cannot be read: no such file in the bundle's resources",
+            {}},
+        DamagedIncludeCase{
+            "RootNotAView",
+            {cMain, {"panel/face.xml", "<panel><view type=\"TestControl\" id=\"x\"/></panel>"}},
+            "",
+            {"before", "after"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Controls whose channel formats do not fit the host's are deleted before any postCreate runs, so a

@@ -13,7 +13,7 @@ class JEX_CEffectGUI : public QVR_CEffectGUI_Juce
     int32_t TimerWakeup() override;
     int32_t ParameterUpdated(const char* id) override;
     int32_t SetControlHighlightInfo(const char* id, uint8_t on, QVR_EHighlightColor colour) override;
-    /** The root view's size; QVR_ERROR_INVALID_PATH when its layout could not be read (the view has no face,
-        and the host should show no empty window). */
+    /** The root view's size; QVR_ERROR_INVALID_PATH when its layout, or a file it includes, could not be read
+        (the view lacks its face, and the host should show no broken window). */
     int32_t GetViewSize(QVR_Point* size) const override;
 };

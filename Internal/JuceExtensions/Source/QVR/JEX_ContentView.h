@@ -51,10 +51,11 @@ class JEX_ContentView : public QVR_JuceContentView,
     /** A product's view manager (not owned), asked for view types the framework does not know. */
     void addExtraViewMgr(JEX_View_Mgr* manager);
 
-    /** The layout reader's note that the view's root layout `file` could not be read (missing, empty or not
-        XML): the view has no face, and its editor object answers the host's size request with an error. */
+    /** The layout reader's note that `file`, the view's root layout or one it includes, could not be read
+        (missing, empty or not XML): the view lacks its face or a part of it, and its editor object answers
+       the host's size request with an error. */
     void setUnreadableLayout(const juce::String& file) { mUnreadableLayout = file; }
-    /** The root layout that could not be read; empty when it was read (or none was asked for). */
+    /** The layout file that could not be read; empty when every one was read (or none was asked for). */
     const juce::String& unreadableLayout() const noexcept { return mUnreadableLayout; }
 
     // JEX_Context

@@ -24,13 +24,37 @@ bool FindLayoutFile(const juce::String& translated, juce::File& file)
            file.existsAsFile();
 }
 
-/** A root layout that cannot be read leaves its editor without a face: the host hears why through its trace, and
-    a content view remembers it (it then answers the host's size request with an error). */
-void ReportUnreadableLayout(juce::Component* component, const juce::String& file, const char* reason)
+/** The root element of a layout file; null, with the reason, when the file is missing, empty or not XML. */
+std::unique_ptr<juce::XmlElement> ParseLayoutFile(const juce::String& translated, const char*& reason)
 {
-    QVR_CHostServices::Trace(QVR_CHostServices::cTracePriorityError, "editor layout \"%s\" cannot be read: %s",
-                             file.toRawUTF8(), reason);
-    if (auto* view = dynamic_cast<JEX_ContentView*>(component))
+    juce::File file;
+    if (!FindLayoutFile(translated, file))
+    {
+        reason = "no such file in the bundle's resources";
+        return nullptr;
+    }
+    const juce::String text = JEX_Resources::readText(file);
+    std::unique_ptr<juce::XmlElement> element = JEX_XML::parse(text);
+    if (!element)
+        reason = text.isEmpty() ? "the file is empty (or unreadable)" : "the file is not well-formed XML";
+    return element;
+}
+
+/** A layout file that cannot be read, the root or an included one, leaves its editor without its face or a
+    part of it: the host hears why through its trace, and the content view the file was read into remembers it
+    (its editor then answers the host's size request with an error). */
+void ReportUnreadableLayout(juce::Component* component, const juce::String& file,
+                            const juce::String& includedBy, const char* reason)
+{
+    const juce::String named =
+        "\"" + file + "\"" +
+        (includedBy.isEmpty() ? juce::String() : " (included by \"" + includedBy + "\")");
+    QVR_CHostServices::Trace(QVR_CHostServices::cTracePriorityError, "editor layout %s cannot be read: %s",
+                             named.toRawUTF8(), reason);
+    auto* view = dynamic_cast<JEX_ContentView*>(component);
+    if (view == nullptr)
+        view = component->findParentComponentOfClass<JEX_ContentView>();
+    if (view != nullptr)
         view->setUnreadableLayout(file);
 }
 
@@ -69,27 +93,18 @@ bool JEX_XML::readFromXML(juce::Component* component, JEX_XML_Base* rootReader, 
     // An include of a file that is being read (itself, or a cycle) or nested too deep is skipped.
     if (StCurrentFile::isOnStack(translated) || StCurrentFile::depth() >= csMaxIncludeDepth)
         return false;
-    juce::File layout;
     if (component == nullptr)
         return false;
-    if (!FindLayoutFile(translated, layout))
+    const char* reason = "";
+    const std::unique_ptr<juce::XmlElement> element = ParseLayoutFile(translated, reason);
+    if (!element)
     {
-        if (root)
-            ReportUnreadableLayout(component, translated, "no such file in the bundle's resources");
+        ReportUnreadableLayout(component, translated, root ? juce::String() : StCurrentFile::innermost(),
+                               reason);
         return false;
     }
 
     StCurrentFile current(translated);
-    const juce::String text = JEX_Resources::readText(layout);
-    const std::unique_ptr<juce::XmlElement> element = parse(text);
-    if (!element)
-    {
-        if (root)
-            ReportUnreadableLayout(component, translated, text.isEmpty() ? "the file is empty (or unreadable)"
-                                                                         : "the file is not well-formed XML");
-        return false;
-    }
-
     if (!root)
     {
         readComponent(component, element.get(), context);
@@ -173,13 +188,7 @@ juce::XmlElement* JEX_XML::readElementFromXML(juce::String file)
     JEX_Element_Cache& cache = JEX_Global<JEX_Element_Cache>::get(gElementCache);
     if (juce::XmlElement* cached = cache.find(translated))
         return cached;
-    juce::File xml;
-    if (!FindLayoutFile(translated, xml))
-        return nullptr;
-    std::unique_ptr<juce::XmlElement> element;
-    {
-        StCurrentFile current(translated);
-        element = parse(JEX_Resources::readText(xml));
-    }
+    const char* reason = "";
+    std::unique_ptr<juce::XmlElement> element = ParseLayoutFile(translated, reason);
     return element ? cache.add(translated, std::move(element)) : nullptr;
 }

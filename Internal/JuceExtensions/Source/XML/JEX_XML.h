@@ -9,8 +9,10 @@ class JEX_XML_Base;
  * Reads layout files from the bundle's resource folder into a component tree: "view" elements become
  * controls through the view-type registry, "include" elements read another file in their place. After
  * a root file is read, controls whose channel formats do not fit the host's are deleted, and then every
- * remaining control's postCreate runs (children first). Nothing is reported: missing files, unknown
- * view types and missing attributes are skipped. [message thread] only.
+ * remaining control's postCreate runs (children first). A layout file that cannot be read (missing, empty,
+ * not XML), the root or an included one, is traced to the host at error priority and marks the content view
+ * it was read into; the rest is read all the same. Includes skipped for a cycle or for depth, unknown view
+ * types and missing attributes are skipped silently. [message thread] only.
  */
 class JEX_XML
 {
@@ -18,7 +20,8 @@ class JEX_XML
     /** Includes nested deeper than this are skipped (the rest of the layout is still read). */
     static constexpr int csMaxIncludeDepth = 16;
 
-    /** False when the file does not exist or holds no parseable root element. */
+    /** False when the file does not exist or holds no parseable root element (reported as above), or is an
+        include skipped for a cycle or for depth. */
     static bool readFromXML(juce::Component* component, juce::String file, JEX_Context* context, bool root);
     static bool readFromXML(juce::Component* component, JEX_XML_Base* rootReader, juce::String file,
                             JEX_Context* context, bool root);

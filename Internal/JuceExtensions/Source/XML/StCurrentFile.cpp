@@ -20,11 +20,16 @@ juce::String StCurrentFile::translatePath(const juce::String& name)
 {
     if (stack().isEmpty() || !name.startsWith("./"))
         return name;
-    const juce::String& innermost = stack()[stack().size() - 1];
-    const int slash = innermost.lastIndexOfChar('/');
+    const juce::String including = innermost();
+    const int slash = including.lastIndexOfChar('/');
     if (slash < 0)
         return name;
-    return innermost.substring(0, slash + 1) + name.substring(2);
+    return including.substring(0, slash + 1) + name.substring(2);
+}
+
+juce::String StCurrentFile::innermost()
+{
+    return stack().isEmpty() ? juce::String() : stack()[stack().size() - 1];
 }
 
 bool StCurrentFile::isOnStack(const juce::String& translatedName)

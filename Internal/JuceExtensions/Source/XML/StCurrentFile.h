@@ -19,6 +19,8 @@ class StCurrentFile
     static juce::String translatePath(const juce::String& name);
     /** The name is being read further up the stack. */
     static bool isOnStack(const juce::String& translatedName);
+    /** The innermost file being read; empty while nothing is. */
+    static juce::String innermost();
     static int depth();
 
   private:

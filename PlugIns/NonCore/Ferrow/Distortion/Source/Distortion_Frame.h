@@ -3,10 +3,11 @@
  * The real-time frame every distortion model runs in. [real-time thread]
  *
  * Per block of B samples (16, 32 or 64 by rate family):
- *   raw input (the family's input rule: a non-finite sample is silence) -> input trim (the value the previous block's smoothing
- *   left) -> input meter -> the model's base-rate input stages -> up-sampling by 64 / B -> the model's
- *   circuit on 64 samples -> down-sampling -> the model's base-rate output stages -> dry/wet crossfade with
- *   the trimmed input -> output trim -> bypass crossfade with the raw input -> output meter.
+ *   raw input (the family's input rule: a non-finite sample is silence) -> input trim (the value the
+ *   previous block's smoothing left) -> input meter -> the model's base-rate input stages -> up-sampling by
+ *   64 / B -> the model's circuit on 64 samples -> down-sampling -> the model's base-rate output stages ->
+ *   dry/wet crossfade with the trimmed input -> output trim -> bypass crossfade with the raw input -> output
+ *   meter.
  * Both crossfade weights are smoothed once per block and ramped across it from the new smoothed value with
  * the slope (value - last ramp end) / (B + 1).
  *
@@ -94,6 +95,9 @@ void ProcessPart(typename M::Context& c, const float* in, float* out, int32_t po
                  int32_t count) noexcept
 {
     constexpr int32_t B = M::cBlockLength;
+    // An empty part does nothing: the model is never handed buffers that no stage has written.
+    if (count <= 0)
+        return;
     SFrameState& f = c.mState->mFrame;
 
     float raw[B], trimmed[B], wet[B];
