@@ -9,6 +9,7 @@
 // off one listing. Some processors take subnormal arithmetic at almost full speed, so each timed loop also
 // reports whether any floating-point operation in it met a subnormal operand (denormal_operands, 1 or 0: the
 // processor's sticky denormal flag), which shows a path that is not clean on any processor.
+#include "DenormalOperandFlag.h"
 #include "Signals.h"
 
 #include <benchmark/benchmark.h>
@@ -17,9 +18,6 @@
 #include <cstdint>
 #include <utility>
 #include <vector>
-#if defined(__SSE__)
-#include <xmmintrin.h>
-#endif
 
 namespace AudioBenchmarks
 {
@@ -111,17 +109,14 @@ inline SStereo StereoNoise(const benchmark::State& run)
     buffers of cHostBuffer samples at `rate`. */
 template <class Process> void Measure(benchmark::State& run, double rate, Process&& process)
 {
-#if defined(__SSE__)
-    constexpr unsigned cDenormalFlag = 0x0002; // the sticky denormal-operand flag of the SSE status register
-    _mm_setcsr(_mm_getcsr() & ~cDenormalFlag);
-#endif
+    QVRTest::ClearDenormalOperandFlag();
     for (auto _ : run)
     {
         benchmark::DoNotOptimize(process());
         benchmark::ClobberMemory();
     }
 #if defined(__SSE__)
-    run.counters["denormal_operands"] = (_mm_getcsr() & cDenormalFlag) != 0 ? 1.0 : 0.0;
+    run.counters["denormal_operands"] = QVRTest::DenormalOperandFlag() ? 1.0 : 0.0;
 #endif
     SetAudioCounters(run, cHostBuffer / rate);
 }

@@ -331,9 +331,11 @@ void CheckHostBufferLengths(const std::string& bundle)
 /**
  * Renders each of two inputs through a fresh instance of the bundle, processing or bypassed; false (a failure
  * recorded where an instance does not open) when an instance does not open or does not start processing.
+ * `metDenormalOperands` (when given) receives, per render, whether its process calls met a subnormal operand.
  */
-static bool RenderEach(const std::string& bundle, const SConfiguration& c, bool bypass, const std::array<Channels, 2>& inputs,
-                Channels (&renders)[2])
+static bool RenderEach(const std::string& bundle, const SConfiguration& c, bool bypass,
+                       const std::array<Channels, 2>& inputs, Channels (&renders)[2],
+                       std::array<bool, 2>* metDenormalOperands = nullptr)
 {
     for (int r = 0; r < 2; ++r)
     {
@@ -349,6 +351,8 @@ static bool RenderEach(const std::string& bundle, const SConfiguration& c, bool 
         if (!rig->StartProcessing())
             return false;
         renders[r] = rig->Render(inputs[static_cast<size_t>(r)], 256);
+        if (metDenormalOperands != nullptr)
+            (*metDenormalOperands)[static_cast<size_t>(r)] = rig->MetDenormalOperands();
     }
     return true;
 }
@@ -411,13 +415,21 @@ void CheckSubnormalInput(const std::string& bundle)
         for (bool bypass : {false, true})
         {
             Channels renders[2];
-            if (!RenderEach(bundle, c, bypass, {subnormal, zeroed}, renders))
+            std::array<bool, 2> metDenormalOperands{};
+            if (!RenderEach(bundle, c, bypass, {subnormal, zeroed}, renders, &metDenormalOperands))
                 return;
-            ExpectSameAudio(
-                renders[0], renders[1],
-                In(c, bypass ? "bypassed" : "processing") +
-                    ": a subnormal input sample must be taken as silence (QVR::FiniteOrZero at the "
-                    "input stage); the output with subnormal input");
+            const std::string where = In(c, bypass ? "bypassed" : "processing");
+            ExpectSameAudio(renders[0], renders[1],
+                            where +
+                                ": a subnormal input sample must be taken as silence (QVR::FiniteOrZero at "
+                                "the input stage); the output with subnormal input");
+            // The same output can still cost denormal arithmetic on the way: the processor's flag tells.
+            if (metDenormalOperands[0] && !metDenormalOperands[1])
+                ADD_FAILURE()
+                    << where
+                    << ": the process function met subnormal floating-point operands with subnormal input "
+                    << "and none with zeros in its place: a subnormal input sample must become +0 before any "
+                       "floating-point operation (QVR::FiniteOrZero at the input stage)";
         }
     }
 }

@@ -21,7 +21,8 @@ void CheckHostBufferLengths(const std::string& bundle);
 /** NaN and infinite input samples: the output stays finite and is that of silence in their place. */
 void CheckNonFiniteInput(const std::string& bundle);
 /** Subnormal input samples (and negative zeros), before and after the phrase: the output, processing and
-    bypassed, is that of zeros in their place, bit for bit. */
+    bypassed, is that of zeros in their place, bit for bit, and the process calls meet no subnormal
+    floating-point operand unless they meet one with the zeros too. */
 void CheckSubnormalInput(const std::string& bundle);
 /** Finite input of absurd size (+-FLT_MAX, 1e30, denormals) at default and maximum settings: finite output.
  */

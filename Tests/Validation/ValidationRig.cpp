@@ -1,6 +1,7 @@
 #include "ValidationRig.h"
 
 #include "AllocationCounter.h"
+#include "DenormalOperandFlag.h"
 #include "QVRHost_GuitarPhrase.h"
 #include "QVRHost_HostString.h"
 #include "QVRHost_ParameterAccess.h"
@@ -216,7 +217,9 @@ Channels Rig::Render(const Channels& input, const std::function<int32_t()>& next
         }
         {
             QVRTest::AllocationCounter counter;
+            QVRTest::ClearDenormalOperandFlag();
             processor->Process(inPointers.data(), outPointers.data(), static_cast<int32_t>(n));
+            mMetDenormalOperands |= QVRTest::DenormalOperandFlag();
             if (allocations != nullptr)
                 *allocations += counter.Count();
         }

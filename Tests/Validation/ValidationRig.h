@@ -113,6 +113,9 @@ class Rig
                     const std::function<void(size_t)>& beforeBuffer = {}, int64_t* allocations = nullptr);
     /** The input in host buffers of `buffer` samples. */
     Channels Render(const Channels& input, int32_t buffer = 512);
+    /** Whether a floating-point operation of a process call so far met a subnormal operand: the processor's
+        denormal-operand flag, cleared and read around each call on the thread that makes it. */
+    bool MetDenormalOperands() const { return mMetDenormalOperands; }
 
   private:
     Rig() = default;
@@ -120,6 +123,7 @@ class Rig
     SConfiguration mConfiguration{};
     const QVRHost::ComponentRecord* mComponent = nullptr;
     std::vector<SParameter> mParameters;
+    bool mMetDenormalOperands = false;
 };
 
 /** A failure naming the first sample where two renders differ (compared bit for bit). */

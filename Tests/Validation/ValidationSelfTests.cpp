@@ -56,7 +56,9 @@ INSTANTIATE_TEST_SUITE_P(
                             "allocated or released heap memory"},
                       SFlaw{"ValidationLosesAValue", &CheckSettingsRoundTrip, "\"Fdbk\" was saved as"},
                       SFlaw{"ValidationPassesSubnormals", &CheckSubnormalInput,
-                            "a subnormal input sample must be taken as silence"}),
+                            "a subnormal input sample must be taken as silence"},
+                      SFlaw{"ValidationMeetsSubnormals", &CheckSubnormalInput,
+                            "met subnormal floating-point operands with subnormal input"}),
     [](const ::testing::TestParamInfo<SFlaw>& info) { return std::string(info.param.bundle); });
 
 TEST(AllocationCounter, SeesEveryAllocationAndReleaseOnItsThread)

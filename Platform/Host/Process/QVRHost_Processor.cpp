@@ -16,6 +16,21 @@ constexpr std::align_val_t cBlockAlignment{64};
 constexpr int32_t cMaxFields = 256;
 constexpr int32_t cMaxChannels = 64;
 
+/**
+ * Whether a meter value raises a peak (+0 or above, never a NaN), as `value > peak` does, on the bits alone:
+ * non-negative floats order as their bits, and a negative value or a NaN raises no peak. No floating-point
+ * operation, so a subnormal meter value costs the host no denormal arithmetic, and the processor's denormal
+ * flag over a process call tells only of the procedure.
+ */
+bool RaisesPeak(float value, float peak) noexcept
+{
+    constexpr uint32_t cInfinityBits = 0x7f800000u;
+    uint32_t valueBits, peakBits;
+    std::memcpy(&valueBits, &value, sizeof valueBits);
+    std::memcpy(&peakBits, &peak, sizeof peakBits);
+    return valueBits <= cInfinityBits && valueBits > peakBits;
+}
+
 /** The stem formats of the component's native procedure. */
 bool StemFormats(const ComponentRecord& component, QVR_EStemFormat& input, QVR_EStemFormat& output)
 {
@@ -308,7 +323,8 @@ void Processor::ProcessPiece(int32_t length) noexcept
         const float value = mMeterSlots[m];
         mMeterSlots[m] = 0.0f;
         float peak = mMeterPeaks[m].load(std::memory_order_relaxed);
-        while (value > peak && !mMeterPeaks[m].compare_exchange_weak(peak, value, std::memory_order_relaxed))
+        while (RaisesPeak(value, peak) &&
+               !mMeterPeaks[m].compare_exchange_weak(peak, value, std::memory_order_relaxed))
         {
         }
     }

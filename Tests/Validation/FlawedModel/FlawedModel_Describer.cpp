@@ -3,6 +3,8 @@
 // once per flaw, each flaw a fault a check must catch:
 //   VALIDATION_FLAW_PoisonsOnNaN  takes its input as it comes, so a NaN stays in the recursion for good;
 //   VALIDATION_FLAW_PassesSubnormals  lets a subnormal input sample through instead of taking it as silence;
+//   VALIDATION_FLAW_MeetsSubnormals  takes a subnormal input sample as silence by a float compare (a flush), so
+//                                    its output is that of zeros but the sample is an operand first;
 //   VALIDATION_FLAW_Allocates     allocates a scratch buffer in every process call;
 //   VALIDATION_FLAW_LosesAValue   keeps its current feedback when its settings are restored.
 #include "Ferrow_GetEffectDescriptions.h"
@@ -75,6 +77,8 @@ template <int tChannels> void Process(SContext* const* begin, SContext* const* e
 #elif defined(VALIDATION_FLAW_PassesSubnormals)
                 const float raw = c.mInputs[ch][i];
                 const float x = std::fpclassify(raw) == FP_SUBNORMAL ? raw : QVR::FiniteOrZero(raw);
+#elif defined(VALIDATION_FLAW_MeetsSubnormals)
+                const float x = QVR::FiniteOrZero(QVR::Flush(c.mInputs[ch][i]));
 #else
                 const float x = QVR::FiniteOrZero(c.mInputs[ch][i]);
 #endif
