@@ -4,6 +4,8 @@
 // and the fixed sections of the state (corners, shelves, smoothing factors, wow oscillators). The tests compare
 // the model with these, and the plain reference twin and the signal tests build their filters and gains from
 // them, so a wrong constant in the model cannot move an expectation with it.
+#include "TypedNumbers.h"
+
 #include "Omdrel_Coefs.h"
 #include "Omdrel_CoefsCompute.h"
 
@@ -15,7 +17,9 @@
 
 namespace OmdrelDesign
 {
-constexpr double cPi = 3.14159265358979323846;
+using TypedNumbers::BilinearOnePole;
+using TypedNumbers::cPi;
+using TypedNumbers::TaperLookup;
 
 /** A pot-taper list: (knob position, value) pairs, knob 1.0 down to 0.0 as the design lists them. */
 struct SPoint
@@ -55,37 +59,17 @@ inline const Taper cVqOutCutoff =
 inline const Taper cVqPreDB = Standard({0, 0, 0, 0, 0, 0, 2, 6, 3, 1, 0});
 inline const Taper cAzim2BellDB = Standard({2.4, 2.5, 2.7, 2.9, 3.1, 3.23, 2.5, 2.0, 2.0, 2.0, 2.0});
 
-/** Piecewise-linear between the neighbouring keys; the end values outside them. */
-inline double Lookup(const Taper& taper, double x)
-{
-    Taper t = taper;
-    std::sort(t.begin(), t.end(), [](const SPoint& a, const SPoint& b) { return a.key < b.key; });
-    const auto above = std::upper_bound(t.begin(), t.end(), x, [](double v, const SPoint& p) { return v < p.key; });
-    if (above == t.end())
-        return t.back().value;
-    if (above == t.begin())
-        return above->value;
-    const auto below = std::prev(above);
-    return (x - below->key) * (above->value - below->value) / (above->key - below->key) + below->value;
-}
-
 // ----------------------------------------------------------------------------------------- section designs
 
-/** Bilinear pole for a cut-off f: -sin(pi/4 - t)/sin(pi/4 + t), t = pi min(fs/2, f)/fs. */
-inline double BilinearA1(double f, double fs)
-{
-    const double theta = cPi * std::min(fs / 2.0, f) / fs;
-    return -std::sin(cPi / 4.0 - theta) / std::sin(cPi / 4.0 + theta);
-}
 inline Omdrel::SOmdrelFirstOrderCoefs LowPass(double f, double fs)
 {
-    const double a1 = BilinearA1(f, fs);
+    const double a1 = BilinearOnePole(f, fs);
     const auto b = static_cast<float>((1.0 + a1) / 2.0);
     return {static_cast<float>(a1), b, b};
 }
 inline Omdrel::SOmdrelFirstOrderCoefs HighPass(double f, double fs)
 {
-    const double a1 = BilinearA1(f, fs);
+    const double a1 = BilinearOnePole(f, fs);
     const auto b = static_cast<float>((1.0 - a1) / 2.0);
     return {static_cast<float>(a1), b, -b};
 }
@@ -115,15 +99,15 @@ inline Omdrel::SOmdrelCoefsMisc Misc(const Omdrel::SOmdrelMiscValues& v, float f
     Omdrel::SOmdrelCoefsMisc r{};
     r.mInputGain = v.mLineLevel ? static_cast<float>(v.mInputTrim * 0.31622776601683794) : v.mInputTrim;
     r.mOutputGain = v.mLineLevel ? static_cast<float>(v.mOutputTrim * 3.1622776601683795) : v.mOutputTrim;
-    const double p = Lookup(cMix, v.mMix * 0.1f);
+    const double p = TaperLookup(cMix, v.mMix * 0.1f);
     const double phi = static_cast<double>(static_cast<float>(p * 9.9999997e-6)) * (cPi / 2.0);
     r.mWetGain = static_cast<float>(std::sin(phi)) * 2.1f;
     r.mDryGain = static_cast<float>(std::cos(phi));
-    r.mFeedback = static_cast<float>(Lookup(cFeedback, v.mFeedback * 0.1f)) * 1e-5f;
-    r.mRecordLevel = static_cast<float>(Lookup(cRecLevel, v.mRecordLevel * 0.1f) * 0.5);
+    r.mFeedback = static_cast<float>(TaperLookup(cFeedback, v.mFeedback * 0.1f)) * 1e-5f;
+    r.mRecordLevel = static_cast<float>(TaperLookup(cRecLevel, v.mRecordLevel * 0.1f) * 0.5);
     r.mWowDepth = v.mWowFlutter * 42460.0f * 2.0f;
     r.mHissGain = v.mTapeHiss && !v.mMasterBypass ? v.mHeadTilt * -0.1f * 0.8f + 1.3f : 0.0f;
-    const double a1 = BilinearA1(v.mExpanded ? 3.84 : 19.2, fs);
+    const double a1 = BilinearOnePole(v.mExpanded ? 3.84 : 19.2, fs);
     r.mSettleA1 = static_cast<float>(a1);
     r.mSettleB0 = r.mSettleB1 = static_cast<float>((1.0 + a1) / 2.0);
     r.mExpanded = v.mExpanded ? 1 : 0;
@@ -139,27 +123,27 @@ inline Omdrel::SOmdrelCoefsHeadTilt HeadTilt(float tilt, float fs)
 {
     using namespace Omdrel;
     const float m = tilt * 0.1f;
-    const auto h = static_cast<float>(Lookup(cHeadTilt, m));
+    const auto h = static_cast<float>(TaperLookup(cHeadTilt, m));
     const float V = 1.0f - h;
     const bool upper = m >= 0.5f;
     SOmdrelCoefsHeadTilt r{};
     r.mEQ[kEQ70] = Peaking(70.0, 1.8f + V, 1.2, fs);
     r.mEQ[kEQ270] = Peaking(270.0, 1.11f * V + 0.8f, 1.8, fs);
-    r.mEQ[kEQ490] = Peaking(490.0, static_cast<float>(Lookup(cAzim2BellDB, m)), 2.2, fs);
+    r.mEQ[kEQ490] = Peaking(490.0, static_cast<float>(TaperLookup(cAzim2BellDB, m)), 2.2, fs);
     r.mEQ[kEQ180] = Peaking(180.0, -0.55f * V - 2.5f, 1.6, fs);
     r.mEQ[kEQ410] = Peaking(410.0, -1.555f * V - 1.0f, 2.5, fs);
     r.mEQ[kEQ590] = Peaking(590.0, -0.555f * V - 0.5f, 2.5, fs);
     r.mEQ[kEQ890] = Peaking(890.0, upper ? 0.0f : -0.45f * V, 2.2, fs);
     r.mEQ[kEQ1310] = Peaking(1310.0, upper ? 0.0f : -0.6f * V, 2.2, fs);
     r.mEQ[kEQ714] = Peaking(714.0, V, 2.2, fs);
-    r.mEQ[kEQTapeTreble] = Peaking(Lookup(cTapeTrebleFreq, m), 3.4f * h - 0.15f, 0.6, fs);
-    r.mEQ[kEQPreEmphasis] = Peaking(6000.0, static_cast<float>(Lookup(cVqPreDB, m)), 1.0, fs);
-    r.mOutputLowPass1 = LowPass(Lookup(cFeedLPCutoff, m), fs);
-    r.mOutputOnePole = ExponentialOnePole(Lookup(cOutCutoff, m), fs);
-    r.mFeedbackLowPass = LowPass(Lookup(cVqFeedCutoff, m), fs);
-    r.mOutputLowPass2 = LowPass(Lookup(cVqOutCutoff, m), fs);
+    r.mEQ[kEQTapeTreble] = Peaking(TaperLookup(cTapeTrebleFreq, m), 3.4f * h - 0.15f, 0.6, fs);
+    r.mEQ[kEQPreEmphasis] = Peaking(6000.0, static_cast<float>(TaperLookup(cVqPreDB, m)), 1.0, fs);
+    r.mOutputLowPass1 = LowPass(TaperLookup(cFeedLPCutoff, m), fs);
+    r.mOutputOnePole = ExponentialOnePole(TaperLookup(cOutCutoff, m), fs);
+    r.mFeedbackLowPass = LowPass(TaperLookup(cVqFeedCutoff, m), fs);
+    r.mOutputLowPass2 = LowPass(TaperLookup(cVqOutCutoff, m), fs);
     r.mFeedbackHighPass = HighPass(101.0f - 60.0f * h, fs);
-    r.mCombAmount = static_cast<float>(Lookup(cCombAmt, m));
+    r.mCombAmount = static_cast<float>(TaperLookup(cCombAmt, m));
     return r;
 }
 
@@ -182,13 +166,13 @@ inline Omdrel::SOmdrelFirstOrderCoefs HighPass35(double fs)
 /** Hiss shelves: 1 at 0 Hz to 0.5 at fs/2 (corner 14 kHz), 12 at 0 Hz to 1 at fs/2 (corner 50 Hz). */
 inline Omdrel::SOmdrelFirstOrderCoefs HissShelfHigh(double fs)
 {
-    const double a1 = BilinearA1(14000.0, fs);
+    const double a1 = BilinearOnePole(14000.0, fs);
     return {static_cast<float>(a1), static_cast<float>((a1 / 2.0 + 1.5) / 2.0),
             static_cast<float>((-0.5 - 1.5 * a1) * -0.5)};
 }
 inline Omdrel::SOmdrelFirstOrderCoefs HissShelfLow(double fs)
 {
-    const double a1 = BilinearA1(50.0, fs);
+    const double a1 = BilinearOnePole(50.0, fs);
     return {static_cast<float>(a1), static_cast<float>((11.0 * a1 + 13.0) / 2.0),
             static_cast<float>((13.0 * a1 + 11.0) / 2.0)};
 }

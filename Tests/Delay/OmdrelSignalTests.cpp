@@ -136,14 +136,9 @@ Complex Biquad(const Omdrel::SOmdrelEQCoefs& c, double f, double fs)
     return (static_cast<double>(c.mB0) + static_cast<double>(c.mB1) * z + static_cast<double>(c.mB2) * z * z) /
            (1.0 + static_cast<double>(c.mA1) * z + static_cast<double>(c.mA2) * z * z);
 }
-double BilinearA1(double fc, double fs)
-{
-    const double theta = cPi * std::min(fs / 2.0, fc) / fs;
-    return -std::sin(cPi / 4.0 - theta) / std::sin(cPi / 4.0 + theta);
-}
 Complex HighPass(double fc, double f, double fs)
 {
-    const double a1 = BilinearA1(fc, fs);
+    const double a1 = TypedNumbers::BilinearOnePole(fc, fs);
     return FirstOrder(a1, (1.0 - a1) / 2.0, -(1.0 - a1) / 2.0, f, fs);
 }
 
@@ -192,7 +187,8 @@ TEST(OmdrelHiss, SilenceCarriesTheHissThroughItsShelvesAtItsLevel)
     // Hiss gain 0.74, wet gain 2.1 sin(pi/2) at Mix 9, output trim 1 at instrument level.
     const double level = 0.74 * 8.4e-5 * 2.1 * 1.0;
     const Omdrel::SOmdrelCoefsHeadTilt tilt = OmdrelDesign::HeadTilt(v.mHeadTilt, fs);
-    const double a1High = BilinearA1(14000.0, fs), a1Low = BilinearA1(50.0, fs);
+    const double a1High = TypedNumbers::BilinearOnePole(14000.0, fs),
+                 a1Low = TypedNumbers::BilinearOnePole(50.0, fs);
     auto expected = [&](double low, double high)
     {
         double power = 0.0;

@@ -58,15 +58,7 @@ TEST(OmdrelStatedNumbers, EveryPointOfTheTwelveTaperListsAndBetweenThem)
         {"490 Hz bell dB", Omdrel::gOmdrelAzim2BellDB, OmdrelDesign::cAzim2BellDB},
     };
     for (const auto& t : tapers)
-    {
-        for (const OmdrelDesign::SPoint& p : t.stated)
-            EXPECT_EQ(t.model.Lookup(p.key), p.value) << t.name << " at " << p.key;
-        // Between the points and beyond both ends: linear, and the end values outside.
-        for (double x = -0.1; x <= 1.1; x += 0.025)
-            EXPECT_NEAR(t.model.Lookup(x), OmdrelDesign::Lookup(t.stated, x),
-                        1e-9 * std::max(1.0, std::fabs(OmdrelDesign::Lookup(t.stated, x))))
-                << t.name << " at " << x;
-    }
+        TypedNumbers::ExpectTheTypedTaper(t.model, t.stated, 0.025, 1e-9, t.name);
 }
 
 TEST(OmdrelStatedNumbers, TheHeadTiltRecordAtEveryTaperPointAndRate)

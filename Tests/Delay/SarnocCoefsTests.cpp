@@ -295,20 +295,7 @@ class SarnocTapers : public ::testing::TestWithParam<TaperList>
 TEST_P(SarnocTapers, ReadEveryPointOfTheirListAndTheLineBetweenPoints)
 {
     const TaperList& t = GetParam();
-    const SarnocTest::Typed::Points& points = *t.points;
-    for (std::size_t i = 0; i < points.size(); ++i)
-    {
-        const auto [key, value] = points[i];
-        EXPECT_DOUBLE_EQ(t.table->Lookup(key), value) << "at " << key;
-        if (i + 1 < points.size())
-        {
-            const auto [lowKey, lowValue] = points[i + 1];
-            EXPECT_NEAR(t.table->Lookup((key + lowKey) / 2.0), (value + lowValue) / 2.0, 1e-9 * std::fabs(value) + 1e-12)
-                << "between " << lowKey << " and " << key;
-        }
-    }
-    EXPECT_DOUBLE_EQ(t.table->Lookup(points.front().first + 1.0), points.front().second) << "held at the top";
-    EXPECT_DOUBLE_EQ(t.table->Lookup(points.back().first - 1.0), points.back().second) << "held at the bottom";
+    TypedNumbers::ExpectTheTypedTaper(*t.table, *t.points, 0.01, 1e-12, t.name);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -369,7 +356,7 @@ TEST_P(SarnocFixedSections, SitAtTheirCornersWithTheirGains)
     auto state = std::make_unique<SSarnocState>();
     ResetSarnocState(*state, fs, fs <= 51000.0f ? 16 : fs <= 102000.0f ? 32 : 64, 1, 0, SSarnocLastCoefs{});
     const SSarnocFirstOrder& s = (*state).*c.section;
-    EXPECT_NEAR(s.mA1, SarnocTest::Typed::E(c.corner, fs), 1e-7) << "the corner";
+    EXPECT_NEAR(s.mA1, TypedNumbers::BilinearOnePole(c.corner, fs), 1e-7) << "the corner";
     EXPECT_NEAR(FirstOrderGain(s.mB0, s.mB1, s.mA1, 0.0, fs), c.lowGain, 1e-5) << "at 0 Hz";
     EXPECT_NEAR(FirstOrderGain(s.mB0, s.mB1, s.mA1, fs / 2.0, fs), c.highGain, 1e-5) << "at half the rate";
 }
@@ -398,7 +385,7 @@ TEST(SarnocState, TheOtherFixedPartsHoldTheirCornersTimesAndGains)
         ResetSarnocState(*state, fs, block, 64 / block, 0, SSarnocLastCoefs{});
         const SSarnocState& s = *state;
         // The 400 Hz high-pass before the line's curve.
-        EXPECT_NEAR(s.mCurveA1, SarnocTest::Typed::E(400.0, fs), 1e-7) << fs;
+        EXPECT_NEAR(s.mCurveA1, TypedNumbers::BilinearOnePole(400.0, fs), 1e-7) << fs;
         EXPECT_NEAR(FirstOrderGain(s.mCurveB0, s.mCurveB1, s.mCurveA1, fs / 2.0, fs), 1.0, 1e-5) << fs;
         // The feedback's 1920 Hz one-pole: p = exp(-2 pi 1920 / fs).
         const double p = std::exp(-2.0 * cPi * 1920.0 / fs);
@@ -438,8 +425,8 @@ TEST_F(Records, TheirSectionsSitWhereTheDelayKnobPutsThem)
     EXPECT_NEAR(SectionGain(ordered(r.mLowPass1).data(), 3280.0, fs), 0.93, 1e-4);
     EXPECT_NEAR(SectionGain(ordered(r.mLowPass2).data(), 3280.0, fs), 0.93, 1e-4);
     EXPECT_NEAR(SectionGain(ordered(r.mLowPass3).data(), 3420.0, fs), 0.93, 1e-4);
-    EXPECT_NEAR(r.mOnePole.mA1, SarnocTest::Typed::E(3280.0, fs), 1e-7);
-    EXPECT_NEAR(r.mOutputLowPass.mA1, SarnocTest::Typed::E(4200.0, fs), 1e-7);
+    EXPECT_NEAR(r.mOnePole.mA1, TypedNumbers::BilinearOnePole(3280.0, fs), 1e-7);
+    EXPECT_NEAR(r.mOutputLowPass.mA1, TypedNumbers::BilinearOnePole(4200.0, fs), 1e-7);
     EXPECT_NEAR(FirstOrderGain(r.mOutputLowPass.mB0, r.mOutputLowPass.mB1, r.mOutputLowPass.mA1, 0.0, fs), 1.0, 1e-6);
     EXPECT_NEAR(SectionGain(ordered(r.mBell1500).data(), 1500.0, fs), 1.0, 1e-5) << "0 dB at the knob's 0";
     EXPECT_FLOAT_EQ(r.mLeakGain, 0.085f);
@@ -451,7 +438,7 @@ TEST_F(Records, TheirSectionsSitWhereTheDelayKnobPutsThem)
     const SSarnocCoefsDelayTime top = ComputeCoefsDelayTime(v, 48000.0f, 16, mLast);
     EXPECT_NEAR(20.0 * std::log10(SectionGain(ordered(top.mBell1500).data(), 1500.0, fs)), -1.2, 1e-4);
     EXPECT_NEAR(SectionGain(ordered(top.mLowPass1).data(), 3780.0, fs), 0.825, 1e-4);
-    EXPECT_NEAR(top.mOutputLowPass.mA1, SarnocTest::Typed::E(15000.0, fs), 1e-7);
+    EXPECT_NEAR(top.mOutputLowPass.mA1, TypedNumbers::BilinearOnePole(15000.0, fs), 1e-7);
     EXPECT_FLOAT_EQ(top.mLeakGain, 0.05f);
 }
 } // namespace

@@ -10,6 +10,8 @@
 // where the curve's operating point leaves them (see Settle), and a write position that is no usable number
 // starts the line over. A written stage's value takes the clock increment's reciprocal times the distance past the
 // stage, as the process function computes it (the same quotient up to its rounding, which the loop would grow).
+#include "TypedNumbers.h"
+
 #include "Sarnoc_CoefsCompute.h" // SSarnocValues: the parameters' plain values
 #include "Sarnoc_Tables.h"
 
@@ -61,33 +63,9 @@ inline const Points cBellDip = {{1, -1.2}, {0.9, -1.2}, {0.5, -1.2}, {0.275, 0},
 inline const Points cOutCutoff = {{1, 15000}, {0.5, 15000}, {0.35, 4200}, {0.2, 4200}, {0, 4200}};
 inline const Points cLeakGain = {{1, 0.05}, {0.9, 0.045}, {0.75, 0.025}, {0.5, 0.027}, {0.35, 0.1}, {0.2, 0.09}, {0.1, 0.085}, {0, 0.085}};
 
-/** Piecewise-linear between the points, held at both ends: (x - k0)(v1 - v0)/(k1 - k0) + v0. */
-inline double Taper(const Points& points, double x)
-{
-    // The points run from the highest key down.
-    const std::pair<double, double>* above = nullptr;
-    for (auto it = points.rbegin(); it != points.rend(); ++it)
-        if (it->first > x)
-        {
-            above = &*it;
-            break;
-        }
-    if (above == nullptr)
-        return points.front().second;
-    if (above == &points.back())
-        return points.back().second;
-    const std::pair<double, double>& below = *(above + 1);
-    return (x - below.first) * (above->second - below.second) / (above->first - below.first) + below.second;
-}
-
-constexpr double cPi = 3.14159265358979323846;
-
-/** First-order coefficient E(f) = -sin(pi/4 - w)/sin(pi/4 + w), w = pi min(f, fs/2)/fs. */
-inline double E(double f, double fs)
-{
-    const double w = cPi * (f < fs / 2.0 ? f : fs / 2.0) / fs;
-    return -std::sin(cPi / 4.0 - w) / std::sin(cPi / 4.0 + w);
-}
+using TypedNumbers::BilinearOnePole;
+using TypedNumbers::cPi;
+using TypedNumbers::TaperLookup;
 
 /** Second-order section, stored a1, a2, b0, b1, b2 (each / a0). */
 struct Section
@@ -137,13 +115,13 @@ class Reference
         const double fs = mFs;
         auto knob = [](float value) { return static_cast<double>(value * 0.1f); };
         // Mix/gain.
-        const auto angle = static_cast<float>(Taper(cMix, knob(v.mMix)) * 0.0001);
+        const auto angle = static_cast<float>(TaperLookup(cMix, knob(v.mMix)) * 0.0001);
         mRec.wet = static_cast<float>(std::sin(cPi / 2.0 * angle));
         mRec.dry = static_cast<float>(std::cos(cPi / 2.0 * angle));
         mRec.inputGain = v.mLineLevel ? static_cast<float>(v.mInputTrim * 0.31622776601683794) : v.mInputTrim;
         mRec.outputGain = v.mLineLevel ? static_cast<float>(v.mOutputTrim * 3.1622776601683795) : v.mOutputTrim;
         const double level = knob(v.mInputLevel);
-        const double ohms = Taper(cInLevel, level);
+        const double ohms = TaperLookup(cInLevel, level);
         mRec.divider = static_cast<float>((ohms + 21700.0) / 129000.0);
         const double fc = std::fmin(24000.0, 1.0 / (2.0 * cPi * (ohms + 21700.0) * 2.7e-11)); // 27 pF
         const double pole = std::exp(-(2.0 * cPi * fc / fs));
@@ -152,44 +130,45 @@ class Reference
             gain = 1.0f, feedback = 0.0f;
         mRec.inputLowPassGain = static_cast<float>(Quantized(gain));
         mRec.inputLowPassA1 = static_cast<float>(Quantized(feedback));
-        const auto h = static_cast<float>(Taper(cHpf, level));
+        const auto h = static_cast<float>(TaperLookup(cHpf, level));
         mRec.highPassLeak = h * h * h * h;
-        mRec.drive = static_cast<float>(Taper(cDistort, level));
+        mRec.drive = static_cast<float>(TaperLookup(cDistort, level));
         mRec.inverseDrive = 1.0f / mRec.drive;
         const float normal = v.mExpanded ? v.mDelay * 0.25f : v.mDelay;
-        const double k = Taper(cDelayToKnob, normal);
-        mRec.delayOutputGain = static_cast<float>(Taper(cDlyOut, level) * Taper(cDlyOutScaler, k));
+        const double k = TaperLookup(cDelayToKnob, normal);
+        mRec.delayOutputGain =
+            static_cast<float>(TaperLookup(cDlyOut, level) * TaperLookup(cDlyOutScaler, k));
 
         // Chorus/noise.
         const double fb = knob(v.mFeedback);
-        mRec.feedbackGain = static_cast<float>(Taper(cFeedback, fb) * 0.0001);
-        mRec.bell600 = Design(true, fs, 600.0, Taper(cFeedbackDip, fb), 0.6f);
+        mRec.feedbackGain = static_cast<float>(TaperLookup(cFeedback, fb) * 0.0001);
+        mRec.bell600 = Design(true, fs, 600.0, TaperLookup(cFeedbackDip, fb), 0.6f);
         ++mRec.serial;
-        mRec.lfoDepth = static_cast<float>(Taper(cLfo, knob(v.mDepth)) * 0.00001);
+        mRec.lfoDepth = static_cast<float>(TaperLookup(cLfo, knob(v.mDepth)) * 0.00001);
         const float blockRate = (1.0f / static_cast<float>(mB)) * mFs;
         mRec.phaseStep = (v.mVibrato ? 3.35 : 0.7272) / static_cast<double>(blockRate);
         const float noise = v.mNoise && !v.mMasterBypass ? 5.62e-5f : 0.0f;
-        const auto e100 = static_cast<float>(E(100.0, fs));
+        const auto e100 = static_cast<float>(BilinearOnePole(100.0, fs));
         mRec.noise = {e100, (14.0f * e100 + 16.0f) * 0.5f * noise, (16.0f * e100 + 14.0f) * 0.5f * noise};
 
         // Delay time.
         const float d = v.mDelay;
         mRec.stages = v.mExpanded ? 16384 : 4096;
         const auto n = static_cast<float>(mRec.stages);
-        const auto x = static_cast<float>(static_cast<double>(n / d) + Taper(cLfoOffset, k));
+        const auto x = static_cast<float>(static_cast<double>(n / d) + TaperLookup(cLfoOffset, k));
         const float s = d * mFs;
         const float p = mFs * n / x;
-        mRec.spread = static_cast<float>(Taper(cLfoSpread, k));
+        mRec.spread = static_cast<float>(TaperLookup(cLfoSpread, k));
         mRec.baseClock = 1.0f / ((s - static_cast<float>(mB)) / n);
         mRec.clockDepth = n / p - mRec.baseClock;
-        const auto cutoff = static_cast<float>(Taper(cLpfCutoff, k));
-        const auto q = static_cast<float>(Taper(cLpfQ, k));
+        const auto cutoff = static_cast<float>(TaperLookup(cLpfCutoff, k));
+        const auto q = static_cast<float>(TaperLookup(cLpfQ, k));
         mRec.lowPass1 = mRec.lowPass2 = Design(false, fs, cutoff, 0.0, q);
         mRec.lowPass3 = Design(false, fs, cutoff + 140.0, 0.0, q);
-        mRec.bell1500 = Design(true, fs, 1500.0, static_cast<float>(Taper(cBellDip, k)), 0.7f);
+        mRec.bell1500 = Design(true, fs, 1500.0, static_cast<float>(TaperLookup(cBellDip, k)), 0.7f);
         mRec.onePole = LowPass(cutoff);
-        mRec.outputLowPass = LowPass(static_cast<float>(Taper(cOutCutoff, k)));
-        mRec.leak = static_cast<float>(Taper(cLeakGain, k));
+        mRec.outputLowPass = LowPass(static_cast<float>(TaperLookup(cOutCutoff, k)));
+        mRec.leak = static_cast<float>(TaperLookup(cLeakGain, k));
         mBypassTarget = v.mMasterBypass ? 1.0f : 0.0f;
     }
 
@@ -273,13 +252,13 @@ class Reference
 
     FirstOrder LowPass(float f) const
     {
-        const double e = Typed::E(f, mFs);
+        const double e = Typed::BilinearOnePole(f, mFs);
         const auto b = static_cast<float>((1.0 + e) / 2.0);
         return {static_cast<float>(e), b, b};
     }
     FirstOrder HighPass(double f, double gain = 1.0) const
     {
-        const double a1 = Typed::E(f, mFs);
+        const double a1 = Typed::BilinearOnePole(f, mFs);
         const auto b0 = static_cast<float>(gain * (1.0 - a1) / 2.0);
         return {static_cast<float>(a1), b0, -b0};
     }
@@ -310,7 +289,7 @@ class Reference
         const float steps = mFs / static_cast<float>(mB) * 0.04f;
         const float c = std::pow(0.1f, 1.0f / steps), k = 1.0f - c;
         const float kf = k > 0.0f && k <= 1.0f ? k : 1.0f;
-        const double e500 = E(500.0, fs), e65 = E(65.0, fs);
+        const double e500 = BilinearOnePole(500.0, fs), e65 = BilinearOnePole(65.0, fs);
         mShelf500 = {static_cast<float>(e500), static_cast<float>((0.122 * e500 + 2.122) / 2.0),
                      static_cast<float>((2.122 * e500 + 0.122) / 2.0)};
         mInputHighPass = HighPass(15.0, 0.825);

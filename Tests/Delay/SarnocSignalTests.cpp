@@ -62,10 +62,10 @@ std::vector<std::function<void(SSarnocValues&)>> Changes()
 TEST(SarnocReferenceModel, TypesTheTapersAsThePointsOfTheLists)
 {
     // The taper reading of the reference itself: held at both ends, linear between points.
-    EXPECT_EQ(Typed::Taper(Typed::cMix, -1.0), 2.7);
-    EXPECT_EQ(Typed::Taper(Typed::cMix, 2.0), 10000.0);
-    EXPECT_DOUBLE_EQ(Typed::Taper(Typed::cMix, 0.15), (7.2 + 195.0) / 2.0);
-    EXPECT_EQ(Typed::Taper(Typed::cDelayToKnob, 0.234), 0.5);
+    EXPECT_EQ(TypedNumbers::TaperLookup(Typed::cMix, -1.0), 2.7);
+    EXPECT_EQ(TypedNumbers::TaperLookup(Typed::cMix, 2.0), 10000.0);
+    EXPECT_DOUBLE_EQ(TypedNumbers::TaperLookup(Typed::cMix, 0.15), (7.2 + 195.0) / 2.0);
+    EXPECT_EQ(TypedNumbers::TaperLookup(Typed::cDelayToKnob, 0.234), 0.5);
 }
 
 class SarnocMatchesTheReference : public ::testing::TestWithParam<std::tuple<float, bool>>
@@ -176,15 +176,23 @@ TEST(SarnocLoop, TheSecondEchoIsInvertedAgainstTheFirst)
 Complex WetResponse(double f, double fs)
 {
     using Typed::Design;
-    using Typed::E;
     using Typed::Section;
+    using TypedNumbers::BilinearOnePole;
     const Complex z1 = std::polar(1.0, -2.0 * Typed::cPi * f / fs), z2 = z1 * z1;
     auto firstOrder = [&](double b0, double b1, double a1) { return (b0 + b1 * z1) / (1.0 + a1 * z1); };
-    auto lowPass1 = [&](double corner) { const double e = E(corner, fs); return firstOrder((1 + e) / 2, (1 + e) / 2, e); };
-    auto highPass1 = [&](double corner) { const double e = E(corner, fs); return firstOrder((1 - e) / 2, -(1 - e) / 2, e); };
+    auto lowPass1 = [&](double corner)
+    {
+        const double e = BilinearOnePole(corner, fs);
+        return firstOrder((1 + e) / 2, (1 + e) / 2, e);
+    };
+    auto highPass1 = [&](double corner)
+    {
+        const double e = BilinearOnePole(corner, fs);
+        return firstOrder((1 - e) / 2, -(1 - e) / 2, e);
+    };
     auto shelf = [&](double corner, double low)
     {
-        const double e = E(corner, fs);
+        const double e = BilinearOnePole(corner, fs);
         return firstOrder(((low - 1) * e + low + 1) / 2, ((low + 1) * e + low - 1) / 2, e);
     };
     auto section = [&](const Section& s)
@@ -199,7 +207,7 @@ Complex WetResponse(double f, double fs)
     const double pole = std::exp(-2.0 * Typed::cPi * 24000.0 / fs);
     const Complex input = highPass1(15.0) * ((1.0 - pole) / (1.0 - pole * z1));
     const Complex antiAlias = section(Design(false, fs, cutoff, 0.0, q)) * lowPass1(cutoff);
-    const double e400 = E(400.0, fs);
+    const double e400 = BilinearOnePole(400.0, fs);
     const Complex curveHighPass = ((1 - e400) / 2 - hpLeak * (1 - e400) / 2 * z1) / (1.0 + hpLeak * e400 * z1);
     const Complex reconstruction =
         section(Design(false, fs, cutoff, 0.0, q)) * section(Design(false, fs, cutoff + 140.0, 0.0, q)) + leak;

@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 
 namespace
 {
@@ -85,8 +84,6 @@ TEST(DistortionLevels, OpAmpSmallSignalGainIsTheTypedArithmetic)
             k.circuit.line = false;
             GrixTest::OpAmp amp(grindel ? GrixTest::cGrindel : GrixTest::cMorvain, rate, k);
             const double measured = MeasuredDb(amp, rate, 1e-5, 1.5);
-            std::printf("%s at %.0f Hz: %+.3f dB (computed %+.3f dB)\n", grindel ? "Grindelwick" : "Morvainster", rate,
-                        measured, Db(h));
             EXPECT_NEAR(measured, Db(h), 0.05) << (grindel ? "Grindelwick" : "Morvainster") << " at " << rate;
         }
 }
@@ -130,8 +127,6 @@ TEST(DistortionLevels, OverdriveAndBoostSmallSignalGainIsTheTypedArithmetic)
             k.circuit.line = false;
             ZeltorTest::Overdrive od(boost ? ZeltorTest::cLumtane : ZeltorTest::cKestrowell, rate, k);
             const double measured = MeasuredDb(od, rate, 1e-4, 1.0);
-            std::printf("%s at %.0f Hz: %+.3f dB (computed %+.3f dB)\n", boost ? "Lumtane" : "Kestrowell", rate,
-                        measured, Db(h));
             EXPECT_NEAR(measured, Db(h), 0.05) << (boost ? "Lumtane" : "Kestrowell") << " at " << rate;
         }
 }
@@ -172,7 +167,6 @@ TEST(DistortionLevels, FuzzSmallSignalGainIsTheTypedArithmetic)
         k.line = false;
         FrobiskTest::Fuzz fuzz(rate, k);
         const double measured = MeasuredDb(fuzz, rate, 1e-4, 1.0);
-        std::printf("Gorsewick at %.0f Hz: %+.3f dB (computed %+.3f dB)\n", rate, measured, Db(h));
         EXPECT_NEAR(measured, Db(h), 0.05) << rate;
     }
 }

@@ -1,6 +1,8 @@
-// The up/down-sampler block every oversampling distortion component runs on, against the coefficients typed in
-// PlainFrame.h: each up-sampling set is the down set times the factor with its phases reversed.
-#include "PlainFrame.h"
+// The up/down-sampler block every oversampling distortion component runs on, against the coefficients typed
+// in FrameResamplerNumbers.h: each up-sampling set is the down set times the factor with its phases reversed.
+#include "FrameResamplerNumbers.h"
+
+#include "Ferrow_UpDownBlock.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +12,9 @@
 
 namespace
 {
-using PlainDistortion::cDown44;
-using PlainDistortion::cDown48;
-using PlainDistortion::cDown96;
+using TypedNumbers::cDown44;
+using TypedNumbers::cDown48;
+using TypedNumbers::cDown96;
 
 struct RateCase
 {

@@ -14,13 +14,6 @@ namespace FrobiskPlain
 {
 using namespace PlainDistortion;
 
-inline Taper Decibels(std::vector<std::pair<double, double>> points)
-{
-    for (auto& p : points)
-        p.second = Db(p.second);
-    return {points};
-}
-
 inline const Taper cGain = Decibels({{1, 0}, {0.8, -2}, {0.6, -5}, {0.5, -9}, {0.4, -11}, {0.2, -14}, {0, -32}});
 inline const Taper cQ1Bias{{{1, 0.82}, {0.8, 0.68}, {0.5, 0.6}, {0.2, 0.6}, {0, 0.56}}};
 inline const Taper cOutLevel{{{1, 1}, {0.8, 0.9}, {0.5, 0.54}, {0.2, 0.11}, {0, 0}}};
@@ -125,16 +118,6 @@ inline OnePole DesignOnePole(double f, double R, double gain)
     return {static_cast<float>((1.0 - P) * gain), static_cast<float>(-P), 0.0f};
 }
 
-struct Smoothed
-{
-    float value, rate;
-    float Step(float target)
-    {
-        value = Flush(value + (target - value) * rate);
-        return value;
-    }
-};
-
 class Model
 {
   public:
@@ -163,8 +146,8 @@ class Model
                                        static_cast<float>(cQ2Gain / 0.16), 0.16f);
         mS3 = std::make_unique<Shaper>(LUT::gSoftClipper2p0, -2.0f, 2.0f, 0.1f, true, static_cast<float>(mG3 / 0.16),
                                        0.16f);
-        r = SmoothingStep(rate / static_cast<float>(BlockLength(rate)), 0.04f);
-        const float rho = r > 0.0f ? std::min(r, 1.0f) : 1.0f;
+        blockStep = SmoothingStep(rate / static_cast<float>(BlockLength(rate)), 0.04f);
+        const float r = blockStep, rho = r > 0.0f ? std::min(r, 1.0f) : 1.0f;
         mTb0 = {mTone.b0, rho};
         mTb1 = {mTone.b1, rho};
         mTb2 = {mTone.b2, rho};
@@ -185,7 +168,7 @@ class Model
         mVolume = ComputeVolume(k);
     }
 
-    float r = 0.0f;
+    float blockStep = 0.0f; ///< the block-rate smoothing step
     float inputTrim = 0.0f, outputTrim = 0.0f;
 
     void Smooth()
@@ -262,22 +245,5 @@ class Model
     float mO = 0, mW = 0, mQ = 0, mSs1 = 0, mSs2 = 0;
 };
 
-class Instance
-{
-  public:
-    Instance(const Knobs& knobs, float rate)
-        : mModel(knobs, rate), mFrame(mModel, rate, 1.0f - knobs.mix, knobs.bypass, 2.0f * mModel.r)
-    {
-    }
-    void Set(const Knobs& knobs)
-    {
-        mModel.Set(knobs);
-        mFrame.Set(1.0f - knobs.mix, knobs.bypass);
-    }
-    std::vector<float> Render(const std::vector<float>& x) { return mFrame.Render(x); }
-
-  private:
-    Model mModel;
-    Frame<Model> mFrame;
-};
+using Instance = PlainInstance<Model, Knobs>;
 } // namespace FrobiskPlain

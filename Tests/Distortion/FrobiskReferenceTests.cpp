@@ -20,11 +20,7 @@ FrobiskTest::Knobs ToRig(const FrobiskPlain::Knobs& p)
     k.sustain = p.sustain;
     k.tone = p.tone;
     k.volume = p.volume;
-    k.mix = p.mix;
-    k.inputTrim = p.inputTrim;
-    k.outputTrim = p.outputTrim;
-    k.line = p.line;
-    k.bypass = p.bypass;
+    PlainDistortion::CopyFrameKnobs(p, k, k);
     return k;
 }
 
@@ -35,11 +31,7 @@ FrobiskPlain::Knobs Make(float sustain, float tone, float volume, float mix, boo
     k.sustain = sustain;
     k.tone = tone;
     k.volume = volume;
-    k.mix = mix;
-    k.line = line;
-    k.inputTrim = inputTrim;
-    k.outputTrim = outputTrim;
-    return k;
+    return PlainDistortion::WithFrameKnobs(k, mix, line, inputTrim, outputTrim);
 }
 
 std::vector<Setting> Settings()
@@ -58,10 +50,8 @@ class FrobiskReference : public ::testing::TestWithParam<Case>
 TEST_P(FrobiskReference, MatchesThePlainRenderingFromTheTypedNumbers)
 {
     const Case& c = GetParam();
-    const float rate = c.rate;
-    FrobiskTest::Fuzz model(rate, ToRig(c.setting.first));
-    FrobiskPlain::Instance plain(c.setting.first, rate);
-    PlainDistortion::ExpectTheSameRendering(model, plain, c, ToRig);
+    FrobiskTest::Fuzz model(c.rate, ToRig(c.setting.first));
+    PlainDistortion::ExpectTheSameRendering<FrobiskPlain::Instance>(model, c, ToRig);
 }
 
 INSTANTIATE_TEST_SUITE_P(Frobisk, FrobiskReference, ::testing::ValuesIn(PlainDistortion::AtEveryRate(Settings())),

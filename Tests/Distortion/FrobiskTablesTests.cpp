@@ -40,7 +40,7 @@ TEST_P(FrobiskTaperList, ReadsEveryTypedPointAndTheLinesBetween)
 {
     const TaperCase& c = GetParam();
     Frobisk::FillFrobiskTapers();
-    PlainDistortion::ExpectTheTypedTaper(*c.table, *c.typed, 0.025, c.name);
+    TypedNumbers::ExpectTheTypedTaper(*c.table, c.typed->points, 0.025, 1e-12, c.name);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -295,16 +295,18 @@ TEST_F(GrixCoefs, TheBassCornerAtDistortionZeroIsTheDCBlockTimesTheBassTaper)
         Grix::SGrixKnobs knobs;
         knobs.bass = bass;
         const Grix::SGrixCoefs c = Compute(eDistortionModelType_Grindelwick, knobs);
-        EXPECT_FLOAT_EQ(c.mInputHighPass.mK, static_cast<float>(PlainDistortion::K(corner, 44100.0))) << bass;
+        EXPECT_FLOAT_EQ(c.mInputHighPass.mK,
+                        static_cast<float>(TypedNumbers::BilinearOnePole(corner, 44100.0)))
+            << bass;
         EXPECT_FLOAT_EQ(c.mInputHighPass.mB0,
-                        static_cast<float>((1.0 - PlainDistortion::K(corner, 44100.0)) / 2.0));
+                        static_cast<float>((1.0 - TypedNumbers::BilinearOnePole(corner, 44100.0)) / 2.0));
         EXPECT_NEAR(
             SectionGain(c.mInputHighPass.mK, c.mInputHighPass.mB0, c.mInputHighPass.mB1, corner, 44100.0),
             std::sqrt(0.5), 1e-3);
     }
     // Model type 0 blocks DC at 2 Hz.
     const Grix::SGrixCoefs c = Compute(eDistortionModelType_Morvainster, {});
-    EXPECT_FLOAT_EQ(c.mInputHighPass.mK, static_cast<float>(PlainDistortion::K(2.0, 44100.0)));
+    EXPECT_FLOAT_EQ(c.mInputHighPass.mK, static_cast<float>(TypedNumbers::BilinearOnePole(2.0, 44100.0)));
 }
 
 TEST_F(GrixCoefs, TheLineFactorsAndTheGrindelOutputFactor)
@@ -324,8 +326,8 @@ TEST_F(GrixCoefs, CornersDesignedAtTheOversampledRateAreHeldToHalfIt)
 {
     // At 88.2 kHz the circuit runs at 176.4 kHz: R = 176400.
     const Grix::SGrixCoefs c = Compute(eDistortionModelType_Morvainster, {}, 88200.0f);
-    EXPECT_FLOAT_EQ(c.mShelf.mK,
-                    static_cast<float>(PlainDistortion::K(150.0, 176400.0))); // the feedback corner at Distortion 0
+    // The feedback corner at Distortion 0.
+    EXPECT_FLOAT_EQ(c.mShelf.mK, static_cast<float>(TypedNumbers::BilinearOnePole(150.0, 176400.0)));
     EXPECT_EQ(Grix::OnePoleK(200000.0, 176400.0), Grix::OnePoleK(88200.0, 176400.0));
     EXPECT_NEAR(Grix::OnePoleK(88200.0, 176400.0), 1.0, 1e-12);
 }

@@ -143,12 +143,12 @@ struct Coefs
 
 inline FirstOrder HP(double f, double r)
 {
-    const double k = K(f, r);
+    const double k = BilinearOnePole(f, r);
     return {static_cast<float>(k), static_cast<float>((1 - k) / 2), static_cast<float>(-(1 - k) / 2)};
 }
 inline FirstOrder LP(double f, double r)
 {
-    const double k = K(f, r);
+    const double k = BilinearOnePole(f, r);
     return {static_cast<float>(k), static_cast<float>((1 + k) / 2), static_cast<float>((1 + k) / 2)};
 }
 
@@ -168,10 +168,10 @@ inline Coefs ComputeCoefs(const Knobs& kn, float rate)
     const float invA = static_cast<float>(1.0 / A);
     const float rho = static_cast<float>(static_cast<double>(S) / A);
     const float a = static_cast<float>(cFeedFilterGain(d) / A);
-    const double ks = K(t1 ? cGrindlHPFilterFreq(d) : cGrixHPFilterFreq(d), R);
+    const double ks = BilinearOnePole(t1 ? cGrindlHPFilterFreq(d) : cGrixHPFilterFreq(d), R);
     c.shelf = {static_cast<float>(ks), static_cast<float>(((a - 1.0) * ks + (a + 1.0)) / 2.0 * rho),
                static_cast<float>(((a + 1.0) * ks + (a - 1.0)) / 2.0 * rho)};
-    const double kc = K(t1 ? 180.0 : 1400.0, R);
+    const double kc = BilinearOnePole(t1 ? 180.0 : 1400.0, R);
     const double g = d > 0.05 ? static_cast<double>(invA) : 0.35;
     const double z = ((g - 1) * kc + (g + 1)) / 2;
     c.compK = static_cast<float>(((g + 1) * kc + (g - 1)) / 2 / z);
@@ -218,16 +218,6 @@ inline std::array<std::array<float, 3>, 11> ComputeGains(bool grindel, float dis
 
 // ---- The model ----------------------------------------------------------------------------------------------
 
-struct Smoothed
-{
-    float value, step;
-    float Step(float target)
-    {
-        value = Flush(value + (target - value) * step);
-        return value;
-    }
-};
-
 class Model
 {
   public:
@@ -253,8 +243,8 @@ class Model
         mOut = {1.0f, kappa};
         for (int i = 0; i < 64; ++i)
             mOutGain[i] = mFeedGain[i] = 1.0f;
-        q = SmoothingStep(rate / static_cast<float>(mB), mGrindel ? 0.16f : 0.005f);
-        const float qs = q > 0.0f ? std::min(q, 1.0f) : 1.0f;
+        blockStep = SmoothingStep(rate / static_cast<float>(mB), mGrindel ? 0.16f : 0.005f);
+        const float q = blockStep, qs = q > 0.0f ? std::min(q, 1.0f) : 1.0f;
         const Coefs& c = mCoefs;
         mShelf = {{c.shelf.b0, qs}, {c.shelf.b1, qs}, {c.shelf.k, qs}};
         mCompSec = {{c.compB0, qs}, {c.compB1, qs}, {c.compK, qs}};
@@ -277,7 +267,7 @@ class Model
         mGains = ComputeGains(knobs.grindel, knobs.distortion);
     }
 
-    float q = 0.0f; ///< the block-rate step
+    float blockStep = 0.0f; ///< the block-rate smoothing step
     float inputTrim = 0.0f, outputTrim = 0.0f;
 
     void Smooth()
@@ -400,23 +390,5 @@ class Model
     float mL1 = 0, mL2 = 0, mF1 = 0, mS1 = 0, mU1 = 0, mToneX1 = 0, mToneY1 = 0;
 };
 
-/** The model in its frame: a whole instance. */
-class Instance
-{
-  public:
-    Instance(const Knobs& knobs, float rate)
-        : mModel(knobs, rate), mFrame(mModel, rate, 1.0f - knobs.mix, knobs.bypass, 2.0f * mModel.q)
-    {
-    }
-    void Set(const Knobs& knobs)
-    {
-        mModel.Set(knobs);
-        mFrame.Set(1.0f - knobs.mix, knobs.bypass);
-    }
-    std::vector<float> Render(const std::vector<float>& x) { return mFrame.Render(x); }
-
-  private:
-    Model mModel;
-    Frame<Model> mFrame;
-};
+using Instance = PlainInstance<Model, Knobs>;
 } // namespace GrixPlain

@@ -23,11 +23,7 @@ GrixTest::Knobs ToRig(const GrixPlain::Knobs& p)
     k.circuit.bass = p.bass;
     k.circuit.cut = p.cut;
     k.circuit.volume = p.volume;
-    k.circuit.inputTrim = p.inputTrim;
-    k.circuit.outputTrim = p.outputTrim;
-    k.circuit.line = p.line;
-    k.mix = p.mix;
-    k.bypass = p.bypass;
+    PlainDistortion::CopyFrameKnobs(p, k.circuit, k);
     return k;
 }
 
@@ -41,11 +37,7 @@ GrixPlain::Knobs Make(bool grindel, float distortion, float tone, float bass, fl
     k.cut = tone;
     k.bass = bass;
     k.volume = volume;
-    k.mix = mix;
-    k.line = line;
-    k.inputTrim = inputTrim;
-    k.outputTrim = outputTrim;
-    return k;
+    return PlainDistortion::WithFrameKnobs(k, mix, line, inputTrim, outputTrim);
 }
 
 std::vector<Setting> Settings()
@@ -74,11 +66,9 @@ class GrixReference : public ::testing::TestWithParam<Case>
 TEST_P(GrixReference, MatchesThePlainRenderingFromTheTypedNumbers)
 {
     const Case& c = GetParam();
-    const float rate = c.rate;
-    GrixTest::OpAmp model(c.setting.first.grindel ? GrixTest::cGrindel : GrixTest::cMorvain, rate,
+    GrixTest::OpAmp model(c.setting.first.grindel ? GrixTest::cGrindel : GrixTest::cMorvain, c.rate,
                           ToRig(c.setting.first));
-    GrixPlain::Instance plain(c.setting.first, rate);
-    PlainDistortion::ExpectTheSameRendering(model, plain, c, ToRig);
+    PlainDistortion::ExpectTheSameRendering<GrixPlain::Instance>(model, c, ToRig);
 }
 
 INSTANTIATE_TEST_SUITE_P(Grix, GrixReference, ::testing::ValuesIn(PlainDistortion::AtEveryRate(Settings())),

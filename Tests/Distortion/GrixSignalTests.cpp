@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
-#include <cstdio>
 #include <string>
 
 namespace
@@ -74,7 +73,7 @@ TEST_P(EachType, VolumeRatiosAreExactAtAnyDrive)
 /** |H| of the tone low-pass of corner f at rate r, at frequency v: K from the corner, b0 = b1 = (1 + K)/2. */
 double ToneGain(double corner, double v, double r)
 {
-    const double k = PlainDistortion::K(corner, r);
+    const double k = TypedNumbers::BilinearOnePole(corner, r);
     const std::complex<double> z1 = std::polar(1.0, -2.0 * cPi * v / r);
     return std::abs((1.0 + k) / 2.0 * (1.0 + z1) / (1.0 + k * z1));
 }
@@ -383,9 +382,6 @@ TEST(GrixSignals, Type0SmallSignalGainAcrossRateFamilies)
     const double d192 = TestSignals::ToDb(SmallSignalGain(cMorvain, 192000.0f) / g44);
     RecordProperty("db_96_vs_44", std::to_string(d96));
     RecordProperty("db_192_vs_44", std::to_string(d192));
-    std::printf(
-        "Morvainster small-signal gain at 1 kHz against 44.1 kHz: %+.2f dB at 96 kHz, %+.2f dB at 192 kHz\n",
-        d96, d192);
     EXPECT_TRUE(std::isfinite(d96) && std::isfinite(d192));
 }
 } // namespace

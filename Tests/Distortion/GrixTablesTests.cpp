@@ -26,18 +26,7 @@ constexpr float cRates[6] = {44100.0f, 48000.0f, 88200.0f, 96000.0f, 176400.0f, 
 
 // ---- Pot tapers ----------------------------------------------------------------------------------------------
 
-struct TaperCase
-{
-    const char* name;
-    EDistortionModelType type;
-    const QVR_PotTaperTable* table;
-    const PlainDistortion::Taper* typed;
-};
-
-std::ostream& operator<<(std::ostream& os, const TaperCase& c)
-{
-    return os << c.name;
-}
+using TaperCase = PlainDistortion::TaperCase<EDistortionModelType>;
 
 class GrixTaperList : public ::testing::TestWithParam<TaperCase>
 {
@@ -47,7 +36,7 @@ TEST_P(GrixTaperList, ReadsEveryTypedPointAndTheLinesBetween)
 {
     const TaperCase& c = GetParam();
     Grix::FillGrixTapers(c.type);
-    PlainDistortion::ExpectTheTypedTaper(*c.table, *c.typed, 0.0125, c.name);
+    TypedNumbers::ExpectTheTypedTaper(*c.table, c.typed->points, 0.0125, 1e-12, c.name);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,6 +1,7 @@
-// What the three models' comparisons with their typed numbers share: a pot taper's check against its typed points,
-// and the comparison with a plain rendering: the cases (a setting at every rate), the run (a quarter second, a
-// change of every knob, another quarter second) and the verdict (equal to 1e-6).
+// What the three models' comparisons with their typed numbers share: a pot taper's case, the frame's knobs
+// carried between a plain rendering's knobs and a model rig's, and the comparison with a plain rendering: the
+// cases (a setting at every rate), the run (a quarter second, a change of every knob, another quarter second)
+// and the verdict (equal to 1e-6, and not silent).
 #pragma once
 
 #include "PlainFrame.h"
@@ -16,21 +17,39 @@
 
 namespace PlainDistortion
 {
-/** Expects a pot taper to read every typed point, the lines `side` either side of each, and its ends beyond 0..1. */
-inline void ExpectTheTypedTaper(const QVR_PotTaperTable& table, const Taper& typed, double side, const char* name)
+/** A model's pot taper, filled for the model type `type`, and the typed points it reads. */
+template <class Type> struct TaperCase
 {
-    std::vector<double> keys{-0.5, 1.5};
-    for (const auto& [key, value] : typed.points)
-    {
-        keys.push_back(key);
-        keys.push_back(key + side);
-        keys.push_back(key - side);
-    }
-    for (double key : keys)
-    {
-        const double want = typed(key);
-        EXPECT_NEAR(table.Lookup(key), want, 1e-12 + 1e-9 * std::fabs(want)) << name << " at " << key;
-    }
+    const char* name;
+    Type type;
+    const QVR_PotTaperTable* table;
+    const Taper* typed;
+};
+
+template <class Type> std::ostream& operator<<(std::ostream& os, const TaperCase<Type>& c)
+{
+    return os << c.name;
+}
+
+/** The plain knobs `k` with the frame's: the mix, the line switch and the trims. */
+template <class Knobs> Knobs WithFrameKnobs(Knobs k, float mix, bool line, float inputTrim, float outputTrim)
+{
+    k.mix = mix;
+    k.line = line;
+    k.inputTrim = inputTrim;
+    k.outputTrim = outputTrim;
+    return k;
+}
+
+/** A plain rendering's frame knobs on a model rig: trims and line on its circuit, mix and bypass on it. */
+template <class Plain, class Circuit, class Rig>
+void CopyFrameKnobs(const Plain& p, Circuit& circuit, Rig& rig)
+{
+    circuit.inputTrim = p.inputTrim;
+    circuit.outputTrim = p.outputTrim;
+    circuit.line = p.line;
+    rig.mix = p.mix;
+    rig.bypass = p.bypass;
 }
 
 /** A model's knobs before and after the change in the middle of the run. */
@@ -72,13 +91,14 @@ std::string CaseName(const ::testing::TestParamInfo<RateCase<Knobs>>& info)
 }
 
 /**
- * Renders the test input through the model and its plain rendering, both set to the case's first knobs, moves
- * both to its second knobs halfway, and expects the two renderings equal to 1e-6 (and not silent).
- * `toRig` turns the plain rendering's knobs into the model rig's.
+ * Renders the test input through the model and its plain rendering `Plain`, both set to the case's first
+ * knobs, moves both to its second knobs halfway, and expects the two renderings equal to 1e-6 (and not
+ * silent). `toRig` turns the plain rendering's knobs into the model rig's.
  */
-template <class Model, class Plain, class Knobs, class ToRig>
-void ExpectTheSameRendering(Model& model, Plain& plain, const RateCase<Knobs>& c, ToRig toRig)
+template <class Plain, class Model, class Knobs, class ToRig>
+void ExpectTheSameRendering(Model& model, const RateCase<Knobs>& c, ToRig toRig)
 {
+    Plain plain(c.setting.first, c.rate);
     const std::size_t half = static_cast<std::size_t>(c.rate * 0.25) / 64 * 64;
     const std::vector<float> x = TestInput(2 * half, c.rate);
     const std::vector<float> a(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(half));

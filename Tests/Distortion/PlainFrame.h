@@ -1,10 +1,14 @@
 #pragma once
 // The pieces every plain reference of a distortion model is built from, written out here with their own
-// numbers: the flush rule, the bilinear one-pole coefficient, a pot taper read from a point list, and the
-// category frame around a model (trims, the dry/wet and bypass crossfades, the oversampling shell; meters left
-// out). Taken from the frame library, as services every model shares: the resamplers, the smoothing
-// coefficient and the wave-shaper table's fill and read. The models' own numbers stay typed in each model's
-// plain header.
+// numbers: the flush rule, a pot taper read from a point list, the first-order sections, and the category
+// frame around a model (trims, the dry/wet and bypass crossfades, the oversampling shell; meters left out)
+// with the instance that puts a plain model in it. Taken from the frame library, as services every model
+// shares: the resamplers, the smoothing coefficient and the wave-shaper table's fill and read. The models'
+// own numbers stay typed in each model's plain header; the bilinear coefficient and the resamplers' typed
+// sets are the tests' shared ones (TypedNumbers.h, FrameResamplerNumbers.h).
+#include "FrameResamplerNumbers.h"
+#include "TypedNumbers.h"
+
 #include "Ferrow_Smoothing.h"
 #include "Ferrow_UpDownBlock.h"
 #include "Ferrow_WaveShaper.h"
@@ -20,21 +24,8 @@
 
 namespace PlainDistortion
 {
-constexpr double cPi = 3.14159265358979323846;
-
-// The frame's down-sampling sets: phase q in rows, delay m = 0 (the newest) .. 5 in columns.
-inline constexpr float cDown44[24] = {
-    0.18970871f,   0.0999948308f, -0.0702128336f, 0.0390673615f,  -0.0197206847f,  0.00897057727f,
-    0.125597551f,  0.186481029f,  -0.0908080041f, 0.0441486686f,  -0.0212776773f,  0.00708628213f,
-    0.0649746731f, 0.23513706f,   -0.0657870322f, 0.0215018149f,  -0.00827715732f, 0.00175177457f,
-    0.024108829f,  0.233532056f,  0.0048982189f,  -0.0236035772f, 0.0161025021f,   -0.00915677566f};
-inline constexpr float cDown48[24] = {
-    0.171476275f,  0.126602694f, -0.0779556632f, 0.0389560089f,   -0.0162574351f, 0.00543948077f,
-    0.110174522f,  0.199107781f, -0.0804643258f, 0.0308746491f,   -0.0103546465f, 0.00101312506f,
-    0.0555173233f, 0.231975406f, -0.0398134068f, -0.000271322089f, 0.00620049192f, -0.00485978508f,
-    0.0199856386f, 0.219073579f, 0.0370488316f,  -0.0437292568f,  0.0268044025f,  -0.0125242416f};
-inline constexpr float cDown96[12] = {0.0966523662f, 0.325037718f, 0.152766958f, -0.0774984136f, -0.00413308572f, 0.00597313838f,
-                               0.0208790023f, 0.224446729f, 0.301577955f, -0.00958135445f, -0.0507274158f, 0.0122037586f};
+using TypedNumbers::cPi;
+using TypedNumbers::ResamplerGain;
 
 /** A value strictly between -3e-20 and 3e-20 becomes 0. */
 inline float Flush(float v)
@@ -42,12 +33,7 @@ inline float Flush(float v)
     return std::fabs(static_cast<double>(v)) < 3.0e-20 ? 0.0f : v;
 }
 
-/** The bilinear one-pole coefficient of a corner f at rate r, the corner held to r / 2. */
-inline double K(double f, double r)
-{
-    const double w = cPi * std::min(f, r / 2.0) / r;
-    return -std::sin(cPi / 4.0 - w) / std::sin(cPi / 4.0 + w);
-}
+using TypedNumbers::BilinearOnePole;
 
 inline double Db(double db)
 {
@@ -59,22 +45,16 @@ struct Taper
 {
     std::vector<std::pair<double, double>> points; ///< any order
 
-    double operator()(double x) const
-    {
-        std::vector<std::pair<double, double>> p = points;
-        std::sort(p.begin(), p.end());
-        std::size_t i = 0;
-        while (i < p.size() && !(p[i].first > x))
-            ++i;
-        if (i == p.size())
-            return p.back().second;
-        if (i == 0)
-            return p.front().second;
-        const auto& [k0, v0] = p[i - 1];
-        const auto& [k1, v1] = p[i];
-        return (x - k0) * (v1 - v0) / (k1 - k0) + v0;
-    }
+    double operator()(double x) const { return TypedNumbers::TaperLookup(points, x); }
 };
+
+/** A taper from (knob position, decibels) points, the values turned into gains. */
+inline Taper Decibels(std::vector<std::pair<double, double>> points)
+{
+    for (auto& p : points)
+        p.second = Db(p.second);
+    return {points};
+}
 
 /** The standard eleven keys 1.0, 0.9 .. 0.0 with their values in that order. */
 inline Taper Standard(const std::vector<double>& values, bool decibels = false)
@@ -153,15 +133,26 @@ struct Section
 
 inline Section HighPass(double f, double r)
 {
-    const double a = K(f, r);
+    const double a = BilinearOnePole(f, r);
     return {static_cast<float>(a), static_cast<float>((1.0 - a) / 2.0), static_cast<float>(-(1.0 - a) / 2.0)};
 }
 
 inline Section LowPass(double f, double r)
 {
-    const double a = K(f, r);
+    const double a = BilinearOnePole(f, r);
     return {static_cast<float>(a), static_cast<float>((1.0 + a) / 2.0), static_cast<float>((1.0 + a) / 2.0)};
 }
+
+/** A value smoothed once per block toward its target, flushed. */
+struct Smoothed
+{
+    float value, step;
+    float Step(float target)
+    {
+        value = Flush(value + (target - value) * step);
+        return value;
+    }
+};
 
 /** A crossfade weight: smoothed once per block and ramped across it. */
 struct Crossfade
@@ -262,6 +253,29 @@ template <class M> class Frame
     Ferrow::SUpDownBlock<32, 2> mUp2{};
 };
 
+/**
+ * A plain model M in the frame: a whole instance. Its knobs carry the frame's mix and bypass; M takes them
+ * with the rate, and its block-rate smoothing step `blockStep` moves the frame's crossfades twice as fast.
+ */
+template <class M, class Knobs> class PlainInstance
+{
+  public:
+    PlainInstance(const Knobs& knobs, float rate)
+        : mModel(knobs, rate), mFrame(mModel, rate, 1.0f - knobs.mix, knobs.bypass, 2.0f * mModel.blockStep)
+    {
+    }
+    void Set(const Knobs& knobs)
+    {
+        mModel.Set(knobs);
+        mFrame.Set(1.0f - knobs.mix, knobs.bypass);
+    }
+    std::vector<float> Render(const std::vector<float>& x) { return mFrame.Render(x); }
+
+  private:
+    M mModel;
+    Frame<M> mFrame;
+};
+
 /** The largest difference of two renderings, relative to the reference where it exceeds 1, and where. */
 struct Difference
 {
@@ -323,24 +337,5 @@ inline Complex BiquadResponse(double a1, double a2, double b0, double b1, double
 {
     const Complex z = ZInv(f, r);
     return (b0 + b1 * z + b2 * z * z) / (1.0 + a1 * z + a2 * z * z);
-}
-
-/** Gain of a sine at f through the up-sampler then the down-sampler of the factor for the rate (1 without). */
-inline double ResamplerGain(double f, float rate)
-{
-    const int F = Factor(rate);
-    if (F == 1)
-        return 1.0;
-    const float* down = F == 2 ? cDown96 : (static_cast<int>(rate) == 48000 ? cDown48 : cDown44);
-    const double R = static_cast<double>(rate) * F;
-    Complex up = 0.0, dn = 0.0;
-    for (int p = 0; p < F; ++p)
-        for (int m = 0; m < 6; ++m)
-        {
-            // Up: output F n + p from phase p; its taps are F times the down set's phase F - 1 - p.
-            up += static_cast<double>(F) * down[6 * (F - 1 - p) + m] * std::polar(1.0, -2.0 * cPi * f * (F * m + p) / R);
-            dn += static_cast<double>(down[6 * p + m]) * std::polar(1.0, -2.0 * cPi * f * (F * m - p) / R);
-        }
-    return std::abs(up) / F * std::abs(dn);
 }
 } // namespace PlainDistortion

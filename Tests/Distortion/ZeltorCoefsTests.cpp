@@ -170,7 +170,7 @@ void RateFamily(float rate, int32_t factor)
     Zeltor::SZeltorKnobs k;
     k.drive = 10.0f;
     EXPECT_FLOAT_EQ(Coefs(cKestrowell, k, rate).mLoopInputCoef,
-                    static_cast<float>(PlainDistortion::K(6400.0, rate * factor) - 1.0));
+                    static_cast<float>(TypedNumbers::BilinearOnePole(6400.0, rate * factor) - 1.0));
 }
 
 void UnusedFieldsStayZero(EDistortionModelType type)
@@ -230,14 +230,14 @@ TEST_P(ZeltorPacket, TheGainStageIsGTimesgAtDcAndGAtHalfTheRate)
         const double d = drive / 10.0;
         const bool boost = type == cLumtane;
         const double gain = boost ? ZeltorPlain::cBoostGain(d) : ZeltorPlain::cOverdriveGain(d);
-        const double aL =
-            PlainDistortion::K(boost ? ZeltorPlain::cBoostCorner(d) : ZeltorPlain::cOverdriveCorner(d), 176400.0);
+        const double aL = TypedNumbers::BilinearOnePole(
+            boost ? ZeltorPlain::cBoostCorner(d) : ZeltorPlain::cOverdriveCorner(d), 176400.0);
         const double G = gain * (1.0 + aL) / 2.0;
         const double g = boost ? 1.0 : 1.0 / (gain * ZeltorPlain::cFudge(d));
         const double b0 = c.mGainStageB0, b1 = c.mGainStageB1, a1 = c.mGainStageA1;
         EXPECT_NEAR((b0 + b1) / (1.0 + a1), g * G, 1e-3 * g * G) << Name(type) << " drive " << drive;
         EXPECT_NEAR((b0 - b1) / (1.0 - a1), G, 2e-5 * G) << Name(type) << " drive " << drive;
-        EXPECT_EQ(c.mGainStageA1, static_cast<float>(PlainDistortion::K(820.0, 176400.0)));
+        EXPECT_EQ(c.mGainStageA1, static_cast<float>(TypedNumbers::BilinearOnePole(820.0, 176400.0)));
     }
 }
 
@@ -326,7 +326,7 @@ TEST_P(ZeltorPacket, TheStateStartsOnThePacketWithItsShapers)
     EXPECT_EQ(s.mFrame.mDry.mStep, 2.0f * r);
     EXPECT_EQ(s.mFrame.mBypass.mRampEnd, 1.0f);
     EXPECT_EQ(s.mInputHighPass.mA1,
-              static_cast<float>(PlainDistortion::K(type == cLumtane ? 12.0 : 18.0, 48000.0)));
+              static_cast<float>(TypedNumbers::BilinearOnePole(type == cLumtane ? 12.0 : 18.0, 48000.0)));
     if (type == cLumtane)
     {
         EXPECT_EQ(s.mBranchShelf.mB0, 1.0f);
@@ -335,7 +335,7 @@ TEST_P(ZeltorPacket, TheStateStartsOnThePacketWithItsShapers)
     }
     else
     {
-        const double a = PlainDistortion::K(820.0, 192000.0), g = 0.5956621435290104;
+        const double a = TypedNumbers::BilinearOnePole(820.0, 192000.0), g = 0.5956621435290104;
         EXPECT_FLOAT_EQ(s.mBranchShelf.mB0, static_cast<float>(((g + 1) + (g - 1) * a) / 2));
         EXPECT_EQ(s.mTrebleShelf.mWorkingB0, 0.0f);
     }

@@ -18,13 +18,6 @@ using namespace PlainDistortion;
 
 // ---- Tapers (knob position -> value; dB lists converted) ---------------------------------------------------
 
-inline Taper Decibels(std::vector<std::pair<double, double>> points)
-{
-    for (auto& p : points)
-        p.second = Db(p.second);
-    return {points};
-}
-
 inline const Taper cOverdriveGain = Decibels({{1, 38}, {0.8, 33}, {0.6, 29}, {0.5, 26}, {0.4, 24}, {0.2, 21}, {0, 18}});
 inline const Taper cBoostGain = Decibels({{1, 34}, {0.8, 32}, {0.6, 30}, {0.5, 28}, {0.4, 24}, {0.2, 18}, {0, 12}});
 inline const Taper cOverdriveCorner{{{1, 6400}, {0.8, 9200}, {0.6, 13500}, {0.5, 24000}, {0.4, 30000}, {0.2, 36000},
@@ -59,10 +52,10 @@ inline Coefs ComputeCoefs(const Knobs& k, float rate)
     c[0] = k.level / 10.0f;
     c[1] = static_cast<float>(k.inputTrim * (k.line ? 0.31622776601683794 : 1.0));
     c[2] = static_cast<float>(k.outputTrim * (k.line ? 3.1622776601683795 : 1.0));
-    const double aL = K(k.boost ? cBoostCorner(d) : cOverdriveCorner(d), F);
+    const double aL = BilinearOnePole(k.boost ? cBoostCorner(d) : cOverdriveCorner(d), F);
     c[3] = static_cast<float>(aL - 1.0);
     c[4] = 1.0f;
-    const double aS = K(820.0, F);
+    const double aS = BilinearOnePole(820.0, F);
     const double gain = k.boost ? cBoostGain(d) : cOverdriveGain(d);
     const double G = gain * (1.0 + aL) / 2.0;
     const double g = k.boost ? 1.0 : 1.0 / (gain * cFudge(d));
@@ -92,11 +85,12 @@ inline Coefs ComputeCoefs(const Knobs& k, float rate)
     }
     else
     {
-        const double aT = K(cTrebleCorner(k.treble / 10.0), F), AT = cTrebleGain(k.treble / 10.0);
+        const double aT = BilinearOnePole(cTrebleCorner(k.treble / 10.0), F),
+                     AT = cTrebleGain(k.treble / 10.0);
         c[13] = static_cast<float>(aT);
         c[14] = static_cast<float>(((1 + AT) - (AT - 1) * aT) / 2);
         c[15] = static_cast<float>(((1 + AT) * aT - (AT - 1)) / 2);
-        const double aB = K(cBassCorner(k.bass / 10.0), F), AB = cBassGain(k.bass / 10.0);
+        const double aB = BilinearOnePole(cBassCorner(k.bass / 10.0), F), AB = cBassGain(k.bass / 10.0);
         c[16] = static_cast<float>(aB);
         c[17] = static_cast<float>(((AB - 1) * aB + (1 + AB)) / 2);
         c[18] = static_cast<float>(((1 + AB) * aB + (AB - 1)) / 2);
@@ -106,20 +100,10 @@ inline Coefs ComputeCoefs(const Knobs& k, float rate)
 
 inline Section LowShelf(double f, double r, double g)
 {
-    const double a = K(f, r);
+    const double a = BilinearOnePole(f, r);
     return {static_cast<float>(a), static_cast<float>(((g + 1) + (g - 1) * a) / 2),
             static_cast<float>(((g - 1) + (g + 1) * a) / 2)};
 }
-
-struct Smoothed
-{
-    float value, rate;
-    float Step(float target)
-    {
-        value = Flush(value + (target - value) * rate);
-        return value;
-    }
-};
 
 class Model
 {
@@ -134,8 +118,8 @@ class Model
           mRate(rate)
     {
         const double fs = rate, F = fs * Factor(rate);
-        r = SmoothingStep(rate / static_cast<float>(BlockLength(rate)), 0.04f);
-        const float rho = r > 0.0f ? std::min(r, 1.0f) : 1.0f;
+        blockStep = SmoothingStep(rate / static_cast<float>(BlockLength(rate)), 0.04f);
+        const float rho = blockStep > 0.0f ? std::min(blockStep, 1.0f) : 1.0f;
         Set(knobs);
         for (std::size_t i = 0; i < 19; ++i)
             mSmoothed[i] = {mCoefs[i], rho};
@@ -159,11 +143,12 @@ class Model
                                             (static_cast<double>(mLoopShaper.table[static_cast<std::size_t>(i) + 1]) -
                                              mLoopShaper.table[static_cast<std::size_t>(i)]));
         }
+        Seed();
     }
 
     void Set(const Knobs& knobs) { mCoefs = ComputeCoefs(knobs, mRate); }
 
-    float r = 0.0f;
+    float blockStep = 0.0f; ///< the block-rate smoothing step
     float inputTrim = 0.0f, outputTrim = 0.0f;
 
     void Smooth()
@@ -248,7 +233,6 @@ class Model
     float mZero[3] = {};
     float mLineLow = 0, mLineHigh = 0, mLineSlope = 0;
 
-  public:
     /** The working values as the state starts them (before the first block's smoothing). */
     void Seed()
     {
@@ -267,23 +251,5 @@ class Model
     }
 };
 
-class Instance
-{
-  public:
-    Instance(const Knobs& knobs, float rate)
-        : mModel(knobs, rate), mFrame(mModel, rate, 1.0f - knobs.mix, knobs.bypass, 2.0f * mModel.r)
-    {
-        mModel.Seed();
-    }
-    void Set(const Knobs& knobs)
-    {
-        mModel.Set(knobs);
-        mFrame.Set(1.0f - knobs.mix, knobs.bypass);
-    }
-    std::vector<float> Render(const std::vector<float>& x) { return mFrame.Render(x); }
-
-  private:
-    Model mModel;
-    Frame<Model> mFrame;
-};
+using Instance = PlainInstance<Model, Knobs>;
 } // namespace ZeltorPlain

@@ -22,11 +22,7 @@ ZeltorTest::Knobs ToRig(const ZeltorPlain::Knobs& p)
     k.circuit.treble = p.treble;
     k.circuit.bass = p.bass;
     k.circuit.level = p.level;
-    k.circuit.inputTrim = p.inputTrim;
-    k.circuit.outputTrim = p.outputTrim;
-    k.circuit.line = p.line;
-    k.mix = p.mix;
-    k.bypass = p.bypass;
+    PlainDistortion::CopyFrameKnobs(p, k.circuit, k);
     return k;
 }
 
@@ -40,11 +36,7 @@ ZeltorPlain::Knobs Make(bool boost, float drive, float tone, float treble, float
     k.treble = treble;
     k.bass = bass;
     k.level = level;
-    k.mix = mix;
-    k.line = line;
-    k.inputTrim = inputTrim;
-    k.outputTrim = outputTrim;
-    return k;
+    return PlainDistortion::WithFrameKnobs(k, mix, line, inputTrim, outputTrim);
 }
 
 std::vector<Setting> Settings()
@@ -72,11 +64,9 @@ class ZeltorReference : public ::testing::TestWithParam<Case>
 TEST_P(ZeltorReference, MatchesThePlainRenderingFromTheTypedNumbers)
 {
     const Case& c = GetParam();
-    const float rate = c.rate;
-    ZeltorTest::Overdrive model(c.setting.first.boost ? ZeltorTest::cLumtane : ZeltorTest::cKestrowell, rate,
-                                ToRig(c.setting.first));
-    ZeltorPlain::Instance plain(c.setting.first, rate);
-    PlainDistortion::ExpectTheSameRendering(model, plain, c, ToRig);
+    ZeltorTest::Overdrive model(c.setting.first.boost ? ZeltorTest::cLumtane : ZeltorTest::cKestrowell,
+                                c.rate, ToRig(c.setting.first));
+    PlainDistortion::ExpectTheSameRendering<ZeltorPlain::Instance>(model, c, ToRig);
 }
 
 INSTANTIATE_TEST_SUITE_P(Zeltor, ZeltorReference, ::testing::ValuesIn(PlainDistortion::AtEveryRate(Settings())),

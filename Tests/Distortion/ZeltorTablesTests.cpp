@@ -22,18 +22,7 @@ constexpr EDistortionModelType cKestrowell = Distortion::eDistortionModelType_Ke
 constexpr EDistortionModelType cLumtane = Distortion::eDistortionModelType_Lumtane;
 constexpr float cRates[6] = {44100.0f, 48000.0f, 88200.0f, 96000.0f, 176400.0f, 192000.0f};
 
-struct TaperCase
-{
-    const char* name;
-    EDistortionModelType type;
-    const QVR_PotTaperTable* table;
-    const PlainDistortion::Taper* typed;
-};
-
-std::ostream& operator<<(std::ostream& os, const TaperCase& c)
-{
-    return os << c.name;
-}
+using TaperCase = PlainDistortion::TaperCase<EDistortionModelType>;
 
 class ZeltorTaperList : public ::testing::TestWithParam<TaperCase>
 {
@@ -43,7 +32,7 @@ TEST_P(ZeltorTaperList, ReadsEveryTypedPointAndTheLinesBetween)
 {
     const TaperCase& c = GetParam();
     Zeltor::FillZeltorTapers(c.type);
-    PlainDistortion::ExpectTheTypedTaper(*c.table, *c.typed, 0.025, c.name);
+    TypedNumbers::ExpectTheTypedTaper(*c.table, c.typed->points, 0.025, 1e-12, c.name);
 }
 
 INSTANTIATE_TEST_SUITE_P(

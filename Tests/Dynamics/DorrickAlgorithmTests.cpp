@@ -266,7 +266,12 @@ TEST_P(AtEachRateFamily, OutputAndMetersAreTheSameForAnyHostBufferLength)
     }
 }
 
-TEST_P(AtEachRateFamily, TheProcessFunctionMatchesThePlainStepByStepModel)
+// The plain twin runs at 48 kHz too: its resamplers' coefficients are not 44.1 kHz's.
+class AtEachRateFamilyAnd48kHz : public ::testing::TestWithParam<float>
+{
+};
+
+TEST_P(AtEachRateFamilyAnd48kHz, TheProcessFunctionMatchesThePlainStepByStepModel)
 {
     const float rate = GetParam();
     // Settings that move every smoother and ramp: compressing, then more sustain at line level, then
@@ -363,4 +368,6 @@ TEST(DorrickFilters, AFactorOtherThanFourOrTwoRunsTheOTAStageAtTheHostRate)
 
 INSTANTIATE_TEST_SUITE_P(Dorrick, AtEachRateFamily, ::testing::Values(44100.0f, 96000.0f, 192000.0f),
                          RateName);
+INSTANTIATE_TEST_SUITE_P(Dorrick, AtEachRateFamilyAnd48kHz,
+                         ::testing::Values(44100.0f, 48000.0f, 96000.0f, 192000.0f), RateName);
 } // namespace

@@ -4,6 +4,8 @@
 // Gain and Filters packets, the OTA curve and stage, and the state's smoothers and start values. The tests
 // compare the model with these, and the plain reference runs on them. Only the frame's resamplers (their
 // coefficient loader included) are shared with the model.
+#include "TypedNumbers.h"
+
 #include "Dorrick_AlgContext.h"
 
 #include <cmath>
@@ -12,7 +14,8 @@
 
 namespace DorrickNumbers
 {
-constexpr double cPi = 3.14159265358979323846;
+using TypedNumbers::BilinearOnePole;
+using TypedNumbers::cPi;
 
 struct Point
 {
@@ -30,25 +33,13 @@ inline double DbToGain(double dB)
     return dB == -200.0 ? 0.0 : std::pow(10.0, dB / 20.0);
 }
 
-/** The taper lookup: first key above x; none: the largest key's value; the smallest: its value; else linear. */
+/** A taper at `position` over its points, their values turned into gains first when `decibels`. */
 template <int N> double Taper(const Point (&points)[N], float position, bool decibels)
 {
-    const double x = position;
-    auto value = [&](int i) { return decibels ? DbToGain(points[i].value) : points[i].value; };
-    // Points are listed from the largest key down: walk up from the smallest.
-    int above = -1;
-    for (int i = N - 1; i >= 0; --i)
-        if (points[i].key > x)
-        {
-            above = i;
-            break;
-        }
-    if (above < 0)
-        return value(0);
-    if (above == N - 1)
-        return value(N - 1);
-    const Point lo = points[above + 1], hi = points[above];
-    return value(above + 1) + (x - lo.key) * (value(above) - value(above + 1)) / (hi.key - lo.key);
+    TypedNumbers::TaperPoints gains;
+    for (const Point& p : points)
+        gains.emplace_back(p.key, decibels ? DbToGain(p.value) : p.value);
+    return TypedNumbers::TaperLookup(gains, position);
 }
 
 /** The Sustain packet for a Sustain value 0..10 at the controller's rate fs. */
@@ -80,15 +71,10 @@ inline Dorrick::SDorrickGain Gain(double level, float inputTrim, float outputTri
     return g;
 }
 
-/** First-order coefficient k for a corner f at rate r, and the high-pass triple. */
-inline double CornerK(double f, double r)
-{
-    const double w = (r / 2.0 < f ? cPi * r / 2.0 : cPi * f) / r;
-    return -std::sin(cPi / 4.0 - w) / std::sin(cPi / 4.0 + w);
-}
+/** The high-pass triple of a corner f at rate r. */
 inline Dorrick::SDorrickFirstOrder HighPass(double f, double r)
 {
-    const double k = CornerK(f, r);
+    const double k = BilinearOnePole(f, r);
     return {static_cast<float>(k), static_cast<float>((1.0 - k) / 2.0), static_cast<float>(-(1.0 - k) / 2.0)};
 }
 
@@ -101,7 +87,7 @@ inline Dorrick::SDorrickFilters Filters(float fs)
     Dorrick::SDorrickFilters f{};
     const int32_t m = 192000 / static_cast<int32_t>(fs);
     const double r = fs, fo = static_cast<double>(fs) * m;
-    const double k = CornerK(9000.0, fo), g = cShelfGain;
+    const double k = BilinearOnePole(9000.0, fo), g = cShelfGain;
     f.mShelf = {static_cast<float>(k), static_cast<float>(((g - 1.0) * k + (g + 1.0)) / 2.0),
                 static_cast<float>(((g + 1.0) * k + (g - 1.0)) / 2.0)};
     const double h = std::exp(-2.0 * cPi * 1250.0 / r);

@@ -4,8 +4,9 @@
 #include "DorrickRig.h"
 #include "Signals.h"
 
+#include "FrameResamplerNumbers.h"
+
 #include "Dorrick_Coefs.h"
-#include "Ferrow_UpDownBlock.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -143,7 +144,7 @@ double FirstOrderMagnitude(double b0, double b1, double a1, double f, double r)
 // the trims at 0 dB, worked out from the stages' numbers: the -10 dB and +10 dB of instrument level, the 40
 // and 50 Hz high-passes, the 9 kHz shelf at the oversampled rate, the OTA stage's slope where it is read
 // (0.32 x 25.118864 / 0.32 times the curve's slope at 0.02), Sustain 0's OTA gain of -2 dB and the 1250 Hz
-// low-pass; and the frame's resamplers' own gain at 1 kHz, measured on them alone.
+// low-pass; and the frame's resamplers' gain at 1 kHz, worked out from their typed coefficients.
 TEST(DorrickLevels, TheSmallSignalGainAt1kHzIsTheStagesArithmetic)
 {
     for (float fs : {44100.0f, 48000.0f, 96000.0f, 192000.0f})
@@ -159,10 +160,10 @@ TEST(DorrickLevels, TheSmallSignalGainAt1kHzIsTheStagesArithmetic)
         const double pi = DorrickNumbers::cPi;
         const auto highPass = [&](double corner)
         {
-            const double k = DorrickNumbers::CornerK(corner, r);
+            const double k = TypedNumbers::BilinearOnePole(corner, r);
             return FirstOrderMagnitude((1.0 - k) / 2.0, -(1.0 - k) / 2.0, k, f, r);
         };
-        const double g = 0.12589254117941673, ks = DorrickNumbers::CornerK(9000.0, fo);
+        const double g = 0.12589254117941673, ks = TypedNumbers::BilinearOnePole(9000.0, fo);
         const double shelf =
             FirstOrderMagnitude(((g - 1.0) * ks + (g + 1.0)) / 2.0, ((g + 1.0) * ks + (g - 1.0)) / 2.0, ks, f, fo);
         const double h = std::exp(-2.0 * pi * 1250.0 / r);
@@ -172,38 +173,9 @@ TEST(DorrickLevels, TheSmallSignalGainAt1kHzIsTheStagesArithmetic)
         const int i = static_cast<int>((0.02 + 4.0) / step);
         const double slope = (std::tanh(-4.0 + (i + 1.5) / 128.0) - std::tanh(-4.0 + (i + 0.5) / 128.0)) / step;
         const double ota = 25.118864315095795 * slope;
-        // The frame's resamplers, up and straight down again, at 1 kHz (their coefficients are the frame's).
-        double resamplersDb = 0.0;
-        if (m > 1)
-        {
-            const std::vector<float> sine = TestSignals::Sine(n, f, fs, 0.5);
-            std::vector<float> through(n);
-            Ferrow::SUpDownBlock<16, 4> four{};
-            Ferrow::SUpDownBlock<16, 2> two{};
-            four.Init(static_cast<int32_t>(fs));
-            two.Init(static_cast<int32_t>(fs));
-            for (std::size_t at = 0; at + 16 <= n; at += 16)
-            {
-                float over[64];
-                if (m == 4)
-                {
-                    four.mUpState.ProcessUp(&sine[at], over, &four.mUpCoefs);
-                    four.mDownState.ProcessDown(over, &through[at], &four.mDownCoefs);
-                }
-                else
-                {
-                    two.mUpState.ProcessUp(&sine[at], over, &two.mUpCoefs);
-                    two.mDownState.ProcessDown(over, &through[at], &two.mDownCoefs);
-                }
-            }
-            resamplersDb = TestSignals::ToDb(
-                TestSignals::Goertzel(TestSignals::View(through).Part(n - window, window), f, fs).magnitude /
-                TestSignals::Goertzel(TestSignals::View(sine).Part(n - window, window), f, fs).magnitude);
-        }
         const double expected = 20.0 * std::log10(0.31622776601683794 * 3.1622776601683795 * highPass(40.0) *
                                                   shelf * ota * std::pow(10.0, -2.0 / 20.0) * lowPass *
-                                                  highPass(50.0)) +
-                                 resamplersDb;
+                                                  highPass(50.0) * TypedNumbers::ResamplerGain(f, fs));
 
         DorrickTest::Compressor compressor(fs, DorrickTest::Instrument(0.0));
         const std::vector<float> out = compressor.Render(TestSignals::Sine(n, f, fs, cAmplitude));

@@ -2,7 +2,7 @@
 // The four-stage phaser written out plainly, step by step, with every number typed here: the four tapers,
 // the sweep's exponents, the feedback, the gains, the stages. It shares nothing with the model but the record
 // of a sample.
-#include "TypedTaper.h"
+#include "TypedNumbers.h"
 
 #include <cmath>
 #include <cstdint>
@@ -11,10 +11,10 @@
 namespace MorvexTest
 {
 // clang-format off
-inline const ModulationTest::TaperPoints cTypedSpeed    = {{0.0, 0.15}, {0.25, 0.3}, {0.5, 1.0}, {0.75, 2.57}, {1.0, 11.0}};
-inline const ModulationTest::TaperPoints cTypedDepth    = {{0.15, 0.55}, {0.3, 0.5}, {1.0, 0.5}, {2.57, 0.4}, {11.0, 0.15}};
-inline const ModulationTest::TaperPoints cTypedFeedback = {{0.15, 0.25}, {0.3, 0.2}, {1.0, 0.15}, {2.57, 0.15}, {11.0, 0.15}};
-inline const ModulationTest::TaperPoints cTypedToKnob   = {{0.15, 0.0}, {0.3, 0.25}, {1.0, 0.5}, {2.57, 0.75}, {11.0, 1.0}};
+inline const TypedNumbers::TaperPoints cTypedSpeed    = {{0.0, 0.15}, {0.25, 0.3}, {0.5, 1.0}, {0.75, 2.57}, {1.0, 11.0}};
+inline const TypedNumbers::TaperPoints cTypedDepth    = {{0.15, 0.55}, {0.3, 0.5}, {1.0, 0.5}, {2.57, 0.4}, {11.0, 0.15}};
+inline const TypedNumbers::TaperPoints cTypedFeedback = {{0.15, 0.25}, {0.3, 0.2}, {1.0, 0.15}, {2.57, 0.15}, {11.0, 0.15}};
+inline const TypedNumbers::TaperPoints cTypedToKnob   = {{0.15, 0.0}, {0.3, 0.25}, {1.0, 0.5}, {2.57, 0.75}, {11.0, 1.0}};
 // clang-format on
 
 /** Block length by rate family. */
@@ -33,9 +33,9 @@ inline TypedPacket MakeTypedPacket(float rateKnob, float fs)
 {
     const float p = rateKnob * 0.1f;
     TypedPacket k{};
-    k.rate = static_cast<float>(ModulationTest::TypedTaper(cTypedSpeed, p));
-    const auto d = static_cast<float>(ModulationTest::TypedTaper(cTypedDepth, k.rate));
-    const auto v = static_cast<float>(ModulationTest::TypedTaper(cTypedFeedback, k.rate));
+    k.rate = static_cast<float>(TypedNumbers::TaperLookup(cTypedSpeed, p));
+    const auto d = static_cast<float>(TypedNumbers::TaperLookup(cTypedDepth, k.rate));
+    const auto v = static_cast<float>(TypedNumbers::TaperLookup(cTypedFeedback, k.rate));
     k.step = k.rate * static_cast<float>(2 * TypedBlock(fs)) * (1.0f / fs);
     const float t = 0.42f * d + 0.4f, w = 0.4f - 0.4f * d;
     k.e = 4.605f * t + (std::log(6.2831853f / fs) + 4.605f);

@@ -2,40 +2,21 @@
 // its output against a plain rendering of the typed numbers at every rate family, and one absolute level.
 #include "MorvexReference.h"
 #include "MorvexRig.h"
+#include "PlainTwin.h"
 
 #include "Signals.h"
+#include "TypedNumbers.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 using namespace MorvexTest;
-using ModulationTest::TypedTaper;
+using TypedNumbers::TypedFrameCoefficient;
 
 namespace
 {
 constexpr float cRates[] = {44100.0f, 48000.0f, 88200.0f, 96000.0f, 176400.0f, 192000.0f};
-
-/** The frame's crossfade coefficient 2 (1 - c), c = 0.1^(1 / (0.04 R)) for R blocks per second. */
-double TypedFrameCoefficient(double blocksPerSecond)
-{
-    return 2.0 * (1.0 - std::pow(0.1, 1.0 / (0.04 * blocksPerSecond)));
-}
-
-/** Keys at which a taper is compared: every point, the midpoints between them and beyond both ends. */
-std::vector<double> Probes(const ModulationTest::TaperPoints& points)
-{
-    std::vector<double> x;
-    for (std::size_t i = 0; i < points.size(); ++i)
-    {
-        x.push_back(points[i].first);
-        if (i + 1 < points.size())
-            x.push_back(0.5 * (points[i].first + points[i + 1].first));
-    }
-    x.push_back(points.front().first - 0.1);
-    x.push_back(points.back().first + 1.0);
-    return x;
-}
 } // namespace
 
 TEST(MorvexTypedNumbers, TheFourTapersMeetTheirPoints)
@@ -45,14 +26,13 @@ TEST(MorvexTypedNumbers, TheFourTapersMeetTheirPoints)
     {
         const char* name;
         const QVR_PotTaperTable& table;
-        const ModulationTest::TaperPoints& points;
+        const TypedNumbers::TaperPoints& points;
     } tapers[] = {{"speed", Morvex::cTessarySpeedTaper, cTypedSpeed},
                   {"depth", Morvex::cTessaryDepthTaper, cTypedDepth},
                   {"feedback", Morvex::cTessaryFeedbackTaper, cTypedFeedback},
                   {"speed to knob", Morvex::gTessarySpeedToKnobSetting, cTypedToKnob}};
     for (const auto& t : tapers)
-        for (double x : Probes(t.points))
-            EXPECT_NEAR(t.table.Lookup(x), TypedTaper(t.points, x), 1e-12) << t.name << " at " << x;
+        TypedNumbers::ExpectTheTypedTaper(t.table, t.points, 0.1, 1e-12, t.name);
 }
 
 TEST(MorvexTypedNumbers, ThePacketAtEveryRateFamily)
@@ -96,34 +76,19 @@ class MorvexAgainstAPlainRendering : public ::testing::TestWithParam<ReferenceCa
 TEST_P(MorvexAgainstAPlainRendering, TheOutputIsThePlainRenderingOfTheTypedNumbers)
 {
     const ReferenceCase c = GetParam();
-    const auto stretch = static_cast<std::size_t>(0.2f * c.rate) / 64 * 64;
-    const std::vector<float> left = TestSignals::Noise(4 * stretch, 31, 0.5f);
-    const std::vector<float> right = TestSignals::Noise(4 * stretch, 32, 0.5f);
     const float knobs[4] = {5.0f, 10.0f, 0.0f, 7.5f};
     Settings s;
     s.rateKnob = knobs[0];
     Phaser phaser(c.rate, c.channels, s);
     Reference reference(c.rate, c.channels, knobs[0]);
-    double worst = 0.0;
-    for (std::size_t step = 0; step < 4; ++step)
-    {
-        s.rateKnob = knobs[step];
-        phaser.Set(s);
-        reference.Set(knobs[step]);
-        const auto from = static_cast<long>(step * stretch), to = static_cast<long>((step + 1) * stretch);
-        const std::vector<float> l(left.begin() + from, left.begin() + to),
-            r(right.begin() + from, right.begin() + to);
-        const Channels got = phaser.Render(l, r);
-        std::vector<float> wantL(stretch), wantR(stretch);
-        reference.Render(l, r, wantL, wantR);
-        for (std::size_t i = 0; i < stretch; ++i)
-        {
-            worst = std::max(worst, static_cast<double>(std::fabs(got.left[i] - wantL[i])));
-            if (c.channels == 2)
-                worst = std::max(worst, static_cast<double>(std::fabs(got.right[i] - wantR[i])));
-        }
-    }
-    EXPECT_LT(worst, 1e-6);
+    const auto stretch = static_cast<std::size_t>(0.2f * c.rate) / 64 * 64;
+    ModulationTest::ExpectThePlainRendering(phaser, reference, {4, stretch, 31, 32, c.channels == 2},
+                                            [&](std::size_t step)
+                                            {
+                                                s.rateKnob = knobs[step];
+                                                phaser.Set(s);
+                                                reference.Set(knobs[step]);
+                                            });
 }
 
 INSTANTIATE_TEST_SUITE_P(Morvex, MorvexAgainstAPlainRendering,

@@ -1,10 +1,12 @@
 // The rotary speaker's numbers pinned: the cabinet table, the filter corners and the sine table against the
 // packet it computes, its output against a plain rendering with every number typed in the test, and one
 // absolute level.
+#include "PlainTwin.h"
 #include "TornvelReference.h"
 #include "TornvelRig.h"
 
 #include "Signals.h"
+#include "TypedNumbers.h"
 
 #include <gtest/gtest.h>
 
@@ -14,13 +16,9 @@ using namespace TornvelTest;
 
 namespace
 {
-constexpr float cRates[] = {44100.0f, 48000.0f, 88200.0f, 96000.0f, 176400.0f, 192000.0f};
+using TypedNumbers::TypedFrameCoefficient;
 
-/** The frame's crossfade coefficient 2 (1 - c), c = 0.1^(1 / (0.04 R)) for R blocks per second. */
-double TypedFrameCoefficient(double blocksPerSecond)
-{
-    return 2.0 * (1.0 - std::pow(0.1, 1.0 / (0.04 * blocksPerSecond)));
-}
+constexpr float cRates[] = {44100.0f, 48000.0f, 88200.0f, 96000.0f, 176400.0f, 192000.0f};
 
 Settings RigSettings(const TypedSettings& p)
 {
@@ -114,34 +112,16 @@ class TornvelAgainstAPlainRendering : public ::testing::TestWithParam<ReferenceC
 TEST_P(TornvelAgainstAPlainRendering, TheOutputIsThePlainRenderingOfTheTypedNumbers)
 {
     const ReferenceCase c = GetParam();
-    const auto stretch = static_cast<std::size_t>(0.15f * c.rate) / 16 * 16;
-    const std::vector<float> left = TestSignals::Noise(4 * stretch, 21, 0.5f);
-    const std::vector<float> right = TestSignals::Noise(4 * stretch, 22, 0.5f);
     const TypedSettings steps[4] = {{2, 1, 46.5f}, {0, 7, 80.0f}, {1, 4, 20.0f}, {2, 6, 60.0f}};
-
     Rotary rotary(c.rate, c.inputs, c.outputs, RigSettings(steps[0]));
     Reference reference(c.rate, c.inputs, c.outputs, steps[0]);
-    double worst = 0.0;
-    for (std::size_t s = 0; s < 4; ++s)
-    {
-        rotary.Set(RigSettings(steps[s]));
-        reference.Set(steps[s]);
-        const std::vector<float> l(left.begin() + static_cast<long>(s * stretch),
-                                   left.begin() + static_cast<long>((s + 1) * stretch));
-        const std::vector<float> r(right.begin() + static_cast<long>(s * stretch),
-                                   right.begin() + static_cast<long>((s + 1) * stretch));
-        const Channels got = rotary.Render(l, r);
-        std::vector<float> wantL(stretch), wantR(stretch);
-        reference.Render(l, r, wantL, wantR);
-        for (std::size_t i = 0; i < stretch; ++i)
-        {
-            worst = std::max(worst, static_cast<double>(std::fabs(got.left[i] - wantL[i])));
-            if (c.outputs == 2)
-                worst = std::max(worst, static_cast<double>(std::fabs(got.right[i] - wantR[i])));
-        }
-    }
-    EXPECT_LT(worst, 1e-6);
-    EXPECT_GT(TestSignals::Peak(rotary.Render(left, right).left), 0.1); // not a silent comparison
+    const auto stretch = static_cast<std::size_t>(0.15f * c.rate) / 16 * 16;
+    ModulationTest::ExpectThePlainRendering(rotary, reference, {4, stretch, 21, 22, c.outputs == 2},
+                                            [&](std::size_t s)
+                                            {
+                                                rotary.Set(RigSettings(steps[s]));
+                                                reference.Set(steps[s]);
+                                            });
 }
 
 INSTANTIATE_TEST_SUITE_P(Tornvel, TornvelAgainstAPlainRendering,

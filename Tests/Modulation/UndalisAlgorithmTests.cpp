@@ -221,7 +221,7 @@ TEST(UndalisRender, TheLFOTurnsAtTheRateItsPacketSets)
         SUndalisValues v;
         v.mRate = rate;
         Phaser phaser(44100.0f, true, v);
-        const double expected = TypedTaper(cTypedSpeed, rate * 0.1); // 1.0, 2.05 and 8.6 Hz
+        const double expected = TaperLookup(cTypedSpeed, rate * 0.1); // 1.0, 2.05 and 8.6 Hz
         // Count the turns from falling to rising over 4 s, block by block.
         const std::vector<float> block(16, 0.0f);
         int turns = 0, first = -1, last = -1;

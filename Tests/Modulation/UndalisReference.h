@@ -7,7 +7,7 @@
 // interleaves them sample by sample so a block may stay open between host calls. The only thing taken from
 // the model is the corner curve between its measured corners (its shape is the model's own
 // choice; the table tests pin it at the listed points): the packet record is filled here.
-#include "TypedTaper.h"
+#include "TypedNumbers.h"
 
 #include "Undalis_Coefs.h"
 #include "Undalis_PhaseTables.h"
@@ -22,8 +22,8 @@
 
 namespace UndalisTest
 {
-using ModulationTest::TaperPoints;
-using ModulationTest::TypedTaper;
+using TypedNumbers::TaperLookup;
+using TypedNumbers::TaperPoints;
 
 // clang-format off
 inline const TaperPoints cTypedSpeed         = {{1, 8.6}, {0.8, 3.8}, {0.5, 2.4}, {0.2, 1.7}, {0, 1.0}};
@@ -108,7 +108,7 @@ inline void MakeTypedPacket(Undalis::SUndalisCoefs& k, const Undalis::SUndalisVa
 {
     const float base = TypedBaseRate(fs);
     const float kn = v.mRate * 0.1f, d = v.mDepth * 0.1f;
-    const auto T = [](const TaperPoints& p, double x) { return static_cast<float>(TypedTaper(p, x)); };
+    const auto T = [](const TaperPoints& p, double x) { return static_cast<float>(TaperLookup(p, x)); };
     const float hz = T(cTypedSpeed, kn);
     k.mVolume = v.mVolume * 0.1f;
     k.mLFODepth = 2.0f * T(cTypedDepthTweak, kn) * T(cTypedDepthVoltage, d);

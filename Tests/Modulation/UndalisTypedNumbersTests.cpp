@@ -6,7 +6,9 @@
 
 #include "Undalis_State.h"
 
+#include "PlainTwin.h"
 #include "Signals.h"
+#include "TypedNumbers.h"
 
 #include <gtest/gtest.h>
 
@@ -14,15 +16,11 @@
 
 using namespace UndalisTest;
 
+using TypedNumbers::TypedFrameCoefficient;
+
 namespace
 {
 constexpr float cRates[] = {44100.0f, 48000.0f, 88200.0f, 96000.0f, 176400.0f, 192000.0f};
-
-/** The frame's crossfade coefficient 2 (1 - c), c = 0.1^(1 / (0.04 R)) for R blocks per second. */
-double TypedFrameCoefficient(double blocksPerSecond)
-{
-    return 2.0 * (1.0 - std::pow(0.1, 1.0 / (0.04 * blocksPerSecond)));
-}
 } // namespace
 
 TEST(UndalisTypedNumbers, TheTenTapersMeetTheirPoints)
@@ -44,13 +42,7 @@ TEST(UndalisTypedNumbers, TheTenTapersMeetTheirPoints)
                   {"tri/saw tweak", Undalis::gQuarnelTriSawFactorSpeedTweakTaper, cTypedTriSawTweak},
                   {"smoothing", Undalis::gQuarnelPhotoCellSmoothingFreqTaper, cTypedSmoothing}};
     for (const auto& t : tapers)
-        for (const auto& [x, y] : t.points)
-        {
-            EXPECT_NEAR(t.table.Lookup(x), y, 1e-12) << t.name << " at " << x;
-            for (double probe : {x - 0.05, x + 0.05})
-                EXPECT_NEAR(t.table.Lookup(probe), TypedTaper(t.points, probe), 1e-12)
-                    << t.name << " at " << probe;
-        }
+        TypedNumbers::ExpectTheTypedTaper(t.table, t.points, 0.05, 1e-12, t.name);
 }
 
 TEST(UndalisTypedNumbers, TheResamplerCoefficientLists)
@@ -125,7 +117,7 @@ TEST(UndalisTypedNumbers, ThePacketAtEveryRateAndInput)
     EXPECT_NEAR(want->mFilter[0][0], 0.29100f, 1e-5f);
     EXPECT_NEAR(want->mFilter[0][1], 0.82275f, 1e-5f);
     EXPECT_NEAR(want->mFilter[0][2], 0.46825f, 1e-5f);
-    EXPECT_NEAR(TypedTaper(cTypedSpeed, 0.35), 2.05, 1e-12);
+    EXPECT_NEAR(TaperLookup(cTypedSpeed, 0.35), 2.05, 1e-12);
 }
 
 struct ReferenceCase
@@ -141,12 +133,6 @@ class UndalisAgainstAPlainRendering : public ::testing::TestWithParam<ReferenceC
 TEST_P(UndalisAgainstAPlainRendering, TheOutputIsThePlainRenderingOfTheTypedNumbersAfterItsLatency)
 {
     const ReferenceCase c = GetParam();
-    // At 88.2-192 kHz a base-rate sample is rendered once all of its 2 or 4 host samples are in: the output
-    // runs 1 or 3 host samples behind a whole-block rendering.
-    const auto latency = static_cast<std::size_t>(TypedFactor(c.rate) - 1);
-    const auto stretch = static_cast<std::size_t>(0.25f * c.rate) / 64 * 64;
-    const std::vector<float> left = TestSignals::Noise(3 * stretch, 51, 0.5f);
-    const std::vector<float> right = TestSignals::Noise(3 * stretch, 52, 0.5f);
     Undalis::SUndalisValues steps[3];
     steps[0].mRate = 9.0f;
     steps[0].mDepth = 10.0f;
@@ -158,32 +144,17 @@ TEST_P(UndalisAgainstAPlainRendering, TheOutputIsThePlainRenderingOfTheTypedNumb
     steps[2].mDepth = 3.0f;
     Phaser phaser(c.rate, c.stereo, steps[0]);
     Reference reference(c.rate, c.stereo, steps[0]);
-    std::vector<float> wantL(3 * stretch), wantR(3 * stretch);
-    Channels got;
-    for (std::size_t s = 0; s < 3; ++s)
-    {
-        phaser.Set(steps[s]);
-        reference.Set(steps[s], c.rate);
-        const auto from = static_cast<long>(s * stretch), to = static_cast<long>((s + 1) * stretch);
-        const std::vector<float> l(left.begin() + from, left.begin() + to),
-            r(right.begin() + from, right.begin() + to);
-        const Channels out = phaser.Render(l, r, ModulationTest::RaggedBuffers());
-        got.left.insert(got.left.end(), out.left.begin(), out.left.end());
-        got.right.insert(got.right.end(), out.right.begin(), out.right.end());
-        std::vector<float> pl(stretch), pr(stretch);
-        reference.Render(l, r, pl, pr);
-        std::copy(pl.begin(), pl.end(), wantL.begin() + from);
-        std::copy(pr.begin(), pr.end(), wantR.begin() + from);
-    }
-    double worst = 0.0;
-    for (std::size_t i = 0; i + latency < got.left.size(); ++i)
-    {
-        worst = std::max(worst, static_cast<double>(std::fabs(got.left[i + latency] - wantL[i])));
-        if (c.stereo)
-            worst = std::max(worst, static_cast<double>(std::fabs(got.right[i + latency] - wantR[i])));
-    }
-    EXPECT_LT(worst, 1e-6);
-    EXPECT_GT(TestSignals::Peak(wantL), 0.1);
+    ModulationTest::TwinRun run{3, static_cast<std::size_t>(0.25f * c.rate) / 64 * 64, 51, 52, c.stereo};
+    run.buffers = ModulationTest::RaggedBuffers();
+    // At 88.2-192 kHz a base-rate sample is rendered once all of its 2 or 4 host samples are in: the output
+    // runs 1 or 3 host samples behind a whole-block rendering.
+    run.latency = static_cast<std::size_t>(TypedFactor(c.rate) - 1);
+    ModulationTest::ExpectThePlainRendering(phaser, reference, run,
+                                            [&](std::size_t s)
+                                            {
+                                                phaser.Set(steps[s]);
+                                                reference.Set(steps[s], c.rate);
+                                            });
 }
 
 INSTANTIATE_TEST_SUITE_P(Undalis, UndalisAgainstAPlainRendering,

@@ -2,7 +2,7 @@
 // The chorus/vibrato written out plainly, step by step, with every number typed here: the three tapers,
 // the depth, the oscillator tables, the input filter, the line lengths, the cubic read and the output matrix.
 // It shares nothing with the model but the record of a sample.
-#include "TypedTaper.h"
+#include "TypedNumbers.h"
 
 #include <cmath>
 #include <cstdint>
@@ -11,9 +11,9 @@
 namespace VantorTest
 {
 // clang-format off
-inline const ModulationTest::TaperPoints cTypedChorusRate  = {{0.0, 0.4068}, {0.2, 0.5897}, {0.4, 1.4368}, {0.5, 2.1303}, {0.6, 3.9024}, {0.7, 5.0215}, {0.8, 6.3361}, {1.0, 8.0011}};
-inline const ModulationTest::TaperPoints cTypedVibratoRate = {{0.0, 3.267}, {0.2, 3.83}, {0.4, 5.057}, {0.5, 5.397}, {0.6, 5.875}, {0.8, 7.888}, {1.0, 11.944}};
-inline const ModulationTest::TaperPoints cTypedVibratoDepth = {{3.267, 1.0}, {3.83, 0.933254}, {5.057, 0.782979}, {5.397, 0.705505}, {5.875, 0.634235}, {7.888, 0.491285}, {11.944, 0.258821}};
+inline const TypedNumbers::TaperPoints cTypedChorusRate  = {{0.0, 0.4068}, {0.2, 0.5897}, {0.4, 1.4368}, {0.5, 2.1303}, {0.6, 3.9024}, {0.7, 5.0215}, {0.8, 6.3361}, {1.0, 8.0011}};
+inline const TypedNumbers::TaperPoints cTypedVibratoRate = {{0.0, 3.267}, {0.2, 3.83}, {0.4, 5.057}, {0.5, 5.397}, {0.6, 5.875}, {0.8, 7.888}, {1.0, 11.944}};
+inline const TypedNumbers::TaperPoints cTypedVibratoDepth = {{3.267, 1.0}, {3.83, 0.933254}, {5.057, 0.782979}, {5.397, 0.705505}, {5.875, 0.634235}, {7.888, 0.491285}, {11.944, 0.258821}};
 // clang-format on
 
 /** The chorus oscillator: g(x) = 0.9 x + 0.1 x^2, entry i g((i + 1) / 512) up to 511, g((1023 - i) / 512)
@@ -58,14 +58,14 @@ inline TypedPackets MakeTypedPackets(const TypedSettings& s, float fs, bool ster
 {
     TypedPackets p{};
     const auto chorusRate =
-        static_cast<float>(ModulationTest::TypedTaper(cTypedChorusRate, s.chorusKnob * 0.1f));
+        static_cast<float>(TypedNumbers::TaperLookup(cTypedChorusRate, s.chorusKnob * 0.1f));
     const auto vibratoRate =
-        static_cast<float>(ModulationTest::TypedTaper(cTypedVibratoRate, s.vibratoKnob * 0.1f));
+        static_cast<float>(TypedNumbers::TaperLookup(cTypedVibratoRate, s.vibratoKnob * 0.1f));
     const float d = s.depthKnob * 0.1f;
     p.vibrato = s.vibrato;
     if (s.vibrato)
     {
-        const auto t = static_cast<float>(ModulationTest::TypedTaper(cTypedVibratoDepth, vibratoRate));
+        const auto t = static_cast<float>(TypedNumbers::TaperLookup(cTypedVibratoDepth, vibratoRate));
         p.depth = t * 0.00236f * d * d * fs + 0.0003f * fs;
     }
     else

@@ -1,27 +1,23 @@
 // The chorus/vibrato's numbers pinned: the three tapers, the oscillator tables, the packets and the state's
 // rate-dependent values against values typed in the test, its output against a plain rendering of the typed
 // numbers at every rate family and layout, and one absolute level.
+#include "PlainTwin.h"
 #include "VantorReference.h"
 #include "VantorRig.h"
 
 #include "Signals.h"
+#include "TypedNumbers.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 using namespace VantorTest;
-using ModulationTest::TypedTaper;
+using TypedNumbers::TypedFrameCoefficient;
 
 namespace
 {
 constexpr float cRates[] = {44100.0f, 48000.0f, 88200.0f, 96000.0f, 176400.0f, 192000.0f};
-
-/** The frame's crossfade coefficient 2 (1 - c), c = 0.1^(1 / (0.04 R)) for R blocks per second. */
-double TypedFrameCoefficient(double blocksPerSecond)
-{
-    return 2.0 * (1.0 - std::pow(0.1, 1.0 / (0.04 * blocksPerSecond)));
-}
 
 Settings RigSettings(const TypedSettings& p)
 {
@@ -41,21 +37,12 @@ TEST(VantorTypedNumbers, TheThreeTapersMeetTheirPoints)
     {
         const char* name;
         const QVR_PotTaperTable& table;
-        const ModulationTest::TaperPoints& points;
+        const TypedNumbers::TaperPoints& points;
     } tapers[] = {{"chorus rate", Vantor::gChorRateTaper, cTypedChorusRate},
                   {"vibrato rate", Vantor::gVibRateTaper, cTypedVibratoRate},
                   {"vibrato depth", Vantor::gVibDepthTaper, cTypedVibratoDepth}};
     for (const auto& t : tapers)
-        for (std::size_t i = 0; i < t.points.size(); ++i)
-        {
-            const double x = t.points[i].first;
-            EXPECT_NEAR(t.table.Lookup(x), t.points[i].second, 1e-12) << t.name << " at " << x;
-            if (i + 1 < t.points.size())
-            {
-                const double mid = 0.5 * (x + t.points[i + 1].first);
-                EXPECT_NEAR(t.table.Lookup(mid), TypedTaper(t.points, mid), 1e-12) << t.name << " at " << mid;
-            }
-        }
+        TypedNumbers::ExpectTheTypedTaper(t.table, t.points, 0.05, 1e-12, t.name);
 }
 
 TEST(VantorTypedNumbers, TheOscillatorTablesAreTheirFormulas)
@@ -130,34 +117,19 @@ class VantorAgainstAPlainRendering : public ::testing::TestWithParam<ReferenceCa
 TEST_P(VantorAgainstAPlainRendering, TheOutputIsThePlainRenderingOfTheTypedNumbers)
 {
     const ReferenceCase c = GetParam();
-    const auto stretch = static_cast<std::size_t>(0.2f * c.rate) / 64 * 64;
-    const std::vector<float> left = TestSignals::Noise(4 * stretch, 41, 0.5f);
-    const std::vector<float> right = TestSignals::Noise(4 * stretch, 42, 0.5f);
     const TypedSettings steps[4] = {{false, 5.0f, 5.0f, 5.0f},
                                     {true, 5.0f, 10.0f, 10.0f},
                                     {true, 5.0f, 3.0f, 0.0f},
                                     {false, 8.0f, 3.0f, 0.0f}};
     Chorus chorus(c.rate, c.inputs, c.outputs, RigSettings(steps[0]));
     Reference reference(c.rate, c.inputs, c.outputs, steps[0]);
-    double worst = 0.0;
-    for (std::size_t s = 0; s < 4; ++s)
-    {
-        chorus.Set(RigSettings(steps[s]));
-        reference.Set(steps[s]);
-        const auto from = static_cast<long>(s * stretch), to = static_cast<long>((s + 1) * stretch);
-        const std::vector<float> l(left.begin() + from, left.begin() + to),
-            r(right.begin() + from, right.begin() + to);
-        const Channels got = chorus.Render(l, r);
-        std::vector<float> wantL(stretch), wantR(stretch);
-        reference.Render(l, r, wantL, wantR);
-        for (std::size_t i = 0; i < stretch; ++i)
-        {
-            worst = std::max(worst, static_cast<double>(std::fabs(got.left[i] - wantL[i])));
-            if (c.outputs == 2)
-                worst = std::max(worst, static_cast<double>(std::fabs(got.right[i] - wantR[i])));
-        }
-    }
-    EXPECT_LT(worst, 1e-6);
+    const auto stretch = static_cast<std::size_t>(0.2f * c.rate) / 64 * 64;
+    ModulationTest::ExpectThePlainRendering(chorus, reference, {4, stretch, 41, 42, c.outputs == 2},
+                                            [&](std::size_t s)
+                                            {
+                                                chorus.Set(RigSettings(steps[s]));
+                                                reference.Set(steps[s]);
+                                            });
 }
 
 INSTANTIATE_TEST_SUITE_P(Vantor, VantorAgainstAPlainRendering,

@@ -459,7 +459,7 @@ void CheckExtremeInput(const std::string& bundle)
     }
 }
 
-void CheckSilenceDecays(const std::string& bundle)
+void CheckSilenceDecays(const std::string& bundle, float residue)
 {
     for (const SConfiguration& c : Describe(bundle))
     {
@@ -469,11 +469,6 @@ void CheckSilenceDecays(const std::string& bundle)
             return;
         const size_t piece = Frames(0.25, c.rate);
         const Channels quiet = Silence(c.InputChannels(), piece);
-        // The bucket-brigade delay's line sits on its transfer curve's operating point, a constant that holds
-        // its expander partly open; rounding noise keeps circling its loop far below hearing. Its silence is
-        // a steady residue below -120 dBFS rather than exact zeros.
-        const float residue =
-            bundle.find("Quintlevy") != std::string::npos ? 1.0e-6f : 0.0f;
         auto silent = [residue](const Channels& out)
         {
             return std::all_of(out.begin(), out.end(),
@@ -503,10 +498,11 @@ void CheckSilenceDecays(const std::string& bundle)
                         lastValue = x;
         }
         EXPECT_GE(quietFor, cQuietSeconds)
-            << In(c) << ": " << cLongestDecaySeconds
-            << " s after the phrase the output is still not exact zeros (it still "
-               "holds values like "
-            << lastValue << "; every recursive value must be flushed: QVR::Flush)";
+            << In(c) << ": " << cLongestDecaySeconds << " s after the phrase the output is still not "
+            << (residue > 0.0f ? "within its residue of +-" + std::to_string(residue)
+                               : std::string("exact zeros"))
+            << " (it still holds values like " << lastValue
+            << "; every recursive value must be flushed: QVR::Flush)";
     }
 }
 

@@ -27,9 +27,9 @@ void CheckSubnormalInput(const std::string& bundle);
 /** Finite input of absurd size (+-FLT_MAX, 1e30, denormals) at default and maximum settings: finite output.
  */
 void CheckExtremeInput(const std::string& bundle);
-/** Silence after the phrase decays to exact zeros, unless the effect makes sound from silence at its
- * defaults. */
-void CheckSilenceDecays(const std::string& bundle);
+/** Silence after the phrase decays to exact zeros, or to a residue within +-`residue`, unless the effect
+    makes sound from silence at its defaults. */
+void CheckSilenceDecays(const std::string& bundle, float residue);
 /** Random values and two learned controllers, saved and restored into a fresh instance: the same values, the
     same controllers and the same audio. */
 void CheckSettingsRoundTrip(const std::string& bundle);

@@ -4,6 +4,8 @@
 // state's neutral filter, 25 Hz high-pass and block smoothers, and the shaper stage around its curve. The
 // tests compare the model with these and run the plain reference on them. Only the shaper curve's 1024
 // points are the model's data: its position, bias and gains around them are set up here.
+#include "TypedNumbers.h"
+
 #include "Wah_AlgContext.h"
 #include "Wah_Tables.h"
 
@@ -79,8 +81,7 @@ inline Wah::SWahCoefs PedalRecord(float fs, double position, bool yowl)
 /** The 25 Hz first-order high-pass at fs: k, (1 - k) / 2, -(1 - k) / 2. */
 inline void HighPass25(double fs, float& k, float& b0, float& b1)
 {
-    const double w = (fs / 2.0 < 25.0 ? cPi * fs / 2.0 : cPi * 25.0) / fs;
-    const double kk = -std::sin(cPi / 4.0 - w) / std::sin(cPi / 4.0 + w);
+    const double kk = TypedNumbers::BilinearOnePole(25.0, fs);
     k = static_cast<float>(kk);
     b0 = static_cast<float>((1.0 - kk) / 2.0);
     b1 = static_cast<float>(-(1.0 - kk) / 2.0);
