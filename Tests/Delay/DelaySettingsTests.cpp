@@ -124,7 +124,11 @@ TEST(DelayRestoreAtAnotherTempo, ASyncedDelayFollowsTheTempoOfTheHostItIsRestore
     ASSERT_EQ(restored.Hosted().Idle(), 0);
     EXPECT_EQ(DelayText(restored), "500 ms") << "a quarter note at 120 BPM";
     for (const auto& [id, value, text] : QVRTest::ParameterValues(restored))
+    {
         if (id == "Sync")
+        {
             EXPECT_EQ(text, "Quarter Note");
+        }
+    }
 }
 } // namespace

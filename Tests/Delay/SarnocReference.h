@@ -481,7 +481,7 @@ class Reference
                 clipped[i] = over[i];
 
         // 7, 8, 9. Inverted feedback, compressor, anti-alias filters.
-        float w[64];
+        float w[64]{}; // B samples are written; the rest stay 0
         for (int i = 0; i < B; ++i)
         {
             float f = (clipped[i] - feedbackGain * mFeedback[i]) * 1.122f;

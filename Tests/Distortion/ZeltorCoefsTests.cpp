@@ -185,9 +185,13 @@ void UnusedFieldsStayZero(EDistortionModelType type)
     for (int i = 0; i < 19; ++i)
     {
         if (i >= first && i <= last)
+        {
             EXPECT_EQ(*Field(c, i), 0.0f) << "field " << i;
+        }
         else if (i != 0)
+        {
             EXPECT_NE(*Field(c, i), 0.0f) << "field " << i;
+        }
     }
 }
 
@@ -284,9 +288,13 @@ TEST(ZeltorDiodes, IsOddRisingWithSlopeOneAtZero)
     {
         ASSERT_EQ(c[i], -c[1023 - i]) << i;
         if (i > 0)
+        {
             ASSERT_GE(c[i], c[i - 1]) << i;
+        }
         if (std::fabs(PointInput(static_cast<int>(i))) < 1.4f && i > 0)
+        {
             ASSERT_GT(c[i], c[i - 1]) << i;
+        }
     }
     EXPECT_NEAR((c[512] - c[511]) / (PointInput(512) - PointInput(511)), 1.0f, 1e-5f);
 }
@@ -296,8 +304,12 @@ TEST(ZeltorDiodes, MeetsItsReferencePointAndLimit)
     const auto& c = LUT::gZeltorDiodes;
     EXPECT_NEAR(c[768], 0.708166f, 5e-7f);
     for (int i = 0; i < 1024; ++i)
+    {
         if (std::fabs(PointInput(i)) >= 1.5f)
+        {
             ASSERT_EQ(std::fabs(c[static_cast<std::size_t>(i)]), static_cast<float>(LUT::cZeltorDiodesLimit)) << i;
+        }
+    }
     EXPECT_LT(c[static_cast<std::size_t>(std::lround((1.3 + 2.0) * 1023.0 / 4.0))], 0.714286f);
     EXPECT_EQ(LUT::cZeltorDiodesLimit, 0.714286);
 }

@@ -554,9 +554,9 @@ class LevelBarInWindow : public PlayingEditorWindow
 };
 
 // The family's level bars read in dB. The design's numbers: the level taper's points (dBFS to step) are -63
-// to 0, -12 to 17, -6 to 20 and 0 to 24, a step lighting from its point on; a bar of 25 steps over its 25
-// segments lights s + 1 of them at step s >= 1. So -70 dBFS lights none, -16 dBFS is step 15 (16 segments),
-// -2 dBFS step 22 (23, the yellow ones), and full scale fills the bar.
+// to 0, -12 to 17, -4 to 21 and 0 to 25, a step lighting from its point on; a bar of 26 steps over its 25
+// segments lights s of them at step s. So -70 dBFS lights none, -16 dBFS is step 15, -1.5 dBFS step 23 (the
+// yellow ones), and full scale fills the bar.
 TEST_F(LevelBarInWindow, TheInputBarLightsTheSegmentsOfTheLevelInDecibels)
 {
     struct Case
@@ -564,7 +564,7 @@ TEST_F(LevelBarInWindow, TheInputBarLightsTheSegmentsOfTheLevelInDecibels)
         float dBFS;
         int segments;
     };
-    const Case cases[] = {{-70.0f, 0}, {-16.0f, 16}, {-2.0f, 23}, {0.0f, 25}};
+    const Case cases[] = {{-70.0f, 0}, {-16.0f, 15}, {-1.5f, 23}, {0.0f, 25}};
     const juce::Rectangle<int> bar = Bounds("meterInL");
     ASSERT_FALSE(bar.isEmpty());
     const Pixels dark = Read(bar);
