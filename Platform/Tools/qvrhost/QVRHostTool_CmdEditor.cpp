@@ -275,6 +275,8 @@ int RunEditor(const CommandArgs& args)
         std::cerr << cUsage;
         return cExitUsage;
     }
+    if (args.verbose)
+        QVRHost::SetXErrorEcho([](const std::string& line) { std::cout << line << std::endl; });
     if (!QVRHost::IsXDisplayAvailable())
     {
         std::cerr
