@@ -9,6 +9,9 @@
 #include "TestEditorColours.h"
 #include "QVRHost_XWindow.h"
 
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
 #include <thread>
 
 namespace
@@ -287,4 +290,35 @@ TEST(XWindowCapture, WritesAndReadsBackAPictureExactly)
 
     EXPECT_FALSE(QVRHost::WritePng("/nonexistent-folder/x.png", image, &error));
     EXPECT_NE(error.find("/nonexistent-folder/x.png"), std::string::npos);
+}
+
+TEST(TolerantXErrorHandler, CountsARefusedRequestAndNamesTheErrorTheRequestAndTheResource)
+{
+    if (!QVRHost::IsXDisplayAvailable())
+        GTEST_SKIP() << "no X display";
+    // A connection of its own, as an editor's toolkit has: the handler serves every connection.
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    std::vector<std::string> lines;
+    QVRHost::SetXErrorEcho([&lines](const std::string& line) { lines.push_back(line); });
+    const uint64_t before = QVRHost::GetXErrorCount();
+
+    // A property of a window that does not exist: the server refuses the request with BadWindow.
+    constexpr Window cNoWindow = 0x1ffffe;
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, left = 0;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(display, cNoWindow, XA_WM_NAME, 0, 1, False, AnyPropertyType, &type, &format, &items,
+                       &left, &data);
+    XSync(display, False);
+    QVRHost::SetXErrorEcho(nullptr);
+    if (data != nullptr)
+        XFree(data);
+    XCloseDisplay(display);
+
+    EXPECT_EQ(QVRHost::GetXErrorCount(), before + 1);
+    ASSERT_EQ(lines.size(), 1u);
+    for (const char* expected : {"BadWindow", "code 3", "request 20.0 (X_GetProperty)", "resource 0x1ffffe"})
+        EXPECT_NE(lines[0].find(expected), std::string::npos) << expected << " not in: " << lines[0];
 }

@@ -83,7 +83,7 @@ int32_t HostEditor::SetViewContainer(IYCBUnknown* container)
 
 int32_t HostEditor::Wakeup()
 {
-    mInstance.RunMainLoop();
+    mInstance.Idle();
     const int32_t result = mEditor->TimerWakeup();
     if (mContainer && mContainer->Window())
         mContainer->Window()->Sync();

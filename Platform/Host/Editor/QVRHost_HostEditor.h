@@ -19,10 +19,11 @@ class EffectInstance;
 /**
  * Creates the editor through the description's editor create procedure and initialises it with an
  * EditorHostObject; attaches it to a view container (its own X window, or one the caller gives);
- * delivers the host's main-loop turns: queued automation first (the editor hears ParameterUpdated after
- * every value change), then TimerWakeup about every 30 ms; passes highlight calls; and takes
- * screenshots of its window. The destructor detaches the editor, uninitialises and releases it.
- * The instance (its parameter object and host object) must outlive the editor. [main thread]
+ * delivers the host's wake-ups, about every 30 ms: the instance's (the parameter object's TimerWakeup, then
+ * queued automation: the editor hears ParameterUpdated after every value change), then the editor's
+ * TimerWakeup; passes highlight calls; and takes screenshots of its window. The destructor detaches the
+ * editor, uninitialises and releases it. The instance (its parameter object and host object) must outlive
+ * the editor. [main thread]
  */
 class HostEditor final : public EditorUpdateSink
 {
@@ -58,8 +59,8 @@ public:
     /** Attaches the editor to `container` (not owned), or detaches it with null. */
     int32_t SetViewContainer(IYCBUnknown* container);
 
-    /** One turn of the host's main loop: the instance's turn (queued automation, coefficients), then
-        the editor's TimerWakeup. Returns the editor's result. */
+    /** One wake-up of the host: the instance's (EffectInstance::Idle: the parameter object's timer, queued
+        automation, coefficients), then the editor's TimerWakeup. Returns the editor's result. */
     int32_t Wakeup();
     /** `wakeups` turns, one every `period`. */
     void Run(int wakeups, std::chrono::milliseconds period = csWakeupPeriod);

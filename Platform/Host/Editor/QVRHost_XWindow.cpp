@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <chrono>
+#include <map>
 #include <mutex>
 #include <thread>
 
@@ -15,11 +17,60 @@ namespace QVRHost
 namespace
 {
 std::atomic<uint64_t> gXErrorCount{0};
+std::function<void(const std::string&)> gXErrorEcho;
+// The server's extensions by major opcode, read when the host's connection opens: an error handler must
+// not send requests itself. The opcodes are the server's, the same on every connection.
+std::map<int, std::string> gXExtensions;
 
-int CountAndContinue(Display*, XErrorEvent*)
+std::string DatabaseText(Display* display, const char* type, const std::string& name)
+{
+    char text[128] = {};
+    XGetErrorDatabaseText(display, type, name.c_str(), "", text, sizeof text);
+    return text;
+}
+
+/** One line on a protocol error; only local look-ups, no requests. */
+std::string DescribeXError(Display* display, const XErrorEvent& event)
+{
+    char error[128] = {};
+    XGetErrorText(display, event.error_code, error, sizeof error);
+    std::string request;
+    if (event.request_code < 128)
+        request = DatabaseText(display, "XRequest", std::to_string(event.request_code));
+    else if (const auto extension = gXExtensions.find(event.request_code); extension != gXExtensions.end())
+    {
+        request =
+            DatabaseText(display, "XRequest", extension->second + "." + std::to_string(event.minor_code));
+        if (request.empty())
+            request = extension->second;
+    }
+    char line[512];
+    std::snprintf(line, sizeof line, "X error %s, code %d: request %d.%d%s%s%s, resource 0x%lx, serial %lu",
+                  error, event.error_code, event.request_code, event.minor_code, request.empty() ? "" : " (",
+                  request.c_str(), request.empty() ? "" : ")", event.resourceid, event.serial);
+    return line;
+}
+
+int CountAndContinue(Display* display, XErrorEvent* event)
 {
     ++gXErrorCount;
+    if (gXErrorEcho)
+        gXErrorEcho(DescribeXError(display, *event));
     return 0;
+}
+
+void ReadExtensions(Display* display)
+{
+    int count = 0;
+    char** names = XListExtensions(display, &count);
+    for (int i = 0; i < count; ++i)
+    {
+        int major = 0, event = 0, error = 0;
+        if (XQueryExtension(display, names[i], &major, &event, &error))
+            gXExtensions[major] = names[i];
+    }
+    if (names != nullptr)
+        XFreeExtensionList(names);
 }
 
 Display* AsDisplay(void* display)
@@ -34,6 +85,19 @@ Display* gDisplay = nullptr;
 constexpr int cOpenAttempts = 50;
 constexpr auto cOpenRetryPause = std::chrono::milliseconds(10);
 
+// Atoms that every desktop session has: a window manager makes WM_STATE, and toolkits name WM_PROTOCOLS on
+// their top-level windows. A bare server (Xvfb) has neither until someone interns them. An editor's toolkit
+// that looks them up without creating them then sends None in requests the server refuses: WM_PROTOCOLS
+// written on every window it makes, WM_STATE read on every move or resize. The host stands in for the
+// desktop here and makes them before any editor connects.
+constexpr const char* cDesktopAtoms[] = {"WM_PROTOCOLS", "WM_STATE"};
+
+void InternDesktopAtoms(Display* display)
+{
+    for (const char* name : cDesktopAtoms)
+        XInternAtom(display, name, False);
+}
+
 Display* HostDisplay()
 {
     if (gDisplay != nullptr)
@@ -46,6 +110,11 @@ Display* HostDisplay()
         if (attempt > 0)
             std::this_thread::sleep_for(cOpenRetryPause);
         gDisplay = XOpenDisplay(nullptr);
+    }
+    if (gDisplay != nullptr)
+    {
+        ReadExtensions(gDisplay);
+        InternDesktopAtoms(gDisplay);
     }
     return gDisplay;
 }
@@ -76,6 +145,11 @@ void InstallTolerantXErrorHandler()
 uint64_t GetXErrorCount()
 {
     return gXErrorCount.load();
+}
+
+void SetXErrorEcho(std::function<void(const std::string&)> echo)
+{
+    gXErrorEcho = std::move(echo);
 }
 
 bool IsXDisplayAvailable()

@@ -1,6 +1,7 @@
 #pragma once
 /** A plain Xlib top-level window: the native view the stand-in host gives an editor. */
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,13 @@ void InstallTolerantXErrorHandler();
 
 /** Number of X protocol errors the tolerant handler has swallowed. */
 uint64_t GetXErrorCount();
+
+/**
+ * Has the tolerant handler hand every error it swallows to `echo` as one line: the error, the failing
+ * request (major and minor opcode, and its name when the server's extensions or Xlib's error database know
+ * it), the resource id and the request's serial number. Null stops the echo.
+ */
+void SetXErrorEcho(std::function<void(const std::string&)> echo);
 
 /** True when the host's display connection is open or can be opened ($DISPLAY set and reachable). */
 bool IsXDisplayAvailable();

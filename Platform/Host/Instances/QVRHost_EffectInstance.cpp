@@ -119,6 +119,13 @@ int32_t EffectInstance::RunMainLoop()
     return GenerateCoefficients();
 }
 
+int32_t EffectInstance::Idle()
+{
+    const int32_t timer = mParameters ? mParameters->TimerWakeup() : QVR_ERROR_NOT_INITIALIZED;
+    const int32_t generated = RunMainLoop();
+    return timer != QVR_SUCCESS ? timer : generated;
+}
+
 int32_t EffectInstance::GenerateCoefficients()
 {
     return mParameters ? mParameters->GenerateCoefficients() : QVR_ERROR_NOT_INITIALIZED;

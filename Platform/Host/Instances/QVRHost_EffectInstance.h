@@ -45,6 +45,9 @@ class EffectInstance
     /** The host's main loop: delivers the queued automation, then asks for coefficients. Returns the
         coefficient generation's result. */
     int32_t RunMainLoop();
+    /** The host's periodic wake-up, which it sends from creation on whether audio runs or not: the object's
+        TimerWakeup (tempo polling; none while closed), then the main loop. The first failing result, or 0. */
+    int32_t Idle();
     int32_t GenerateCoefficients();
     /** Fills every private block again from the parameter object; the first failure, or 0. */
     int32_t ResetPrivateBlocks();

@@ -85,10 +85,9 @@ int32_t HostedEffect::Idle()
 {
     if (!mInstance || !mInstance->IsOpen())
         return QVR_ERROR_NOT_INITIALIZED;
-    const int32_t timer = mInstance->Parameters()->TimerWakeup();
-    const int32_t generated = mInstance->RunMainLoop();
+    const int32_t result = mInstance->Idle();
     if (mProcessor)
         mProcessor->Publish();
-    return timer != QVR_SUCCESS ? timer : generated;
+    return result;
 }
 } // namespace QVRHost

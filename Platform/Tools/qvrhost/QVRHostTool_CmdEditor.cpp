@@ -136,7 +136,8 @@ const QVRHost::ComponentRecord* ChooseConfiguration(const QVRHost::EffectRecord&
     return QVRHost::ChooseComponent(effect, cRate, input, output, error);
 }
 
-/** The built-in phrase, looped, through the instance's processor: one wake-up period per call. */
+/** The built-in phrase, looped, through the instance's processor: one wake-up period per call, with the
+    packets the wake-up generated. */
 class Player
 {
   public:
@@ -160,6 +161,7 @@ class Player
             for (auto& channel : mIns)
                 channel[static_cast<size_t>(i)] = sample;
         }
+        mProcessor.Publish();
         mProcessor.Process(mInPointers.data(), mOutPointers.data(), cPlayBuffer);
         mProcessor.CollectMeters();
     }
@@ -241,12 +243,10 @@ bool RunEditor(void* create, QVRHost::HostedEffect& hosted, const EditorOptions&
     auto next = std::chrono::steady_clock::now();
     for (int turn = 0; turn < options.wakeups; ++turn)
     {
-        if (player)
-        {
-            hosted.Idle();
-            player->Play();
-        }
+        // The host wakes the parameter object and the editor whether or not audio runs.
         editor->Wakeup();
+        if (player)
+            player->Play();
         next += QVRHost::HostEditor::csWakeupPeriod;
         std::this_thread::sleep_until(next);
     }
@@ -275,6 +275,8 @@ int RunEditor(const CommandArgs& args)
         std::cerr << cUsage;
         return cExitUsage;
     }
+    if (args.verbose)
+        QVRHost::SetXErrorEcho([](const std::string& line) { std::cout << line << std::endl; });
     if (!QVRHost::IsXDisplayAvailable())
     {
         std::cerr

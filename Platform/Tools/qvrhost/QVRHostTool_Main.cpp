@@ -38,8 +38,9 @@ const SCommand cCommands[] = {
 void PrintUsage(std::FILE* out)
 {
     std::fprintf(out, "usage: qvrhost [--verbose] <command> [arguments]\n\n");
-    std::fprintf(out,
-                 "  --verbose  print the host-services trace lines and assertion reports as they arrive\n\n");
+    std::fprintf(
+        out, "  --verbose  print the host-services trace lines, assertion reports and swallowed X errors as "
+             "they arrive\n\n");
     for (const auto& command : cCommands)
         std::fprintf(out, "  %-28s %s\n", command.usage, command.summary);
 }
