@@ -190,11 +190,6 @@ inline float FollowerFactor(double hz, double fs)
 {
     return static_cast<float>(1.0 - std::exp(-2.0 * cPi * hz / fs));
 }
-/** Block smoothing: c = 0.1^(1/(0.04 fs/B)), k = 1 - c. */
-inline float BlockSmoothing(float fs, int32_t B)
-{
-    return 1.0f - std::pow(0.1f, 1.0f / (fs / static_cast<float>(B) * 0.04f));
-}
 /** The four wow oscillators and the weights of their sum. */
 inline constexpr double cWowHz[4] = {2.5, 5.2, 7.45, 9.7};
 inline constexpr float cWowWeights[4] = {0.063f, 0.025f, 0.01995f, 0.01778f};

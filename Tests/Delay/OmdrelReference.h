@@ -32,7 +32,7 @@ template <int N> class Reference
         Set(values, fs);
         const Omdrel::SOmdrelCoefsMisc& misc = mMisc;
         const Omdrel::SOmdrelCoefsHeadTilt& tilt = mTilt;
-        const float k = BlockSmoothing(fs, B);
+        const float k = TypedNumbers::BlockSmoothingStep(fs, static_cast<float>(B));
         const float kClamped = k > 0.0f && k < 1.0f ? k : 1.0f;
         for (int ch = 0; ch < 2; ++ch)
         {

@@ -165,7 +165,7 @@ TEST(OmdrelStatedNumbers, TheStatesFixedSectionsAndSmoothingAtEveryRate)
             ExpectClose(s->mDelaySmoother[i].mFactor, OmdrelDesign::FollowerFactor(1.7, fs), "delay follower" + at);
             ExpectClose(s->mWowSmoother[i].mFactor, OmdrelDesign::FollowerFactor(1.7, fs), "wow follower" + at);
         }
-        const float k = OmdrelDesign::BlockSmoothing(fs, B);
+        const float k = TypedNumbers::BlockSmoothingStep(fs, static_cast<float>(B));
         ExpectClose(s->mFeedback.mFactor, k, "block smoothing" + at);
         ExpectClose(s->mWetGain.mFactor, k, "wet gain smoothing" + at);
         ExpectClose(s->mEQ[Omdrel::kEQ70].mCoefs.mFactor, k, "EQ smoothing" + at);

@@ -74,7 +74,7 @@ inline int32_t BlockLength(float rate)
 }
 inline int32_t Factor(float rate)
 {
-    return 64 / BlockLength(rate);
+    return TypedNumbers::OversamplingFactor(rate);
 }
 
 /** 1 - c with c = 0.1^(1 / (rate x time)). */

@@ -140,7 +140,7 @@ inline float Smoothing(float fs)
 {
     const int32_t r = static_cast<int32_t>(fs);
     const float b = (r == 88200 || r == 96000) ? 32.0f : (r == 176400 || r == 192000) ? 64.0f : 16.0f;
-    return 1.0f - std::pow(0.1f, 1.0f / ((fs / b) * 0.04f));
+    return TypedNumbers::BlockSmoothingStep(fs, b);
 }
 
 /** The state's smoothers and memories as the reset leaves them (the OTA table is OtaStage's). */

@@ -480,7 +480,9 @@ class PlayingEditorWindow : public EditorWindow
         std::this_thread::sleep_for(QVRHost::HostEditor::csWakeupPeriod);
     }
 
-    static constexpr int32_t cBuffer = 1440; // one wake-up period at 48 kHz
+    // One wake-up period at 48 kHz. The 220 Hz tone lands on a crest (+-amplitude exactly) every 1200 samples, so
+    // every buffer holds the tone's full peak: a bar can then read full scale exactly.
+    static constexpr int32_t cBuffer = 1440;
     std::vector<std::vector<float>> mIns, mOuts;
     int64_t mPhase = 0;
 };

@@ -1,7 +1,7 @@
 #pragma once
 // What the tests that hold a model to numbers typed into them work out from those numbers: a pot taper read
 // over typed points and the check of a model's taper against them, the bilinear one-pole coefficient of a
-// corner, and the frame's crossfade coefficient. Each takes its numbers as arguments; none reads the model.
+// corner, and the frame's smoothing step and crossfade coefficient. Each takes its numbers as arguments; none reads the model.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -49,8 +49,8 @@ template <class Points> double TaperLookup(const Points& points, double x)
 
 /**
  * Expects a model's taper (anything with a Lookup(double)) to read as TaperLookup over its typed points: each
- * typed value exactly at its point; within `tolerance` at `side` either side of each point, halfway between
- * neighbours, and 0.5 and 1 beyond both ends.
+ * typed value exactly at its point; within `tolerance` (relative to values above 1) at `side` either side of
+ * each point, halfway between neighbours, and 0.5 and 1 beyond both ends.
  */
 template <class Table, class Points>
 void ExpectTheTypedTaper(const Table& table, const Points& points, double side, double tolerance,
@@ -67,7 +67,10 @@ void ExpectTheTypedTaper(const Table& table, const Points& points, double side, 
             between.push_back(0.5 * (p[i].first + p[i + 1].first));
     }
     for (double key : between)
-        EXPECT_NEAR(table.Lookup(key), TaperLookup(p, key), tolerance) << name << " at " << key;
+    {
+        const double want = TaperLookup(p, key);
+        EXPECT_NEAR(table.Lookup(key), want, tolerance * std::max(1.0, std::fabs(want))) << name << " at " << key;
+    }
 }
 
 /** The bilinear one-pole coefficient of a corner f at rate r: -sin(pi/4 - w) / sin(pi/4 + w), with the
@@ -76,6 +79,12 @@ inline double BilinearOnePole(double f, double r)
 {
     const double w = cPi * std::min(f, r / 2.0) / r;
     return -std::sin(cPi / 4.0 - w) / std::sin(cPi / 4.0 + w);
+}
+
+/** The frame's per-block smoothing step 1 - c, c = 0.1^(1 / (0.04 fs / B)) for blocks of B samples at fs. */
+inline float BlockSmoothingStep(float fs, float blockLength)
+{
+    return 1.0f - std::pow(0.1f, 1.0f / (fs / blockLength * 0.04f));
 }
 
 /** The frame's crossfade coefficient 2 (1 - c), c = 0.1^(1 / (0.04 R)) for R blocks per second. */

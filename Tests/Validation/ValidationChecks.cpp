@@ -13,7 +13,6 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
-#include <iostream>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -46,10 +45,10 @@ std::vector<SConfiguration> Describe(const std::string& bundle)
     const std::vector<SConfiguration> configurations = ConfigurationsOf(hosted->Effect());
     EXPECT_FALSE(configurations.empty())
         << bundle << " describes no native component with stem formats and rates";
-    std::cout << "configurations:";
+    std::string names;
     for (const SConfiguration& c : configurations)
-        std::cout << (&c == &configurations.front() ? " " : "; ") << c.Name();
-    std::cout << "\n";
+        names += (names.empty() ? "" : "; ") + c.Name();
+    ::testing::Test::RecordProperty("configurations", names);
     return configurations;
 }
 
@@ -480,8 +479,8 @@ void CheckSilenceDecays(const std::string& bundle, float residue)
         };
         if (!silent(rig->Render(quiet, cMaxBuffer)))
         {
-            std::cout << In(c) << ": the effect makes sound from silence at its defaults (a noise source); "
-                      << "its decay is not checked\n";
+            // A noise source: its decay is not checked.
+            ::testing::Test::RecordProperty("sound_from_silence", In(c));
             continue;
         }
         rig->Render(Phrase(c.rate, 0.3, c.InputChannels()), cMaxBuffer);

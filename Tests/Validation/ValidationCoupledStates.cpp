@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <iostream>
 #include <random>
 
 namespace QVRValidation
@@ -159,7 +158,7 @@ void CheckCoupledStatesRoundTrip(const std::string& bundle)
                               }});
         }
 
-    std::cout << states.size() << " states saved and restored\n";
+    ::testing::Test::RecordProperty("states", static_cast<int>(states.size()));
     for (size_t k = 0; k < states.size(); ++k)
     {
         // The configurations in turn: a coupling can depend on the channel format or the rate.
