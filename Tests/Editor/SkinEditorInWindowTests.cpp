@@ -8,10 +8,9 @@
 #include "QVRHost_EffectInstance.h"
 #include "QVR_Results.h"
 #include "SkinEditorLayout.h"
-#include "XTestPointer.h"
+#include "XMenuWindows.h"
 #include "QVRHost_XWindow.h"
 
-#include <X11/Xutil.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -434,25 +433,6 @@ TEST_F(SkinEditorInWindow, AContainerThatRefusesSizesLeavesTheWindowAlone)
     EXPECT_EQ(container.Window()->GetWidth(), 150);
 }
 
-namespace
-{
-/** Reads a region of the screen on a connection of its own; 0xRRGGBB per pixel. */
-bool ReadScreen(Display* display, int width, int height, std::vector<uint32_t>& pixels)
-{
-    XImage* image = XGetImage(display, DefaultRootWindow(display), 0, 0, static_cast<unsigned>(width),
-                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
-    if (image == nullptr)
-        return false;
-    pixels.resize(static_cast<size_t>(width) * height);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            pixels[static_cast<size_t>(y) * width + x] =
-                static_cast<uint32_t>(XGetPixel(image, x, y) & 0xFFFFFFu);
-    XDestroyImage(image);
-    return true;
-}
-} // namespace
-
 // A click on the popup opens the real modal menu (framed in the layout's blue); a click on its last item
 // sets "Mode" through the host, and the popup's face changes once the host has delivered it. The menu runs a
 // modal loop inside the host's wake-up, so a second thread reads the screen and clicks.
@@ -487,19 +467,18 @@ TEST_F(SkinEditorInWindow, APopupClickOpensItsMenuAndAnItemSetsTheParameter)
     };
     const std::vector<uint32_t> faceBefore = face();
     std::atomic<bool> clicked{false};
-    std::thread helper(
-        [&]
+    QVRTest::MenuHand hand(
+        [&](QVRTest::MenuHand& own)
         {
-            Display* own = XOpenDisplay(nullptr);
-            QVRTest::XTestPointer hand;
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            hand.Button(false); // the opening click's release
+            own.pointer.Button(false); // the opening click's release
             std::vector<uint32_t> screen;
             const int w = 400, h = 600;
-            for (int attempt = 0; attempt < 40 && !clicked; ++attempt)
+            const auto deadline = QVRTest::MenuClock::now() + std::chrono::seconds(15);
+            while (!clicked && QVRTest::MenuClock::now() < deadline)
             {
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
-                if (own == nullptr || !ReadScreen(own, w, h, screen))
+                if (!QVRTest::ReadScreen(own.Screen(), 0, 0, w, h, screen))
                     continue;
                 // The menu's frame: the lowest row of blue below the popup.
                 int bottom = -1, left = -1;
@@ -513,26 +492,22 @@ TEST_F(SkinEditorInWindow, APopupClickOpensItsMenuAndAnItemSetsTheParameter)
                         }
                 if (bottom < 0)
                     continue;
-                hand.MoveTo(left + 20, bottom - 12);
+                own.pointer.MoveTo(left + 20, bottom - 12);
                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
-                hand.MoveTo(left + 21, bottom - 10);
+                own.pointer.MoveTo(left + 21, bottom - 10);
                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
-                hand.Button(true);
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-                hand.Button(false);
+                own.ClickItem(left + 21, bottom - 10);
                 clicked = true;
             }
-            if (own != nullptr)
-                XCloseDisplay(own);
         });
     mInstance->Host().Calls().Clear();
     pointer.Button(true);
-    for (int wakeup = 0; wakeup < 20 && !clicked; ++wakeup)
-    {
-        mEditor->Wakeup(); // the menu's modal loop runs in here until it closes
-        std::this_thread::sleep_for(QVRHost::HostEditor::csWakeupPeriod);
-    }
-    helper.join();
+    hand.WakeUntilQuiet(
+        [&]
+        {
+            mEditor->Wakeup(); // the menu's modal loop runs in here until it closes
+            std::this_thread::sleep_for(QVRHost::HostEditor::csWakeupPeriod);
+        });
     XCloseDisplay(display);
     ASSERT_TRUE(clicked);
     for (int wakeup = 0; wakeup < 10; ++wakeup)

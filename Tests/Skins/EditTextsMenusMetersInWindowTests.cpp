@@ -13,17 +13,13 @@
 #include "QVR_Results.h"
 #include "SkinnedBundles.h"
 #include "Skin_Layout.h"
-#include "XTestPointer.h"
+#include "XMenuWindows.h"
 #include "QVRHost_XWindow.h"
-
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <functional>
-#include <set>
 #include <thread>
 
 namespace
@@ -32,43 +28,6 @@ using namespace SkinTest;
 using Pixels = std::vector<uint32_t>;
 
 constexpr uint32_t cLearnTarget = 0x6D644C6E; // 'mdLn'
-
-/** The keyboard, through XTest on an X connection of its own: keys go where the X input focus sends them. */
-class XTestKeyboard
-{
-  public:
-    XTestKeyboard() : mDisplay(XOpenDisplay(nullptr)) {}
-    ~XTestKeyboard()
-    {
-        if (mDisplay != nullptr)
-            XCloseDisplay(mDisplay);
-    }
-    XTestKeyboard(const XTestKeyboard&) = delete;
-    XTestKeyboard& operator=(const XTestKeyboard&) = delete;
-
-    bool Usable() const
-    {
-        int event = 0, error = 0, major = 0, minor = 0;
-        return mDisplay != nullptr && XTestQueryExtension(mDisplay, &event, &error, &major, &minor);
-    }
-    /** Presses and releases the key of an X key symbol name ("Return", "Escape", "Down", "period", "6"). */
-    void Tap(const char* keysym)
-    {
-        const KeyCode code = XKeysymToKeycode(mDisplay, XStringToKeysym(keysym));
-        XTestFakeKeyEvent(mDisplay, code, True, CurrentTime);
-        XTestFakeKeyEvent(mDisplay, code, False, CurrentTime);
-        XSync(mDisplay, False);
-    }
-    /** Digits and a decimal point. */
-    void Type(const std::string& text)
-    {
-        for (char c : text)
-            Tap(c == '.' ? "period" : std::string(1, c).c_str());
-    }
-
-  private:
-    Display* mDisplay;
-};
 
 /** The layout's face read from the bundle: the controls with their bounds in window coordinates. */
 std::shared_ptr<const Ferrow::Skin::Face> FaceOf(const char* bundle, const juce::String& file)
@@ -211,7 +170,7 @@ class EditorWindow : public ::testing::Test
     std::unique_ptr<QVRHost::HostEditor> mEditor;
     std::shared_ptr<const Ferrow::Skin::Face> mFace;
     QVRTest::XTestPointer mPointer;
-    XTestKeyboard mKeyboard;
+    QVRTest::XTestKeyboard mKeyboard;
 };
 
 // Pressing a knob shows its edit text (drawn over the panel) while the button is held; the release hides it, and
@@ -345,70 +304,28 @@ TEST_F(MarrowbayMixInWindow, EscapeHidesTheFieldAndSetsNothing)
     EXPECT_EQ(ValueText("Vol "), before);
 }
 
-/** The top-level windows of the screen that are mapped, on a connection of its own. */
-std::set<Window> MappedTopLevels(Display* display)
-{
-    std::set<Window> windows;
-    Window root = 0, parent = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0)
-        return windows;
-    for (unsigned int i = 0; i < count; ++i)
-    {
-        XWindowAttributes attributes{};
-        if (XGetWindowAttributes(display, children[i], &attributes) != 0 && attributes.map_state == IsViewable)
-            windows.insert(children[i]);
-    }
-    if (children != nullptr)
-        XFree(children);
-    return windows;
-}
-
 // A right-click on the mix knob opens the MIDI-learn menu on the release: a new window on the screen while the
 // menu's modal loop runs inside the host's wake-up. A second thread watches for it and picks "Learn" with the
 // keyboard (the first item that can be chosen), which arms learning for "Vol " in the parameter object.
 TEST_F(MarrowbayMixInWindow, ARightClickOnTheKnobOpensTheLearnMenuAndLearnArmsIt)
 {
-    Display* display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr);
-    const std::set<Window> before = MappedTopLevels(display);
-    std::atomic<bool> menuSeen{false}, done{false};
-    std::thread helper([&] {
-        QVRTest::XTestPointer hand;
-        XTestKeyboard keys;
-        for (int attempt = 0; attempt < 200 && !menuSeen; ++attempt)
+    std::atomic<bool> menuSeen{false};
+    QVRTest::MenuHand hand(
+        [&](QVRTest::MenuHand& h)
         {
-            std::this_thread::sleep_for(std::chrono::milliseconds(25));
-            for (Window w : MappedTopLevels(display))
-                if (before.count(w) == 0)
-                    menuSeen = true;
-        }
-        if (menuSeen)
-        {
-            std::this_thread::sleep_for(std::chrono::milliseconds(150));
-            keys.Tap("Down");
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            keys.Tap("Return");
-        }
-        // Whatever happened, the menu must not outlive the test: escape, then a click far from it.
-        for (int attempt = 0; attempt < 40 && !done; ++attempt)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        if (!done)
-        {
-            keys.Tap("Escape");
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            hand.MoveTo(1250, 1000);
-            hand.Button(true);
-            hand.Button(false);
-        }
-    });
+            QVRTest::ScreenWindow menu;
+            menuSeen = QVRTest::WaitForMenu(h.Screen(), menu, std::chrono::seconds(15));
+            if (menuSeen)
+            {
+                std::this_thread::sleep_for(std::chrono::milliseconds(150));
+                h.keyboard.Tap("Down");
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                h.keyboard.Tap("Return");
+            }
+        });
     Press(mKnob.getCentre(), 3);
     Release(3); // the menu's modal loop runs in one of these wake-ups until it closes
-    Wake(10);
-    done = true;
-    helper.join();
-    XCloseDisplay(display);
+    hand.WakeUntilQuiet([&] { Wake(1); });
     EXPECT_TRUE(menuSeen) << "no menu window appeared";
     int32_t index = -1;
     ASSERT_EQ(mHosted->Instance()->Parameters()->GetParameterIndex("Vol ", &index), QVR_SUCCESS);

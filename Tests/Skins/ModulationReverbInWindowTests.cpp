@@ -3,8 +3,7 @@
 // reverb's room menu, a plain popup whose integer menu lists the 25 rooms, where a pick changes the room the host
 // reads.
 #include "EditorInWindow.h"
-
-#include <X11/Xutil.h>
+#include "XMenuWindows.h"
 
 #include <algorithm>
 #include <atomic>
@@ -26,59 +25,6 @@ INSTANTIATE_TEST_SUITE_P(ModulationAndReverb, ControlInWindow, ::testing::Values
 namespace
 {
 using namespace SkinTest;
-
-/** A top-level window another client mapped, read on a connection of its own: where it is and what it shows. */
-struct ScreenWindow
-{
-    juce::Rectangle<int> bounds;
-    QVRHost::RgbImage image;
-};
-
-/** The tallest viewable top-level window other than `except`, read back; false when there is none yet. */
-bool ReadTallestOtherWindow(Display* display, unsigned long except, ScreenWindow& found)
-{
-    Window root = 0, parent = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0)
-        return false;
-    Window tallest = 0;
-    XWindowAttributes attributes{};
-    for (unsigned int i = 0; i < count; ++i)
-    {
-        XWindowAttributes candidate;
-        if (children[i] != except && XGetWindowAttributes(display, children[i], &candidate) != 0 &&
-            candidate.map_state == IsViewable && (tallest == 0 || candidate.height > attributes.height))
-        {
-            tallest = children[i];
-            attributes = candidate;
-        }
-    }
-    if (children != nullptr)
-        XFree(children);
-    XImage* image = tallest == 0 ? nullptr
-                                 : XGetImage(display, tallest, 0, 0, static_cast<unsigned>(attributes.width),
-                                             static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
-    if (image == nullptr)
-        return false;
-    found.bounds = {attributes.x, attributes.y, attributes.width, attributes.height};
-    found.image.width = attributes.width;
-    found.image.height = attributes.height;
-    found.image.pixels.resize(static_cast<size_t>(attributes.width) * attributes.height);
-    for (int y = 0; y < attributes.height; ++y)
-        for (int x = 0; x < attributes.width; ++x)
-            found.image.pixels[static_cast<size_t>(y) * attributes.width + x] =
-                static_cast<uint32_t>(XGetPixel(image, x, y) & 0xFFFFFFu);
-    XDestroyImage(image);
-    return true;
-}
-
-void Click(QVRTest::XTestPointer& pointer)
-{
-    pointer.Button(true);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    pointer.Button(false);
-}
 
 /** The rows of a text menu's entries: runs of rows with anything but the white of the menu's inside, between its
     frames; each entry's text (and tick) is one run. The centre row of each run. */
@@ -162,7 +108,6 @@ class HalveringInWindow : public ::testing::Test
 TEST_F(HalveringInWindow, TheTypeMenuListsTheTwentyFiveRoomsAndAPickChangesTheRoom)
 {
     ASSERT_EQ(Room(), "Medium Room");
-    const unsigned long editorWindow = mHosted.Editor().Container()->Window()->GetId();
     const std::vector<unsigned long> children = mHosted.Editor().Container()->Window()->GetChildren();
     ASSERT_FALSE(children.empty());
     Display* display = XOpenDisplay(nullptr);
@@ -173,59 +118,51 @@ TEST_F(HalveringInWindow, TheTypeMenuListsTheTwentyFiveRoomsAndAPickChangesTheRo
     const std::vector<uint32_t> faceBefore = PixelsIn(mHosted.Capture(), mPopup);
 
     constexpr int cPick = 17; // "Arena", the eighteenth room
-    std::atomic<bool> done{false};
     std::atomic<int> entries{-1};
     std::atomic<bool> clicked{false};
     mHosted.Instance().Host().Calls().Clear();
     mPointer.MoveTo(mPopup.getCentreX(), mPopup.getCentreY());
     mHosted.Wake(2);
     mPointer.Button(true);
-    std::thread hand([&] {
-        Display* own = XOpenDisplay(nullptr);
-        QVRTest::XTestPointer pointer;
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        pointer.Button(false); // the opening click's release
-        // The menu is read twice alike before it counts: a window just mapped may not be painted yet.
-        std::vector<int> previous;
-        ScreenWindow menu;
-        for (int attempt = 0; attempt < 200 && own != nullptr; ++attempt)
+    QVRTest::MenuHand hand(
+        [&](QVRTest::MenuHand& h)
         {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            if (!ReadTallestOtherWindow(own, editorWindow, menu))
-                continue;
-            const std::vector<int> rows = EntryRows(menu.image);
-            if (rows.empty() || rows != previous)
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            h.pointer.Button(false); // the opening click's release
+            // The menu is read twice alike before it counts: a window just mapped may not be painted yet.
+            std::vector<int> previous;
+            QVRTest::ScreenWindow menu;
+            QVRHost::RgbImage image;
+            const auto deadline = QVRTest::MenuClock::now() + std::chrono::seconds(15);
+            while (QVRTest::MenuClock::now() < deadline)
             {
-                previous = rows;
-                continue;
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                if (!QVRTest::FindMenu(h.Screen(), menu) ||
+                    !QVRTest::ReadScreen(h.Screen(), menu.x, menu.y, menu.width, menu.height, image.pixels))
+                    continue;
+                image.width = menu.width;
+                image.height = menu.height;
+                const std::vector<int> rows = EntryRows(image);
+                if (rows.empty() || rows != previous)
+                {
+                    previous = rows;
+                    continue;
+                }
+                entries = static_cast<int>(rows.size());
+                if (rows.size() > static_cast<size_t>(cPick))
+                {
+                    const int x = menu.x + menu.width / 2, y = menu.y + rows[cPick];
+                    h.pointer.MoveTo(x, y - 2);
+                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                    h.pointer.MoveTo(x, y);
+                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                    h.ClickItem(x, y);
+                    clicked = true;
+                }
+                break;
             }
-            entries = static_cast<int>(rows.size());
-            if (rows.size() > static_cast<size_t>(cPick))
-            {
-                const int x = menu.bounds.getCentreX(), y = menu.bounds.getY() + rows[cPick];
-                pointer.MoveTo(x, y - 2);
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
-                pointer.MoveTo(x, y);
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
-                Click(pointer);
-                clicked = true;
-            }
-            break;
-        }
-        if (!clicked)
-        {
-            // Whatever is open closes on a click on the editor's panel, outside the menu.
-            pointer.MoveTo(4, 4);
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            Click(pointer);
-        }
-        if (own != nullptr)
-            XCloseDisplay(own);
-        done = true;
-    });
-    while (!done)
-        mHosted.Wake(1); // the menu's modal loop runs in here until it closes
-    hand.join();
+        });
+    hand.WakeUntilQuiet([&] { mHosted.Wake(1); }); // the menu's modal loop runs in here until it closes
     XCloseDisplay(display);
 
     EXPECT_EQ(entries, 25);

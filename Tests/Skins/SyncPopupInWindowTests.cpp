@@ -10,21 +10,18 @@
 #include "QVR_Results.h"
 #include "SkinnedBundles.h"
 #include "Skin_Layout.h"
-#include "XTestPointer.h"
+#include "XMenuWindows.h"
 #include "QVRHost_XWindow.h"
-
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <thread>
 
 namespace
 {
 using namespace SkinTest;
-using Clock = std::chrono::steady_clock;
 
 constexpr int cDivisions = 14;
 constexpr uint32_t cSelectedInk = 0xe8a33c; // the family's amber: only the selected item's picture is filled with it
@@ -91,136 +88,63 @@ bool ReadSyncPopup(const SkinnedBundle& bundle, const juce::String& layout, Sync
     return out.itemHeight > 0;
 }
 
-/** A window's place on the screen. */
-struct ScreenWindow
-{
-    unsigned long id = 0;
-    juce::Rectangle<int> bounds;
-};
-
 /**
- * On a thread of its own: waits for a menu window of `rows` pictures `itemHeight` high to appear on the screen,
- * reads which of its rows shows the selected picture, then moves the real pointer onto row `pick`, presses and
- * releases it, and waits for the menu to go. A menu that stays is dismissed by a click outside it, so the modal
- * loop always ends.
+ * Picks from the picture menu on a second thread (a MenuHand, which closes any menu left open afterwards):
+ * waits for a menu window of `rows` pictures `itemHeight` high to appear on the screen, reads which of its
+ * rows shows the selected picture, then moves the real pointer onto row `pick`, presses and releases it, and
+ * waits for the menu to go.
  */
 class MenuPicker
 {
   public:
     MenuPicker(int rows, int itemHeight, int pick)
-        : mRows(rows), mItemHeight(itemHeight), mPick(pick), mThread([this] { Run(); })
+        : mRows(rows), mItemHeight(itemHeight), mPick(pick),
+          mHand([this](QVRTest::MenuHand& hand) { Run(hand); })
     {
     }
-    ~MenuPicker() { Join(); }
-    void Join()
-    {
-        if (mThread.joinable())
-            mThread.join();
-    }
+    /** Wakes the editor through `wake` until the menu is done with. */
+    void WakeUntilQuiet(const std::function<void()>& wake) { mHand.WakeUntilQuiet(wake); }
 
     std::atomic<bool> mFound{false};
     std::atomic<bool> mClosed{false};
-    std::atomic<bool> mDone{false};
     juce::Rectangle<int> mMenu;
     int mBorder = -1;
     std::vector<int> mSelectedRows; ///< rows whose picture shows the selected fill
 
   private:
-    void Run()
+    void Run(QVRTest::MenuHand& hand)
     {
-        Display* display = XOpenDisplay(nullptr);
-        if (display == nullptr)
-        {
-            mDone = true;
+        QVRTest::ScreenWindow menu;
+        if (!QVRTest::WaitForMenu(hand.Screen(), menu, std::chrono::seconds(15)))
             return;
-        }
-        QVRTest::XTestPointer pointer;
-        ScreenWindow menu;
-        const auto deadline = Clock::now() + std::chrono::seconds(15);
-        while (Clock::now() < deadline && !FindMenu(display, menu))
+        mMenu = {menu.x, menu.y, menu.width, menu.height};
+        mBorder = (mMenu.getHeight() - mRows * mItemHeight) / 2;
+        // Fourteen pictures and a narrow frame; another menu is still picked from (or closed by the hand).
+        mFound = mBorder >= 0 && mBorder <= 8;
+        // The menu may still be painting: read its rows until one shows the selected picture.
+        for (int tries = 0; tries < 50 && mFound && mSelectedRows.empty(); ++tries)
+        {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        if (menu.id != 0)
-        {
-            mMenu = menu.bounds;
-            mBorder = (mMenu.getHeight() - mRows * mItemHeight) / 2;
-            // Fourteen pictures and a narrow frame; another menu is still picked from (or dismissed) below, so
-            // that the modal loop ends.
-            mFound = mBorder >= 0 && mBorder <= 8;
-            // The menu may still be painting: read its rows until one shows the selected picture.
-            for (int tries = 0; tries < 50 && mFound && mSelectedRows.empty(); ++tries)
-            {
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-                ReadRows(display);
-            }
-            // Over the row, pressed and released well after the menu opened (a release within its first 250 ms
-            // does not count as a choice).
-            const int x = mMenu.getCentreX();
-            const int y = std::min(mMenu.getY() + std::max(mBorder, 0) + mPick * mItemHeight + mItemHeight / 2,
-                                   mMenu.getBottom() - 4);
-            pointer.MoveTo(x - 6, y);
-            std::this_thread::sleep_for(std::chrono::milliseconds(150));
-            pointer.MoveTo(x, y);
-            std::this_thread::sleep_for(std::chrono::milliseconds(400));
-            pointer.Button(true);
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            pointer.Button(false);
-            mClosed = WaitGone(display, menu.id, std::chrono::seconds(5));
-            if (!mClosed)
-            {
-                pointer.MoveTo(mMenu.getCentreX(), mMenu.getCentreY());
-                std::this_thread::sleep_for(std::chrono::milliseconds(200));
-                pointer.MoveTo(1200, 1000);
-                std::this_thread::sleep_for(std::chrono::milliseconds(200));
-                pointer.Button(true);
-                std::this_thread::sleep_for(std::chrono::milliseconds(200));
-                pointer.Button(false);
-                WaitGone(display, menu.id, std::chrono::seconds(5));
-            }
+            ReadRows(hand.Screen());
         }
-        XCloseDisplay(display);
-        mDone = true;
-    }
-
-    /** A mapped override-redirect top-level window taller than a tooltip: the menu. */
-    static bool FindMenu(Display* display, ScreenWindow& out)
-    {
-        Window root = 0, parent = 0;
-        Window* children = nullptr;
-        unsigned int count = 0;
-        if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0)
-            return false;
-        for (unsigned int i = 0; i < count; ++i)
-        {
-            XWindowAttributes attributes{};
-            if (XGetWindowAttributes(display, children[i], &attributes) != 0 && attributes.map_state == IsViewable &&
-                attributes.override_redirect == True && attributes.height > 40)
-                out = {children[i], {attributes.x, attributes.y, attributes.width, attributes.height}};
-        }
-        if (children != nullptr)
-            XFree(children);
-        return out.id != 0;
-    }
-
-    bool WaitGone(Display* display, unsigned long id, std::chrono::seconds timeout) const
-    {
-        const auto deadline = Clock::now() + timeout;
-        while (Clock::now() < deadline)
-        {
-            XWindowAttributes attributes{};
-            if (XGetWindowAttributes(display, id, &attributes) == 0 || attributes.map_state != IsViewable)
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return false;
+        // Over the row, pressed and released well after the menu opened (a release within its first 250 ms
+        // does not count as a choice).
+        const int x = mMenu.getCentreX();
+        const int y = std::min(mMenu.getY() + std::max(mBorder, 0) + mPick * mItemHeight + mItemHeight / 2,
+                               mMenu.getBottom() - 4);
+        hand.pointer.MoveTo(x - 6, y);
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        hand.pointer.MoveTo(x, y);
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        mClosed = hand.ClickItem(x, y);
     }
 
     /** The rows whose band holds more than a few pixels of the selected fill. */
     void ReadRows(Display* display)
     {
-        XImage* image = XGetImage(display, DefaultRootWindow(display), mMenu.getX(), mMenu.getY(),
-                                  static_cast<unsigned>(mMenu.getWidth()), static_cast<unsigned>(mMenu.getHeight()),
-                                  AllPlanes, ZPixmap);
-        if (image == nullptr)
+        std::vector<uint32_t> pixels;
+        if (!QVRTest::ReadScreen(display, mMenu.getX(), mMenu.getY(), mMenu.getWidth(), mMenu.getHeight(),
+                                 pixels))
             return;
         std::vector<int> rows;
         for (int row = 0; row < mRows; ++row)
@@ -228,18 +152,17 @@ class MenuPicker
             int ink = 0;
             for (int y = mBorder + row * mItemHeight; y < mBorder + (row + 1) * mItemHeight; ++y)
                 for (int x = 0; x < mMenu.getWidth(); ++x)
-                    ink += (XGetPixel(image, x, y) & 0xffffff) == cSelectedInk ? 1 : 0;
+                    ink += pixels[static_cast<size_t>(y) * mMenu.getWidth() + x] == cSelectedInk ? 1 : 0;
             if (ink > 20)
                 rows.push_back(row);
         }
-        XDestroyImage(image);
         mSelectedRows = rows;
     }
 
     int mRows;
     int mItemHeight;
     int mPick;
-    std::thread mThread;
+    QVRTest::MenuHand mHand; ///< last: its thread reads the members above
 };
 
 struct SyncCase
@@ -381,10 +304,7 @@ TEST_P(SyncPopupInWindow, APickFromItsPictureMenuSetsSyncAndChangesItsFace)
         mPointer.Button(true);
         mPointer.Button(false);
         // The press opens the modal menu within a wake-up, which returns once the picker has chosen.
-        const auto deadline = Clock::now() + std::chrono::seconds(40);
-        while (!picker.mDone && Clock::now() < deadline)
-            Wake(1);
-        picker.Join();
+        picker.WakeUntilQuiet([&] { Wake(1); });
         ASSERT_TRUE(picker.mFound) << "no menu of " << cDivisions << " pictures " << mSync.itemHeight
                                    << " pixels high appeared (a menu of " << picker.mMenu.getHeight()
                                    << " pixels did)";
