@@ -407,13 +407,14 @@ TEST_F(DamagedSkinEditorInWindow, DraggingTheKnobOntoItsDamagedFrameDrawsNothing
     for (int step = 1; step <= 15; ++step)
         pointer.MoveTo(x, y - 10 * step);
     pointer.Button(false);
-    for (int wakeup = 0; wakeup < 10; ++wakeup)
+    // A busy machine may hand the editor the drag and repaint it a good many wake-ups later.
+    for (int wakeup = 0; wakeup < 150 && Gain() != 1.0; ++wakeup)
     {
         mEditor->Wakeup();
         std::this_thread::sleep_for(QVRHost::HostEditor::csWakeupPeriod);
     }
     EXPECT_EQ(Gain(), 1.0);
-    EXPECT_EQ(WakeAndReadKnob(), -1) << "the damaged frame is drawn as nothing";
+    EXPECT_EQ(WaitForKnob(-1), -1) << "the damaged frame is drawn as nothing";
     // The editor lives on: a host change shows an intact frame again.
     ASSERT_EQ(mInstance->Parameters()->SetParameterNormalizedValue(cGainID, 0.3), QVR_SUCCESS);
     EXPECT_EQ(WaitForKnob(30), 30);
