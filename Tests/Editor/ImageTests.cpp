@@ -163,6 +163,50 @@ TEST_F(Images, TheImagesFolderHidesAResourceOfTheSameNameAndUndecodableFilesGive
     EXPECT_EQ(JEX_Image_Loader::LoadImage(""), nullptr);
 }
 
+// A picture is taken only from inside the resource folder, links resolved: a link that leads out of it is a
+// missing picture, one to another place inside it is the picture.
+TEST_F(Images, ALinkOutOfTheResourcesIsAMissingPicture)
+{
+    const juce::File outside = mTree.Resources().getSiblingFile("Outside").getChildFile("a.png");
+    outside.getParentDirectory().createDirectory();
+    ASSERT_TRUE(ResourceTree::Solid(2, 2, juce::Colours::red).isValid());
+    mTree.WritePng("Elsewhere/b.png", ResourceTree::Solid(2, 2, juce::Colours::blue));
+    ASSERT_TRUE(mTree.Resources().getChildFile("Elsewhere/b.png").copyFileTo(outside));
+    mTree.Resources().getChildFile("Images").createDirectory();
+    ASSERT_TRUE(outside.createSymbolicLink(mTree.Resources().getChildFile("Images/out.png"), true));
+    ASSERT_TRUE(outside.createSymbolicLink(mTree.Resources().getChildFile("out2.png"), true));
+    ASSERT_TRUE(mTree.Resources().getChildFile("Elsewhere/b.png").createSymbolicLink(
+        mTree.Resources().getChildFile("Images/in.png"), true));
+
+    EXPECT_EQ(JEX_Image_Loader::LoadImage("out.png"), nullptr);
+    EXPECT_FALSE(JEX_Image_Loader::LoadImageLater("out.png"));
+    EXPECT_EQ(JEX_Image_Loader::LoadImage("out2.png"), nullptr);
+    const juce::Image* inside = JEX_Image_Loader::LoadImage("in.png");
+    ASSERT_NE(inside, nullptr);
+    EXPECT_EQ(inside->getPixelAt(0, 0), juce::Colours::blue);
+}
+
+namespace
+{
+/** A 1 x 1 GIF: header, screen 1 x 1 with a two-colour palette, a transparency extension, the picture. */
+const std::string cOnePixelGif("GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\x00\x00"
+                               "!\xf9\x04\x01\x00\x00\x00\x00"
+                               ",\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02D\x01\x00;",
+                               43);
+} // namespace
+
+// A GIF whose picture claims 65535 x 65535 pixels is a missing picture: nothing is made of that size. (The well-formed
+// file is not decoded here: JUCE's GIF reader indexes its buffer before the start, which the sanitizer stops.)
+TEST_F(Images, AGifClaimingAHugePictureIsAMissingPicture)
+{
+    std::string huge = cOnePixelGif;
+    const size_t descriptor = huge.find(',');
+    for (size_t i = descriptor + 5; i < descriptor + 9; ++i)
+        huge[i] = '\xff';
+    ASSERT_TRUE(mTree.Resources().getChildFile("huge.gif").replaceWithData(huge.data(), huge.size()));
+    EXPECT_EQ(JEX_Image_Loader::LoadImage("huge.gif"), nullptr);
+}
+
 namespace
 {
 /** A picture with detail in every row, so its compressed data spans more than a few bytes. */

@@ -5,6 +5,7 @@
 #include "JEX_CEffectGUI.h"
 #include "JEX_ContentView.h"
 #include "JEX_Element_Cache.h"
+#include "JEX_Image_Loader.h"
 #include "JEX_Utils.h"
 #include "JEX_XML.h"
 #include "JEX_XML_Base.h"
@@ -262,22 +263,75 @@ class LayoutEditor final : public JEX_CEffectGUI
     }
 };
 
-struct DamagedIncludeCase
+/** How a case damages one file of the layout below. */
+enum class Damage
 {
-    const char* name;
-    std::vector<std::pair<std::string, std::string>> files; // name, text; main.xml is the root layout
-    std::string trace;                                      // the error line, empty when none is expected
-    std::vector<std::string> views;
-    friend void PrintTo(const DamagedIncludeCase& c, std::ostream* out) { *out << c.name; }
+    rewritten, ///< the file holds the case's text (a well-formed file that reads in its own way)
+    missing,
+    empty,
+    truncated, ///< the first half of its text
+    notText,   ///< bytes that are not UTF-8
+    linkOut,   ///< a link to a file of the same text outside the resource folder
+    linkInside ///< a link to a file of the same text elsewhere inside the resource folder (not a damage)
 };
 
-/** The root layout: a view, an include of panel/face.xml, a view. */
-const std::pair<std::string, std::string> cMain{
-    "main.xml", "<layout><view type=\"TestControl\" id=\"before\"/><include src=\"panel/face.xml\"/>"
-                "<view type=\"TestControl\" id=\"after\"/></layout>"};
+struct DamagedResourceCase
+{
+    const char* name;
+    std::string file; ///< below Resources
+    Damage damage;
+    std::string trace; ///< the one error line expected; empty: none, and the editor shows itself
+    std::vector<std::string> views;
+    std::vector<std::pair<std::string, std::string>> rewrites = {}; ///< name, text: files written as well
+    friend void PrintTo(const DamagedResourceCase& c, std::ostream* out) { *out << c.name; }
+};
+
+/** The root layout: a view, an include of panel/face.xml, a level meter reading level.xml, a view. */
+const std::string cMainText =
+    "<layout><view type=\"TestControl\" id=\"before\"/><include src=\"panel/face.xml\"/>"
+    "<view type=\"Meter\" id=\"level\"><meter id=\"mtLI\" type=\"full_on\"/>"
+    "<taper_delegate id=\"meter\" src=\"level.xml\"/></view>"
+    "<view type=\"TestControl\" id=\"after\"/></layout>";
+const std::map<std::string, std::string> cLayout{
+    {"main.xml", cMainText},
+    {"panel/face.xml", "<view type=\"TestControl\" id=\"face\"/>"},
+    {"level.xml", "<taper><taper input=\"-60\" output=\"0\"/><taper input=\"0\" output=\"25\"/></taper>"}};
+
+const std::vector<std::string> cWhole{"before", "face", "level", "after"};
+const std::vector<std::string> cWithoutFace{"before", "level", "after"};
+
+/** The root layout with its first line of views replaced: `views` in place of the include of panel/face.xml.
+ */
+std::string MainWith(const std::string& views)
+{
+
+    std::string text = cMainText;
+    const std::string include = "<include src=\"panel/face.xml\"/>";
+    return text.replace(text.find(include), include.size(), views);
+}
+
+/** main.xml includes c1.xml, which includes c2.xml ... up to c20.xml, each a view "vK" around its include. */
+DamagedResourceCase DepthChain()
+{
+    DamagedResourceCase c{"DepthChainStopsSilently", "main.xml", Damage::rewritten, "", {"before"}};
+    c.rewrites.emplace_back("main.xml", MainWith("<include src=\"c1.xml\"/>"));
+    std::string path;
+    for (int i = 1; i <= 20; ++i)
+    {
+        const std::string k = std::to_string(i);
+        c.rewrites.emplace_back("c" + k + ".xml", "<view type=\"TestControl\" id=\"v" + k +
+                                                      "\"><include src=\"c" + std::to_string(i + 1) +
+                                                      ".xml\"/></view>");
+        // The root file and 15 included files make 16 files open at once.
+        if (i <= 15)
+            c.views.push_back(path += (i > 1 ? "/v" : "v") + k);
+    }
+    c.views.insert(c.views.end(), {"level", "after"});
+    return c;
+}
 } // namespace
 
-class LayoutDamagedIncludes : public EditorTest, public ::testing::WithParamInterface<DamagedIncludeCase>
+class LayoutDamagedResources : public EditorTest, public ::testing::WithParamInterface<DamagedResourceCase>
 {
   protected:
     void SetUp() override
@@ -290,21 +344,67 @@ class LayoutDamagedIncludes : public EditorTest, public ::testing::WithParamInte
         QVR_CHostServices::Set(nullptr);
         mHost->Release();
     }
+    void WriteBytes(const std::string& name, const std::string& bytes) const
+    {
+        const juce::File file = mTree.Resources().getChildFile(name);
+        file.getParentDirectory().createDirectory();
+        // JUCE deletes a file it is asked to replace with no bytes.
+        ASSERT_TRUE(bytes.empty() ? file.deleteFile() && file.create().wasOk()
+                                  : file.replaceWithData(bytes.data(), bytes.size()));
+    }
+    /** The file's text in `folder`, and the file itself a link to it. */
+    void Link(const std::string& name, const std::string& text, const juce::File& folder) const
+    {
+        const juce::File target = folder.getChildFile(name);
+        target.getParentDirectory().createDirectory();
+        ASSERT_TRUE(target.replaceWithText(text));
+        const juce::File link = mTree.Resources().getChildFile(name);
+        link.getParentDirectory().createDirectory();
+        ASSERT_TRUE(target.createSymbolicLink(link, true));
+    }
     QVRHost::HostObject* mHost = QVRHost::HostObject::Create();
 };
 
-// An included file that cannot be read is traced at error priority with both names and the reason, and the
-// editor refuses to show itself, as for its root layout; the rest of the layout is read all the same. A
-// well-formed include whose root is not a view gives nothing, silently.
-TEST_P(LayoutDamagedIncludes, AreTracedWithBothNamesAndRefuseTheEditor)
+// A resource file the layout reads that cannot be read (the root layout, an included file, a taper file a
+// meter names; missing, empty, cut short, not text, a link out of the resources, an include without a name)
+// is traced at error priority with its name, the file that names it and the reason, once, and the editor
+// refuses to show itself; the rest of the layout is read all the same. So is a root layout larger than the
+// largest picture. A well-formed include whose root is not a view, and includes skipped for a cycle or for
+// depth, read nothing of theirs silently and keep the editor.
+TEST_P(LayoutDamagedResources, AreTracedWithTheirNamesAndRefuseTheEditor)
 {
-    const DamagedIncludeCase& c = GetParam();
-    for (const auto& [name, text] : c.files)
-        mTree.Write(name, text);
+    const DamagedResourceCase& c = GetParam();
+    for (const auto& [name, text] : cLayout)
+        if (name != c.file)
+            mTree.Write(name, text);
+    const std::string text = cLayout.count(c.file) != 0 ? cLayout.at(c.file) : std::string();
+    switch (c.damage)
+    {
+    case Damage::rewritten:
+    case Damage::missing:
+        break;
+    case Damage::empty:
+        WriteBytes(c.file, "");
+        break;
+    case Damage::truncated:
+        WriteBytes(c.file, text.substr(0, text.size() / 2));
+        break;
+    case Damage::notText:
+        WriteBytes(c.file, "<view \xC3\x28\xA0\xA1\xFF\xFE\x80 type=\"\xF0\x90\x28\xBC\">\x8F\xE2\x82");
+        break;
+    case Damage::linkOut:
+        Link(c.file, text, mTree.Resources().getSiblingFile("Outside"));
+        break;
+    case Damage::linkInside:
+        Link(c.file, text, mTree.Resources().getChildFile("Elsewhere"));
+        break;
+    }
+    for (const auto& [name, rewritten] : c.rewrites)
+        mTree.Write(name, rewritten);
+
     auto* editor = new LayoutEditor;
     editor->AddRef();
     editor->Open("main.xml");
-
     std::vector<std::string> errors;
     for (const QVRHost::TraceLine& line : mHost->Log().TraceLines())
         if (line.priority == 0x08000000)
@@ -316,46 +416,140 @@ TEST_P(LayoutDamagedIncludes, AreTracedWithBothNamesAndRefuseTheEditor)
     editor->Release();
 }
 
+// A bundle reached through a link (installed as a link to where it lies) finds its layouts, taper files and
+// pictures: the resource folder is compared by its own real path.
+TEST_F(LayoutDamagedResources, ABundleReachedThroughALinkReadsEveryFile)
+{
+    for (const auto& [name, text] : cLayout)
+        mTree.Write(name, text);
+    mTree.WritePng("Images/back.png", ResourceTree::Solid(40, 30, juce::Colours::red));
+    const juce::File bundle = mTree.Resources().getParentDirectory().getParentDirectory();
+    const juce::File linked = bundle.getSiblingFile(bundle.getFileName() + "_linked");
+    ASSERT_TRUE(bundle.createSymbolicLink(linked, true));
+    JEX_Resources::setModuleFileForTests(linked.getChildFile("Contents/x86_64-linux/Test.so"));
+
+    auto* editor = new LayoutEditor;
+    editor->AddRef();
+    editor->Open("main.xml");
+    EXPECT_EQ(Names(*editor->GetRootView()), cWhole);
+    QVR_Point size{0.0f, 0.0f};
+    EXPECT_EQ(editor->GetViewSize(&size), QVR_SUCCESS);
+    juce::File picture;
+    EXPECT_TRUE(JEX_Image_Loader::GetImageFile("back.png", picture));
+    editor->Release();
+    linked.deleteFile();
+}
+
+namespace
+{
+const char* const cNoSuchFile = "no such file in the bundle's resources";
+const char* const cEmpty = "the file is empty";
+const char* const cNotXml = "the file is not well-formed XML";
+
+std::string RootTrace(const char* reason)
+{
+    return std::string("editor layout \"main.xml\" cannot be read: ") + reason;
+}
+std::string IncludeTrace(const char* reason)
+{
+    return std::string("editor layout \"panel/face.xml\" (included by \"main.xml\") cannot be read: ") +
+           reason;
+}
+std::string TaperTrace(const char* reason)
+{
+    return std::string("editor taper file \"level.xml\" (named by \"main.xml\") cannot be read: ") + reason;
+}
+} // namespace
+
 INSTANTIATE_TEST_SUITE_P(
-    LayoutReader, LayoutDamagedIncludes,
+    LayoutReader, LayoutDamagedResources,
     ::testing::Values(
-        DamagedIncludeCase{
-            "Truncated",
-            {cMain, {"panel/face.xml", "<view type=\"TestControl\" id=\"face\"><bou"}},
-            "editor layout \"panel/face.xml\" (included by \"main.xml\") cannot be read: the file "
-            "is not well-formed XML",
-            {"before", "after"}},
-        DamagedIncludeCase{
-            "Missing",
-            {cMain},
-            "editor layout \"panel/face.xml\" (included by \"main.xml\") cannot be read: no such "
-            "file in the bundle's resources",
-            {"before", "after"}},
-        DamagedIncludeCase{
-            "Empty",
-            {cMain, {"panel/face.xml", ""}},
-            "editor layout \"panel/face.xml\" (included by \"main.xml\") cannot be read: the file "
-            "is empty (or unreadable)",
-            {"before", "after"}},
+        DamagedResourceCase{"Whole", "", Damage::rewritten, "", cWhole},
+        DamagedResourceCase{"RootMissing", "main.xml", Damage::missing, RootTrace(cNoSuchFile), {}},
+        DamagedResourceCase{"RootEmpty", "main.xml", Damage::empty, RootTrace(cEmpty), {}},
+        DamagedResourceCase{"RootTruncated", "main.xml", Damage::truncated, RootTrace(cNotXml), {}},
+        DamagedResourceCase{"RootNotText", "main.xml", Damage::notText, RootTrace(cNotXml), {}},
+        DamagedResourceCase{"RootLinkedOut", "main.xml", Damage::linkOut, RootTrace(cNoSuchFile), {}},
+        DamagedResourceCase{"IncludeMissing", "panel/face.xml", Damage::missing, IncludeTrace(cNoSuchFile),
+                            cWithoutFace},
+        DamagedResourceCase{"IncludeEmpty", "panel/face.xml", Damage::empty, IncludeTrace(cEmpty),
+                            cWithoutFace},
+        DamagedResourceCase{"IncludeTruncated", "panel/face.xml", Damage::truncated, IncludeTrace(cNotXml),
+                            cWithoutFace},
+        DamagedResourceCase{"IncludeNotText", "panel/face.xml", Damage::notText, IncludeTrace(cNotXml),
+                            cWithoutFace},
+        DamagedResourceCase{"IncludeLinkedOut", "panel/face.xml", Damage::linkOut, IncludeTrace(cNoSuchFile),
+                            cWithoutFace},
+        DamagedResourceCase{
+            "IncludeWithoutSrc",
+            "main.xml",
+            Damage::rewritten,
+            "editor layout \"\" (included by \"main.xml\") cannot be read: no such file in the "
+            "bundle's resources",
+            cWithoutFace,
+            {{"main.xml", MainWith("<include/>")}}},
+        DamagedResourceCase{
+            "IncludeWithEmptySrc",
+            "main.xml",
+            Damage::rewritten,
+            "editor layout \"\" (included by \"main.xml\") cannot be read: no such file in the "
+            "bundle's resources",
+            cWithoutFace,
+            {{"main.xml", MainWith("<include src=\"\"/>")}}},
         // The including file named is the innermost one, here an included file itself.
-        DamagedIncludeCase{
+        DamagedResourceCase{
             "MissingInAnInclude",
-            {cMain,
-             {"panel/face.xml", "<view type=\"TestControl\" id=\"face\">"
-                                "<include src=\"./knobs.xml\"/></view>"}},
+            "panel/face.xml",
+            Damage::rewritten,
             "editor layout \"panel/knobs.xml\" (included by \"panel/face.xml\") cannot be read: "
             "no such file in the bundle's resources",
-            {"before", "face", "after"}},
-        DamagedIncludeCase{
-            "MissingRoot",
-            {},
-            "editor layout \"main.xml\" cannot be read: no such file in the bundle's resources",
-            {}},
-        DamagedIncludeCase{
-            "RootNotAView",
-            {cMain, {"panel/face.xml", "<panel><view type=\"TestControl\" id=\"x\"/></panel>"}},
-            "",
-            {"before", "after"}}),
+            cWhole,
+            {{"panel/face.xml", "<view type=\"TestControl\" id=\"face\">"
+                                "<include src=\"./knobs.xml\"/></view>"}}},
+        DamagedResourceCase{"TaperMissing", "level.xml", Damage::missing, TaperTrace(cNoSuchFile), cWhole},
+        DamagedResourceCase{"TaperEmpty", "level.xml", Damage::empty, TaperTrace(cEmpty), cWhole},
+        DamagedResourceCase{"TaperTruncated", "level.xml", Damage::truncated, TaperTrace(cNotXml), cWhole},
+        DamagedResourceCase{"TaperNotText", "level.xml", Damage::notText, TaperTrace(cNotXml), cWhole},
+        DamagedResourceCase{"TaperLinkedOut", "level.xml", Damage::linkOut, TaperTrace(cNoSuchFile), cWhole},
+        // Two meters naming one missing file: one line.
+        DamagedResourceCase{
+            "TaperMissingNamedTwice",
+            "level.xml",
+            Damage::missing,
+            TaperTrace(cNoSuchFile),
+            {"before", "second", "level", "after"},
+            {{"main.xml", MainWith("<view type=\"Meter\" id=\"second\"><meter id=\"mtLO\"/>"
+                                   "<taper_delegate id=\"meter\" src=\"level.xml\"/></view>")}}},
+        DamagedResourceCase{
+            "RootTooLarge",
+            "main.xml",
+            Damage::rewritten,
+            "editor layout \"main.xml\" cannot be shown: its size 25000 x 25000 is larger than "
+            "8192 x 8192 pixels",
+            cWhole,
+            {{"main.xml", "<layout><bounds width=\"25000\" height=\"25000\"/>" +
+                              cMainText.substr(std::string("<layout>").size())}}},
+        DamagedResourceCase{"RootAsLargeAsAPicture",
+                            "main.xml",
+                            Damage::rewritten,
+                            "",
+                            cWhole,
+                            {{"main.xml", "<layout><bounds width=\"8192\" height=\"8192\"/>" +
+                                              cMainText.substr(std::string("<layout>").size())}}},
+        DamagedResourceCase{"LinkInsideTheResources", "panel/face.xml", Damage::linkInside, "", cWhole},
+        DamagedResourceCase{"IncludeRootNotAView",
+                            "panel/face.xml",
+                            Damage::rewritten,
+                            "",
+                            cWithoutFace,
+                            {{"panel/face.xml", "<panel><view type=\"TestControl\" id=\"x\"/></panel>"}}},
+        DamagedResourceCase{"SelfIncludeSkippedSilently",
+                            "main.xml",
+                            Damage::rewritten,
+                            "",
+                            {"before", "level", "after"},
+                            {{"main.xml", MainWith("<include src=\"main.xml\"/>")}}},
+        DepthChain()),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Controls whose channel formats do not fit the host's are deleted before any postCreate runs, so a

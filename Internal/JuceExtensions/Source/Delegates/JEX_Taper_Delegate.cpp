@@ -23,7 +23,7 @@ void JEX_Taper_Delegate::readTaperAttributes(juce::XmlElement* t)
         return;
     const juce::String src = JEX_Xml::getString(t, "src");
     if (src.isNotEmpty())
-        if (juce::XmlElement* file = JEX_XML::readElementFromXML(src))
+        if (juce::XmlElement* file = JEX_XML::readElementFromXML(src, "editor taper file"))
             t = file;
     mLog = JEX_Xml::getString(t, "type") == "log";
     bool first = true;

@@ -24,10 +24,22 @@ int32_t JEX_CEffectGUI::SetControlHighlightInfo(const char* id, uint8_t on, QVR_
     return QVR_SUCCESS;
 }
 
+bool JEX_CEffectGUI::HasLayoutFault() const
+{
+    const auto* view = dynamic_cast<const JEX_ContentView*>(GetRootView());
+    return view != nullptr && !view->layoutFaults().isEmpty();
+}
+
 int32_t JEX_CEffectGUI::GetViewSize(QVR_Point* size) const
 {
-    if (auto* view = dynamic_cast<const JEX_ContentView*>(GetRootView()))
-        if (view->unreadableLayout().isNotEmpty())
-            return QVR_ERROR_INVALID_PATH;
+    if (HasLayoutFault())
+        return QVR_ERROR_INVALID_PATH;
     return QVR_CEffectGUI_Juce::GetViewSize(size);
+}
+
+int32_t JEX_CEffectGUI::SetViewContainer(IYCBUnknown* container)
+{
+    if (container != nullptr && HasLayoutFault())
+        return QVR_ERROR_INVALID_PATH;
+    return QVR_CEffectGUI_Juce::SetViewContainer(container);
 }

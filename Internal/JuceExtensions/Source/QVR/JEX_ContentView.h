@@ -51,12 +51,12 @@ class JEX_ContentView : public QVR_JuceContentView,
     /** A product's view manager (not owned), asked for view types the framework does not know. */
     void addExtraViewMgr(JEX_View_Mgr* manager);
 
-    /** The layout reader's note that `file`, the view's root layout or one it includes, could not be read
-        (missing, empty or not XML): the view lacks its face or a part of it, and its editor object answers
-       the host's size request with an error. */
-    void setUnreadableLayout(const juce::String& file) { mUnreadableLayout = file; }
-    /** The layout file that could not be read; empty when every one was read (or none was asked for). */
-    const juce::String& unreadableLayout() const noexcept { return mUnreadableLayout; }
+    /** The layout reader's note that the view lacks its face or a part of it: a layout file it reads (the
+       root, an included one, a taper file a control names) could not be read, or its root layout is too large
+       to show. Its editor object then refuses to show it. False when the same fault was noted before. */
+    bool noteLayoutFault(const juce::String& fault) { return mLayoutFaults.addIfNotAlreadyThere(fault); }
+    /** Every fault noted, in the order found; empty when the whole layout was read (or none was read). */
+    const juce::StringArray& layoutFaults() const noexcept { return mLayoutFaults; }
 
     // JEX_Context
     uint32_t getJEXModifiers(const juce::ModifierKeys& keys) override;
@@ -123,5 +123,5 @@ class JEX_ContentView : public QVR_JuceContentView,
     std::multimap<juce::String, ConditionEntry> mConditionEntries;
     std::multimap<uint32_t, JEX_Base*> mMeters;
     std::vector<JEX_View_Mgr*> mExtraViewMgrs;
-    juce::String mUnreadableLayout;
+    juce::StringArray mLayoutFaults;
 };

@@ -2,6 +2,9 @@
 
 #include "JEX_Global.h"
 
+#include <algorithm>
+#include <filesystem>
+
 namespace
 {
 using FileGlobal = JEX_Global<juce::File>;
@@ -75,13 +78,39 @@ bool resolveInside(const juce::File& folder, const juce::String& name, juce::Fil
     return true;
 }
 
-juce::String readText(const juce::File& file)
+bool findResourceFile(const juce::File& folder, const juce::String& name, juce::File& out)
 {
-    if (!file.existsAsFile() || file.getSize() > csMaxFileBytes)
-        return {};
+    juce::File file;
+    if (!resolveInside(folder, name, file))
+        return false;
+    std::error_code error;
+    const std::filesystem::path real =
+        std::filesystem::canonical(file.getFullPathName().toStdString(), error);
+    if (error || !std::filesystem::is_regular_file(real, error) || error)
+        return false;
+    const std::filesystem::path resources =
+        std::filesystem::canonical(getResourceFolder().getFullPathName().toStdString(), error);
+    if (error)
+        return false;
+    // Inside means below the folder: its path, element by element, is the start of the file's.
+    const auto [folderEnd, fileAt] =
+        std::mismatch(resources.begin(), resources.end(), real.begin(), real.end());
+    if (folderEnd != resources.end() || fileAt == real.end())
+        return false;
+    out = juce::File(juce::String(real.string()));
+    return true;
+}
+
+TextRead readText(const juce::File& file, juce::String& text)
+{
+    text = {};
+    if (!file.existsAsFile())
+        return TextRead::unreadable;
+    if (file.getSize() > csMaxFileBytes)
+        return TextRead::tooLarge;
     juce::MemoryBlock bytes;
-    if (!file.loadFileAsData(bytes) || bytes.getSize() == 0)
-        return {};
+    if (!file.loadFileAsData(bytes))
+        return TextRead::unreadable;
     auto* data = static_cast<const char*>(bytes.getData());
     int size = static_cast<int>(bytes.getSize());
     if (size >= 3 && juce::CharPointer_UTF8::isByteOrderMark(data))
@@ -89,9 +118,12 @@ juce::String readText(const juce::File& file)
         data += 3;
         size -= 3;
     }
-    // JUCE walks past the end of malformed UTF-8: such a file is unreadable.
+    if (size == 0)
+        return TextRead::empty;
+    // JUCE walks past the end of malformed UTF-8: such bytes are never handed to it.
     if (!juce::CharPointer_UTF8::isValidString(data, size))
-        return {};
-    return juce::String::fromUTF8(data, size);
+        return TextRead::notText;
+    text = juce::String::fromUTF8(data, size);
+    return TextRead::ok;
 }
 } // namespace JEX_Resources

@@ -28,8 +28,29 @@ juce::File getImagesFolder();
  */
 bool resolveInside(const juce::File& folder, const juce::String& name, juce::File& out);
 
-/** Reads a file's UTF-8 text (a byte-order mark is skipped); empty when it is missing, unreadable, not
-    valid UTF-8 or larger than csMaxFileBytes. */
-juce::String readText(const juce::File& file);
+/**
+ * The regular file `name` below `folder` (the resource folder or a folder inside it), as its real path: the
+ * name must resolve inside `folder` as above, and the file, with every link resolved, must lie inside the
+ * resource folder's own real path (so a bundle reached through a link still finds its files, while a link
+ * that leads out of the resources counts as a missing file, as do folders, devices and pipes).
+ */
+bool findResourceFile(const juce::File& folder, const juce::String& name, juce::File& out);
+
+/** What reading a resource file's text gave. */
+enum class TextRead
+{
+    ok,
+    empty,     ///< the file has no bytes (or only a byte-order mark)
+    notText,   ///< the bytes are not valid UTF-8
+    tooLarge,  ///< larger than csMaxFileBytes
+    unreadable ///< missing, or the system refused to read it
+};
+
+/** Reads a file's UTF-8 text (a byte-order mark is skipped) into `text`, which stays empty unless the
+    answer is ok. */
+TextRead readText(const juce::File& file, juce::String& text);
 inline constexpr juce::int64 csMaxFileBytes = 16 * 1024 * 1024;
+
+/** The largest side, in pixels, of a picture the loader decodes and of an editor's view. */
+inline constexpr int csMaxSide = 8192;
 } // namespace JEX_Resources

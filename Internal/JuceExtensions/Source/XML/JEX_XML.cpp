@@ -17,45 +17,84 @@ namespace
 {
 JEX_Global<JEX_Element_Cache>* gElementCache = nullptr;
 
-/** The layout file of a translated name, when it exists inside the resource folder. */
-bool FindLayoutFile(const juce::String& translated, juce::File& file)
-{
-    return JEX_Resources::resolveInside(JEX_Resources::getResourceFolder(), translated, file) &&
-           file.existsAsFile();
-}
+/** The component a root layout is being read into, while it is. A fault found where no attached component is
+    at hand (a taper file named by a control that is still reading its attributes) marks its view. */
+juce::Component* gReadingInto = nullptr;
 
-/** The root element of a layout file; null, with the reason, when the file is missing, empty or not XML. */
-std::unique_ptr<juce::XmlElement> ParseLayoutFile(const juce::String& translated, const char*& reason)
+/** The root element of a resource file; null, with the reason, when the file is missing, empty or not XML. */
+std::unique_ptr<juce::XmlElement> ParseResourceFile(const juce::String& translated, const char*& reason)
 {
     juce::File file;
-    if (!FindLayoutFile(translated, file))
+    if (!JEX_Resources::findResourceFile(JEX_Resources::getResourceFolder(), translated, file))
     {
         reason = "no such file in the bundle's resources";
         return nullptr;
     }
-    const juce::String text = JEX_Resources::readText(file);
+    juce::String text;
+    switch (JEX_Resources::readText(file, text))
+    {
+    case JEX_Resources::TextRead::ok:
+        break;
+    case JEX_Resources::TextRead::empty:
+        reason = "the file is empty";
+        return nullptr;
+    case JEX_Resources::TextRead::notText:
+        reason = "the file is not well-formed XML";
+        return nullptr;
+    case JEX_Resources::TextRead::tooLarge:
+        reason = "the file is larger than 16 MiB";
+        return nullptr;
+    case JEX_Resources::TextRead::unreadable:
+        reason = "the file cannot be read";
+        return nullptr;
+    }
     std::unique_ptr<juce::XmlElement> element = JEX_XML::parse(text);
     if (!element)
-        reason = text.isEmpty() ? "the file is empty (or unreadable)" : "the file is not well-formed XML";
+        reason = "the file is not well-formed XML";
     return element;
 }
 
-/** A layout file that cannot be read, the root or an included one, leaves its editor without its face or a
-    part of it: the host hears why through its trace, and the content view the file was read into remembers it
-    (its editor then answers the host's size request with an error). */
-void ReportUnreadableLayout(juce::Component* component, const juce::String& file,
-                            const juce::String& includedBy, const char* reason)
+JEX_ContentView* ViewOf(juce::Component* component)
 {
-    const juce::String named =
-        "\"" + file + "\"" +
-        (includedBy.isEmpty() ? juce::String() : " (included by \"" + includedBy + "\")");
-    QVR_CHostServices::Trace(QVR_CHostServices::cTracePriorityError, "editor layout %s cannot be read: %s",
-                             named.toRawUTF8(), reason);
-    auto* view = dynamic_cast<JEX_ContentView*>(component);
+    if (component == nullptr)
+        return nullptr;
+    if (auto* view = dynamic_cast<JEX_ContentView*>(component))
+        return view;
+    return component->findParentComponentOfClass<JEX_ContentView>();
+}
+
+/** A resource file that cannot be read or a layout that cannot be shown leaves its editor without its face or
+   a part of it: the host hears why through its trace (once for each view), and the content view remembers it
+    (its editor then answers the host's size request with an error). */
+void ReportFault(juce::Component* component, const juce::String& fault)
+{
+    JEX_ContentView* view = ViewOf(component);
     if (view == nullptr)
-        view = component->findParentComponentOfClass<JEX_ContentView>();
-    if (view != nullptr)
-        view->setUnreadableLayout(file);
+        view = ViewOf(gReadingInto);
+    if (view != nullptr && !view->noteLayoutFault(fault))
+        return;
+    QVR_CHostServices::Trace(QVR_CHostServices::cTracePriorityError, "%s", fault.toRawUTF8());
+}
+
+/** "<what> "file" (<relation> "innermost file being read") cannot be read: reason". */
+juce::String Unreadable(const char* what, const juce::String& file, const char* relation, const char* reason)
+{
+    const juce::String by = StCurrentFile::innermost();
+    return juce::String(what) + " \"" + file + "\"" +
+           (by.isEmpty() ? juce::String() : " (" + juce::String(relation) + " \"" + by + "\")") +
+           " cannot be read: " + reason;
+}
+
+/** A root layout larger than the largest picture could never be painted whole: its window is refused. */
+void CheckViewSize(juce::Component* component, const juce::String& file)
+{
+    const int side = JEX_Resources::csMaxSide;
+    if (component->getWidth() <= side && component->getHeight() <= side)
+        return;
+    ReportFault(component, "editor layout \"" + file + "\" cannot be shown: its size " +
+                               juce::String(component->getWidth()) + " x " +
+                               juce::String(component->getHeight()) + " is larger than " +
+                               juce::String(side) + " x " + juce::String(side) + " pixels");
 }
 
 void ReadChildren(juce::Component* parent, juce::XmlElement* element, JEX_Context* context)
@@ -96,11 +135,12 @@ bool JEX_XML::readFromXML(juce::Component* component, JEX_XML_Base* rootReader, 
     if (component == nullptr)
         return false;
     const char* reason = "";
-    const std::unique_ptr<juce::XmlElement> element = ParseLayoutFile(translated, reason);
+    const std::unique_ptr<juce::XmlElement> element = ParseResourceFile(translated, reason);
     if (!element)
     {
-        ReportUnreadableLayout(component, translated, root ? juce::String() : StCurrentFile::innermost(),
-                               reason);
+        // A root layout is named by the product, not by a file being read.
+        ReportFault(component, root ? "editor layout \"" + translated + "\" cannot be read: " + reason
+                                    : Unreadable("editor layout", translated, "included by", reason));
         return false;
     }
 
@@ -110,11 +150,13 @@ bool JEX_XML::readFromXML(juce::Component* component, JEX_XML_Base* rootReader, 
         readComponent(component, element.get(), context);
         return true;
     }
+    const juce::ScopedValueSetter<juce::Component*> readingInto(gReadingInto, component);
     if (rootReader != nullptr)
     {
         JEX_XML_Base::readComponentAttributes(component, element.get());
         rootReader->readAttributes(element.get());
     }
+    CheckViewSize(component, translated);
     ReadChildren(component, element.get(), context);
     // Misfits are deleted before postCreate, so no postCreate keeps a pointer to a deleted control.
     JEX_EStemFormat input = eStemFormat_None;
@@ -182,13 +224,18 @@ void JEX_XML::postCreate(juce::Component* component)
         base->postCreate();
 }
 
-juce::XmlElement* JEX_XML::readElementFromXML(juce::String file)
+juce::XmlElement* JEX_XML::readElementFromXML(juce::String file, const char* what)
 {
     const juce::String translated = StCurrentFile::translatePath(file);
     JEX_Element_Cache& cache = JEX_Global<JEX_Element_Cache>::get(gElementCache);
     if (juce::XmlElement* cached = cache.find(translated))
         return cached;
     const char* reason = "";
-    std::unique_ptr<juce::XmlElement> element = ParseLayoutFile(translated, reason);
-    return element ? cache.add(translated, std::move(element)) : nullptr;
+    std::unique_ptr<juce::XmlElement> element = ParseResourceFile(translated, reason);
+    if (!element)
+    {
+        ReportFault(nullptr, Unreadable(what, translated, "named by", reason));
+        return nullptr;
+    }
+    return cache.add(translated, std::move(element));
 }

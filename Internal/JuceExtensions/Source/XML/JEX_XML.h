@@ -10,9 +10,11 @@ class JEX_XML_Base;
  * controls through the view-type registry, "include" elements read another file in their place. After
  * a root file is read, controls whose channel formats do not fit the host's are deleted, and then every
  * remaining control's postCreate runs (children first). A layout file that cannot be read (missing, empty,
- * not XML), the root or an included one, is traced to the host at error priority and marks the content view
- * it was read into; the rest is read all the same. Includes skipped for a cycle or for depth, unknown view
- * types and missing attributes are skipped silently. [message thread] only.
+ * not XML, or a link out of the resources), the root, an included one or a taper file a control names, and a
+ * root layout larger than the largest picture, are traced to the host at error priority and mark the content
+ * view being read (its editor then refuses to show itself); the rest is read all the same. Includes skipped
+ * for a cycle or for depth, unknown view types and missing attributes are skipped silently. [message thread]
+ * only.
  */
 class JEX_XML
 {
@@ -32,9 +34,9 @@ class JEX_XML
     static void readBaseXML(juce::Component* component, juce::XmlElement* element, JEX_Context* context);
     /** postCreate on every child (recursively), then on the component itself. */
     static void postCreate(juce::Component* component);
-    /** A file's root element from the process-wide cache (owned by it); null when the file is missing or
-        unparseable, and then nothing is cached. */
-    static juce::XmlElement* readElementFromXML(juce::String file);
+    /** A file's root element from the process-wide cache (owned by it); null when the file cannot be read,
+       and then nothing is cached and the file is reported as `what` named by the file being read. */
+    static juce::XmlElement* readElementFromXML(juce::String file, const char* what = "editor file");
 
     /** Parses a layout text without fetching anything outside it (no external entities). */
     static std::unique_ptr<juce::XmlElement> parse(const juce::String& text);

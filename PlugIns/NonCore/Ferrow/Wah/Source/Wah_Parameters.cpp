@@ -23,8 +23,6 @@ namespace
 {
 constexpr float cMinTrim = 0.1f;       // -20 dB
 constexpr float cMaxTrim = 3.9810717f; // +12 dB
-constexpr float cLineInputGain = 0.31622776f;
-constexpr float cLineOutputGain = 3.1622777f;
 
 using Binary = QVR_CBinaryTaperDelegate<bool>;
 using Switch = QVR_CBinaryDisplayDelegate<bool>;
@@ -144,9 +142,7 @@ template <int N> int32_t Wah_Parameters<N>::MixGain_ProcessFunction(QVR_CPacket&
     mLineInstrument->GetValueAsBool(&line);
 
     SWahMixGain& record = RecordIn<SWahMixGain>(packet);
-    record.mDryWeight = 1.0f - mix;
-    record.mInputGain = line ? inputTrim * cLineInputGain : inputTrim;
-    record.mOutputGain = line ? outputTrim * cLineOutputGain : outputTrim;
+    record = MixGainRecord(mix, inputTrim, outputTrim, line);
     mSeed.mMixGain = record;
     return QVR_SUCCESS;
 }

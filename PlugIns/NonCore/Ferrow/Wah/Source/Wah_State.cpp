@@ -11,8 +11,8 @@ namespace Wah
 namespace
 {
 constexpr double cPi = 3.14159265358979323846;
-constexpr float cLineInputGain = 0.31622776f;
-constexpr float cLineOutputGain = 3.1622777f;
+constexpr float cLineInputGain = 0.31622776f; // -10 dB
+constexpr float cLineOutputGain = 3.1622777f; // +10 dB
 } // namespace
 
 SPedalRow InterpolatePedalRow(const PedalMap& map, float position) noexcept
@@ -36,6 +36,15 @@ float PedalSmoothing(float sampleRate) noexcept
     return 1.0f - std::pow(0.1f, 1.0f / (sampleRate * 0.015f * 0.5f));
 }
 
+SWahMixGain MixGainRecord(float mix, float inputTrim, float outputTrim, bool line) noexcept
+{
+    SWahMixGain record{};
+    record.mInputGain = line ? inputTrim * cLineInputGain : inputTrim;
+    record.mOutputGain = line ? outputTrim * cLineOutputGain : outputTrim;
+    record.mDryWeight = 1.0f - mix;
+    return record;
+}
+
 SWahSeed DefaultSeed() noexcept
 {
     const float* top = cHollinWahMapTable[cPedalRows - 1];
@@ -48,9 +57,7 @@ SWahSeed DefaultSeed() noexcept
     seed.mPedal.mVoicing = 1;
     seed.mPedal.mFrequency = top[kColumnFrequency];
     seed.mPedal.mDamping = top[kColumnDamping];
-    seed.mMixGain.mInputGain = cLineInputGain;
-    seed.mMixGain.mOutputGain = cLineOutputGain;
-    seed.mMixGain.mDryWeight = 0.0f;
+    seed.mMixGain = MixGainRecord(1.0f, 1.0f, 1.0f, true);
     seed.mBypass = 0;
     return seed;
 }

@@ -22,6 +22,12 @@ SPedalRow InterpolatePedalRow(const PedalMap& map, float position) noexcept;
 /** Glide factor of the filter coefficients, per pair of samples: each stage closes 90 % of a step in 15 ms. */
 float PedalSmoothing(float sampleRate) noexcept;
 
+/**
+ * The mix/gain record of the settings: the trims as given, the input 10 dB lower and the output 10 dB higher
+ * at line level (the pedal works at instrument level), and the dry weight 1 - Mix.
+ */
+SWahMixGain MixGainRecord(float mix, float inputTrim, float outputTrim, bool line) noexcept;
+
 /** The last values the parameter object sent, from which a new state block starts. */
 struct SWahSeed
 {
