@@ -502,9 +502,18 @@ class LevelBarInWindow : public PlayingEditorWindow
 };
 
 // The family's level bars read in dB. The design's numbers: the level taper's points (dBFS to step) are -63
-// to 0, -12 to 17, -4 to 21 and 0 to 25, a step lighting from its point on; a bar of 26 steps over its 25
-// segments lights s of them at step s. So -70 dBFS lights none, -16 dBFS is step 15, -1.5 dBFS step 23 (the
-// yellow ones), and full scale fills the bar.
+// to 0, -12 to 17, -4 to 21 and 0 to 25, a step lighting from its point on, and a bar of 26 steps over its 25
+// segments lights s of them at step s. So 3 dB a segment from -60 dBFS (the first) to -12 (17), 2 dB a segment
+// to -4 (21, the last green), 1 dB a segment above: -3 dBFS the first yellow (22), -1 the first red (24), and
+// full scale fills the bar. The meter takes the tone's peak (its amplitude) to dB and the taper's step of that.
+// Levels between every two neighbouring points, and a pair 0.2 dB either side of the edges at -60, -12, -4 and
+// -1 dBFS (a level right on an edge may round to either side), so moving any point of the taper by a step or a
+// dB moves some level to another count:
+//   -70 below the taper's bottom: none.     -60.2: step 0.93, none.     -59.8: step 1.07, 1.
+//   -16: step 15.67, 15.                     -12.2: step 16.93, 16.      -11.8: 17 + 0.2/2 = 17.1, 17.
+//   -4.2: 17 + 7.8/2 = 20.9, 20.             -3.8: 21.2, 21.             -2.9: 22.1, 22 (yellow).
+//   -1.5: 23.5, 23.                          -1.1: 23.9, 23.             -0.9: 24.1, 24 (red).
+//   0: step 25, the whole bar.
 TEST_F(LevelBarInWindow, TheInputBarLightsTheSegmentsOfTheLevelInDecibels)
 {
     struct Case
@@ -512,7 +521,9 @@ TEST_F(LevelBarInWindow, TheInputBarLightsTheSegmentsOfTheLevelInDecibels)
         float dBFS;
         int segments;
     };
-    const Case cases[] = {{-70.0f, 0}, {-16.0f, 15}, {-1.5f, 23}, {0.0f, 25}};
+    const Case cases[] = {{-70.0f, 0},  {-60.2f, 0},  {-59.8f, 1},  {-16.0f, 15}, {-12.2f, 16},
+                          {-11.8f, 17}, {-4.2f, 20},  {-3.8f, 21},  {-2.9f, 22},  {-1.5f, 23},
+                          {-1.1f, 23},  {-0.9f, 24},  {0.0f, 25}};
     const juce::Rectangle<int> bar = Bounds("meterInL");
     ASSERT_FALSE(bar.isEmpty());
     BarReading reading([&] { return Read(bar); }, bar.getWidth());
