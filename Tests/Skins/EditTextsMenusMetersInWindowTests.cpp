@@ -4,12 +4,13 @@
 // for typing, where return sets the parameter through the host and escape sets nothing, and a right-click on
 // a knob opens the MIDI-learn menu, whose "Learn" arms learning in the parameter object; meters move while
 // the instance plays, the compressor's gain-reduction bar standing empty in silence and growing on a loud
-// input, and a level bar lights the segments its level in dB gives.
+// input, and a level bar and the gain-reduction bar light the whole segments their reading in dB gives.
 #include "QVRHost_HostEditor.h"
 #include "QVRHost_EffectInstance.h"
 #include "QVRHost_HostedEffect.h"
 #include "QVRHost_ParameterAccess.h"
 #include "QVR_CString.h"
+#include "QVRDescriptionTypes.h"
 #include "QVR_Results.h"
 #include "SkinnedBundles.h"
 #include "Skin_Layout.h"
@@ -465,6 +466,37 @@ std::vector<int> LitSegments(const Pixels& dark, const Pixels& now, int width)
     return runs;
 }
 
+/** A segmented bar read in the window: how many of its segments are lit once it has settled. */
+class BarReading
+{
+  public:
+    BarReading(std::function<Pixels()> read, int width)
+        : mRead(std::move(read)), mWidth(width), mDark(mRead())
+    {
+    }
+
+    /** Runs `advance` until the bar shows `segments` lit (at most 100 times), then five times more so the
+        bar has settled, and expects that many segments lit, each whole (all of one height). */
+    void ExpectLit(int segments, const std::function<void()>& advance, const std::string& what)
+    {
+        for (int i = 0; i < 100 && static_cast<int>(Lit().size()) != segments; ++i)
+            advance();
+        for (int i = 0; i < 5; ++i) // and it stays there
+            advance();
+        const std::vector<int> lit = Lit();
+        EXPECT_EQ(static_cast<int>(lit.size()), segments) << what;
+        EXPECT_TRUE(std::adjacent_find(lit.begin(), lit.end(), std::not_equal_to<>()) == lit.end())
+            << what << ": a part of a segment lit";
+    }
+
+  private:
+    std::vector<int> Lit() { return LitSegments(mDark, mRead(), mWidth); }
+
+    std::function<Pixels()> mRead;
+    int mWidth;
+    Pixels mDark;
+};
+
 /** Marrowbay with its input at instrument level (no line pad), so its input bar reads the tone as played. */
 class LevelBarInWindow : public PlayingEditorWindow
 {
@@ -473,9 +505,18 @@ class LevelBarInWindow : public PlayingEditorWindow
 };
 
 // The family's level bars read in dB. The design's numbers: the level taper's points (dBFS to step) are -63
-// to 0, -12 to 17, -4 to 21 and 0 to 25, a step lighting from its point on; a bar of 26 steps over its 25
-// segments lights s of them at step s. So -70 dBFS lights none, -16 dBFS is step 15, -1.5 dBFS step 23 (the
-// yellow ones), and full scale fills the bar.
+// to 0, -12 to 17, -4 to 21 and 0 to 25, a step lighting from its point on, and a bar of 26 steps over its 25
+// segments lights s of them at step s. So 3 dB a segment from -60 dBFS (the first) to -12 (17), 2 dB a
+// segment to -4 (21, the last green), 1 dB a segment above: -3 dBFS the first yellow (22), -1 the first red
+// (24), and full scale fills the bar. The meter takes the tone's peak (its amplitude) to dB and the taper's
+// step of that. Levels between every two neighbouring points, and a pair 0.2 dB either side of the edges at
+// -60, -12, -4 and -1 dBFS (a level right on an edge may round to either side), so moving any point of the
+// taper by a step or a dB moves some level to another count:
+//   -70 below the taper's bottom: none.     -60.2: step 0.93, none.     -59.8: step 1.07, 1.
+//   -16: step 15.67, 15.                     -12.2: step 16.93, 16.      -11.8: 17 + 0.2/2 = 17.1, 17.
+//   -4.2: 17 + 7.8/2 = 20.9, 20.             -3.8: 21.2, 21.             -2.9: 22.1, 22 (yellow).
+//   -1.5: 23.5, 23.                          -1.1: 23.9, 23.             -0.9: 24.1, 24 (red).
+//   0: step 25, the whole bar.
 TEST_F(LevelBarInWindow, TheInputBarLightsTheSegmentsOfTheLevelInDecibels)
 {
     struct Case
@@ -483,24 +524,62 @@ TEST_F(LevelBarInWindow, TheInputBarLightsTheSegmentsOfTheLevelInDecibels)
         float dBFS;
         int segments;
     };
-    const Case cases[] = {{-70.0f, 0}, {-16.0f, 15}, {-1.5f, 23}, {0.0f, 25}};
+    const Case cases[] = {{-70.0f, 0},  {-60.2f, 0}, {-59.8f, 1}, {-16.0f, 15}, {-12.2f, 16},
+                          {-11.8f, 17}, {-4.2f, 20}, {-3.8f, 21}, {-2.9f, 22},  {-1.5f, 23},
+                          {-1.1f, 23},  {-0.9f, 24}, {0.0f, 25}};
     const juce::Rectangle<int> bar = Bounds("meterInL");
     ASSERT_FALSE(bar.isEmpty());
-    const Pixels dark = Read(bar);
-    const auto lit = [&] { return LitSegments(dark, Read(bar), bar.getWidth()); };
+    BarReading reading([&] { return Read(bar); }, bar.getWidth());
     for (const Case& c : cases)
     {
         const float amplitude = std::pow(10.0f, c.dBFS / 20.0f);
-        for (int i = 0; i < 100 && static_cast<int>(lit().size()) != c.segments; ++i)
-            Play(amplitude);
-        for (int i = 0; i < 5; ++i) // and it stays there
-            Play(amplitude);
-        const std::vector<int> segments = lit();
-        EXPECT_EQ(static_cast<int>(segments.size()), c.segments) << c.dBFS << " dBFS";
-        // Whole segments only, all of one height: no sliver of the next one.
-        EXPECT_TRUE(std::adjacent_find(segments.begin(), segments.end(), std::not_equal_to<>()) ==
-                    segments.end())
-            << c.dBFS << " dBFS: a part of a segment lit";
+        reading.ExpectLit(
+            c.segments, [&] { Play(amplitude); }, juce::String(c.dBFS, 1).toStdString() + " dBFS");
+    }
+}
+
+/** Plumbrin's editor; the test hands the host's gain-reduction meter ('Cmp0') its readings. */
+class ReductionBarInWindow : public EditorWindow
+{
+  protected:
+    void SetUp() override
+    {
+        Open("Plumbrin");
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        mHosted->Instance()->Host().Controller().SetMeterIDs({cReduction});
+    }
+    static constexpr uint32_t cReduction = QVR_FourCC("Cmp0");
+};
+
+// Plumbrin's gain-reduction bar lights whole segments, as the level bars do: 26 steps over its 25 segments,
+// step s lighting s of them. The compressor reports the fraction m of the gain taken away, r dB of reduction
+// being m = 1 - 10^(-r/20), and the bar's taper takes 20 log10(m) to the step through its points (reduction
+// in dB to step): 0.25 to 1.5, 1 to 3.5, 2 to 5.5, 3 to 7.5, 4 to 9.5, 6 to 12.5, 9 to 16.5, 12 to 19.5, 15
+// to 21.5 and 19 to 25 (20 log10(m) of each: -30.942, -19.271, -13.737, -10.691, -8.658, -6.041, -3.806,
+// -2.513, -1.701 and -1.034). Worked by hand:
+//   0.5 dB:  m = 0.05594, -25.046; 1.5 + 2 x 5.896 / 11.671 = 2.51: 2 segments.
+//   6.7 dB:  m = 0.53762, -5.390; 12.5 + 4 x 0.651 / 2.235 = 13.66: 13 (not 13 and a half).
+//   10.2 dB: m = 0.69097, -3.210; 16.5 + 3 x 0.596 / 1.293 = 17.88: 17 (not 17 and two thirds).
+//   17 dB:   m = 0.85875, -1.323; 21.5 + 3.5 x 0.378 / 0.667 = 23.49: 23.
+//   25 dB:   m = 0.94377, -0.502, above the last point: step 25, the whole bar.
+TEST_F(ReductionBarInWindow, TheBarLightsWholeSegmentsOfTheReductionInDecibels)
+{
+    struct Case
+    {
+        double reductionDB;
+        int segments;
+    };
+    const Case cases[] = {{0.5, 2}, {6.7, 13}, {10.2, 17}, {17.0, 23}, {25.0, 25}};
+    const juce::Rectangle<int> bar = Bounds("meterReduction");
+    ASSERT_FALSE(bar.isEmpty());
+    BarReading reading([&] { return Read(bar); }, bar.getWidth());
+    QVRHost::HostController& host = mHosted->Instance()->Host().Controller();
+    for (const Case& c : cases)
+    {
+        host.SetMeterValueByID(cReduction, static_cast<float>(1.0 - std::pow(10.0, -c.reductionDB / 20.0)));
+        reading.ExpectLit(
+            c.segments, [&] { Wake(1); }, juce::String(c.reductionDB, 1).toStdString() + " dB of reduction");
     }
 }
 } // namespace

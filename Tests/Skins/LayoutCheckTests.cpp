@@ -431,10 +431,10 @@ INSTANTIATE_TEST_SUITE_P(Bundles, LayoutCheckTest, ::testing::ValuesIn(SkinnedBu
 
 namespace
 {
-// Plumbrin's gain-reduction bar (25 steps) reads the reduction in dB through its layout's meter taper: the
-// compressor reports the fraction m of the gain taken away, the meter hands its taper 20 log10(m), and a reduction
-// of r dB is m = 1 - 10^(-r/20). Every dB of everyday reduction, 1 to 12 dB, lights at least one more step, 12 dB
-// does not yet fill the bar and 20 dB does.
+// Plumbrin's gain-reduction bar (26 steps, step 25 the whole bar) reads the reduction in dB through its
+// layout's meter taper: the compressor reports the fraction m of the gain taken away, the meter hands its
+// taper 20 log10(m), and a reduction of r dB is m = 1 - 10^(-r/20). Every dB of everyday reduction, 1 to 12
+// dB, lights at least one more step, 12 dB does not yet fill the bar and 20 dB does.
 TEST(PlumbrinReductionBar, SpreadsEverydayReductionOverTheBar)
 {
     const std::string path = BundlePath("Plumbrin");
@@ -463,9 +463,9 @@ TEST(PlumbrinReductionBar, SpreadsEverydayReductionOverTheBar)
     EXPECT_GE(stepsLit(1.0), 2);
     for (int dB = 2; dB <= 12; ++dB)
         EXPECT_GT(stepsLit(dB), stepsLit(dB - 1)) << dB << " dB";
-    EXPECT_LT(stepsLit(12.0), 24);
+    EXPECT_LT(stepsLit(12.0), 25);
     EXPECT_GE(stepsLit(12.0), 16);
-    EXPECT_EQ(stepsLit(20.0), 24);
-    EXPECT_EQ(stepsLit(40.0), 24);
+    EXPECT_EQ(stepsLit(20.0), 25);
+    EXPECT_EQ(stepsLit(40.0), 25);
 }
 } // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <set>
 
 namespace
@@ -146,29 +148,147 @@ TEST_F(SkinFolder, AnIconNameOnTheRootPaintsThePlainAndTheSelectedIcon)
     juce::DeletedAtShutdown::deleteAll();
 }
 
-// A caption of style "group" names the controls it stands over: a rule runs from each side of its text to the
-// edges of its box, at the box's middle row; a plain caption has none.
+/** The ink of a group caption on a face: the face painted with the caption against the same face without
+    it (so the panel's grain is no ink), each pixel taken as its share of the caption colour over what lies
+    beneath. Rules: the ink along the box's middle row from each edge inward, up to the first gap. Between the
+    rules, the height: per row the most ink of any one pixel, summed over the rows; the width: from the first
+    to the last column with ink, each end column counted for the most ink of any one of its pixels. */
+struct CaptionInk
+{
+    juce::Rectangle<int> box; ///< the caption's box on the face
+    float leftRule = 0.0f;
+    float rightRule = 0.0f;
+    float height = 0.0f;
+    float width = 0.0f;
+};
+
+CaptionInk MeasureCaption(const Face& face, const juce::String& id, const Fonts& fonts)
+{
+    CaptionInk ink;
+    Face without = face;
+    const auto control = std::find_if(without.controls.begin(), without.controls.end(),
+                                      [&](const Control& c) { return c.id == id; });
+    if (control == without.controls.end())
+    {
+        ADD_FAILURE() << "no " << id << " on the face";
+        return ink;
+    }
+    ink.box = control->bounds;
+    control->hints.caption = {};
+    Job job;
+    job.painter = Painter::Panel;
+    job.width = face.size.getWidth();
+    job.height = face.size.getHeight();
+    job.face = std::make_shared<Face>(face);
+    const juce::Image with = Paint(job, fonts);
+    job.face = std::make_shared<Face>(without);
+    const juce::Image beneath = Paint(job, fonts);
+    const juce::Colour caption(0xfff0e6cc); // the family's caption colour
+    const auto share = [&](int x, int y)
+    {
+        const juce::Colour p = with.getPixelAt(x, y), b = beneath.getPixelAt(x, y);
+        float along = 0.0f, length = 0.0f;
+        for (const auto channel : {&juce::Colour::getRed, &juce::Colour::getGreen, &juce::Colour::getBlue})
+        {
+            const auto base = static_cast<float>((b.*channel)());
+            along += (static_cast<float>((p.*channel)()) - base) *
+                     (static_cast<float>((caption.*channel)()) - base);
+            length += (static_cast<float>((caption.*channel)()) - base) *
+                      (static_cast<float>((caption.*channel)()) - base);
+        }
+        return length > 0.0f ? juce::jlimit(0.0f, 1.0f, along / length) : 0.0f;
+    };
+    constexpr float cNone = 0.02f;
+    const juce::Rectangle<int> box = ink.box;
+    const int row = box.getY() + box.getHeight() / 2;
+    int left = box.getX(), right = box.getRight();
+    for (; left < box.getCentreX() && share(left, row) > cNone; ++left)
+        ink.leftRule += share(left, row);
+    for (; right > box.getCentreX() && share(right - 1, row) > cNone; --right)
+        ink.rightRule += share(right - 1, row);
+    const auto most = [&](juce::Rectangle<int> area)
+    {
+        float m = 0.0f;
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                m = std::max(m, share(x, y));
+        return m;
+    };
+    for (int y = box.getY(); y < box.getBottom(); ++y)
+        ink.height += most({left, y, right - left, 1});
+    float first = -1.0f, last = -1.0f;
+    for (int x = left; x < right; ++x)
+        if (const float m = most({x, box.getY(), 1, box.getHeight()}); m > cNone)
+        {
+            first = first < 0.0f ? static_cast<float>(x + 1) - m : first;
+            last = static_cast<float>(x) + m;
+        }
+    ink.width = first < 0.0f ? 0.0f : last - first;
+    return ink;
+}
+
+// A caption of style "group" names the controls it stands over: its text centred in its box, 3 px smaller
+// than the box is high (11 px at most), and a rule from each side of it to the edges of its box, at the box's
+// middle row, stopping 4 px clear of the text's advance; a plain caption has none. On a wide box and on the
+// narrow IN and OUT boxes under the stereo delays' meters at their widths in the layout (12 px high: 9 px
+// captions). Worked by hand from the bold face's metrics: 2048 units an em, 1901 above the baseline and 483
+// below, so a font h px high draws 2384 units over h px; capitals 1493 units tall, 1493 h / 2384 px, 5.64 at
+// 9 and 6.89 at 11, which the renderer sets on whole pixels: 6 and 7 (a round letter overshoots by a tenth).
+// Advances I 762, N 1714, O 1741, U 1663, T 1397, V 1585, B 1561, R 1577, A 1585, the pair AT kerned by -159;
+// the ink from the first letter's left edge to the last one's right: I from 188, N to 1526, O from 102, T to
+// 1386, V from 10, O to 1638. So "IN" advances 2476 units, 9.347 px at 9, its ink 2100 units wide, 7.928 px;
+// "OUT" 4801 and 4688 units, 18.125 and 17.698 px at 9; "VIBRATO" 10049 and 9936 units, 46.367 and 45.846 px
+// at 11. Each rule is (box width - advance) / 2 - 4 px long: 7.33 in the IN box (32 px) and 4.94 in the OUT
+// box (36 px).
 TEST_F(SkinFolder, AGroupCaptionIsRuledOutToTheEdgesOfItsBox)
 {
-    const auto panel = [&](const char* style)
+    Fonts fonts;
+    ASSERT_TRUE(LoadFonts(juce::File(FERROW_SKIN_FONTS), fonts, mError)) << mError;
+    const auto face = [&](const char* style)
     {
         Root("a.xml",
              juce::String(
                  "<view type=\"View\" id=\"g\"><bounds x=\"20\" y=\"40\" width=\"160\" height=\"14\"/>"
                  "<skin caption=\"VIBRATO\" style=\"") +
                  style + "\"/></view>");
-        Fonts fonts;
-        EXPECT_TRUE(Read({"a.xml"}) && LoadFonts(juce::File(FERROW_SKIN_FONTS), fonts, mError)) << mError;
+        EXPECT_TRUE(Read({"a.xml"})) << mError;
         const Job* background = Find("bg.png");
-        return background != nullptr ? Paint(*background, fonts) : juce::Image();
+        return background != nullptr ? background->face : nullptr;
     };
-    const juce::Image group = panel("group"), plain = panel("");
-    ASSERT_TRUE(group.isValid() && plain.isValid());
-    const juce::Colour ink(0xfff0e6cc);    // the family's caption colour
-    for (const int x : {21, 40, 160, 178}) // near both edges and well inside both rules
+    const auto wide = face("group");
+    ASSERT_NE(face(""), nullptr);
+    const juce::Image plain = Paint(*Find("bg.png"), fonts);
+    for (const int x : {21, 40, 160, 178}) // a plain caption: no rule near the edges or inside
+        EXPECT_NE(plain.getPixelAt(x, 47), juce::Colour(0xfff0e6cc)) << x;
+
+    Plan stereo;
+    ASSERT_TRUE(ReadPlan(juce::File(FERROW_DELAY_RESOURCES), {"OmdrelGUIStereo.xml"}, stereo, mError))
+        << mError;
+    std::shared_ptr<const Face> meters;
+    for (const Job& job : stereo.jobs)
+        if (job.painter == Painter::Panel)
+            meters = job.face;
+    ASSERT_TRUE(wide != nullptr && meters != nullptr);
+
+    struct Case
     {
-        EXPECT_EQ(group.getPixelAt(x, 47), ink) << x;
-        EXPECT_NE(plain.getPixelAt(x, 47), ink) << x;
+        const Face& face;
+        const char* id;
+        float advance; ///< of the caption at its height, px
+        float ink;     ///< the width of its ink, px
+        float height;  ///< of its capitals as drawn, px
+    };
+    const Case cases[] = {{*wide, "g", 46.367f, 45.846f, 7.0f},
+                          {*meters, "captionIn", 9.347f, 7.928f, 6.0f},
+                          {*meters, "captionOut", 18.125f, 17.698f, 6.0f}};
+    for (const Case& c : cases)
+    {
+        const CaptionInk measured = MeasureCaption(c.face, c.id, fonts);
+        const float rule = (static_cast<float>(measured.box.getWidth()) - c.advance) / 2.0f - 4.0f;
+        EXPECT_NEAR(measured.leftRule, rule, 0.2f) << c.id << ": the rule left of the caption";
+        EXPECT_NEAR(measured.rightRule, rule, 0.2f) << c.id << ": the rule right of the caption";
+        EXPECT_NEAR(measured.width, c.ink, 0.4f) << c.id << ": the caption's width";
+        EXPECT_NEAR(measured.height, c.height, 0.3f) << c.id << ": the caption's height";
     }
     juce::DeletedAtShutdown::deleteAll();
 }
