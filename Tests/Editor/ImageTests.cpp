@@ -169,7 +169,6 @@ TEST_F(Images, ALinkOutOfTheResourcesIsAMissingPicture)
 {
     const juce::File outside = mTree.Resources().getSiblingFile("Outside").getChildFile("a.png");
     outside.getParentDirectory().createDirectory();
-    ASSERT_TRUE(ResourceTree::Solid(2, 2, juce::Colours::red).isValid());
     mTree.WritePng("Elsewhere/b.png", ResourceTree::Solid(2, 2, juce::Colours::blue));
     ASSERT_TRUE(mTree.Resources().getChildFile("Elsewhere/b.png").copyFileTo(outside));
     mTree.Resources().getChildFile("Images").createDirectory();
@@ -188,21 +187,70 @@ TEST_F(Images, ALinkOutOfTheResourcesIsAMissingPicture)
 
 namespace
 {
-/** A 1 x 1 GIF: header, screen 1 x 1 with a two-colour palette, a transparency extension, the picture. */
-const std::string cOnePixelGif("GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\x00\x00"
-                               "!\xf9\x04\x01\x00\x00\x00\x00"
-                               ",\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02D\x01\x00;",
-                               43);
+/** A GIF: header, screen with the given palette flags (and a two-colour palette when they ask for one), the blocks
+    given, then a picture of `width` x `height` with one byte of data and the trailer. */
+std::string Gif(unsigned width, unsigned height, const std::string& blocks = "", unsigned char flags = 0x80)
+{
+    std::string gif("GIF89a\x01\x00\x01\x00", 10);
+    gif += static_cast<char>(flags);
+    gif += std::string("\0\0", 2);
+    if ((flags & 0x80) != 0)
+        gif += std::string(3u * (2u << (flags & 7)), '\xff');
+    gif += blocks;
+    gif += std::string(",\0\0\0\0", 5);
+    for (unsigned side : {width, height})
+    {
+        gif += static_cast<char>(side & 0xFF);
+        gif += static_cast<char>(side >> 8);
+    }
+    gif += std::string("\0\x02\x02\x44\x01\0;", 7);
+    return gif;
+}
+
+/** A graphic-control extension (transparency) and a comment in two sub-blocks. */
+const std::string cExtensions = std::string("!\xf9\x04\x01\0\0\0\0", 8) + std::string("!\xfe\x03" "abc\x02" "de\0", 10);
+
+struct GifCase
+{
+    const char* name;
+    std::string file;
+    bool fits;
+    friend void PrintTo(const GifCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class GifSizes : public ::testing::TestWithParam<GifCase>
+{
+};
 } // namespace
 
-// A GIF whose picture claims 65535 x 65535 pixels is a missing picture: nothing is made of that size. (The well-formed
-// file is not decoded here: JUCE's GIF reader indexes its buffer before the start, which the sanitizer stops.)
+// JUCE's GIF reader makes a picture of the size a GIF's first image descriptor claims before it reads a pixel: a
+// GIF whose picture is larger than 8192 pixels a side is refused, found past the palette and any extensions. (A
+// well-formed GIF is not decoded here: JUCE's GIF reader indexes its buffer before the start, which the sanitizer
+// stops.)
+TEST_P(GifSizes, ThePictureMustFitTheLargestPicture)
+{
+    const std::string& file = GetParam().file;
+    EXPECT_EQ(JEX_Image_Loader::GifPictureFits(file.data(), file.size()), GetParam().fits);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Images, GifSizes,
+    ::testing::Values(GifCase{"AsLargeAsAllowed", Gif(8192, 8192), true},
+                      GifCase{"TooWide", Gif(8193, 1), false}, GifCase{"TooHigh", Gif(1, 8193), false},
+                      GifCase{"Huge", Gif(65535, 65535), false},
+                      GifCase{"TooWideAfterExtensions", Gif(8193, 1, cExtensions), false},
+                      GifCase{"SmallAfterExtensions", Gif(1, 1, cExtensions), true},
+                      GifCase{"TooWideAfterALargePalette", Gif(8193, 1, "", 0x87), false},
+                      GifCase{"TooWideWithoutAPalette", Gif(8193, 1, "", 0x07), false},
+                      GifCase{"EndsInsideAnExtension", Gif(1, 1).substr(0, 19) + "!\xfe\x05" "ab", false},
+                      GifCase{"EndsInsideTheDescriptor", Gif(1, 1).substr(0, 24), false},
+                      GifCase{"OnlyTheTrailer", std::string("GIF89a\x01\x00\x01\x00\x00\0\0;", 14), true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Such a GIF in the resources is a missing picture, and nothing is made of its size.
 TEST_F(Images, AGifClaimingAHugePictureIsAMissingPicture)
 {
-    std::string huge = cOnePixelGif;
-    const size_t descriptor = huge.find(',');
-    for (size_t i = descriptor + 5; i < descriptor + 9; ++i)
-        huge[i] = '\xff';
+    const std::string huge = Gif(65535, 65535);
     ASSERT_TRUE(mTree.Resources().getChildFile("huge.gif").replaceWithData(huge.data(), huge.size()));
     EXPECT_EQ(JEX_Image_Loader::LoadImage("huge.gif"), nullptr);
 }

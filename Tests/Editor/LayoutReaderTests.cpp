@@ -212,22 +212,27 @@ TEST_P(LayoutIncludeCycles, ReadWithoutRecursingAndKeepTheRest)
 
 namespace
 {
-/** A chain of n files: a.xml includes c1.xml, which includes c2.xml, ... each a view "vK". */
+/** n files c1.xml ... cn.xml, each a view "vK" around an include of the next, into `files`; the paths of the
+    views read down to `readDepth` into `views`. */
+void AddChain(int n, int readDepth, std::vector<std::pair<std::string, std::string>>& files,
+              std::vector<std::string>& views)
+{
+    for (int i = 1; i <= n; ++i)
+        files.emplace_back("c" + std::to_string(i) + ".xml", "<view type=\"TestControl\" id=\"v" +
+                                                                 std::to_string(i) + "\"><include src=\"c" +
+                                                                 std::to_string(i + 1) + ".xml\"/></view>");
+    std::string path;
+    for (int i = 1; i <= readDepth; ++i)
+        views.push_back(path += (i > 1 ? "/v" : "v") + std::to_string(i));
+}
+
+/** a.xml includes a chain of n files, then a view "rest". */
 CycleCase Chain(int n, int readDepth)
 {
     CycleCase c{"Chain20", {}, {}};
     c.files.emplace_back("a.xml",
                          "<root><include src=\"c1.xml\"/><view type=\"TestControl\" id=\"rest\"/></root>");
-    for (int i = 1; i <= n; ++i)
-        c.files.emplace_back("c" + std::to_string(i) + ".xml", "<view type=\"TestControl\" id=\"v" +
-                                                                   std::to_string(i) + "\"><include src=\"c" +
-                                                                   std::to_string(i + 1) + ".xml\"/></view>");
-    std::string path;
-    for (int i = 1; i <= readDepth; ++i)
-    {
-        path += (i > 1 ? "/" : "") + std::string("v") + std::to_string(i);
-        c.expected.push_back(path);
-    }
+    AddChain(n, readDepth, c.files, c.expected);
     c.expected.push_back("rest");
     return c;
 }
@@ -271,6 +276,8 @@ enum class Damage
     empty,
     truncated, ///< the first half of its text
     notText,   ///< bytes that are not UTF-8
+    nulInside, ///< its whole text, then a NUL and bytes that are no XML
+    onlyABom,  ///< a UTF-8 byte-order mark and nothing else
     linkOut,   ///< a link to a file of the same text outside the resource folder
     linkInside ///< a link to a file of the same text elsewhere inside the resource folder (not a damage)
 };
@@ -297,35 +304,32 @@ const std::map<std::string, std::string> cLayout{
     {"panel/face.xml", "<view type=\"TestControl\" id=\"face\"/>"},
     {"level.xml", "<taper><taper input=\"-60\" output=\"0\"/><taper input=\"0\" output=\"25\"/></taper>"}};
 
+
 const std::vector<std::string> cWhole{"before", "face", "level", "after"};
 const std::vector<std::string> cWithoutFace{"before", "level", "after"};
 
-/** The root layout with its first line of views replaced: `views` in place of the include of panel/face.xml.
- */
+/** The root layout with `views` in place of its include of panel/face.xml. */
 std::string MainWith(const std::string& views)
 {
-
     std::string text = cMainText;
     const std::string include = "<include src=\"panel/face.xml\"/>";
     return text.replace(text.find(include), include.size(), views);
 }
 
-/** main.xml includes c1.xml, which includes c2.xml ... up to c20.xml, each a view "vK" around its include. */
+/** The root layout with bounds of the given size. */
+std::string MainSized(int width, int height)
+{
+    return "<layout><bounds width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) +
+           "\"/>" + cMainText.substr(std::string("<layout>").size());
+}
+
+/** main.xml includes a chain of 20 files in place of panel/face.xml. */
 DamagedResourceCase DepthChain()
 {
     DamagedResourceCase c{"DepthChainStopsSilently", "main.xml", Damage::rewritten, "", {"before"}};
     c.rewrites.emplace_back("main.xml", MainWith("<include src=\"c1.xml\"/>"));
-    std::string path;
-    for (int i = 1; i <= 20; ++i)
-    {
-        const std::string k = std::to_string(i);
-        c.rewrites.emplace_back("c" + k + ".xml", "<view type=\"TestControl\" id=\"v" + k +
-                                                      "\"><include src=\"c" + std::to_string(i + 1) +
-                                                      ".xml\"/></view>");
-        // The root file and 15 included files make 16 files open at once.
-        if (i <= 15)
-            c.views.push_back(path += (i > 1 ? "/v" : "v") + k);
-    }
+    // The root file and 15 included files make 16 files open at once.
+    AddChain(20, 15, c.rewrites, c.views);
     c.views.insert(c.views.end(), {"level", "after"});
     return c;
 }
@@ -392,6 +396,12 @@ TEST_P(LayoutDamagedResources, AreTracedWithTheirNamesAndRefuseTheEditor)
     case Damage::notText:
         WriteBytes(c.file, "<view \xC3\x28\xA0\xA1\xFF\xFE\x80 type=\"\xF0\x90\x28\xBC\">\x8F\xE2\x82");
         break;
+    case Damage::nulInside:
+        WriteBytes(c.file, text + std::string("\0<view type=\"TestControl\" id=\"hidden\"/>\xFF", 40));
+        break;
+    case Damage::onlyABom:
+        WriteBytes(c.file, "\xEF\xBB\xBF");
+        break;
     case Damage::linkOut:
         Link(c.file, text, mTree.Resources().getSiblingFile("Outside"));
         break;
@@ -413,6 +423,11 @@ TEST_P(LayoutDamagedResources, AreTracedWithTheirNamesAndRefuseTheEditor)
     QVR_Point size{0.0f, 0.0f};
     EXPECT_EQ(editor->GetViewSize(&size), c.trace.empty() ? QVR_SUCCESS : QVR_ERROR_INVALID_PATH);
     EXPECT_EQ(Names(*editor->GetRootView()), c.views);
+    // A host that opens a window all the same is refused the view (a silent case attaches in the window tests).
+    if (!c.trace.empty())
+    {
+        EXPECT_EQ(editor->SetViewContainer(mHost->Unknown()), QVR_ERROR_INVALID_PATH);
+    }
     editor->Release();
 }
 
@@ -459,6 +474,15 @@ std::string TaperTrace(const char* reason)
 {
     return std::string("editor taper file \"level.xml\" (named by \"main.xml\") cannot be read: ") + reason;
 }
+std::string NamelessIncludeTrace()
+{
+    return "editor layout \"\" (included by \"main.xml\") cannot be read: the include names no file";
+}
+std::string SizeTrace(int width, int height)
+{
+    return "editor layout \"main.xml\" cannot be shown: its size " + std::to_string(width) + " x " +
+           std::to_string(height) + " is larger than 8192 x 8192 pixels";
+}
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(
@@ -478,24 +502,15 @@ INSTANTIATE_TEST_SUITE_P(
                             cWithoutFace},
         DamagedResourceCase{"IncludeNotText", "panel/face.xml", Damage::notText, IncludeTrace(cNotXml),
                             cWithoutFace},
+        // A whole view, then a NUL: the bytes after it count too.
+        DamagedResourceCase{"IncludeNulAfterItsView", "panel/face.xml", Damage::nulInside, IncludeTrace(cNotXml),
+                            cWithoutFace},
         DamagedResourceCase{"IncludeLinkedOut", "panel/face.xml", Damage::linkOut, IncludeTrace(cNoSuchFile),
                             cWithoutFace},
-        DamagedResourceCase{
-            "IncludeWithoutSrc",
-            "main.xml",
-            Damage::rewritten,
-            "editor layout \"\" (included by \"main.xml\") cannot be read: no such file in the "
-            "bundle's resources",
-            cWithoutFace,
-            {{"main.xml", MainWith("<include/>")}}},
-        DamagedResourceCase{
-            "IncludeWithEmptySrc",
-            "main.xml",
-            Damage::rewritten,
-            "editor layout \"\" (included by \"main.xml\") cannot be read: no such file in the "
-            "bundle's resources",
-            cWithoutFace,
-            {{"main.xml", MainWith("<include src=\"\"/>")}}},
+        DamagedResourceCase{"IncludeWithoutSrc", "main.xml", Damage::rewritten, NamelessIncludeTrace(),
+                            cWithoutFace, {{"main.xml", MainWith("<include/>")}}},
+        DamagedResourceCase{"IncludeWithEmptySrc", "main.xml", Damage::rewritten, NamelessIncludeTrace(),
+                            cWithoutFace, {{"main.xml", MainWith("<include src=\"\"/>")}}},
         // The including file named is the innermost one, here an included file itself.
         DamagedResourceCase{
             "MissingInAnInclude",
@@ -508,34 +523,23 @@ INSTANTIATE_TEST_SUITE_P(
                                 "<include src=\"./knobs.xml\"/></view>"}}},
         DamagedResourceCase{"TaperMissing", "level.xml", Damage::missing, TaperTrace(cNoSuchFile), cWhole},
         DamagedResourceCase{"TaperEmpty", "level.xml", Damage::empty, TaperTrace(cEmpty), cWhole},
+        DamagedResourceCase{"TaperOnlyAByteOrderMark", "level.xml", Damage::onlyABom, TaperTrace(cNotXml), cWhole},
         DamagedResourceCase{"TaperTruncated", "level.xml", Damage::truncated, TaperTrace(cNotXml), cWhole},
         DamagedResourceCase{"TaperNotText", "level.xml", Damage::notText, TaperTrace(cNotXml), cWhole},
         DamagedResourceCase{"TaperLinkedOut", "level.xml", Damage::linkOut, TaperTrace(cNoSuchFile), cWhole},
         // Two meters naming one missing file: one line.
-        DamagedResourceCase{
-            "TaperMissingNamedTwice",
-            "level.xml",
-            Damage::missing,
-            TaperTrace(cNoSuchFile),
-            {"before", "second", "level", "after"},
-            {{"main.xml", MainWith("<view type=\"Meter\" id=\"second\"><meter id=\"mtLO\"/>"
-                                   "<taper_delegate id=\"meter\" src=\"level.xml\"/></view>")}}},
-        DamagedResourceCase{
-            "RootTooLarge",
-            "main.xml",
-            Damage::rewritten,
-            "editor layout \"main.xml\" cannot be shown: its size 25000 x 25000 is larger than "
-            "8192 x 8192 pixels",
-            cWhole,
-            {{"main.xml", "<layout><bounds width=\"25000\" height=\"25000\"/>" +
-                              cMainText.substr(std::string("<layout>").size())}}},
-        DamagedResourceCase{"RootAsLargeAsAPicture",
-                            "main.xml",
-                            Damage::rewritten,
-                            "",
-                            cWhole,
-                            {{"main.xml", "<layout><bounds width=\"8192\" height=\"8192\"/>" +
-                                              cMainText.substr(std::string("<layout>").size())}}},
+        DamagedResourceCase{"TaperMissingNamedTwice", "level.xml", Damage::missing, TaperTrace(cNoSuchFile),
+                            {"before", "second", "level", "after"},
+                            {{"main.xml", MainWith("<view type=\"Meter\" id=\"second\"><meter id=\"mtLO\"/>"
+                                                   "<taper_delegate id=\"meter\" src=\"level.xml\"/></view>")}}},
+        DamagedResourceCase{"RootTooLarge", "main.xml", Damage::rewritten, SizeTrace(25000, 25000), cWhole,
+                            {{"main.xml", MainSized(25000, 25000)}}},
+        DamagedResourceCase{"RootTooWide", "main.xml", Damage::rewritten, SizeTrace(8193, 250), cWhole,
+                            {{"main.xml", MainSized(8193, 250)}}},
+        DamagedResourceCase{"RootTooHigh", "main.xml", Damage::rewritten, SizeTrace(700, 8193), cWhole,
+                            {{"main.xml", MainSized(700, 8193)}}},
+        DamagedResourceCase{"RootAsLargeAsAPicture", "main.xml", Damage::rewritten, "", cWhole,
+                            {{"main.xml", MainSized(8192, 8192)}}},
         DamagedResourceCase{"LinkInsideTheResources", "panel/face.xml", Damage::linkInside, "", cWhole},
         DamagedResourceCase{"IncludeRootNotAView",
                             "panel/face.xml",
@@ -543,11 +547,7 @@ INSTANTIATE_TEST_SUITE_P(
                             "",
                             cWithoutFace,
                             {{"panel/face.xml", "<panel><view type=\"TestControl\" id=\"x\"/></panel>"}}},
-        DamagedResourceCase{"SelfIncludeSkippedSilently",
-                            "main.xml",
-                            Damage::rewritten,
-                            "",
-                            {"before", "level", "after"},
+        DamagedResourceCase{"SelfIncludeSkippedSilently", "main.xml", Damage::rewritten, "", cWithoutFace,
                             {{"main.xml", MainWith("<include src=\"main.xml\"/>")}}},
         DepthChain()),
     [](const auto& info) { return std::string(info.param.name); });

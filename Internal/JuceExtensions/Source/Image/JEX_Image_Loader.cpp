@@ -147,44 +147,6 @@ juce::Image DecodeJpeg(const juce::MemoryBlock& data)
     return picture;
 }
 
-/**
- * Whether a GIF's first picture, the one JUCE's reader decodes, is no larger than cMaxSide a side: that
- * reader makes a picture of whatever size the file's image descriptor claims before it reads a pixel. Walks
- * the blocks before the descriptor (palettes and extensions); false for a file that ends first.
- */
-bool GifFitsTheLimit(const juce::MemoryBlock& data)
-{
-    const auto* bytes = static_cast<const unsigned char*>(data.getData());
-    const size_t size = data.getSize();
-    const auto palette = [](unsigned char flags)
-    { return (flags & 0x80) != 0 ? 3u * (2u << (flags & 7)) : 0u; };
-    size_t at = 13; // header and logical screen descriptor
-    if (size < at)
-        return false;
-    at += palette(bytes[10]);
-    while (at < size)
-    {
-        const unsigned char block = bytes[at++];
-        if (block == ',')
-        {
-            if (at + 9 > size)
-                return false;
-            const unsigned width = bytes[at + 4] | (bytes[at + 5] << 8);
-            const unsigned height = bytes[at + 6] | (bytes[at + 7] << 8);
-            return width <= cMaxSide && height <= cMaxSide;
-        }
-        if (block == ';')
-            return true; // the trailer: no picture at all
-        if (block != '!' || at >= size)
-            continue; // the reader passes over anything else
-        ++at;         // the extension's label, then its sub-blocks up to an empty one
-        while (at < size && bytes[at] != 0)
-            at += 1u + bytes[at];
-        ++at;
-    }
-    return false;
-}
-
 /** The file's picture: PNGs and JPEGs as above, GIF through JUCE's reader; invalid when it cannot be decoded.
  */
 juce::Image Decode(const juce::File& file)
@@ -197,7 +159,7 @@ juce::Image Decode(const juce::File& file)
     if (LooksLikeJpeg(data))
         return DecodeJpeg(data);
     const bool gif = data.getSize() >= 4 && std::memcmp(data.getData(), "GIF8", 4) == 0;
-    if (gif && !GifFitsTheLimit(data))
+    if (gif && !JEX_Image_Loader::GifPictureFits(data.getData(), data.getSize()))
         return {};
     return juce::ImageFileFormat::loadFrom(data.getData(), data.getSize());
 }
@@ -246,6 +208,38 @@ bool JEX_Image_Loader::GetImageFile(juce::String name, juce::File& out)
 {
     return JEX_Resources::findResourceFile(JEX_Resources::getImagesFolder(), name, out) ||
            JEX_Resources::findResourceFile(JEX_Resources::getResourceFolder(), name, out);
+}
+
+bool JEX_Image_Loader::GifPictureFits(const void* data, size_t size)
+{
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    const auto palette = [](unsigned char flags)
+    { return (flags & 0x80) != 0 ? 3u * (2u << (flags & 7)) : 0u; };
+    size_t at = 13; // header and logical screen descriptor
+    if (size < at)
+        return false;
+    at += palette(bytes[10]);
+    while (at < size)
+    {
+        const unsigned char block = bytes[at++];
+        if (block == ',')
+        {
+            if (at + 9 > size)
+                return false;
+            const unsigned width = bytes[at + 4] | (bytes[at + 5] << 8);
+            const unsigned height = bytes[at + 6] | (bytes[at + 7] << 8);
+            return width <= cMaxSide && height <= cMaxSide;
+        }
+        if (block == ';')
+            return true; // the trailer: no picture at all
+        if (block != '!' || at >= size)
+            continue; // the reader passes over anything else
+        ++at;         // the extension's label, then its sub-blocks up to an empty one
+        while (at < size && bytes[at] != 0)
+            at += 1u + bytes[at];
+        ++at;
+    }
+    return false;
 }
 
 void JEX_Image_Loader::AddImage(juce::String name, juce::Image* picture)

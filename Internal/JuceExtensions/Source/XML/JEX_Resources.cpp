@@ -3,6 +3,7 @@
 #include "JEX_Global.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 
 namespace
@@ -111,6 +112,8 @@ TextRead readText(const juce::File& file, juce::String& text)
     juce::MemoryBlock bytes;
     if (!file.loadFileAsData(bytes))
         return TextRead::unreadable;
+    if (bytes.getSize() == 0)
+        return TextRead::empty;
     auto* data = static_cast<const char*>(bytes.getData());
     int size = static_cast<int>(bytes.getSize());
     if (size >= 3 && juce::CharPointer_UTF8::isByteOrderMark(data))
@@ -118,10 +121,10 @@ TextRead readText(const juce::File& file, juce::String& text)
         data += 3;
         size -= 3;
     }
-    if (size == 0)
-        return TextRead::empty;
-    // JUCE walks past the end of malformed UTF-8: such bytes are never handed to it.
-    if (!juce::CharPointer_UTF8::isValidString(data, size))
+    // JUCE walks past the end of malformed UTF-8, and its checks and strings stop at a NUL, which would hide
+    // whatever follows it: such bytes are never handed to it.
+    if (std::memchr(data, 0, static_cast<size_t>(size)) != nullptr ||
+        !juce::CharPointer_UTF8::isValidString(data, size))
         return TextRead::notText;
     text = juce::String::fromUTF8(data, size);
     return TextRead::ok;

@@ -40,8 +40,8 @@ bool findResourceFile(const juce::File& folder, const juce::String& name, juce::
 enum class TextRead
 {
     ok,
-    empty,     ///< the file has no bytes (or only a byte-order mark)
-    notText,   ///< the bytes are not valid UTF-8
+    empty,     ///< the file has no bytes
+    notText,   ///< the bytes are not valid UTF-8, or hold a NUL
     tooLarge,  ///< larger than csMaxFileBytes
     unreadable ///< missing, or the system refused to read it
 };

@@ -1,6 +1,7 @@
 #include "JEX_XML.h"
 
 #include "JEX_Base.h"
+#include "JEX_ContentView.h"
 #include "JEX_Context.h"
 #include "JEX_Element_Cache.h"
 #include "JEX_Global.h"
@@ -11,7 +12,6 @@
 #include "JEX_Xml.h"
 #include "QVR_CHostServices.h"
 #include "StCurrentFile.h"
-#include "JEX_ContentView.h"
 
 namespace
 {
@@ -20,6 +20,9 @@ JEX_Global<JEX_Element_Cache>* gElementCache = nullptr;
 /** The component a root layout is being read into, while it is. A fault found where no attached component is
     at hand (a taper file named by a control that is still reading its attributes) marks its view. */
 juce::Component* gReadingInto = nullptr;
+
+const char* const cTooLarge = "the file is larger than the 16 MiB a resource file may have";
+static_assert(JEX_Resources::csMaxFileBytes == 16 * 1024 * 1024, "the reason names the limit");
 
 /** The root element of a resource file; null, with the reason, when the file is missing, empty or not XML. */
 std::unique_ptr<juce::XmlElement> ParseResourceFile(const juce::String& translated, const char*& reason)
@@ -42,7 +45,7 @@ std::unique_ptr<juce::XmlElement> ParseResourceFile(const juce::String& translat
         reason = "the file is not well-formed XML";
         return nullptr;
     case JEX_Resources::TextRead::tooLarge:
-        reason = "the file is larger than 16 MiB";
+        reason = cTooLarge;
         return nullptr;
     case JEX_Resources::TextRead::unreadable:
         reason = "the file cannot be read";
@@ -64,8 +67,8 @@ JEX_ContentView* ViewOf(juce::Component* component)
 }
 
 /** A resource file that cannot be read or a layout that cannot be shown leaves its editor without its face or
-   a part of it: the host hears why through its trace (once for each view), and the content view remembers it
-    (its editor then answers the host's size request with an error). */
+    a part of it: the host hears why through its trace (once for each view), and the content view remembers it
+    (its editor then answers the host's size request, and a request to attach the view, with an error). */
 void ReportFault(juce::Component* component, const juce::String& fault)
 {
     JEX_ContentView* view = ViewOf(component);
@@ -134,8 +137,9 @@ bool JEX_XML::readFromXML(juce::Component* component, JEX_XML_Base* rootReader, 
         return false;
     if (component == nullptr)
         return false;
-    const char* reason = "";
-    const std::unique_ptr<juce::XmlElement> element = ParseResourceFile(translated, reason);
+    const char* reason = root ? "no file is named" : "the include names no file";
+    const std::unique_ptr<juce::XmlElement> element =
+        translated.isEmpty() ? nullptr : ParseResourceFile(translated, reason);
     if (!element)
     {
         // A root layout is named by the product, not by a file being read.
