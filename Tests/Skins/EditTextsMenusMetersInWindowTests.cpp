@@ -4,7 +4,8 @@
 // for typing, where return sets the parameter through the host and escape sets nothing, and a right-click on
 // a knob opens the MIDI-learn menu, whose "Learn" arms learning in the parameter object; meters move while
 // the instance plays, the compressor's gain-reduction bar standing empty in silence and growing on a loud
-// input, and a level bar and the gain-reduction bar light the whole segments their reading in dB gives.
+// input, and a level bar and the gain-reduction bar light the whole segments their reading in dB gives, a level
+// bar also in a picture taken right after the wake-up that told it the level.
 #include "QVRHost_HostEditor.h"
 #include "QVRHost_EffectInstance.h"
 #include "QVRHost_HostedEffect.h"
@@ -381,6 +382,13 @@ class PlayingEditorWindow : public EditorWindow
         main-loop turn and the editor's wake-up. */
     void Play(float amplitude)
     {
+        Feed(amplitude);
+        Tell();
+        std::this_thread::sleep_for(QVRHost::HostEditor::csWakeupPeriod);
+    }
+    /** One wake-up period of a sine of `amplitude` through the instance. */
+    void Feed(float amplitude)
+    {
         std::vector<float*> ins, outs;
         for (int32_t i = 0; i < cBuffer; ++i, ++mPhase)
             for (auto& channel : mIns)
@@ -390,12 +398,15 @@ class PlayingEditorWindow : public EditorWindow
             ins.push_back(channel.data());
         for (auto& channel : mOuts)
             outs.push_back(channel.data());
-        QVRHost::Processor& processor = *mHosted->GetProcessor();
-        processor.Process(ins.data(), outs.data(), cBuffer);
-        processor.CollectMeters();
+        mHosted->GetProcessor()->Process(ins.data(), outs.data(), cBuffer);
+    }
+    /** The meters collected, then the host's main-loop turn and the editor's wake-up, which tells the meters their
+        levels; returns as soon as the wake-up has. */
+    void Tell()
+    {
+        mHosted->GetProcessor()->CollectMeters();
         mHosted->Idle();
         mEditor->Wakeup();
-        std::this_thread::sleep_for(QVRHost::HostEditor::csWakeupPeriod);
     }
 
     // One wake-up period at 48 kHz. The 220 Hz tone lands on a crest (+-amplitude exactly) every 1200 samples, so
@@ -580,6 +591,35 @@ TEST_F(ReductionBarInWindow, TheBarLightsWholeSegmentsOfTheReductionInDecibels)
         host.SetMeterValueByID(cReduction, static_cast<float>(1.0 - std::pow(10.0, -c.reductionDB / 20.0)));
         reading.ExpectLit(
             c.segments, [&] { Wake(1); }, juce::String(c.reductionDB, 1).toStdString() + " dB of reduction");
+    }
+}
+
+// A picture taken right after the wake-up that handed the bar its level, with no pause and no wake-up after it,
+// shows that level: the wake-up paints what it told the editor, and the window server has put it on the window
+// before the host reads the window through its own connection. The level reaches the editor on a wake-up straight
+// after another, so the editor's toolkit seldom has a repaint tick of its own waiting. A bar climbs to a higher
+// level at once, so the levels climb the bar a few segments a wake-up, each in the middle of its step (3 dB a
+// segment from -60 dBFS, 2 dB from -12, 1 dB from -4): a picture one paint behind shows the step below.
+TEST_F(LevelBarInWindow, APictureRightAfterTheWakeUpShowsTheLevelItTold)
+{
+    struct LevelCase
+    {
+        float dBFS;
+        int segments;
+    };
+    const LevelCase ladder[] = {{-58.5f, 1},  {-49.5f, 4}, {-40.5f, 7}, {-31.5f, 10}, {-22.5f, 13},
+                                {-13.5f, 16}, {-9.0f, 18}, {-5.0f, 20}, {-3.5f, 21},  {-2.5f, 22},
+                                {-1.5f, 23},  {-0.5f, 24}, {0.0f, 25}};
+    const juce::Rectangle<int> bar = Bounds("meterInL");
+    ASSERT_FALSE(bar.isEmpty());
+    const Pixels dark = Read(bar);
+    for (const LevelCase& c : ladder)
+    {
+        Feed(std::pow(10.0f, c.dBFS / 20.0f));
+        mEditor->Wakeup();
+        Tell();
+        EXPECT_EQ(static_cast<int>(LitSegments(dark, Read(bar), bar.getWidth()).size()), c.segments)
+            << c.dBFS << " dBFS";
     }
 }
 } // namespace

@@ -67,7 +67,9 @@ public:
 
     int32_t SetControlHighlightInfo(const char* id, bool highlighted, QVR_EHighlightColor colour);
 
-    /** Reads back the editor's window (after OpenWindow). */
+    /** Reads back the editor's window (after OpenWindow): what the editor had drawn by the end of its last
+        wake-up, which returns once the window server has carried out the editor's drawing (the editor draws
+        through a display connection of its own). */
     bool Capture(RgbImage* image, std::string* error);
     /** Capture written as a PNG file. */
     bool Screenshot(const std::string& path, std::string* error);

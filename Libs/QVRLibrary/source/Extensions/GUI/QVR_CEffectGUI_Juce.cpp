@@ -10,6 +10,9 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #if JUCE_LINUX || JUCE_BSD
+// The run loop's hook to hand a descriptor's callback what is already read (plug-in wrappers use it too).
+#include <juce_events/native/juce_linux_EventLoopInternal.h>
+
 namespace juce
 {
 // JUCE's own dispatcher of the Linux run loop (juce_events); plug-in wrappers reach it the same way.
@@ -24,16 +27,43 @@ namespace
 constexpr int32_t cAttachableViewType = 1;
 constexpr int cTooltipDelayMs = 2000;
 
+#if JUCE_LINUX || JUCE_BSD
+/** JUCE's display connection, null before JUCE opened one (or after it closed it). */
+::Display* JuceDisplay()
+{
+    auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
+    return windowSystem != nullptr && juce::X11Symbols::getInstanceWithoutCreating() != nullptr
+               ? windowSystem->getDisplay()
+               : nullptr;
+}
+
+/** Waits until the window server has carried out everything sent on JUCE's connection (and has sent the
+    events those requests produce). */
+void SyncJuceDisplay(::Display* display)
+{
+    juce::XWindowSystemUtilities::ScopedXLock lock;
+    juce::X11Symbols::getInstance()->xSync(display, False);
+}
+
+/** Takes the completions the server has sent for the window's shared-memory pictures off its count of
+    pictures in flight; whether some are still unconfirmed. */
+bool TakeConfirmedPaints(juce::ComponentPeer& peer)
+{
+    auto* windowSystem = juce::XWindowSystem::getInstance();
+    const auto window = reinterpret_cast<::Window>(peer.getNativeHandle());
+    windowSystem->processPendingPaintsForWindow(window);
+    return windowSystem->getNumPaintsPendingForWindow(window) > 0;
+}
+#endif
+
 /** Has the window server carry out what JUCE has queued on its own display connection, so the root
     view's window exists under the host's native view (or is gone from it) when the host's call returns:
     the host talks to the server on another connection. */
 void SyncJuceWindowSystem()
 {
 #if JUCE_LINUX || JUCE_BSD
-    auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
-    auto* symbols = juce::X11Symbols::getInstanceWithoutCreating();
-    if (windowSystem != nullptr && symbols != nullptr && windowSystem->getDisplay() != nullptr)
-        symbols->xSync(windowSystem->getDisplay(), False);
+    if (::Display* display = JuceDisplay())
+        SyncJuceDisplay(display);
 #endif
 }
 } // namespace
@@ -75,6 +105,7 @@ int32_t QVR_CEffectGUI_Juce::TimerWakeup()
     if (mRootView)
         mRootView->TimerWakeup();
     DispatchPendingJuceMessages();
+    PaintPendingRepaintsNow();
     return QVR_SUCCESS;
 }
 
@@ -88,6 +119,36 @@ void QVR_CEffectGUI_Juce::DispatchPendingJuceMessages()
     for (int batch = 0; batch < csMaxMessagesPerWakeup; ++batch)
         if (!juce::dispatchNextMessageOnSystemQueue(true))
             break;
+#endif
+}
+
+void QVR_CEffectGUI_Juce::PaintPendingRepaintsNow()
+{
+#if JUCE_LINUX || JUCE_BSD
+    using juce::ComponentPeer;
+    ::Display* display = JuceDisplay();
+    if (display == nullptr || ComponentPeer::getNumPeers() == 0)
+        return;
+    // A window whose last shared-memory picture the server has not confirmed yet takes no new one. Such
+    // pictures come from JUCE's repaint timer in this turn, still unsent: one round trip brings their
+    // completions.
+    bool unconfirmed = false;
+    for (int i = 0; i < ComponentPeer::getNumPeers(); ++i)
+        unconfirmed = TakeConfirmedPaints(*ComponentPeer::getPeer(i)) || unconfirmed;
+    if (unconfirmed)
+    {
+        SyncJuceDisplay(display);
+        for (int i = 0; i < ComponentPeer::getNumPeers(); ++i)
+            TakeConfirmedPaints(*ComponentPeer::getPeer(i));
+    }
+    for (int i = 0; i < ComponentPeer::getNumPeers(); ++i)
+        ComponentPeer::getPeer(i)->performAnyPendingRepaintsNow();
+    // The pictures are on the windows once the server has carried out this connection's requests.
+    SyncJuceDisplay(display);
+    // The round trips read whatever events had arrived into Xlib's queue, where the run loop, which waits on
+    // the connection's descriptor, would not see them until more arrives: hand them to JUCE now.
+    const int descriptor = juce::X11Symbols::getInstance()->xConnectionNumber(display);
+    juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd(descriptor);
 #endif
 }
 

@@ -32,8 +32,8 @@ public:
     // [main thread] The host's editor interface.
     /** The root view's size, height first; -20004 without a root view. */
     int32_t GetViewSize(QVR_Point* size) const override;
-    /** Forwards to the root view, then dispatches JUCE's pending messages. Overrides call
-        DispatchPendingJuceMessages as well, or the view stops repainting. */
+    /** Forwards to the root view, dispatches JUCE's pending messages, then paints what is pending. Overrides
+        call DispatchPendingJuceMessages and PaintPendingRepaintsNow as well, or the view stops repainting. */
     int32_t TimerWakeup() override;
 
     QVR_JuceContentView* GetRootView() const noexcept { return mRootView.get(); }
@@ -47,6 +47,17 @@ public:
      */
     static void DispatchPendingJuceMessages();
     static constexpr int csMaxMessagesPerWakeup = 256;
+
+    /**
+     * Paints every region of this bundle's windows that waits for a repaint and returns once the window
+     * server has put the pictures on the windows, so a host that reads a window (through its own display
+     * connection) right after the wake-up sees all the editor had been told up to it: a level the wake-up
+     * handed a meter included. Without it JUCE paints only on its repaint timer's next tick, leaves the
+     * picture queued on its connection and, while the server has not confirmed a shared-memory picture,
+     * holds the next one back. Costs one round trip to the server, two when JUCE's timer painted in this
+     * turn.
+     */
+    static void PaintPendingRepaintsNow();
 
     /** The tooltip window shared by the bundle's editors, null when there is none. */
     static juce::TooltipWindow* sTooltipWindow;
