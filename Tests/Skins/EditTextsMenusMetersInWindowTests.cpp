@@ -515,6 +515,13 @@ class LevelBarInWindow : public PlayingEditorWindow
     void SetUp() override { OpenPlaying("Marrowbay", {{"LIns", "Instrument"}}); }
 };
 
+/** A tone's level and the segments of a level bar it lights. */
+struct LevelCase
+{
+    float dBFS;
+    int segments;
+};
+
 // The family's level bars read in dB. The design's numbers: the level taper's points (dBFS to step) are -63
 // to 0, -12 to 17, -4 to 21 and 0 to 25, a step lighting from its point on, and a bar of 26 steps over its 25
 // segments lights s of them at step s. So 3 dB a segment from -60 dBFS (the first) to -12 (17), 2 dB a
@@ -530,18 +537,13 @@ class LevelBarInWindow : public PlayingEditorWindow
 //   0: step 25, the whole bar.
 TEST_F(LevelBarInWindow, TheInputBarLightsTheSegmentsOfTheLevelInDecibels)
 {
-    struct Case
-    {
-        float dBFS;
-        int segments;
-    };
-    const Case cases[] = {{-70.0f, 0},  {-60.2f, 0}, {-59.8f, 1}, {-16.0f, 15}, {-12.2f, 16},
+    const LevelCase cases[] = {{-70.0f, 0},  {-60.2f, 0}, {-59.8f, 1}, {-16.0f, 15}, {-12.2f, 16},
                           {-11.8f, 17}, {-4.2f, 20}, {-3.8f, 21}, {-2.9f, 22},  {-1.5f, 23},
                           {-1.1f, 23},  {-0.9f, 24}, {0.0f, 25}};
     const juce::Rectangle<int> bar = Bounds("meterInL");
     ASSERT_FALSE(bar.isEmpty());
     BarReading reading([&] { return Read(bar); }, bar.getWidth());
-    for (const Case& c : cases)
+    for (const LevelCase& c : cases)
     {
         const float amplitude = std::pow(10.0f, c.dBFS / 20.0f);
         reading.ExpectLit(
@@ -602,11 +604,6 @@ TEST_F(ReductionBarInWindow, TheBarLightsWholeSegmentsOfTheReductionInDecibels)
 // segment from -60 dBFS, 2 dB from -12, 1 dB from -4): a picture one paint behind shows the step below.
 TEST_F(LevelBarInWindow, APictureRightAfterTheWakeUpShowsTheLevelItTold)
 {
-    struct LevelCase
-    {
-        float dBFS;
-        int segments;
-    };
     const LevelCase ladder[] = {{-58.5f, 1},  {-49.5f, 4}, {-40.5f, 7}, {-31.5f, 10}, {-22.5f, 13},
                                 {-13.5f, 16}, {-9.0f, 18}, {-5.0f, 20}, {-3.5f, 21},  {-2.5f, 22},
                                 {-1.5f, 23},  {-0.5f, 24}, {0.0f, 25}};
