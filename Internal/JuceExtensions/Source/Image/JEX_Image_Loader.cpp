@@ -147,8 +147,7 @@ juce::Image DecodeJpeg(const juce::MemoryBlock& data)
     return picture;
 }
 
-/** The file's picture: PNGs and JPEGs as above, GIF through JUCE's reader; invalid when it cannot be decoded.
- */
+/** The file's picture: PNGs and JPEGs as above, GIF through JUCE's reader; invalid when it cannot be decoded. */
 juce::Image Decode(const juce::File& file)
 {
     juce::MemoryBlock data;

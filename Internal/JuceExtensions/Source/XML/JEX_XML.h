@@ -13,8 +13,8 @@ class JEX_XML_Base;
  * not XML, or a link out of the resources), the root, an included one or a taper file a control names, and a
  * root layout larger than the largest picture, are traced to the host at error priority and mark the content
  * view being read (its editor then refuses to show itself); the rest is read all the same. Includes skipped
- * for a cycle or for depth, unknown view types and missing attributes are skipped silently. [message thread]
- * only.
+ * for a cycle or for depth, unknown view types and missing attributes are skipped silently.
+ * [message thread] only.
  */
 class JEX_XML
 {
@@ -35,7 +35,7 @@ class JEX_XML
     /** postCreate on every child (recursively), then on the component itself. */
     static void postCreate(juce::Component* component);
     /** A file's root element from the process-wide cache (owned by it); null when the file cannot be read,
-       and then nothing is cached and the file is reported as `what` named by the file being read. */
+        and then nothing is cached and the file is reported as `what` named by the file being read. */
     static juce::XmlElement* readElementFromXML(juce::String file, const char* what = "editor file");
 
     /** Parses a layout text without fetching anything outside it (no external entities). */
