@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes as a saved settings-chunk body to the chunk reader. The body is the last thing in its
-// allocation, so any read past its end is caught. A body that loads is written again, and what is written must
-// load again to the same typed entries.
+// allocation, so any read past its end is caught. A body that loads is written again, and what is written
+// must load again to the same typed entries.
 #include "QVR_CChunkDataParser.h"
 #include "QVR_Results.h"
 

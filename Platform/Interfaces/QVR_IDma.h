@@ -23,14 +23,14 @@ class QVR_IDma : public IYCBUnknown
     };
 
     /** Queues the transfer as set up; 0, or -20043 when the set-up is incomplete or inconsistent. */
-    virtual int32_t Post() = 0;                                     // 3
-    virtual int32_t SetBurstLength(uint32_t bytes) = 0;             // 4
-    virtual int32_t SetFifoBuffer(void* fifo) = 0;                  // 5
-    virtual int32_t SetLinearBuffer(void* linear) = 0;              // 6
-    virtual int32_t SetOffsetTable(const int32_t* offsets) = 0;     // 7
-    virtual int32_t SetOffsetCount(uint32_t count) = 0;             // 8
-    virtual int32_t SetBaseOffset(uint32_t bytes) = 0;              // 9
-    virtual int32_t SetFifoSize(uint32_t bytes) = 0;                // 10
+    virtual int32_t Post() = 0;                                 // 3
+    virtual int32_t SetBurstLength(uint32_t bytes) = 0;         // 4
+    virtual int32_t SetFifoBuffer(void* fifo) = 0;              // 5
+    virtual int32_t SetLinearBuffer(void* linear) = 0;          // 6
+    virtual int32_t SetOffsetTable(const int32_t* offsets) = 0; // 7
+    virtual int32_t SetOffsetCount(uint32_t count) = 0;         // 8
+    virtual int32_t SetBaseOffset(uint32_t bytes) = 0;          // 9
+    virtual int32_t SetFifoSize(uint32_t bytes) = 0;            // 10
 
   protected:
     ~QVR_IDma() = default;

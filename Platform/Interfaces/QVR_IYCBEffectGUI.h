@@ -37,7 +37,7 @@ enum QVR_EHighlightColor : int32_t
 
 class QVR_IYCBEffectGUI : public IYCBUnknown
 {
-public:
+  public:
     /** `host` answers the instance's parameter object, controller and transport. */
     virtual int32_t Initialize(IYCBUnknown* host) = 0;                                        // 3
     virtual int32_t Uninitialize() = 0;                                                       // 4
@@ -55,6 +55,6 @@ public:
     virtual int32_t SetControlHighlightInfo(const char* id, uint8_t highlighted,
                                             QVR_EHighlightColor colour) = 0; // 12
 
-protected:
+  protected:
     ~QVR_IYCBEffectGUI() = default;
 };

@@ -20,7 +20,7 @@ enum QVR_EIconGUIType : int32_t
 
 class QVR_IYCBEffectGUI_Icon : public IYCBUnknown
 {
-public:
+  public:
     /** `host` answers the instance's parameter object and controller. */
     virtual int32_t Initialize(IYCBUnknown* host) = 0;      // 3
     virtual int32_t Uninitialize() = 0;                     // 4
@@ -37,6 +37,6 @@ public:
         long as the bundle. */
     virtual const char* GetPNGName(QVR_EIconGUIType type, int32_t layer) = 0; // 11
 
-protected:
+  protected:
     ~QVR_IYCBEffectGUI_Icon() = default;
 };

@@ -22,16 +22,19 @@ inline bool operator==(const _ycbUID& a, const _ycbUID& b) noexcept
 {
     return std::memcmp(&a, &b, sizeof(_ycbUID)) == 0;
 }
-inline bool operator!=(const _ycbUID& a, const _ycbUID& b) noexcept { return !(a == b); }
+inline bool operator!=(const _ycbUID& a, const _ycbUID& b) noexcept
+{
+    return !(a == b);
+}
 
 class IYCBUnknown
 {
-public:
+  public:
     virtual int32_t QueryInterface(const _ycbUID& iid, void** out) = 0; // 0
     virtual uint32_t AddRef() = 0;                                      // 1
     virtual uint32_t Release() = 0;                                     // 2
 
-protected:
+  protected:
     ~IYCBUnknown() = default;
 };
 

@@ -76,8 +76,8 @@ template <typename In, typename Out> struct QVR_FastInterpolatedTableLookup
         Ints mLastInt;
 
         explicit SLanes(const QVR_FastInterpolatedTableLookup& r) noexcept
-            : mMinimum(Floats{} + r.mInputMinimum), mScale(Floats{} + r.mIndexScale), mLast(Floats{} + r.mLastIndex),
-              mLastInt(Ints{} + r.mLastIndexInt)
+            : mMinimum(Floats{} + r.mInputMinimum), mScale(Floats{} + r.mIndexScale),
+              mLast(Floats{} + r.mLastIndex), mLastInt(Ints{} + r.mLastIndexInt)
         {
         }
     };
@@ -85,7 +85,8 @@ template <typename In, typename Out> struct QVR_FastInterpolatedTableLookup
      * Lookup on the four lanes of x: the same operations as Lookup's, lane by lane (so the same results),
      * with each lane's two neighbouring points read together.
      */
-    template <class Floats> static Floats LookupLanes(const SLanes<Floats>& r, const float* table, Floats x) noexcept
+    template <class Floats>
+    static Floats LookupLanes(const SLanes<Floats>& r, const float* table, Floats x) noexcept
     {
         static_assert(std::is_same_v<In, float> && std::is_same_v<Out, float> && sizeof(Floats) == 16,
                       "four float lanes of a float table");

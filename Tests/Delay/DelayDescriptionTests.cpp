@@ -62,7 +62,8 @@ void PrintTo(const BundleCase& c, std::ostream* os)
 }
 
 constexpr FieldKind In = FieldKind::AudioIn, Out = FieldKind::AudioOut, Length = FieldKind::AudioBufferLength,
-                    Data = FieldKind::DataInPort, Private = FieldKind::PrivateData, Meters = FieldKind::Meters;
+                    Data = FieldKind::DataInPort, Private = FieldKind::PrivateData,
+                    Meters = FieldKind::Meters;
 
 const BundleCase cBundles[] = {
     {"Marrowbay",
@@ -206,7 +207,8 @@ TEST_P(DelayBundle, TheParameterProcedureMakesAWorkingParameterObject)
 }
 
 INSTANTIATE_TEST_SUITE_P(Delay, DelayBundle, ::testing::ValuesIn(cBundles),
-                         [](const ::testing::TestParamInfo<BundleCase>& info) { return std::string(info.param.bundle); });
+                         [](const ::testing::TestParamInfo<BundleCase>& info)
+                         { return std::string(info.param.bundle); });
 
 class Marrowbay : public QVRTest::RegisteredBundleTest
 {

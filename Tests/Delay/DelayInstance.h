@@ -1,7 +1,7 @@
 #pragma once
 // A delay model's parameter object in the stand-in host's instance: made through its create procedure,
-// initialised with a host object whose rate, stems and tempo the test sets, coefficients generated as the host
-// does. Helpers speak in the parameters' real values.
+// initialised with a host object whose rate, stems and tempo the test sets, coefficients generated as the
+// host does. Helpers speak in the parameters' real values.
 #include "Delay_Parameters.h"
 
 #include "HostFixtures.h"
@@ -75,7 +75,10 @@ template <class Params> class Instance
     }
 
     /** The latest record the host received on a port. */
-    template <class Record> Record Latest(int32_t port) { return QVRTest::LatestRecord<Record>(mInstance, port); }
+    template <class Record> Record Latest(int32_t port)
+    {
+        return QVRTest::LatestRecord<Record>(mInstance, port);
+    }
     uint32_t Posts(int32_t port) { return Controller().Packets().PostCount(port); }
 
   private:

@@ -1,6 +1,6 @@
-// The delay bundles' settings saved and restored through the stand-in host: every value comes back exactly and
-// the restored instance sounds as the original did, whatever the expanded-delay switch and however the host
-// delivers the restore's requests.
+// The delay bundles' settings saved and restored through the stand-in host: every value comes back exactly
+// and the restored instance sounds as the original did, whatever the expanded-delay switch and however the
+// host delivers the restore's requests.
 #include "HostFixtures.h"
 #include "SettingsRoundTrip.h"
 
@@ -53,10 +53,10 @@ const RoundTrip cRoundTrips[] = {
 std::vector<std::pair<const char*, const char*>> OtherSettings(const std::string& bundle)
 {
     if (bundle == "Marrowbay")
-        return {{"Mix", "6.0"},        {"Feedback", "6.5"}, {"Record Level", "4.0"},
+        return {{"Mix", "6.0"},       {"Feedback", "6.5"}, {"Record Level", "4.0"},
                 {"Head Tilt", "3.0"}, {"Tape Hiss", "On"}, {"Line/Instrument", "Instrument"}};
-    return {{"Mix", "6.0"},   {"Feedback", "4.5"}, {"Input Level", "7.0"},
-            {"Depth", "2.0"}, {"Mode", "Vibrato"}, {"Noise", "On"}, {"Line/Instrument", "Instrument"}};
+    return {{"Mix", "6.0"},      {"Feedback", "4.5"}, {"Input Level", "7.0"},           {"Depth", "2.0"},
+            {"Mode", "Vibrato"}, {"Noise", "On"},     {"Line/Instrument", "Instrument"}};
 }
 
 std::string DelayText(HostedRun& run)
@@ -75,7 +75,8 @@ TEST_P(DelayRestore, GivesBackEveryValueExactlyAndTheSameSound)
     const std::string bundle = QVRTest::BundlePath(c.bundle);
 
     HostedRun original;
-    ASSERT_NO_FATAL_FAILURE(original.Start(bundle, cRate, QVR_eStemFormat_Stereo, QVR_eStemFormat_Stereo, c.tempo));
+    ASSERT_NO_FATAL_FAILURE(
+        original.Start(bundle, cRate, QVR_eStemFormat_Stereo, QVR_eStemFormat_Stereo, c.tempo));
     ASSERT_EQ(original.Hosted().Idle(), 0);
     for (const auto& [name, text] : OtherSettings(c.bundle))
         ASSERT_NO_FATAL_FAILURE(original.Set(name, text));
@@ -89,7 +90,8 @@ TEST_P(DelayRestore, GivesBackEveryValueExactlyAndTheSameSound)
     ASSERT_EQ(DelayText(original), c.expect);
 
     HostedRun restored;
-    ASSERT_NO_FATAL_FAILURE(restored.Start(bundle, cRate, QVR_eStemFormat_Stereo, QVR_eStemFormat_Stereo, c.tempo));
+    ASSERT_NO_FATAL_FAILURE(
+        restored.Start(bundle, cRate, QVR_eStemFormat_Stereo, QVR_eStemFormat_Stereo, c.tempo));
     if (c.intoExpanded)
     {
         ASSERT_NO_FATAL_FAILURE(restored.Set("Expanded Delay", "On"));
@@ -110,7 +112,8 @@ TEST(DelayRestoreAtAnotherTempo, ASyncedDelayFollowsTheTempoOfTheHostItIsRestore
 {
     const std::string bundle = QVRTest::BundlePath("Marrowbay");
     HostedRun original;
-    ASSERT_NO_FATAL_FAILURE(original.Start(bundle, cRate, QVR_eStemFormat_Stereo, QVR_eStemFormat_Stereo, 100.0));
+    ASSERT_NO_FATAL_FAILURE(
+        original.Start(bundle, cRate, QVR_eStemFormat_Stereo, QVR_eStemFormat_Stereo, 100.0));
     ASSERT_EQ(original.Hosted().Idle(), 0);
     ASSERT_NO_FATAL_FAILURE(original.Set("Sync", "Quarter Note"));
     ASSERT_EQ(DelayText(original), "600 ms");
@@ -118,7 +121,8 @@ TEST(DelayRestoreAtAnotherTempo, ASyncedDelayFollowsTheTempoOfTheHostItIsRestore
     ASSERT_EQ(original.Hosted().Instance()->SaveChunk(cSettingsChunk, &saved), 0);
 
     HostedRun restored;
-    ASSERT_NO_FATAL_FAILURE(restored.Start(bundle, cRate, QVR_eStemFormat_Stereo, QVR_eStemFormat_Stereo, 120.0));
+    ASSERT_NO_FATAL_FAILURE(
+        restored.Start(bundle, cRate, QVR_eStemFormat_Stereo, QVR_eStemFormat_Stereo, 120.0));
     ASSERT_EQ(restored.Hosted().Idle(), 0);
     ASSERT_EQ(restored.Hosted().Instance()->RestoreChunk(saved), 0);
     ASSERT_EQ(restored.Hosted().Idle(), 0);

@@ -1,6 +1,6 @@
 #pragma once
-// What the delay models' signal tests share: durations in samples, silence, rendering through a process call in
-// host buffers, and the delay by which a steady tone comes out.
+// What the delay models' signal tests share: durations in samples, silence, rendering through a process call
+// in host buffers, and the delay by which a steady tone comes out.
 #include "Signals.h"
 
 #include <algorithm>
@@ -32,8 +32,8 @@ struct Stereo
  * exactly-sized copies so AddressSanitizer sees any access past them (right ignored unless stereo).
  */
 template <class Process>
-Stereo RenderInHostBuffers(const std::vector<float>& left, const std::vector<float>& right, std::size_t hostBuffer,
-                           bool stereo, Process&& process)
+Stereo RenderInHostBuffers(const std::vector<float>& left, const std::vector<float>& right,
+                           std::size_t hostBuffer, bool stereo, Process&& process)
 {
     Stereo out;
     out.left.reserve(left.size());
@@ -57,7 +57,8 @@ Stereo RenderInHostBuffers(const std::vector<float>& left, const std::vector<flo
  * The delay (samples, less its mean) by which a steady tone of f0 reaches the output, every quarter of
  * `period` samples (one period of the tone): the phase of the output against the tone over each whole period.
  */
-inline std::vector<double> DelayModulation(const std::vector<float>& out, double f0, float fs, std::size_t period)
+inline std::vector<double> DelayModulation(const std::vector<float>& out, double f0, float fs,
+                                           std::size_t period)
 {
     std::vector<double> delay;
     const double w = 2.0 * TestSignals::cPi * f0 / fs;

@@ -356,12 +356,14 @@ TEST_P(AtEachRateFamily, NonFiniteInputIsTakenAsSilence)
         auto echo = Echo::Make(fs, v), clean = Echo::Make(fs, v);
         echo->SetBypass(bypass);
         clean->SetBypass(bypass);
-        const Stereo out = echo->Render(left, right, 100), expected = clean->Render(cleanLeft, cleanRight, 100);
+        const Stereo out = echo->Render(left, right, 100),
+                     expected = clean->Render(cleanLeft, cleanRight, 100);
         EXPECT_EQ(out.left, expected.left) << (bypass ? "bypassed" : "processing");
         EXPECT_EQ(out.right, expected.right) << (bypass ? "bypassed" : "processing");
         if (!bypass)
         {
-            EXPECT_GT(Peak(View(out.left).Part(Samples(0.1, fs), Samples(0.1, fs))), 1e-4) << "the echoes go on";
+            EXPECT_GT(Peak(View(out.left).Part(Samples(0.1, fs), Samples(0.1, fs))), 1e-4)
+                << "the echoes go on";
         }
     }
 }

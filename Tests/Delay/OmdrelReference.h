@@ -2,8 +2,8 @@
 // The tape-loop echo written out plainly, step by step in the model's own order: one sample at a time, no
 // vector code, no tuples, whole blocks only. It computes its own records from the parameter values and starts
 // from its own state, every corner, gain, taper list and smoothing factor as the design states them
-// (OmdrelDesign); from the model it takes only the record layouts, the raw tape curve (the design gives only its
-// telling points, pinned by OmdrelTapeCurve) and the frame's up/down samplers.
+// (OmdrelDesign); from the model it takes only the record layouts, the raw tape curve (the design gives only
+// its telling points, pinned by OmdrelTapeCurve) and the frame's up/down samplers.
 #include "OmdrelDesignNumbers.h"
 
 #include "Omdrel_Coefs.h"
@@ -24,7 +24,8 @@ template <int N> class Reference
     static constexpr int B = 16 * N;
     static constexpr int F = 4 / N;
 
-    /** An echo at `fs` set to `values`, its state starting at the values' records as a new instance's does. */
+    /** An echo at `fs` set to `values`, its state starting at the values' records as a new instance's does.
+     */
     Reference(float fs, bool stereo, const Omdrel::SOmdrelMiscValues& values)
         : mStereo(stereo), mLine(static_cast<size_t>(131072 * N), 0.0f)
     {
@@ -69,7 +70,8 @@ template <int N> class Reference
         mRecord = {misc.mRecordLevel, k};
         const float blocksPerSecond = fs / static_cast<float>(B);
         for (int i = 0; i < 4; ++i)
-            mWow[i] = {2.0 * std::sin(2.0 * cPi * cWowHz[i] / static_cast<double>(blocksPerSecond) / 2.0), 1.0, 0.0};
+            mWow[i] = {2.0 * std::sin(2.0 * cPi * cWowHz[i] / static_cast<double>(blocksPerSecond) / 2.0),
+                       1.0, 0.0};
         // The curve less its value at input 0, looked up over the stated input range.
         mTapeScale = 1023.0f / cTapeRange;
         mTapeMinimum = cTapeMinInput;
@@ -231,7 +233,10 @@ template <int N> class Reference
     };
 
     static float Flush(float v) { return (v > -3e-20f && v < 3e-20f) ? 0.0f : v; }
-    static FirstOrder Fixed(const Omdrel::SOmdrelFirstOrderCoefs& c) { return {c.mA1, c.mB0, c.mB1, 0.0f, 0.0f}; }
+    static FirstOrder Fixed(const Omdrel::SOmdrelFirstOrderCoefs& c)
+    {
+        return {c.mA1, c.mB0, c.mB1, 0.0f, 0.0f};
+    }
     static SmoothedFirstOrder Smoothed(const Omdrel::SOmdrelFirstOrderCoefs& c, float factor)
     {
         return {{c.mA1, c.mB0, c.mB1}, factor, 0.0f, 0.0f};
@@ -251,8 +256,8 @@ template <int N> class Reference
     }
 
     /** One block from the trimmed inputs to the mixed outputs. */
-    void Block(const float* left, const float* right, float* out0, float* out1, const Omdrel::SOmdrelCoefsMisc& misc,
-               const Omdrel::SOmdrelCoefsHeadTilt& tilt)
+    void Block(const float* left, const float* right, float* out0, float* out1,
+               const Omdrel::SOmdrelCoefsMisc& misc, const Omdrel::SOmdrelCoefsHeadTilt& tilt)
     {
         using namespace Omdrel;
         // 1. Smoothing; a new record moves the delay at once and closes the muffler.
@@ -353,7 +358,8 @@ template <int N> class Reference
                 playback[i] = over[i];
 
         // 7. Head EQ; 8. hiss; 9. 35 Hz high-pass.
-        const int headOrder[9] = {kEQTapeTreble, kEQ70, kEQ270, kEQ490, kEQ180, kEQ410, kEQ590, kEQ890, kEQ1310};
+        const int headOrder[9] = {kEQTapeTreble, kEQ70,  kEQ270, kEQ490, kEQ180,
+                                  kEQ410,        kEQ590, kEQ890, kEQ1310};
         float muffled[B];
         for (int i = 0; i < B; ++i)
         {

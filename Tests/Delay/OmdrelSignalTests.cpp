@@ -99,8 +99,8 @@ TEST_P(MatchesTheReference, SampleForSampleWithHissWowSaturationAndAChangeMidway
 }
 
 INSTANTIATE_TEST_SUITE_P(Omdrel, MatchesTheReference,
-                         ::testing::Combine(::testing::Values(44100.0f, 48000.0f, 88200.0f, 96000.0f, 176400.0f,
-                                                              192000.0f),
+                         ::testing::Combine(::testing::Values(44100.0f, 48000.0f, 88200.0f, 96000.0f,
+                                                              176400.0f, 192000.0f),
                                             ::testing::Bool()),
                          [](const ::testing::TestParamInfo<std::tuple<float, bool>>& info)
                          {
@@ -133,7 +133,8 @@ Complex OnePole(const Omdrel::SOmdrelOnePoleCoefs& c, double f, double fs)
 Complex Biquad(const Omdrel::SOmdrelEQCoefs& c, double f, double fs)
 {
     const Complex z = Z1(f, fs);
-    return (static_cast<double>(c.mB0) + static_cast<double>(c.mB1) * z + static_cast<double>(c.mB2) * z * z) /
+    return (static_cast<double>(c.mB0) + static_cast<double>(c.mB1) * z +
+            static_cast<double>(c.mB2) * z * z) /
            (1.0 + static_cast<double>(c.mA1) * z + static_cast<double>(c.mA2) * z * z);
 }
 Complex HighPass(double fc, double f, double fs)
@@ -196,9 +197,10 @@ TEST(OmdrelHiss, SilenceCarriesTheHissThroughItsShelvesAtItsLevel)
         for (int k = 0; k < steps; ++k)
         {
             const double f = low + (high - low) * (k + 0.5) / steps;
-            const Complex h = FirstOrder(a1High, (a1High / 2.0 + 1.5) / 2.0, (-0.5 - 1.5 * a1High) * -0.5, f, fs) *
-                              FirstOrder(a1Low, (11.0 * a1Low + 13.0) / 2.0, (13.0 * a1Low + 11.0) / 2.0, f, fs) *
-                              WetSections(tilt, f, fs);
+            const Complex h =
+                FirstOrder(a1High, (a1High / 2.0 + 1.5) / 2.0, (-0.5 - 1.5 * a1High) * -0.5, f, fs) *
+                FirstOrder(a1Low, (11.0 * a1Low + 13.0) / 2.0, (13.0 * a1Low + 11.0) / 2.0, f, fs) *
+                WetSections(tilt, f, fs);
             power += std::norm(h);
         }
         return 4.0 * level * level / 3.0 * power / steps / static_cast<double>(out.size());
@@ -209,8 +211,9 @@ TEST(OmdrelHiss, SilenceCarriesTheHissThroughItsShelvesAtItsLevel)
         double low, high;
     } bands[] = {{"low band", 60.0, 200.0}, {"high band", 2000.0, 6000.0}};
     for (const auto& band : bands)
-        EXPECT_NEAR(10.0 * std::log10(BandPower(out, band.low, band.high, 200, fs) / expected(band.low, band.high)),
-                    0.0, 1.0)
+        EXPECT_NEAR(
+            10.0 * std::log10(BandPower(out, band.low, band.high, 200, fs) / expected(band.low, band.high)),
+            0.0, 1.0)
             << band.name;
 }
 
@@ -233,7 +236,8 @@ TEST(OmdrelWow, TheEchoOfASteadyToneWobblesAtTheFourWowFrequencies)
     std::vector<float> windowed(delay.size());
     for (std::size_t i = 0; i < delay.size(); ++i)
         windowed[i] = static_cast<float>(
-            delay[i] * (0.5 - 0.5 * std::cos(2.0 * cPi * static_cast<double>(i) / static_cast<double>(delay.size()))));
+            delay[i] *
+            (0.5 - 0.5 * std::cos(2.0 * cPi * static_cast<double>(i) / static_cast<double>(delay.size()))));
 
     // Each oscillator moves the delay by depth x weight, through the two 1.7 Hz followers.
     const double depth = 0.01 * 42460.0 * 2.0; // samples
@@ -277,7 +281,8 @@ TEST(OmdrelComb, EveryRepeatHasNotchesSpacedAtTheRateOver239)
     // (1 - a) - a z^-239, with notches of depth 1 - 2a at multiples of fs/239 and peaks of 1 between them.
     const double a = 0.035; // the comb amount at Head Tilt 10
     const std::size_t delay = Samples(0.2, fs), window = delay - 200;
-    const View first = View(out).Part(delay - 16 - 100, window), second = View(out).Part(2 * delay - 16 - 100, window);
+    const View first = View(out).Part(delay - 16 - 100, window),
+               second = View(out).Part(2 * delay - 16 - 100, window);
     auto ratioDb = [&](double f) { return GainDb(first, second, f, fs); };
     double notchMinusPeak = 0.0;
     int count = 0;
@@ -310,8 +315,8 @@ TEST(OmdrelWetHighPass, ATwentyHertzEchoLosesWhatTheSectionsBelow100HzTake)
     auto modelDb = [&](double f)
     {
         const Omdrel::SOmdrelCoefsHeadTilt tilt = OmdrelDesign::HeadTilt(v.mHeadTilt, fs);
-        Complex h = HighPass(8.0, f, fs) * Biquad(tilt.mEQ[Omdrel::kEQPreEmphasis], f, fs) *
-                    WetSections(tilt, f, fs);
+        Complex h =
+            HighPass(8.0, f, fs) * Biquad(tilt.mEQ[Omdrel::kEQPreEmphasis], f, fs) * WetSections(tilt, f, fs);
         for (int k : {Omdrel::kEQTapeTreble, Omdrel::kEQ70, Omdrel::kEQ270, Omdrel::kEQ490, Omdrel::kEQ180,
                       Omdrel::kEQ410, Omdrel::kEQ590, Omdrel::kEQ890, Omdrel::kEQ1310})
             h *= Biquad(tilt.mEQ[k], f, fs);

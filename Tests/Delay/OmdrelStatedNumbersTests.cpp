@@ -1,6 +1,6 @@
-// The tape-loop echo's numbers against their statement typed into the tests (OmdrelDesignNumbers.h): every point of
-// the twelve pot-taper lists, both coefficient records across the taper points and the rate families, the fixed
-// sections of the state, and one absolute level through the process function.
+// The tape-loop echo's numbers against their statement typed into the tests (OmdrelDesignNumbers.h): every
+// point of the twelve pot-taper lists, both coefficient records across the taper points and the rate
+// families, the fixed sections of the state, and one absolute level through the process function.
 #include "DelaySignals.h"
 #include "OmdrelDesignNumbers.h"
 #include "OmdrelRig.h"
@@ -133,17 +133,18 @@ TEST(OmdrelStatedNumbers, TheStatesFixedSectionsAndSmoothingAtEveryRate)
     {
         const int32_t B = BlockFor(fs);
         auto s = std::make_unique<Omdrel::SOmdrelState>();
-        Omdrel::ResetOmdrelState(*s, fs, B, 64 / B, 0, Omdrel::SOmdrelCoefsMisc{}, Omdrel::SOmdrelCoefsHeadTilt{});
+        Omdrel::ResetOmdrelState(*s, fs, B, 64 / B, 0, Omdrel::SOmdrelCoefsMisc{},
+                                 Omdrel::SOmdrelCoefsHeadTilt{});
         const std::string at = " at " + std::to_string(fs);
-        auto firstOrder = [&](const Omdrel::SOmdrelFirstOrderCoefs& model, const Omdrel::SOmdrelFirstOrderCoefs& stated,
-                              const std::string& name)
+        auto firstOrder = [&](const Omdrel::SOmdrelFirstOrderCoefs& model,
+                              const Omdrel::SOmdrelFirstOrderCoefs& stated, const std::string& name)
         {
             ExpectClose(model.mA1, stated.mA1, name + " a1" + at);
             ExpectClose(model.mB0, stated.mB0, name + " b0" + at);
             ExpectClose(model.mB1, stated.mB1, name + " b1" + at);
         };
-        auto onePole = [&](const Omdrel::SOmdrelOnePoleCoefs& model, const Omdrel::SOmdrelOnePoleCoefs& stated,
-                           const std::string& name)
+        auto onePole = [&](const Omdrel::SOmdrelOnePoleCoefs& model,
+                           const Omdrel::SOmdrelOnePoleCoefs& stated, const std::string& name)
         {
             ExpectClose(model.mB0, stated.mB0, name + " b0" + at);
             ExpectClose(model.mA1, stated.mA1, name + " a1" + at);
@@ -162,8 +163,10 @@ TEST(OmdrelStatedNumbers, TheStatesFixedSectionsAndSmoothingAtEveryRate)
         for (int i = 0; i < 2; ++i)
         {
             EXPECT_EQ(s->mDelaySmoother[i].mValue, OmdrelDesign::cDelayStart) << at;
-            ExpectClose(s->mDelaySmoother[i].mFactor, OmdrelDesign::FollowerFactor(1.7, fs), "delay follower" + at);
-            ExpectClose(s->mWowSmoother[i].mFactor, OmdrelDesign::FollowerFactor(1.7, fs), "wow follower" + at);
+            ExpectClose(s->mDelaySmoother[i].mFactor, OmdrelDesign::FollowerFactor(1.7, fs),
+                        "delay follower" + at);
+            ExpectClose(s->mWowSmoother[i].mFactor, OmdrelDesign::FollowerFactor(1.7, fs),
+                        "wow follower" + at);
         }
         const float k = TypedNumbers::BlockSmoothingStep(fs, static_cast<float>(B));
         ExpectClose(s->mFeedback.mFactor, k, "block smoothing" + at);
@@ -183,8 +186,8 @@ TEST(OmdrelStatedNumbers, TheStatesFixedSectionsAndSmoothingAtEveryRate)
 }
 
 // The dry path at a stated setting, in dB: Mix 3.5 (dry gain cos(pi/2 x 0.235)), instrument level with the
-// input trim at 2 and the output trim at 1, through the 13.5 kHz low-pass and the 8 Hz high-pass at the input.
-// Measured on a 1 kHz tone before the first echo arrives.
+// input trim at 2 and the output trim at 1, through the 13.5 kHz low-pass and the 8 Hz high-pass at the
+// input. Measured on a 1 kHz tone before the first echo arrives.
 TEST(OmdrelStatedNumbers, TheDryPathsAbsoluteLevelAt1kHz)
 {
     for (const float fs : {44100.0f, 96000.0f, 192000.0f})
@@ -198,17 +201,18 @@ TEST(OmdrelStatedNumbers, TheDryPathsAbsoluteLevelAt1kHz)
         const std::vector<float> in = TestSignals::Sine(DelayTest::Samples(0.3, fs), 1000.0, fs, 0.01);
         const std::vector<float> out = echo->Render(in, 512).left;
         const size_t from = DelayTest::Samples(0.1, fs), length = DelayTest::Samples(0.15, fs);
-        const double measured =
-            TestSignals::GainDb(TestSignals::View(in).Part(from, length), TestSignals::View(out).Part(from, length),
-                                1000.0, fs);
+        const double measured = TestSignals::GainDb(TestSignals::View(in).Part(from, length),
+                                                    TestSignals::View(out).Part(from, length), 1000.0, fs);
 
         const std::complex<double> z1 = std::polar(1.0, -2.0 * OmdrelDesign::cPi * 1000.0 / fs);
         const Omdrel::SOmdrelOnePoleCoefs lp = OmdrelDesign::InputLowPass(fs);
         const Omdrel::SOmdrelFirstOrderCoefs hp = OmdrelDesign::InputHighPass(fs);
-        const double filters = std::abs(static_cast<double>(lp.mB0) / (1.0 + static_cast<double>(lp.mA1) * z1) *
-                                        (static_cast<double>(hp.mB0) + static_cast<double>(hp.mB1) * z1) /
-                                        (1.0 + static_cast<double>(hp.mA1) * z1));
-        const double dryGain = std::cos(OmdrelDesign::cPi / 2.0 * 0.235); // mix pot 23500 of 100000 at knob 0.35
+        const double filters =
+            std::abs(static_cast<double>(lp.mB0) / (1.0 + static_cast<double>(lp.mA1) * z1) *
+                     (static_cast<double>(hp.mB0) + static_cast<double>(hp.mB1) * z1) /
+                     (1.0 + static_cast<double>(hp.mA1) * z1));
+        const double dryGain =
+            std::cos(OmdrelDesign::cPi / 2.0 * 0.235); // mix pot 23500 of 100000 at knob 0.35
         const double expected = 20.0 * std::log10(2.0 * dryGain * filters);
         EXPECT_NEAR(measured, expected, 0.02) << "at " << fs << " Hz";
     }

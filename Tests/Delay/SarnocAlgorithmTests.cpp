@@ -174,7 +174,8 @@ TEST(SarnocClock, MoreDepthShortensTheMeanDelay)
         const std::vector<float> out = delay.Render(signal).left;
         double sum = 0.0;
         for (int k = 0; k < impulses; ++k)
-            sum += static_cast<double>(PeakAt(out, k * spacing + Samples(0.15, fs), Samples(0.16, fs)) - k * spacing);
+            sum += static_cast<double>(PeakAt(out, k * spacing + Samples(0.15, fs), Samples(0.16, fs)) -
+                                       k * spacing);
         return sum / impulses / fs;
     };
     const double still = meanEcho(0.0f), deep = meanEcho(10.0f);
@@ -206,8 +207,8 @@ TEST(SarnocClock, ADelayChangeGlidesInPitchWithoutAClick)
     const double before = largestStep(View(out).Part(half - Samples(0.2, fs), Samples(0.2, fs)));
     EXPECT_LT(largestStep(View(after).Part(0, Samples(0.3, fs))), 1.5 * before) << "no click";
 
-    // While the line holds sound clocked in at the old rate it plays it faster: the pitch rises by the ratio of
-    // the clocks, then comes back once the line is full of sound clocked at the new rate.
+    // While the line holds sound clocked in at the old rate it plays it faster: the pitch rises by the ratio
+    // of the clocks, then comes back once the line is full of sound clocked at the new rate.
     const std::vector<double> d = DelayModulation(after, f0, fs, 48);
     const double rate = fs / 12.0;
     auto frequencyAt = [&](double from, double to)
@@ -228,7 +229,8 @@ TEST(SarnocBypass, PassesTheInputOnceTheCrossFadeHasSettled)
     v.mMasterBypass = true;
     Delay delay(fs, v);
     delay.Render(Silence(0.3, fs));
-    const std::vector<float> left = Sine(Samples(0.1, fs), 440.0, fs, 0.5), right = Noise(left.size(), 4u, 0.5f);
+    const std::vector<float> left = Sine(Samples(0.1, fs), 440.0, fs, 0.5),
+                             right = Noise(left.size(), 4u, 0.5f);
     const Channels out = delay.Render(left, right, 256);
     EXPECT_LT(MaxDifference(out.left, left), 1e-6);
     EXPECT_LT(MaxDifference(out.right, right), 1e-6);
@@ -288,7 +290,8 @@ TEST(SarnocRealTime, ProcessingAllocatesNothing)
     for (float fs : {44100.0f, 96000.0f, 192000.0f})
     {
         Delay delay(fs, SSarnocValues{});
-        std::vector<float> left = Noise(1000, 1u, 0.3f), right = Noise(1000, 2u, 0.3f), outLeft(1000), outRight(1000);
+        std::vector<float> left = Noise(1000, 1u, 0.3f), right = Noise(1000, 2u, 0.3f), outLeft(1000),
+                           outRight(1000);
         float* inputs[2] = {left.data(), right.data()};
         float* outputs[2] = {outLeft.data(), outRight.data()};
         QVRTest::AllocationCounter allocations;

@@ -1,5 +1,5 @@
-// The bucket-brigade delay's generated curves, its coefficient records for known settings, and the state block
-// a reset builds from the last records.
+// The bucket-brigade delay's generated curves, its coefficient records for known settings, and the state
+// block a reset builds from the last records.
 #include "Sarnoc_CoefsCompute.h"
 #include "Sarnoc_State.h"
 #include "Sarnoc_Tables.h"
@@ -95,11 +95,14 @@ INSTANTIATE_TEST_SUITE_P(
         CurvePoint{"LfoAt0", [] { return double(LUT::gSarnocLFO[0]); }, 0.9273, 1e-4},
         CurvePoint{"LfoAtQuarter", [] { return Lfo(0.25); }, 0.4767, 1e-3},
         CurvePoint{"LfoAtThreeQuarters", [] { return Lfo(0.75); }, 0.3621, 1e-3},
-        CurvePoint{"LfoMinimum", [] { return double(*std::min_element(LUT::gSarnocLFO.begin(), LUT::gSarnocLFO.end())); },
+        CurvePoint{"LfoMinimum",
+                   [] { return double(*std::min_element(LUT::gSarnocLFO.begin(), LUT::gSarnocLFO.end())); },
                    -0.0485, 2e-4},
-        CurvePoint{"LfoMaximum", [] { return double(*std::max_element(LUT::gSarnocLFO.begin(), LUT::gSarnocLFO.end())); },
+        CurvePoint{"LfoMaximum",
+                   [] { return double(*std::max_element(LUT::gSarnocLFO.begin(), LUT::gSarnocLFO.end())); },
                    0.9325, 2e-4},
-        CurvePoint{"LfoMeetsItselfAtTheWrap", [] { return double(LUT::gSarnocLFO[254] - LUT::gSarnocLFO[0]); }, 0.0, 1e-5}),
+        CurvePoint{"LfoMeetsItselfAtTheWrap",
+                   [] { return double(LUT::gSarnocLFO[254] - LUT::gSarnocLFO[0]); }, 0.0, 1e-5}),
     [](const ::testing::TestParamInfo<CurvePoint>& info) { return std::string(info.param.name); });
 
 TEST(SarnocCurves, CompanderCurvesAreMonotonicAndTheLfoDipsNearHalfACycle)
@@ -158,10 +161,11 @@ TEST_P(MixGainRecord, HoldsTheWorkedValues)
 
 INSTANTIATE_TEST_SUITE_P(
     Sarnoc, MixGainRecord,
-    ::testing::Values(MixCase{"MixAt0", 0.0f, 5.0f, false, 0.000424f, 1.0f, 1.0f, 1.0f, (104700.0f + 21700.0f) / 129000.0f},
+    ::testing::Values(MixCase{"MixAt0", 0.0f, 5.0f, false, 0.000424f, 1.0f, 1.0f, 1.0f,
+                              (104700.0f + 21700.0f) / 129000.0f},
                       MixCase{"MixAt10", 10.0f, 5.0f, false, 1.0f, 0.0f, 1.0f, 1.0f, 126400.0f / 129000.0f},
-                      MixCase{"LineLevel", 3.5f, 0.0f, true, std::sin(0.5 * cPi * 0.248f), std::cos(0.5 * cPi * 0.248f),
-                              0.3162278f, 3.1622777f, 0.168411f},
+                      MixCase{"LineLevel", 3.5f, 0.0f, true, std::sin(0.5 * cPi * 0.248f),
+                              std::cos(0.5 * cPi * 0.248f), 0.3162278f, 3.1622777f, 0.168411f},
                       MixCase{"InputLevel10", 3.5f, 10.0f, false, std::sin(0.5 * cPi * 0.248f),
                               std::cos(0.5 * cPi * 0.248f), 1.0f, 1.0f, 8.927907f}),
     [](const ::testing::TestParamInfo<MixCase>& info) { return std::string(info.param.name); });
@@ -308,7 +312,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TaperList{"HPFGain", &gSrnHPFGain, &SarnocTest::Typed::cHpf},
                       TaperList{"DistortGain", &gSrnDistortGain, &SarnocTest::Typed::cDistort},
                       TaperList{"DlyOutGain", &gSrnDlyOutGain, &SarnocTest::Typed::cDlyOut},
-                      TaperList{"DelayToKnobSetting", &gSrnDelayToKnobSetting, &SarnocTest::Typed::cDelayToKnob},
+                      TaperList{"DelayToKnobSetting", &gSrnDelayToKnobSetting,
+                                &SarnocTest::Typed::cDelayToKnob},
                       TaperList{"DlyOutScaler", &gSrnDlyOutScaler, &SarnocTest::Typed::cDlyOutScaler},
                       TaperList{"LFOOffset", &gSrnLFOOffset, &SarnocTest::Typed::cLfoOffset},
                       TaperList{"LFOSpread", &gSrnLFOSpread, &SarnocTest::Typed::cLfoSpread},
@@ -368,7 +373,8 @@ INSTANTIATE_TEST_SUITE_P(
                           FixedSection{"InputHighPass15Hz", &SSarnocState::mInputHighPass, 15.0, 0.0, 0.825},
                           FixedSection{"WetHighPass8p5Hz", &SSarnocState::mOutputHighPass, 8.5, 0.0, 1.0},
                           FixedSection{"FeedbackLowShelf65Hz", &SSarnocState::mLowShelf65, 65.0, 0.556, 1.0},
-                          FixedSection{"FeedbackHighPass15Hz", &SSarnocState::mFeedbackHighPass, 15.0, 0.0, 1.0}),
+                          FixedSection{"FeedbackHighPass15Hz", &SSarnocState::mFeedbackHighPass, 15.0, 0.0,
+                                       1.0}),
         ::testing::Values(44100.0f, 96000.0f, 192000.0f)),
     [](const ::testing::TestParamInfo<std::tuple<FixedSection, float>>& info)
     {
@@ -396,11 +402,12 @@ TEST(SarnocState, TheOtherFixedPartsHoldTheirCornersTimesAndGains)
         EXPECT_NEAR(SectionGain(s.mFixedBell.mWorking, 0.0, fs), 1.0, 1e-4) << fs;
         // Compander: 90 % of a step in 10 and 100 ms (compressor), 35 and 120 ms (expander).
         const std::pair<float, double> times[] = {{s.mCompressor.mAttack, 10.0},
-                                                   {s.mCompressor.mRelease, 100.0},
-                                                   {s.mExpander.mAttack, 35.0},
-                                                   {s.mExpander.mRelease, 120.0}};
+                                                  {s.mCompressor.mRelease, 100.0},
+                                                  {s.mExpander.mAttack, 35.0},
+                                                  {s.mExpander.mRelease, 120.0}};
         for (const auto& [coefficient, ms] : times)
-            EXPECT_NEAR(std::pow(static_cast<double>(coefficient), ms * 0.001 * fs), 0.1, 1e-4) << ms << " ms";
+            EXPECT_NEAR(std::pow(static_cast<double>(coefficient), ms * 0.001 * fs), 0.1, 1e-4)
+                << ms << " ms";
         // Smoothing: 90 % in 40 ms of blocks; the gains and the bypass twice as fast.
         const double c = 1.0 - s.mDivider.mCoef;
         EXPECT_NEAR(std::pow(c, 0.04 * fs / block), 0.1, 1e-4) << fs;
@@ -420,14 +427,17 @@ TEST_F(Records, TheirSectionsSitWhereTheDelayKnobPutsThem)
     constexpr double fs = 48000.0;
     const SSarnocCoefsDelayTime r = ComputeCoefsDelayTime(v, 48000.0f, 16, mLast);
     const SSarnocCoefsChorusNoise chorus = ComputeCoefsChorusNoise(v, 48000.0f, 16, mCount, mLast);
-    auto ordered = [](const SSarnocBiquadCoefs& c) { return std::vector<float>{c.mB0, c.mB1, c.mB2, c.mA1, c.mA2}; };
+    auto ordered = [](const SSarnocBiquadCoefs& c) {
+        return std::vector<float>{c.mB0, c.mB1, c.mB2, c.mA1, c.mA2};
+    };
     // A low-pass section gains Q at its corner: 3280 Hz with Q 0.93; the third 140 Hz higher.
     EXPECT_NEAR(SectionGain(ordered(r.mLowPass1).data(), 3280.0, fs), 0.93, 1e-4);
     EXPECT_NEAR(SectionGain(ordered(r.mLowPass2).data(), 3280.0, fs), 0.93, 1e-4);
     EXPECT_NEAR(SectionGain(ordered(r.mLowPass3).data(), 3420.0, fs), 0.93, 1e-4);
     EXPECT_NEAR(r.mOnePole.mA1, TypedNumbers::BilinearOnePole(3280.0, fs), 1e-7);
     EXPECT_NEAR(r.mOutputLowPass.mA1, TypedNumbers::BilinearOnePole(4200.0, fs), 1e-7);
-    EXPECT_NEAR(FirstOrderGain(r.mOutputLowPass.mB0, r.mOutputLowPass.mB1, r.mOutputLowPass.mA1, 0.0, fs), 1.0, 1e-6);
+    EXPECT_NEAR(FirstOrderGain(r.mOutputLowPass.mB0, r.mOutputLowPass.mB1, r.mOutputLowPass.mA1, 0.0, fs),
+                1.0, 1e-6);
     EXPECT_NEAR(SectionGain(ordered(r.mBell1500).data(), 1500.0, fs), 1.0, 1e-5) << "0 dB at the knob's 0";
     EXPECT_FLOAT_EQ(r.mLeakGain, 0.085f);
     EXPECT_FLOAT_EQ(r.mLfoSpread, 0.1184474006f);

@@ -1,15 +1,17 @@
 #pragma once
-// The bucket-brigade delay written out plainly, step by step in the model's own order: whole blocks, each step
-// over the block before the next, one sample at a time. The process function is compared with it. It takes the
-// parameters' plain values and computes its own coefficients from its own pot tapers, filter corners, gains and
-// compander times typed below; it shares with the code only the frame's up/down samplers and the sampled curves
-// (soft clip, line curve, compander gains, clock LFO cycle), whose points have their own tests.
+// The bucket-brigade delay written out plainly, step by step in the model's own order: whole blocks, each
+// step over the block before the next, one sample at a time. The process function is compared with it. It
+// takes the parameters' plain values and computes its own coefficients from its own pot tapers, filter
+// corners, gains and compander times typed below; it shares with the code only the frame's up/down samplers
+// and the sampled curves (soft clip, line curve, compander gains, clock LFO cycle), whose points have their
+// own tests.
 //
 // It keeps the model's recorded departures from the plain arithmetic: the 400 Hz high-pass before the line's
-// curve is flushed like every recursion, trimmed input is held within +-1e6, the memories after the curve start
-// where the curve's operating point leaves them (see Settle), and a write position that is no usable number
-// starts the line over. A written stage's value takes the clock increment's reciprocal times the distance past the
-// stage, as the process function computes it (the same quotient up to its rounding, which the loop would grow).
+// curve is flushed like every recursion, trimmed input is held within +-1e6, the memories after the curve
+// start where the curve's operating point leaves them (see Settle), and a write position that is no usable
+// number starts the line over. A written stage's value takes the clock increment's reciprocal times the
+// distance past the stage, as the process function computes it (the same quotient up to its rounding, which
+// the loop would grow).
 #include "TypedNumbers.h"
 
 #include "Sarnoc_CoefsCompute.h" // SSarnocValues: the parameters' plain values
@@ -31,8 +33,9 @@ namespace Typed
 using Points = std::vector<std::pair<double, double>>; // (key, value)
 
 // Pot tapers.
-inline const Points cMix = {{1, 10000},   {0.9, 9620},  {0.8, 9420},   {0.65, 7540},  {0.575, 6450}, {0.5, 5260},
-                            {0.425, 3760}, {0.35, 2480}, {0.275, 1450}, {0.2, 195},    {0.1, 7.2},    {0, 2.7}};
+inline const Points cMix = {{1, 10000},    {0.9, 9620}, {0.8, 9420},   {0.65, 7540},
+                            {0.575, 6450}, {0.5, 5260}, {0.425, 3760}, {0.35, 2480},
+                            {0.275, 1450}, {0.2, 195},  {0.1, 7.2},    {0, 2.7}};
 inline const Points cFeedback = {{1, 8950},    {0.9, 8113},  {0.85, 6420}, {0.8, 3686},  {0.725, 2200},
                                  {0.65, 1274}, {0.575, 985}, {0.5, 806},   {0.425, 631}, {0.35, 470},
                                  {0.2, 121},   {0.1, 30},    {0, 1.6}};
@@ -40,28 +43,36 @@ inline const Points cFeedbackDip = {{1, -1.5}, {0.9, -1.5}, {0.85, -0.7}, {0.75,
 inline const Points cLfo = {{1, 66700},     {0.95, 65500}, {0.9, 63200}, {0.85, 59200}, {0.8, 54500},
                             {0.725, 36900}, {0.65, 21863}, {0.5, 18200}, {0.35, 14300}, {0.275, 8500},
                             {0.2, 6500},    {0.15, 520},   {0.1, 12},    {0, 5}};
-inline const Points cInLevel = {{1, 1130000}, {0.9, 706000}, {0.8, 458000}, {0.7, 268000}, {0.6, 172000}, {0.5, 104700},
-                                {0.4, 63670}, {0.3, 38700},  {0.2, 13060},  {0.1, 550},    {0, 25}};
-inline const Points cHpf = {{1, 0.85},    {0.9, 0.9},    {0.8, 0.95},  {0.65, 0.97}, {0.5, 0.98}, {0.35, 0.98},
-                            {0.275, 0.98}, {0.2, 0.985}, {0.15, 0.985}, {0.1, 0.985}, {0, 0.985}};
-inline const Points cDistort = {{1, 0.75},    {0.9, 0.75},    {0.8, 0.707}, {0.65, 0.707}, {0.5, 0.707}, {0.35, 0.791},
-                                {0.275, 0.791}, {0.2, 0.791}, {0.15, 0.85},  {0.1, 0.89},   {0, 1}};
-inline const Points cDlyOut = {{1, 1.122},   {0.9, 1.189}, {0.8, 1},  {0.65, 0.794}, {0.5, 1.124}, {0.35, 1.41},
-                               {0.275, 1.31}, {0.2, 1.26}, {0.15, 1}, {0.1, 1.05},   {0, 1.1}};
-inline const Points cDelayToKnob = {{0.38, 1},     {0.375, 0.9},  {0.348, 0.8},  {0.292, 0.65},
+inline const Points cInLevel = {{1, 1130000},  {0.9, 706000}, {0.8, 458000}, {0.7, 268000},
+                                {0.6, 172000}, {0.5, 104700}, {0.4, 63670},  {0.3, 38700},
+                                {0.2, 13060},  {0.1, 550},    {0, 25}};
+inline const Points cHpf = {{1, 0.85},     {0.9, 0.9},   {0.8, 0.95},   {0.65, 0.97},
+                            {0.5, 0.98},   {0.35, 0.98}, {0.275, 0.98}, {0.2, 0.985},
+                            {0.15, 0.985}, {0.1, 0.985}, {0, 0.985}};
+inline const Points cDistort = {{1, 0.75},    {0.9, 0.75},   {0.8, 0.707},   {0.65, 0.707},
+                                {0.5, 0.707}, {0.35, 0.791}, {0.275, 0.791}, {0.2, 0.791},
+                                {0.15, 0.85}, {0.1, 0.89},   {0, 1}};
+inline const Points cDlyOut = {{1, 1.122},   {0.9, 1.189}, {0.8, 1},      {0.65, 0.794},
+                               {0.5, 1.124}, {0.35, 1.41}, {0.275, 1.31}, {0.2, 1.26},
+                               {0.15, 1},    {0.1, 1.05},  {0, 1.1}};
+inline const Points cDelayToKnob = {{0.38, 1},     {0.375, 0.9},  {0.348, 0.8},   {0.292, 0.65},
                                     {0.234, 0.5},  {0.171, 0.35}, {0.132, 0.275}, {0.09, 0.2},
                                     {0.066, 0.15}, {0.042, 0.1},  {0.035, 0.05},  {0.032, 0}};
-inline const Points cDlyOutScaler = {{1, 0.933}, {0.9, 0.966}, {0.5, 1}, {0.35, 0.871}, {0.2, 0.891}, {0.1, 0.841}, {0, 0.841}};
+inline const Points cDlyOutScaler = {{1, 0.933},   {0.9, 0.966}, {0.5, 1},  {0.35, 0.871},
+                                     {0.2, 0.891}, {0.1, 0.841}, {0, 0.841}};
 inline const Points cLfoOffset = {{1, 1325},    {0.9, 1350}, {0.8, 1380}, {0.65, 1450}, {0.5, 1600},
                                   {0.35, 1880}, {0.2, 2220}, {0.1, 5500}, {0, 6100}};
-inline const Points cLfoSpread = {{1, 0.02961185016},   {0.9, 0.02961185016}, {0.8, 0.03257303685},
+inline const Points cLfoSpread = {{1, 0.02961185016},    {0.9, 0.02961185016}, {0.8, 0.03257303685},
                                   {0.65, 0.03553422168}, {0.5, 0.04441777617}, {0.35, 0.05922370031},
                                   {0.2, 0.07402962446},  {0.1, 0.1036414728},  {0, 0.1184474006}};
-inline const Points cLpfCutoff = {{1, 3780}, {0.9, 3780}, {0.5, 3730}, {0.35, 3850}, {0.275, 3880}, {0.2, 3880}, {0.1, 3280}, {0, 3280}};
-inline const Points cLpfQ = {{1, 0.825}, {0.9, 0.825}, {0.5, 0.825}, {0.35, 0.92}, {0.2, 0.93}, {0.1, 0.93}, {0, 0.93}};
+inline const Points cLpfCutoff = {{1, 3780},     {0.9, 3780}, {0.5, 3730}, {0.35, 3850},
+                                  {0.275, 3880}, {0.2, 3880}, {0.1, 3280}, {0, 3280}};
+inline const Points cLpfQ = {{1, 0.825},  {0.9, 0.825}, {0.5, 0.825}, {0.35, 0.92},
+                             {0.2, 0.93}, {0.1, 0.93},  {0, 0.93}};
 inline const Points cBellDip = {{1, -1.2}, {0.9, -1.2}, {0.5, -1.2}, {0.275, 0}, {0.2, 0}, {0.1, 0}, {0, 0}};
 inline const Points cOutCutoff = {{1, 15000}, {0.5, 15000}, {0.35, 4200}, {0.2, 4200}, {0, 4200}};
-inline const Points cLeakGain = {{1, 0.05}, {0.9, 0.045}, {0.75, 0.025}, {0.5, 0.027}, {0.35, 0.1}, {0.2, 0.09}, {0.1, 0.085}, {0, 0.085}};
+inline const Points cLeakGain = {{1, 0.05},   {0.9, 0.045}, {0.75, 0.025}, {0.5, 0.027},
+                                 {0.35, 0.1}, {0.2, 0.09},  {0.1, 0.085},  {0, 0.085}};
 
 using TypedNumbers::BilinearOnePole;
 using TypedNumbers::cPi;
@@ -85,7 +96,8 @@ inline Section Design(bool peaking, double fs, double f, double gainDB, double q
         b0 = 1.0 + alpha * A, b1 = -2.0 * c, b2 = 1.0 - alpha * A, a0 = 1.0 + alpha / A, a1 = -2.0 * c,
         a2 = 1.0 - alpha / A;
     else
-        b0 = (1.0 - c) / 2.0, b1 = 1.0 - c, b2 = (1.0 - c) / 2.0, a0 = 1.0 + alpha, a1 = -2.0 * c, a2 = 1.0 - alpha;
+        b0 = (1.0 - c) / 2.0, b1 = 1.0 - c, b2 = (1.0 - c) / 2.0, a0 = 1.0 + alpha, a1 = -2.0 * c,
+        a2 = 1.0 - alpha;
     return {static_cast<float>(a1 / a0), static_cast<float>(a2 / a0), static_cast<float>(b0 / a0),
             static_cast<float>(b1 / a0), static_cast<float>(b2 / a0)};
 }
@@ -101,8 +113,10 @@ class Reference
 {
   public:
     Reference(float fs, const Sarnoc::SSarnocValues& values, bool stereo)
-        : mFs(fs), mB(fs <= 51000.0f ? 16 : fs <= 102000.0f ? 32 : 64), mF(64 / mB), mStereo(stereo),
-          mRing(16384, 0.0f)
+        : mFs(fs), mB(fs <= 51000.0f    ? 16
+                      : fs <= 102000.0f ? 32
+                                        : 64),
+          mF(64 / mB), mStereo(stereo), mRing(16384, 0.0f)
     {
         Set(values);
         Start();
@@ -119,7 +133,8 @@ class Reference
         mRec.wet = static_cast<float>(std::sin(cPi / 2.0 * angle));
         mRec.dry = static_cast<float>(std::cos(cPi / 2.0 * angle));
         mRec.inputGain = v.mLineLevel ? static_cast<float>(v.mInputTrim * 0.31622776601683794) : v.mInputTrim;
-        mRec.outputGain = v.mLineLevel ? static_cast<float>(v.mOutputTrim * 3.1622776601683795) : v.mOutputTrim;
+        mRec.outputGain =
+            v.mLineLevel ? static_cast<float>(v.mOutputTrim * 3.1622776601683795) : v.mOutputTrim;
         const double level = knob(v.mInputLevel);
         const double ohms = TaperLookup(cInLevel, level);
         mRec.divider = static_cast<float>((ohms + 21700.0) / 129000.0);
@@ -378,7 +393,8 @@ class Reference
         return y;
     }
 
-    /** First block: the memories after the line's curve where its operating point under silence leaves them. */
+    /** First block: the memories after the line's curve where its operating point under silence leaves them.
+     */
     void Settle()
     {
         const float t = mLineCurve((0.0f + 0.03f) * mInverseDriveNow);
@@ -386,7 +402,8 @@ class Reference
         mExpander.env = Flush(std::fabs(e * 0.447f));
         const float y = mExpGain(mExpander.env) * e * mDelayOutputGainNow;
         Rest(mOutputHighPass, Rest(mShelf500, Rest(mBell1500, y)));
-        mLowPass1920State = static_cast<float>(static_cast<double>(mLowPass1920.first) / (1.0 - mLowPass1920.second) * y);
+        mLowPass1920State =
+            static_cast<float>(static_cast<double>(mLowPass1920.first) / (1.0 - mLowPass1920.second) * y);
         Rest(mFeedbackHighPass, Rest(mShelf65, Rest(mFeedbackBell, Rest(mFixedBell, mLowPass1920State))));
     }
 
@@ -513,7 +530,8 @@ class Reference
             mLfo += lfoStep;
             const auto q = static_cast<int32_t>(mP);
             const float a = mRing[static_cast<std::size_t>(q & (N - 1))];
-            e[j] = a + (mRing[static_cast<std::size_t>((q + 1) & (N - 1))] - a) * (mP - static_cast<float>(q));
+            e[j] =
+                a + (mRing[static_cast<std::size_t>((q + 1) & (N - 1))] - a) * (mP - static_cast<float>(q));
         }
         mLastInput = w[B - 1];
 
@@ -522,8 +540,8 @@ class Reference
         for (int j = 0; j < B; ++j)
         {
             const float u = e[j] * drive * 4.2f;
-            const float z = Flush(mCurveHighPass.b0 * u +
-                                  leak400 * (mCurveHighPass.b1 * mCurveHighPass.x1 - mCurveHighPass.a1 * mCurveHighPass.y1));
+            const float z = Flush(mCurveHighPass.b0 * u + leak400 * (mCurveHighPass.b1 * mCurveHighPass.x1 -
+                                                                     mCurveHighPass.a1 * mCurveHighPass.y1));
             mCurveHighPass.x1 = u, mCurveHighPass.y1 = z;
             t[j] = mLineCurve((z + 0.03f) * mInverseDriveNow);
         }
@@ -536,7 +554,8 @@ class Reference
         {
             mSeed = mSeed * 196314165u + 907633515u;
             const float white = static_cast<float>(static_cast<int32_t>(mSeed)) * -std::ldexp(1.0f, -31);
-            const float y = Flush(mRec.noise.b0 * white + mRec.noise.b1 * mNoiseX1 - mRec.noise.a1 * mNoiseY1);
+            const float y =
+                Flush(mRec.noise.b0 * white + mRec.noise.b1 * mNoiseX1 - mRec.noise.a1 * mNoiseY1);
             mNoiseX1 = white, mNoiseY1 = y;
             noise[j] = y;
         }
@@ -544,7 +563,8 @@ class Reference
         // 14. Expander, then the noise.
         float y[64];
         for (int j = 0; j < B; ++j)
-            y[j] = mExpGain(mExpander.Follow(std::fabs(e[j] * 0.447f))) * e[j] * mDelayOutputGainNow + noise[j];
+            y[j] =
+                mExpGain(mExpander.Follow(std::fabs(e[j] * 0.447f))) * e[j] * mDelayOutputGainNow + noise[j];
 
         // 15. Wet branch.
         float wet[64];
@@ -580,13 +600,15 @@ class Reference
     int32_t mSerial = 0;
     bool mSettled = false;
 
-    FirstOrder mShelf500{}, mInputHighPass{}, mOutputHighPass{}, mShelf65{}, mFeedbackHighPass{}, mCurveHighPass{};
+    FirstOrder mShelf500{}, mInputHighPass{}, mOutputHighPass{}, mShelf65{}, mFeedbackHighPass{},
+        mCurveHighPass{};
     FirstOrder mOnePole{}, mOutLp{};
     std::pair<float, float> mLowPass1920; // gain (1 - p) and p
     float mLowPass1920State = 0.0f;
     Biquad mLp1, mLp2, mLp3, mBell1500, mFixedBell, mFeedbackBell;
     std::vector<Smooth> mLp1Pairs, mLp2Pairs, mLp3Pairs, mBellPairs, mOnePolePairs, mOutLpPairs;
-    Smooth mDivider{}, mFeedbackGain{}, mWet{}, mDry{}, mDrive{}, mInverseDrive{}, mHighPassLeak{}, mDelayOutputGain{};
+    Smooth mDivider{}, mFeedbackGain{}, mWet{}, mDry{}, mDrive{}, mInverseDrive{}, mHighPassLeak{},
+        mDelayOutputGain{};
     Smooth mBypass{}, mInputGain{}, mOutputGain{};
     float mInverseDriveNow = 0.0f, mDelayOutputGainNow = 0.0f;
     Envelope mCompressor{}, mExpander{};

@@ -1,8 +1,8 @@
 #pragma once
 // A bucket-brigade delay instance without host or parameter object: records computed from plain values, the
-// state block filled by its reset, the up/down-sampler block set up for the rate, a zeroed ring, and a context
-// record pointing at all of it. Render() feeds a signal through the process function in host buffers of a
-// chosen length, each call on exactly-sized copies so AddressSanitizer sees any access past them.
+// state block filled by its reset, the up/down-sampler block set up for the rate, a zeroed ring, and a
+// context record pointing at all of it. Render() feeds a signal through the process function in host buffers
+// of a chosen length, each call on exactly-sized copies so AddressSanitizer sees any access past them.
 #include "DelaySignals.h"
 #include "Sarnoc_AlgContext.h"
 #include "Sarnoc_Algorithm.h"
@@ -26,14 +26,14 @@ using Channels = DelayTest::Stereo;
 class Delay
 {
   public:
-    /** A new instance at `sampleRate` (16, 32 or 64 samples a block by rate), its state seeded from `values`. */
+    /** A new instance at `sampleRate` (16, 32 or 64 samples a block by rate), its state seeded from `values`.
+     */
     Delay(float sampleRate, const SSarnocValues& values, bool stereo = true)
-        : mSampleRate(sampleRate),
-          mBlock(sampleRate <= 51000.0f ? 16 : sampleRate <= 102000.0f ? 32 : 64),
-          mStereo(stereo),
-          mRing(Sarnoc::cSarnocRingCells, 0.0f),
-          mState(Sarnoc::cSarnocStateBytes / sizeof(double)),
-          mUpDown(64, 0.0)
+        : mSampleRate(sampleRate), mBlock(sampleRate <= 51000.0f    ? 16
+                                          : sampleRate <= 102000.0f ? 32
+                                                                    : 64),
+          mStereo(stereo), mRing(Sarnoc::cSarnocRingCells, 0.0f),
+          mState(Sarnoc::cSarnocStateBytes / sizeof(double)), mUpDown(64, 0.0)
     {
         Sarnoc::FillSarnocTapers();
         Set(values);

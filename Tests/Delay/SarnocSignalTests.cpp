@@ -1,6 +1,6 @@
-// The bucket-brigade delay against its plain step-by-step reference, and what a listener hears of its loop: the
-// inverted repeats, the wet path's response, the way repeats of a burst decay through the compander, and a
-// click-free switch out of the expanded delay. Every expected number is worked out here from the model's
+// The bucket-brigade delay against its plain step-by-step reference, and what a listener hears of its loop:
+// the inverted repeats, the wet path's response, the way repeats of a burst decay through the compander, and
+// a click-free switch out of the expanded delay. Every expected number is worked out here from the model's
 // description, never read from the code's tables, records or state.
 #include "DelaySignals.h"
 #include "SarnocReference.h"
@@ -114,8 +114,8 @@ TEST_P(SarnocMatchesTheReference, SampleForSampleWhileEveryParameterChanges)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sarnoc, SarnocMatchesTheReference,
-                         ::testing::Combine(::testing::Values(44100.0f, 48000.0f, 88200.0f, 96000.0f, 176400.0f,
-                                                              192000.0f),
+                         ::testing::Combine(::testing::Values(44100.0f, 48000.0f, 88200.0f, 96000.0f,
+                                                              176400.0f, 192000.0f),
                                             ::testing::Bool()),
                          [](const ::testing::TestParamInfo<std::tuple<float, bool>>& info)
                          {
@@ -140,7 +140,8 @@ TEST(SarnocLevels, AtMixZeroTheTrimmedInputComesOutAtTheDryPathsGain)
     const std::size_t from = Samples(0.3, fs), length = Samples(0.2, fs);
     const double expected = 20.0 * std::log10(0.92779505 * (104700.0 + 21700.0) / 129000.0 *
                                               std::cos(Typed::cPi / 2.0 * 0.00027));
-    EXPECT_NEAR(GainDb(View(tone).Part(from, length), View(out.left).Part(from, length), 1000.0, fs), expected, 0.02);
+    EXPECT_NEAR(GainDb(View(tone).Part(from, length), View(out.left).Part(from, length), 1000.0, fs),
+                expected, 0.02);
     EXPECT_NEAR(expected, -0.828, 0.001);
 }
 
@@ -172,7 +173,8 @@ TEST(SarnocLoop, TheSecondEchoIsInvertedAgainstTheFirst)
 
 // ------------------------------------------------------------------------------------- the wet response
 
-/** The wet path's linear sections at `fs` for the settings below, each built from the description's numbers. */
+/** The wet path's linear sections at `fs` for the settings below, each built from the description's numbers.
+ */
 Complex WetResponse(double f, double fs)
 {
     using Typed::Design;
@@ -208,11 +210,13 @@ Complex WetResponse(double f, double fs)
     const Complex input = highPass1(15.0) * ((1.0 - pole) / (1.0 - pole * z1));
     const Complex antiAlias = section(Design(false, fs, cutoff, 0.0, q)) * lowPass1(cutoff);
     const double e400 = BilinearOnePole(400.0, fs);
-    const Complex curveHighPass = ((1 - e400) / 2 - hpLeak * (1 - e400) / 2 * z1) / (1.0 + hpLeak * e400 * z1);
+    const Complex curveHighPass =
+        ((1 - e400) / 2 - hpLeak * (1 - e400) / 2 * z1) / (1.0 + hpLeak * e400 * z1);
     const Complex reconstruction =
-        section(Design(false, fs, cutoff, 0.0, q)) * section(Design(false, fs, cutoff + 140.0, 0.0, q)) + leak;
-    const Complex wet = section(Design(true, fs, 1500.0, bellDip, 0.7)) * shelf(500.0, 1.122) * highPass1(8.5) *
-                        lowPass1(outCutoff);
+        section(Design(false, fs, cutoff, 0.0, q)) * section(Design(false, fs, cutoff + 140.0, 0.0, q)) +
+        leak;
+    const Complex wet = section(Design(true, fs, 1500.0, bellDip, 0.7)) * shelf(500.0, 1.122) *
+                        highPass1(8.5) * lowPass1(outCutoff);
     return input * antiAlias * curveHighPass * reconstruction * wet;
 }
 
@@ -301,17 +305,19 @@ INSTANTIATE_TEST_SUITE_P(Sarnoc, SarnocRepeats,
                          ::testing::Values(DecayCase{0.3f, {-16.0, -27.8, -37.5, -44.1, -51.7}},
                                            DecayCase{0.03f, {-30.3, -38.9, -45.6, -52.4, -60.4}},
                                            DecayCase{0.003f, {-45.8, -51.7, -57.9, -64.4, -72.2}}),
-                         [](const ::testing::TestParamInfo<DecayCase>& info)
-                         { return "Burst" + std::to_string(static_cast<int>(info.param.burst * 1000.0f)) + "m"; });
+                         [](const ::testing::TestParamInfo<DecayCase>& info) {
+                             return "Burst" + std::to_string(static_cast<int>(info.param.burst * 1000.0f)) +
+                                    "m";
+                         });
 
 // ------------------------------------------------------------------------------ leaving the expanded delay
 
 TEST(SarnocExpandedDelay, SwitchingItOffDoesNotClickWhereverTheLineStands)
 {
-    // Switched off, the line keeps a quarter of its stages and the write position wraps by that many: the line
-    // plays on from where it stood, the sound read on jumping by whole quarters of the expanded line, each
-    // about the delay (0.26 s, 13 periods of a 50 Hz tone). A 50 Hz tone goes on all but seamless; a jump to
-    // any other point of the line leaves a step in it.
+    // Switched off, the line keeps a quarter of its stages and the write position wraps by that many: the
+    // line plays on from where it stood, the sound read on jumping by whole quarters of the expanded line,
+    // each about the delay (0.26 s, 13 periods of a 50 Hz tone). A 50 Hz tone goes on all but seamless; a
+    // jump to any other point of the line leaves a step in it.
     constexpr float fs = 48000.0f;
     constexpr double f = 50.0;
     SSarnocValues v = WetOnly();
@@ -326,13 +332,15 @@ TEST(SarnocExpandedDelay, SwitchingItOffDoesNotClickWhereverTheLineStands)
         return step;
     };
     // Switch points a sixteenth of the line apart, give or take a few blocks.
-    const std::size_t filled = Samples(1.2, fs) / 16 * 16, spacing = Samples(1.04 / 16.0, fs) / 16 * 16 + 7 * 16;
+    const std::size_t filled = Samples(1.2, fs) / 16 * 16,
+                      spacing = Samples(1.04 / 16.0, fs) / 16 * 16 + 7 * 16;
     for (int k = 0; k < 16; ++k)
     {
         Delay delay(fs, v);
         const std::size_t at = filled + static_cast<std::size_t>(k) * spacing;
         const std::vector<float> tone = Sine(at + Samples(0.05, fs), f, fs, 0.1);
-        const std::vector<float> before = delay.Render(std::vector<float>(tone.begin(), tone.begin() + at)).left;
+        const std::vector<float> before =
+            delay.Render(std::vector<float>(tone.begin(), tone.begin() + at)).left;
         const float position = delay.State().mWritePosition;
         SSarnocValues off = v;
         off.mExpanded = false;

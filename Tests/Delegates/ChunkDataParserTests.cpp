@@ -14,7 +14,7 @@ using Bytes = std::vector<unsigned char>;
 /** A chunk record in its own buffer, with room for a body of the given size. */
 class ChunkBuffer
 {
-public:
+  public:
     explicit ChunkBuffer(size_t bodySize) : mStorage(QVR_SPlugInChunk::cHeaderSize + bodySize + 8, 0xEE)
     {
         mBodySize = bodySize;
@@ -39,7 +39,7 @@ public:
     /** The bytes after the room given to the body: a writer must leave them alone. */
     Bytes Tail() { return Bytes(mStorage.end() - 8, mStorage.end()); }
 
-private:
+  private:
     Bytes mStorage;
     size_t mBodySize;
 };
@@ -94,11 +94,26 @@ TEST(ChunkWrite, ValuesAreBigEndianAndAlignedToFourBytes)
     parser.AddString("s1", "abc"); // text and NUL fill 4 bytes
     parser.AddString("s2", "abcd");
     parser.AddString("s3", "");
-    const Bytes expected = Concat({cMarker, {'l', '_', 'a', 0}, {0xFF, 0xFF, 0xFF, 0xFF},                   //
-                                   {'d', '_'}, Text("Gain"), {0}, {0x3F, 0xF0, 0, 0, 0, 0, 0, 0},             //
-                                   {'r', '_'}, Text("s1"), {0, 0, 0}, Text("abc"),                            //
-                                   {'r', '_'}, Text("s2"), {0, 0, 0}, Text("abcd"), {0, 0, 0},                //
-                                   {'r', '_'}, Text("s3"), {0, 0, 0}, {0, 0, 0, 0}});
+    const Bytes expected = Concat({cMarker,
+                                   {'l', '_', 'a', 0},
+                                   {0xFF, 0xFF, 0xFF, 0xFF}, //
+                                   {'d', '_'},
+                                   Text("Gain"),
+                                   {0},
+                                   {0x3F, 0xF0, 0, 0, 0, 0, 0, 0}, //
+                                   {'r', '_'},
+                                   Text("s1"),
+                                   {0, 0, 0},
+                                   Text("abc"), //
+                                   {'r', '_'},
+                                   Text("s2"),
+                                   {0, 0, 0},
+                                   Text("abcd"),
+                                   {0, 0, 0}, //
+                                   {'r', '_'},
+                                   Text("s3"),
+                                   {0, 0, 0},
+                                   {0, 0, 0, 0}});
     EXPECT_EQ(parser.GetChunkDataSize(), static_cast<int32_t>(expected.size()));
     EXPECT_EQ(Write(parser), expected);
 }
@@ -148,11 +163,17 @@ TEST(ChunkRead, WrittenValuesReadBack)
 
 TEST(ChunkRead, FloatAndShortEntriesKeepTheirBitsButAreNotFound)
 {
-    const Bytes body = Concat({cMarker, {'f', '_', 'F', 0}, {0x3F, 0x80, 0, 0},              //
-                               {'s', '_', 'S', 0}, {0x80, 0x01, 0, 0},                         //
-                               {'x', '_'}, Text("odd"), {0, 0},                                //
-                               {0, 0, 0, 0},                                                   //
-                               {'l', '_', 'L', 0}, {0, 0, 1, 0}});
+    const Bytes body = Concat({cMarker,
+                               {'f', '_', 'F', 0},
+                               {0x3F, 0x80, 0, 0}, //
+                               {'s', '_', 'S', 0},
+                               {0x80, 0x01, 0, 0}, //
+                               {'x', '_'},
+                               Text("odd"),
+                               {0, 0},       //
+                               {0, 0, 0, 0}, //
+                               {'l', '_', 'L', 0},
+                               {0, 0, 1, 0}});
     ChunkBuffer buffer = ChunkBuffer::WithBody(body);
     QVR_CChunkDataParser parser;
     EXPECT_EQ(parser.LoadChunk(buffer.Chunk()), QVR_SUCCESS);
@@ -224,27 +245,28 @@ const Bytes cGood = {'l', '_', 'a', 0, 0, 0, 0, 9};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ChunkReadDamaged,
-    ::testing::Values(DamagedCase{"empty body", {}, 0, QVR_ERROR_MALFORMED_CHUNK},
-                      DamagedCase{"marker alone", cMarker, 0, QVR_SUCCESS},
-                      DamagedCase{"cut marker", {1, 1, 1}, 0, QVR_ERROR_MALFORMED_CHUNK},
-                      DamagedCase{"other marker", Concat({{1, 1, 1, 2}, cGood}), 0, QVR_ERROR_MALFORMED_CHUNK},
-                      DamagedCase{"sound body", Concat({cMarker, cGood}), 1, QVR_SUCCESS},
-                      DamagedCase{"name without NUL", Concat({cMarker, cGood, {'l', '_', 'a', 'b'}}), 1,
-                                  QVR_ERROR_MALFORMED_CHUNK},
-                      DamagedCase{"int cut short", Concat({cMarker, cGood, {'l', '_', 'b', 0, 0, 0, 1}}), 1,
-                                  QVR_ERROR_MALFORMED_CHUNK},
-                      DamagedCase{"int missing", Concat({cMarker, cGood, {'l', '_', 'b', 0}}), 1,
-                                  QVR_ERROR_MALFORMED_CHUNK},
-                      DamagedCase{"double cut short", Concat({cMarker, {'d', '_', 'b', 0, 0x3F, 0xF0, 0, 0}}), 0,
-                                  QVR_ERROR_MALFORMED_CHUNK},
-                      DamagedCase{"text without NUL", Concat({cMarker, cGood, {'r', '_', 'b', 0, 'x', 'y'}}), 1,
-                                  QVR_ERROR_MALFORMED_CHUNK},
-                      DamagedCase{"text missing", Concat({cMarker, {'r', '_', 'b', 0}}), 0, QVR_ERROR_MALFORMED_CHUNK},
-                      DamagedCase{"short of two bytes is whole", Concat({cMarker, {'s', '_', 'b', 0, 0, 5}}), 1,
-                                  QVR_SUCCESS},
-                      DamagedCase{"name of 256 bytes", Concat({cMarker, Bytes(256, 'l'), {0, 0, 0, 0}}), 0,
-                                  QVR_ERROR_MALFORMED_CHUNK},
-                      DamagedCase{"name of 255 bytes", Concat({cMarker, Bytes(255, 'x'), {0}}), 1, QVR_SUCCESS}));
+    ::testing::Values(
+        DamagedCase{"empty body", {}, 0, QVR_ERROR_MALFORMED_CHUNK},
+        DamagedCase{"marker alone", cMarker, 0, QVR_SUCCESS},
+        DamagedCase{"cut marker", {1, 1, 1}, 0, QVR_ERROR_MALFORMED_CHUNK},
+        DamagedCase{"other marker", Concat({{1, 1, 1, 2}, cGood}), 0, QVR_ERROR_MALFORMED_CHUNK},
+        DamagedCase{"sound body", Concat({cMarker, cGood}), 1, QVR_SUCCESS},
+        DamagedCase{"name without NUL", Concat({cMarker, cGood, {'l', '_', 'a', 'b'}}), 1,
+                    QVR_ERROR_MALFORMED_CHUNK},
+        DamagedCase{"int cut short", Concat({cMarker, cGood, {'l', '_', 'b', 0, 0, 0, 1}}), 1,
+                    QVR_ERROR_MALFORMED_CHUNK},
+        DamagedCase{"int missing", Concat({cMarker, cGood, {'l', '_', 'b', 0}}), 1,
+                    QVR_ERROR_MALFORMED_CHUNK},
+        DamagedCase{"double cut short", Concat({cMarker, {'d', '_', 'b', 0, 0x3F, 0xF0, 0, 0}}), 0,
+                    QVR_ERROR_MALFORMED_CHUNK},
+        DamagedCase{"text without NUL", Concat({cMarker, cGood, {'r', '_', 'b', 0, 'x', 'y'}}), 1,
+                    QVR_ERROR_MALFORMED_CHUNK},
+        DamagedCase{"text missing", Concat({cMarker, {'r', '_', 'b', 0}}), 0, QVR_ERROR_MALFORMED_CHUNK},
+        DamagedCase{"short of two bytes is whole", Concat({cMarker, {'s', '_', 'b', 0, 0, 5}}), 1,
+                    QVR_SUCCESS},
+        DamagedCase{"name of 256 bytes", Concat({cMarker, Bytes(256, 'l'), {0, 0, 0, 0}}), 0,
+                    QVR_ERROR_MALFORMED_CHUNK},
+        DamagedCase{"name of 255 bytes", Concat({cMarker, Bytes(255, 'x'), {0}}), 1, QVR_SUCCESS}));
 
 TEST(ChunkRead, ANegativeSizeLoadsNothing)
 {

@@ -36,14 +36,19 @@ std::unique_ptr<QVR_IDisplayDelegate<float>> Make(Display d)
     const QVR_CNumberDisplayDelegate<float, 1, 1> oneDecimal;
     switch (d)
     {
-    case Display::Number11: return std::make_unique<QVR_CNumberDisplayDelegate<float, 1, 1>>();
-    case Display::Number20: return std::make_unique<QVR_CNumberDisplayDelegate<float, 2, 0>>();
-    case Display::Number01: return std::make_unique<QVR_CNumberDisplayDelegate<float, 0, 1>>();
-    case Display::Decibel: return std::make_unique<QVR_CDecibelDisplayDelegateDecorator<float>>(oneDecimal);
+    case Display::Number11:
+        return std::make_unique<QVR_CNumberDisplayDelegate<float, 1, 1>>();
+    case Display::Number20:
+        return std::make_unique<QVR_CNumberDisplayDelegate<float, 2, 0>>();
+    case Display::Number01:
+        return std::make_unique<QVR_CNumberDisplayDelegate<float, 0, 1>>();
+    case Display::Decibel:
+        return std::make_unique<QVR_CDecibelDisplayDelegateDecorator<float>>(oneDecimal);
     case Display::Percent:
         return std::make_unique<QVR_CPercentDisplayDelegateDecorator<float>>(
             QVR_CNumberDisplayDelegate<float, 0, 0>());
-    case Display::Unit: return std::make_unique<QVR_CUnitDisplayDelegateDecorator<float>>(oneDecimal, "Hz");
+    case Display::Unit:
+        return std::make_unique<QVR_CUnitDisplayDelegateDecorator<float>>(oneDecimal, "Hz");
     }
     return nullptr;
 }
@@ -86,23 +91,28 @@ TEST_P(FloatDisplayText, WritesTheFullOrShortenedText)
 
 INSTANTIATE_TEST_SUITE_P(
     Number, FloatDisplayText,
-    ::testing::Values(TextCase{Display::Number11, 0.25f, cFull, "0.2 "}, TextCase{Display::Number11, -6.0206f, cFull, "-6.0 "},
-                      TextCase{Display::Number11, 5.0f, 8, "5.0 "}, TextCase{Display::Number11, 5.0f, 5, "5.0"},
-                      TextCase{Display::Number11, 123.45f, 4, "123"}, TextCase{Display::Number11, 987.65f, 2, "98"},
-                      TextCase{Display::Number11, 5.0f, 0, ""}, TextCase{Display::Number11, 5.0f, -3, ""},
-                      TextCase{Display::Number20, 0.5f, cFull, "0.50"}, TextCase{Display::Number20, 3.14159f, 3, "3.1"},
-                      TextCase{Display::Number20, 3.14159f, 9, "3.14"}, TextCase{Display::Number01, 12.5f, cFull, "12 "},
-                      TextCase{Display::Number01, 13.5f, cFull, "14 "}));
+    ::testing::Values(
+        TextCase{Display::Number11, 0.25f, cFull, "0.2 "},
+        TextCase{Display::Number11, -6.0206f, cFull, "-6.0 "}, TextCase{Display::Number11, 5.0f, 8, "5.0 "},
+        TextCase{Display::Number11, 5.0f, 5, "5.0"}, TextCase{Display::Number11, 123.45f, 4, "123"},
+        TextCase{Display::Number11, 987.65f, 2, "98"}, TextCase{Display::Number11, 5.0f, 0, ""},
+        TextCase{Display::Number11, 5.0f, -3, ""}, TextCase{Display::Number20, 0.5f, cFull, "0.50"},
+        TextCase{Display::Number20, 3.14159f, 3, "3.1"}, TextCase{Display::Number20, 3.14159f, 9, "3.14"},
+        TextCase{Display::Number01, 12.5f, cFull, "12 "}, TextCase{Display::Number01, 13.5f, cFull, "14 "}));
 
-INSTANTIATE_TEST_SUITE_P(
-    Decibel, FloatDisplayText,
-    ::testing::Values(TextCase{Display::Decibel, 1.0f, cFull, "0.0 dB"}, TextCase{Display::Decibel, 0.5f, cFull, "-6.0 dB"},
-                      TextCase{Display::Decibel, 0.9995f, cFull, "0.0 dB"},
-                      TextCase{Display::Decibel, 0.995f, cFull, "-0.0 dB"},
-                      TextCase{Display::Decibel, 0.0f, cFull, "-INF dB"}, TextCase{Display::Decibel, -1.0f, cFull, "-INF dB"},
-                      TextCase{Display::Decibel, 0.5f, 8, "-6.0 dB"}, TextCase{Display::Decibel, 0.5f, 6, "-6.0dB"},
-                      TextCase{Display::Decibel, 0.5f, 5, "-6.0"}, TextCase{Display::Decibel, 0.5f, 3, "-6"},
-                      TextCase{Display::Decibel, 0.0f, 7, "-INF dB"}, TextCase{Display::Decibel, 0.0f, 6, "-INF"}));
+INSTANTIATE_TEST_SUITE_P(Decibel, FloatDisplayText,
+                         ::testing::Values(TextCase{Display::Decibel, 1.0f, cFull, "0.0 dB"},
+                                           TextCase{Display::Decibel, 0.5f, cFull, "-6.0 dB"},
+                                           TextCase{Display::Decibel, 0.9995f, cFull, "0.0 dB"},
+                                           TextCase{Display::Decibel, 0.995f, cFull, "-0.0 dB"},
+                                           TextCase{Display::Decibel, 0.0f, cFull, "-INF dB"},
+                                           TextCase{Display::Decibel, -1.0f, cFull, "-INF dB"},
+                                           TextCase{Display::Decibel, 0.5f, 8, "-6.0 dB"},
+                                           TextCase{Display::Decibel, 0.5f, 6, "-6.0dB"},
+                                           TextCase{Display::Decibel, 0.5f, 5, "-6.0"},
+                                           TextCase{Display::Decibel, 0.5f, 3, "-6"},
+                                           TextCase{Display::Decibel, 0.0f, 7, "-INF dB"},
+                                           TextCase{Display::Decibel, 0.0f, 6, "-INF"}));
 
 INSTANTIATE_TEST_SUITE_P(Decorators, FloatDisplayText,
                          ::testing::Values(TextCase{Display::Percent, 0.5f, cFull, "50%"},
@@ -141,14 +151,19 @@ TEST_P(FloatDisplayParse, ReadsTypedTexts)
     EXPECT_NEAR(value, c.value, 1e-5f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FloatDisplayParse,
-    ::testing::Values(ParseCase{Display::Number11, "12.5 ms", 12.5f, true}, ParseCase{Display::Number11, "abc", 0.0f, false},
-                      ParseCase{Display::Decibel, "-6.0 dB", 0.501187f, true}, ParseCase{Display::Decibel, "6", 1.99526f, true},
-                      ParseCase{Display::Decibel, "-6dB", 0.501187f, true}, ParseCase{Display::Decibel, "abc dB", 1.0f, false},
-                      ParseCase{Display::Percent, "50%", 0.5f, true}, ParseCase{Display::Percent, "5%", 0.05f, true},
-                      ParseCase{Display::Percent, "x%", 0.0f, false}, ParseCase{Display::Unit, "2.5 Hz", 2.5f, true},
-                      ParseCase{Display::Unit, "2.5", 2.5f, true}, ParseCase{Display::Unit, "Hz", 0.0f, false}));
+INSTANTIATE_TEST_SUITE_P(Cases, FloatDisplayParse,
+                         ::testing::Values(ParseCase{Display::Number11, "12.5 ms", 12.5f, true},
+                                           ParseCase{Display::Number11, "abc", 0.0f, false},
+                                           ParseCase{Display::Decibel, "-6.0 dB", 0.501187f, true},
+                                           ParseCase{Display::Decibel, "6", 1.99526f, true},
+                                           ParseCase{Display::Decibel, "-6dB", 0.501187f, true},
+                                           ParseCase{Display::Decibel, "abc dB", 1.0f, false},
+                                           ParseCase{Display::Percent, "50%", 0.5f, true},
+                                           ParseCase{Display::Percent, "5%", 0.05f, true},
+                                           ParseCase{Display::Percent, "x%", 0.0f, false},
+                                           ParseCase{Display::Unit, "2.5 Hz", 2.5f, true},
+                                           ParseCase{Display::Unit, "2.5", 2.5f, true},
+                                           ParseCase{Display::Unit, "Hz", 0.0f, false}));
 
 TEST(FloatDisplay, FullTextsReadBackToTheValueShown)
 {
@@ -157,8 +172,11 @@ TEST(FloatDisplay, FullTextsReadBackToTheValueShown)
     {
         Display display;
         float tolerance;
-    } const displays[] = {{Display::Number11, 0.05f}, {Display::Number20, 0.005f}, {Display::Number01, 0.5f},
-                          {Display::Unit, 0.05f}, {Display::Percent, 0.005f}};
+    } const displays[] = {{Display::Number11, 0.05f},
+                          {Display::Number20, 0.005f},
+                          {Display::Number01, 0.5f},
+                          {Display::Unit, 0.05f},
+                          {Display::Percent, 0.005f}};
     for (const auto& d : displays)
     {
         const auto display = Make(d.display);
@@ -221,7 +239,7 @@ TEST(DoubleDisplay, WritesWithoutFloatRounding)
 
 class BinaryDisplay : public ::testing::Test
 {
-protected:
+  protected:
     BinaryDisplay() { mDisplay.AddShortenedStrings("Lin", "Sq", 3); }
 
     std::string Text(bool value, int32_t maxChars) const
@@ -291,7 +309,7 @@ std::ostream& operator<<(std::ostream& os, const StateTextCase& c)
 
 class StateDisplay : public ::testing::TestWithParam<StateTextCase>
 {
-protected:
+  protected:
     static QVR_CStateDisplayDelegate<int> Make()
     {
         const char* names[] = {"Room", "Hall", "Plate", nullptr};
@@ -313,13 +331,14 @@ TEST_P(StateDisplay, ShortensPerNameAndFailsOutsideTheList)
     EXPECT_EQ(std::string(text.Get()), c.text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, StateDisplay,
-                         ::testing::Values(StateTextCase{1, cFull, true, "Hall"}, StateTextCase{3, cFull, false, "unchanged"},
-                                           StateTextCase{-1, cFull, false, "unchanged"},
-                                           StateTextCase{2, 6, true, "Plate"}, StateTextCase{1, 4, true, "Hl"},
-                                           StateTextCase{1, 5, true, "Hall"}, StateTextCase{2, 2, false, "unchanged"},
-                                           StateTextCase{1, -5, true, "Hall"}, StateTextCase{3, 4, false, "unchanged"},
-                                           StateTextCase{0, 1, true, "Rm"}, StateTextCase{-2147483647 - 1, 4, false, "unchanged"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StateDisplay,
+    ::testing::Values(StateTextCase{1, cFull, true, "Hall"}, StateTextCase{3, cFull, false, "unchanged"},
+                      StateTextCase{-1, cFull, false, "unchanged"}, StateTextCase{2, 6, true, "Plate"},
+                      StateTextCase{1, 4, true, "Hl"}, StateTextCase{1, 5, true, "Hall"},
+                      StateTextCase{2, 2, false, "unchanged"}, StateTextCase{1, -5, true, "Hall"},
+                      StateTextCase{3, 4, false, "unchanged"}, StateTextCase{0, 1, true, "Rm"},
+                      StateTextCase{-2147483647 - 1, 4, false, "unchanged"}));
 
 TEST(StateDisplayShortening, ALongerListWithoutTheNameDefersToAShorterOneThatHasIt)
 {

@@ -137,14 +137,16 @@ TEST_P(StringAppendNumber, WritesFixedNotationCorrectlyRounded)
 constexpr double cInf = std::numeric_limits<double>::infinity();
 constexpr double cNaN = std::numeric_limits<double>::quiet_NaN();
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, StringAppendNumber,
-    ::testing::Values(NumberCase{0.25, 1, "0.2"}, NumberCase{0.35, 1, "0.3"}, NumberCase{2.5, 0, "2"},
-                      NumberCase{3.5, 0, "4"}, NumberCase{-0.04, 1, "-0.0"}, NumberCase{-0.0, 2, "-0.00"},
-                      NumberCase{234.5678, 2, "234.57"}, NumberCase{1, 3, "1.000"}, NumberCase{1, -1, "1.000000"},
-                      NumberCase{1234567.0, 0, "1234567"}, NumberCase{1e21, 0, "1000000000000000000000"},
-                      NumberCase{0.1, 20, "0.10000000000000000555"}, NumberCase{cInf, 2, "inf"},
-                      NumberCase{-cInf, 2, "-inf"}, NumberCase{cNaN, 2, "nan"}, NumberCase{-cNaN, 2, "nan"}));
+INSTANTIATE_TEST_SUITE_P(Cases, StringAppendNumber,
+                         ::testing::Values(NumberCase{0.25, 1, "0.2"}, NumberCase{0.35, 1, "0.3"},
+                                           NumberCase{2.5, 0, "2"}, NumberCase{3.5, 0, "4"},
+                                           NumberCase{-0.04, 1, "-0.0"}, NumberCase{-0.0, 2, "-0.00"},
+                                           NumberCase{234.5678, 2, "234.57"}, NumberCase{1, 3, "1.000"},
+                                           NumberCase{1, -1, "1.000000"}, NumberCase{1234567.0, 0, "1234567"},
+                                           NumberCase{1e21, 0, "1000000000000000000000"},
+                                           NumberCase{0.1, 20, "0.10000000000000000555"},
+                                           NumberCase{cInf, 2, "inf"}, NumberCase{-cInf, 2, "-inf"},
+                                           NumberCase{cNaN, 2, "nan"}, NumberCase{-cNaN, 2, "nan"}));
 
 TEST(String, AppendNumberAddsToTheTextItHolds)
 {
@@ -178,25 +180,26 @@ TEST_P(StringToDouble, ReadsTheLeadingNumberOrFailsWithZero)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StringToDouble,
-                         ::testing::Values(ParseCase{"  -3e2 dB", -300.0, true}, ParseCase{"12.5 ms", 12.5, true},
-                                           ParseCase{"40%", 40.0, true}, ParseCase{"1,5", 1.0, true},
-                                           ParseCase{"\t\n+.5", 0.5, true}, ParseCase{"7.", 7.0, true},
-                                           ParseCase{"2E-1", 0.2, true}, ParseCase{"0.1", 0.1, true},
-                                           ParseCase{"", 0.0, false}, ParseCase{" \t ", 0.0, false},
-                                           ParseCase{"dB", 0.0, false}, ParseCase{"abc", 0.0, false},
-                                           ParseCase{".", 0.0, false}, ParseCase{"+-1", 0.0, false},
-                                           ParseCase{"-", 0.0, false}, ParseCase{"-.5e1x", -5.0, true},
-                                           ParseCase{"inf", 0.0, false}, ParseCase{"-nan", 0.0, false},
-                                           ParseCase{"1e999", 0.0, false}));
+                         ::testing::Values(ParseCase{"  -3e2 dB", -300.0, true},
+                                           ParseCase{"12.5 ms", 12.5, true}, ParseCase{"40%", 40.0, true},
+                                           ParseCase{"1,5", 1.0, true}, ParseCase{"\t\n+.5", 0.5, true},
+                                           ParseCase{"7.", 7.0, true}, ParseCase{"2E-1", 0.2, true},
+                                           ParseCase{"0.1", 0.1, true}, ParseCase{"", 0.0, false},
+                                           ParseCase{" \t ", 0.0, false}, ParseCase{"dB", 0.0, false},
+                                           ParseCase{"abc", 0.0, false}, ParseCase{".", 0.0, false},
+                                           ParseCase{"+-1", 0.0, false}, ParseCase{"-", 0.0, false},
+                                           ParseCase{"-.5e1x", -5.0, true}, ParseCase{"inf", 0.0, false},
+                                           ParseCase{"-nan", 0.0, false}, ParseCase{"1e999", 0.0, false}));
 
 // Switches the whole process (C and C++ locales) to a locale whose decimal mark is a comma, and back.
 class CommaLocale : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         mOldC = std::setlocale(LC_ALL, nullptr);
-        for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "nl_NL.UTF-8", "it_IT.UTF-8"})
+        for (const char* name :
+             {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "nl_NL.UTF-8", "it_IT.UTF-8"})
         {
             if (std::setlocale(LC_ALL, name) != nullptr)
             {
@@ -219,7 +222,7 @@ protected:
         }
     }
 
-private:
+  private:
     std::string mOldC;
     std::locale mOldCpp;
     bool mSwitched = false;

@@ -53,9 +53,12 @@ double Apply(const QVR_ITaperDelegate<float>& taper, Op op, double input)
 {
     switch (op)
     {
-    case Op::ToReal: return taper.NormalizedToReal(input);
-    case Op::ToNormalized: return taper.RealToNormalized(static_cast<float>(input));
-    case Op::Constrain: return taper.ConstrainRealValue(static_cast<float>(input));
+    case Op::ToReal:
+        return taper.NormalizedToReal(input);
+    case Op::ToNormalized:
+        return taper.RealToNormalized(static_cast<float>(input));
+    case Op::Constrain:
+        return taper.ConstrainRealValue(static_cast<float>(input));
     }
     return 0.0;
 }
@@ -98,18 +101,18 @@ INSTANTIATE_TEST_SUITE_P(
                       FloatTaperCase{Kind::Linear, 5, 5, Op::ToNormalized, 123, 0.5, cExact},
                       FloatTaperCase{Kind::Linear, 0.02f, 2.4f, Op::ToNormalized, 0.02f, 0.0, cExact}));
 
-INSTANTIATE_TEST_SUITE_P(Log, FloatTaper,
-                         ::testing::Values(FloatTaperCase{Kind::Log, 1, 100, Op::ToReal, 0.5, 10, cFloat},
-                                           FloatTaperCase{Kind::Log, 1, 100, Op::ToNormalized, 10, 0.5, cFloat},
-                                           FloatTaperCase{Kind::Log, 1, 100, Op::ToNormalized, 0.5, 0.0, cExact},
-                                           FloatTaperCase{Kind::Log, 0.1f, 3.9810717f, Op::ToReal, 0.5, 0.631, 1e-3},
-                                           FloatTaperCase{Kind::Log, 0.1f, 3.9810717f, Op::ToNormalized, 1.0, 0.625,
-                                                          1e-3},
-                                           FloatTaperCase{Kind::Log, 0, 100, Op::ToReal, 0.0, 1.0, cExact},
-                                           FloatTaperCase{Kind::Log, 0, 100, Op::ToNormalized, 100, 1.0, cExact},
-                                           FloatTaperCase{Kind::Log, 0, 100, Op::Constrain, -5, 0, cExact},
-                                           FloatTaperCase{Kind::Log, -1, 1, Op::ToNormalized, 0.7, 0.5, cExact},
-                                           FloatTaperCase{Kind::Log, 100, 1, Op::ToReal, 0.5, 10, cFloat}));
+INSTANTIATE_TEST_SUITE_P(
+    Log, FloatTaper,
+    ::testing::Values(FloatTaperCase{Kind::Log, 1, 100, Op::ToReal, 0.5, 10, cFloat},
+                      FloatTaperCase{Kind::Log, 1, 100, Op::ToNormalized, 10, 0.5, cFloat},
+                      FloatTaperCase{Kind::Log, 1, 100, Op::ToNormalized, 0.5, 0.0, cExact},
+                      FloatTaperCase{Kind::Log, 0.1f, 3.9810717f, Op::ToReal, 0.5, 0.631, 1e-3},
+                      FloatTaperCase{Kind::Log, 0.1f, 3.9810717f, Op::ToNormalized, 1.0, 0.625, 1e-3},
+                      FloatTaperCase{Kind::Log, 0, 100, Op::ToReal, 0.0, 1.0, cExact},
+                      FloatTaperCase{Kind::Log, 0, 100, Op::ToNormalized, 100, 1.0, cExact},
+                      FloatTaperCase{Kind::Log, 0, 100, Op::Constrain, -5, 0, cExact},
+                      FloatTaperCase{Kind::Log, -1, 1, Op::ToNormalized, 0.7, 0.5, cExact},
+                      FloatTaperCase{Kind::Log, 100, 1, Op::ToReal, 0.5, 10, cFloat}));
 
 TEST(DoubleLinearTaper, KeepsDoublePrecisionThroughout)
 {

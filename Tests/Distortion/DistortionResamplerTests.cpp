@@ -25,15 +25,17 @@ struct RateCase
 
 TEST(DistortionResamplerList, TheBlockHoldsTheTypedCoefficientsForEachRateAndClearHistories)
 {
-    const RateCase cases[] = {{44100, cDown44, 4}, {51000, cDown44, 4}, {32000, cDown44, 4}, {48000, cDown48, 4},
-                              {51001, cDown96, 2}, {88200, cDown96, 2}, {96000, cDown96, 2}, {102000, cDown96, 2}};
+    const RateCase cases[] = {{44100, cDown44, 4}, {51000, cDown44, 4}, {32000, cDown44, 4},
+                              {48000, cDown48, 4}, {51001, cDown96, 2}, {88200, cDown96, 2},
+                              {96000, cDown96, 2}, {102000, cDown96, 2}};
     for (const RateCase& c : cases)
     {
         const int n = c.factor * 6;
         std::vector<float> up(static_cast<std::size_t>(n)), down(c.down, c.down + n);
         for (int p = 0; p < c.factor; ++p)
             for (int m = 0; m < 6; ++m)
-                up[static_cast<std::size_t>(6 * p + m)] = static_cast<float>(c.factor) * c.down[6 * (c.factor - 1 - p) + m];
+                up[static_cast<std::size_t>(6 * p + m)] =
+                    static_cast<float>(c.factor) * c.down[6 * (c.factor - 1 - p) + m];
         std::vector<unsigned char> block(360, 0xA5);
         Ferrow::InitUpDownBlock(block.data(), c.rate);
         const std::string where = std::to_string(c.rate) + " Hz";
@@ -43,7 +45,8 @@ TEST(DistortionResamplerList, TheBlockHoldsTheTypedCoefficientsForEachRateAndCle
             for (int i = 0; i < n; ++i)
             {
                 EXPECT_EQ(b.mUpCoefs.mCoefs[i], up[static_cast<std::size_t>(i)]) << where << ", up " << i;
-                EXPECT_EQ(b.mDownCoefs.mCoefs[i], down[static_cast<std::size_t>(i)]) << where << ", down " << i;
+                EXPECT_EQ(b.mDownCoefs.mCoefs[i], down[static_cast<std::size_t>(i)])
+                    << where << ", down " << i;
             }
             const std::vector<unsigned char> zeros(132, 0);
             EXPECT_EQ(std::memcmp(&b.mUpState, zeros.data(), 36), 0) << where;
@@ -55,7 +58,8 @@ TEST(DistortionResamplerList, TheBlockHoldsTheTypedCoefficientsForEachRateAndCle
             for (int i = 0; i < n; ++i)
             {
                 EXPECT_EQ(b.mUpCoefs.mCoefs[i], up[static_cast<std::size_t>(i)]) << where << ", up " << i;
-                EXPECT_EQ(b.mDownCoefs.mCoefs[i], down[static_cast<std::size_t>(i)]) << where << ", down " << i;
+                EXPECT_EQ(b.mDownCoefs.mCoefs[i], down[static_cast<std::size_t>(i)])
+                    << where << ", down " << i;
             }
             const std::vector<unsigned char> zeros(68, 0);
             EXPECT_EQ(std::memcmp(&b.mUpState, zeros.data(), 36), 0) << where;

@@ -235,8 +235,8 @@ TEST_F(FrobiskShapers, NegativeDrivesReverseTheRangeAndStillReadTheStageGain)
     const float h = 1e-4f;
     // Small-signal gains -10^(16/20) and G3 = (1 - exp(-2 pi 1400 / 176400)) (-10^(23/20)).
     const double g3 = (1.0 - std::exp(-cTwoPi * 1400.0 / 176400.0)) * -std::pow(10.0, 23.0 / 20.0);
-    EXPECT_NEAR((Read(Frobisk::kShaperQ2, h) - Read(Frobisk::kShaperQ2, -h)) / (2 * h), -std::pow(10.0, 16.0 / 20.0),
-                0.1);
+    EXPECT_NEAR((Read(Frobisk::kShaperQ2, h) - Read(Frobisk::kShaperQ2, -h)) / (2 * h),
+                -std::pow(10.0, 16.0 / 20.0), 0.1);
     EXPECT_NEAR((Read(Frobisk::kShaperQ3, h) - Read(Frobisk::kShaperQ3, -h)) / (2 * h), g3, 0.05);
     EXPECT_NEAR((Read(Frobisk::kShaperQ1, h) - Read(Frobisk::kShaperQ1, -h)) / (2 * h), 1.0, 1e-3);
 
@@ -254,7 +254,8 @@ TEST_F(FrobiskShapers, NegativeDrivesReverseTheRangeAndStillReadTheStageGain)
 TEST_F(FrobiskShapers, TheThirdLoopIsAOnePoleAt1400HzWithTheStageGain)
 {
     const double p3 = std::exp(-cTwoPi * 1400.0 / 176400.0);
-    EXPECT_FLOAT_EQ(mState->mG3, static_cast<float>(static_cast<float>(1.0 - p3) * -std::pow(10.0, 23.0 / 20.0)));
+    EXPECT_FLOAT_EQ(mState->mG3,
+                    static_cast<float>(static_cast<float>(1.0 - p3) * -std::pow(10.0, 23.0 / 20.0)));
     EXPECT_FLOAT_EQ(mState->mK3, -static_cast<float>(p3) / mState->mG3);
     EXPECT_EQ(mState->mFrame.mOversampleFactor, 4);
 }

@@ -14,7 +14,8 @@ namespace FrobiskPlain
 {
 using namespace PlainDistortion;
 
-inline const Taper cGain = Decibels({{1, 0}, {0.8, -2}, {0.6, -5}, {0.5, -9}, {0.4, -11}, {0.2, -14}, {0, -32}});
+inline const Taper cGain =
+    Decibels({{1, 0}, {0.8, -2}, {0.6, -5}, {0.5, -9}, {0.4, -11}, {0.2, -14}, {0, -32}});
 inline const Taper cQ1Bias{{{1, 0.82}, {0.8, 0.68}, {0.5, 0.6}, {0.2, 0.6}, {0, 0.56}}};
 inline const Taper cOutLevel{{{1, 1}, {0.8, 0.9}, {0.5, 0.54}, {0.2, 0.11}, {0, 0}}};
 inline const Taper cQ1Corner{{{1, 4500}, {0.8, 3200}, {0.5, 2950}, {0.2, 2800}, {0, 2400}}};
@@ -55,7 +56,7 @@ inline Drive ComputeDrive(float sustain, float rate)
 {
     const double d = sustain / 10.0, F = static_cast<double>(rate) * Factor(rate);
     const double f1 = cQ1Corner(d), f2 = cQ2Corner(d);
-    const bool valid1 = f1 > 0 && f1 < F / 2, valid2 = f2 > 0 && f2 < F / 2;
+    const bool valid1 = f1 > 0 && f1<F / 2, valid2 = f2> 0 && f2 < F / 2;
     const double P1 = std::exp(-2.0 * cPi * f1 / F), P2 = std::exp(-2.0 * cPi * f2 / F);
     return {static_cast<float>(cGain(d)),
             valid1 ? static_cast<float>(-P1) : 0.0f,
@@ -144,8 +145,8 @@ class Model
         mS1 = std::make_unique<Shaper>(LUT::gSoftClipper16p0, -2.0f, 2.0f, 0.0f, true, 1.0f, 1.0f);
         mS2 = std::make_unique<Shaper>(LUT::gSoftClipper2p0, -2.0f, 2.0f, 0.02f, true,
                                        static_cast<float>(cQ2Gain / 0.16), 0.16f);
-        mS3 = std::make_unique<Shaper>(LUT::gSoftClipper2p0, -2.0f, 2.0f, 0.1f, true, static_cast<float>(mG3 / 0.16),
-                                       0.16f);
+        mS3 = std::make_unique<Shaper>(LUT::gSoftClipper2p0, -2.0f, 2.0f, 0.1f, true,
+                                       static_cast<float>(mG3 / 0.16), 0.16f);
         blockStep = SmoothingStep(rate / static_cast<float>(BlockLength(rate)), 0.04f);
         const float r = blockStep, rho = r > 0.0f ? std::min(r, 1.0f) : 1.0f;
         mTb0 = {mTone.b0, rho};

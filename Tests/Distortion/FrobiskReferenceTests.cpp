@@ -37,9 +37,12 @@ FrobiskPlain::Knobs Make(float sustain, float tone, float volume, float mix, boo
 std::vector<Setting> Settings()
 {
     return {
-        {"QuietToDriven", Make(0.5f, 2.0f, 5.0f, 1.0f, true, 1.0f, 1.0f), Make(8.7f, 7.3f, 7.0f, 0.8f, false, 1.7f, 0.6f)},
-        {"MidToEdges", Make(3.1f, 5.5f, 4.0f, 0.6f, false, 2.5f, 1.0f), Make(10.0f, 0.0f, 10.0f, 1.0f, true, 0.3f, 3.0f)},
-        {"ToneSweep", Make(1.3f, 9.1f, 6.0f, 1.0f, true, 1.0f, 1.0f), Make(6.1f, 10.0f, 2.2f, 1.0f, true, 1.0f, 1.0f)},
+        {"QuietToDriven", Make(0.5f, 2.0f, 5.0f, 1.0f, true, 1.0f, 1.0f),
+         Make(8.7f, 7.3f, 7.0f, 0.8f, false, 1.7f, 0.6f)},
+        {"MidToEdges", Make(3.1f, 5.5f, 4.0f, 0.6f, false, 2.5f, 1.0f),
+         Make(10.0f, 0.0f, 10.0f, 1.0f, true, 0.3f, 3.0f)},
+        {"ToneSweep", Make(1.3f, 9.1f, 6.0f, 1.0f, true, 1.0f, 1.0f),
+         Make(6.1f, 10.0f, 2.2f, 1.0f, true, 1.0f, 1.0f)},
     };
 }
 
@@ -54,6 +57,7 @@ TEST_P(FrobiskReference, MatchesThePlainRenderingFromTheTypedNumbers)
     PlainDistortion::ExpectTheSameRendering<FrobiskPlain::Instance>(model, c, ToRig);
 }
 
-INSTANTIATE_TEST_SUITE_P(Frobisk, FrobiskReference, ::testing::ValuesIn(PlainDistortion::AtEveryRate(Settings())),
+INSTANTIATE_TEST_SUITE_P(Frobisk, FrobiskReference,
+                         ::testing::ValuesIn(PlainDistortion::AtEveryRate(Settings())),
                          PlainDistortion::CaseName<FrobiskPlain::Knobs>);
 } // namespace

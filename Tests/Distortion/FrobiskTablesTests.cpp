@@ -45,21 +45,25 @@ TEST_P(FrobiskTaperList, ReadsEveryTypedPointAndTheLinesBetween)
 
 INSTANTIATE_TEST_SUITE_P(
     Frobisk, FrobiskTaperList,
-    ::testing::Values(TaperCase{"Gain", &Frobisk::gFrobiskGainTaper, &FrobiskPlain::cGain},
-                      TaperCase{"Q1Bias", &Frobisk::gQ1BiasTaper, &FrobiskPlain::cQ1Bias},
-                      TaperCase{"OutLevel", &Frobisk::gFrobiskOutLevelTaper, &FrobiskPlain::cOutLevel},
-                      TaperCase{"Q1FeedbackFilterFreq", &Frobisk::gQ1FeedbackFilterFreqTaper, &FrobiskPlain::cQ1Corner},
-                      TaperCase{"Q2FeedbackFilterFreq", &Frobisk::gQ2FeedbackFilterFreqTaper, &FrobiskPlain::cQ2Corner},
-                      TaperCase{"Tone", &Frobisk::gFrobiskToneTaper, &FrobiskPlain::cTone},
-                      TaperCase{"ToneGainComp", &Frobisk::gFrobiskToneGainCompTaper, &FrobiskPlain::cToneGainComp}),
+    ::testing::Values(
+        TaperCase{"Gain", &Frobisk::gFrobiskGainTaper, &FrobiskPlain::cGain},
+        TaperCase{"Q1Bias", &Frobisk::gQ1BiasTaper, &FrobiskPlain::cQ1Bias},
+        TaperCase{"OutLevel", &Frobisk::gFrobiskOutLevelTaper, &FrobiskPlain::cOutLevel},
+        TaperCase{"Q1FeedbackFilterFreq", &Frobisk::gQ1FeedbackFilterFreqTaper, &FrobiskPlain::cQ1Corner},
+        TaperCase{"Q2FeedbackFilterFreq", &Frobisk::gQ2FeedbackFilterFreqTaper, &FrobiskPlain::cQ2Corner},
+        TaperCase{"Tone", &Frobisk::gFrobiskToneTaper, &FrobiskPlain::cTone},
+        TaperCase{"ToneGainComp", &Frobisk::gFrobiskToneGainCompTaper, &FrobiskPlain::cToneGainComp}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FrobiskConstantList, TheStageGainsAreTheirDecibelValues)
 {
     const std::pair<double, double> constants[6] = {
-        {Frobisk::cQ1Gain, -std::pow(10.0, 15.5 / 20.0)},          {Frobisk::cQ2Gain, -std::pow(10.0, 16.0 / 20.0)},
-        {Frobisk::cQ3Gain, -std::pow(10.0, 23.0 / 20.0)},          {Frobisk::cQ4Gain, -std::pow(10.0, 6.0 / 20.0)},
-        {Frobisk::cQ2DynamicBiasAmount, std::pow(10.0, 12.0 / 20.0)}, {Frobisk::cQ3DiodeCapGain, -std::pow(10.0, -7.0 / 20.0)}};
+        {Frobisk::cQ1Gain, -std::pow(10.0, 15.5 / 20.0)},
+        {Frobisk::cQ2Gain, -std::pow(10.0, 16.0 / 20.0)},
+        {Frobisk::cQ3Gain, -std::pow(10.0, 23.0 / 20.0)},
+        {Frobisk::cQ4Gain, -std::pow(10.0, 6.0 / 20.0)},
+        {Frobisk::cQ2DynamicBiasAmount, std::pow(10.0, 12.0 / 20.0)},
+        {Frobisk::cQ3DiodeCapGain, -std::pow(10.0, -7.0 / 20.0)}};
     for (const auto& [got, want] : constants)
         EXPECT_NEAR(got, want, 1e-14 * std::fabs(want));
 }
@@ -70,7 +74,8 @@ const std::vector<float> cKnobs = {0.0f, 0.5f, 1.0f, 1.5f, 2.0f, 2.5f, 3.0f, 3.5
 TEST(FrobiskPacketList, TheThreePacketsAreTheTypedArithmeticAtEveryKnobKeyAndRate)
 {
     Frobisk::FillFrobiskTapers();
-    const auto near = [](float got, float want) { return std::fabs(got - want) <= 1e-30f + 2e-6f * std::fabs(want); };
+    const auto near = [](float got, float want)
+    { return std::fabs(got - want) <= 1e-30f + 2e-6f * std::fabs(want); };
     for (float rate : cRates)
         for (float knob : cKnobs)
         {
@@ -89,14 +94,16 @@ TEST(FrobiskPacketList, TheThreePacketsAreTheTypedArithmeticAtEveryKnobKeyAndRat
             const float got[5] = {t.mA1, t.mA2, t.mB0, t.mB1, t.mB2};
             const float want[5] = {tw.a1, tw.a2, tw.b0, tw.b1, tw.b2};
             for (int i = 0; i < 5; ++i)
-                EXPECT_TRUE(near(got[i], want[i])) << where << ", tone field " << i << ": " << got[i] << " against " << want[i];
+                EXPECT_TRUE(near(got[i], want[i]))
+                    << where << ", tone field " << i << ": " << got[i] << " against " << want[i];
 
             FrobiskPlain::Knobs k;
             k.volume = knob;
             k.line = knob > 4.0f;
             k.inputTrim = 0.1f + 0.3f * knob;
             k.outputTrim = 3.981072f - 0.3f * knob;
-            const Frobisk::SFrobiskVolumeCoefs v = Frobisk::ComputeVolumeCoefs(k.volume, k.inputTrim, k.outputTrim, k.line);
+            const Frobisk::SFrobiskVolumeCoefs v =
+                Frobisk::ComputeVolumeCoefs(k.volume, k.inputTrim, k.outputTrim, k.line);
             const FrobiskPlain::Volume vw = FrobiskPlain::ComputeVolume(k);
             EXPECT_TRUE(near(v.mLevel, vw.level)) << where;
             EXPECT_TRUE(near(v.mInputGain, vw.inputGain)) << where;
@@ -120,11 +127,12 @@ TEST(FrobiskStateList, FixedCornersOnePolesLoopStepsAndShapersAreTheTypedOnes)
             const char* name;
             const Distortion::SHighPass& got;
             Section want;
-        } highPasses[5] = {{"5 Hz input high-pass at fs", s->mInputHighPass, HighPass(5.0, fs)},
-                           {"4 Hz output high-pass at fs", s->mOutputHighPass, HighPass(4.0, fs)},
-                           {"2 Hz bias high-pass at F", s->mBiasHighPass, HighPass(2.0, F)},
-                           {"10 Hz first-stage output high-pass at F", s->mFirstOutputHighPass, HighPass(10.0, F)},
-                           {"28 Hz third-stage input high-pass at F", s->mThirdInputHighPass, HighPass(28.0, F)}};
+        } highPasses[5] = {
+            {"5 Hz input high-pass at fs", s->mInputHighPass, HighPass(5.0, fs)},
+            {"4 Hz output high-pass at fs", s->mOutputHighPass, HighPass(4.0, fs)},
+            {"2 Hz bias high-pass at F", s->mBiasHighPass, HighPass(2.0, F)},
+            {"10 Hz first-stage output high-pass at F", s->mFirstOutputHighPass, HighPass(10.0, F)},
+            {"28 Hz third-stage input high-pass at F", s->mThirdInputHighPass, HighPass(28.0, F)}};
         for (const auto& h : highPasses)
         {
             EXPECT_FLOAT_EQ(h.got.mA1, h.want.a1) << where << ", " << h.name;
@@ -136,11 +144,12 @@ TEST(FrobiskStateList, FixedCornersOnePolesLoopStepsAndShapersAreTheTypedOnes)
             const char* name;
             const Frobisk::SOnePole& got;
             FrobiskPlain::OnePole want;
-        } onePoles[3] = {{"4 Hz envelope at fs, gain 1.4", s->mEnvelope, FrobiskPlain::DesignOnePole(4.0, fs, 1.4)},
-                         {"6 Hz bias low-pass at F", s->mBiasLowPass,
-                          FrobiskPlain::DesignOnePole(6.0, F, std::pow(10.0, 12.0 / 20.0))},
-                         {"35 Hz third-stage low-pass at F", s->mThirdLowPass,
-                          FrobiskPlain::DesignOnePole(35.0, F, -std::pow(10.0, -7.0 / 20.0))}};
+        } onePoles[3] = {
+            {"4 Hz envelope at fs, gain 1.4", s->mEnvelope, FrobiskPlain::DesignOnePole(4.0, fs, 1.4)},
+            {"6 Hz bias low-pass at F", s->mBiasLowPass,
+             FrobiskPlain::DesignOnePole(6.0, F, std::pow(10.0, 12.0 / 20.0))},
+            {"35 Hz third-stage low-pass at F", s->mThirdLowPass,
+             FrobiskPlain::DesignOnePole(35.0, F, -std::pow(10.0, -7.0 / 20.0))}};
         for (const auto& o : onePoles)
         {
             EXPECT_FLOAT_EQ(o.got.mK, o.want.k) << where << ", " << o.name;
@@ -158,8 +167,8 @@ TEST(FrobiskStateList, FixedCornersOnePolesLoopStepsAndShapersAreTheTypedOnes)
 
         const Shaper shapers[3] = {
             Shaper(LUT::gSoftClipper16p0, -2.0f, 2.0f, 0.0f, true, 1.0f, 1.0f),
-            Shaper(LUT::gSoftClipper2p0, -2.0f, 2.0f, 0.02f, true, static_cast<float>(-std::pow(10.0, 16.0 / 20.0) / 0.16),
-                   0.16f),
+            Shaper(LUT::gSoftClipper2p0, -2.0f, 2.0f, 0.02f, true,
+                   static_cast<float>(-std::pow(10.0, 16.0 / 20.0) / 0.16), 0.16f),
             Shaper(LUT::gSoftClipper2p0, -2.0f, 2.0f, 0.1f, true, static_cast<float>(G3 / 0.16), 0.16f)};
         for (int i = 0; i < 3; ++i)
             for (float v = -3.0f; v <= 3.0f; v += 1.0f / 64.0f)

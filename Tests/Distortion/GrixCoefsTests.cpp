@@ -92,9 +92,10 @@ TEST_P(GainRows, InterpolateBetweenTheDriveRows)
         const bool grindel = type == eDistortionModelType_Grindelwick;
         // The typed tables, as floats.
         float typed[3][110];
-        const GrixPlain::GainTable* source[3] = {grindel ? &GrixPlain::cGrindlFdToGnd : &GrixPlain::cGrixFdToGnd,
-                                                 grindel ? &GrixPlain::cGrindlCompCap : &GrixPlain::cGrixCompCap,
-                                                 grindel ? &GrixPlain::cGrindlOut : &GrixPlain::cGrixOut};
+        const GrixPlain::GainTable* source[3] = {
+            grindel ? &GrixPlain::cGrindlFdToGnd : &GrixPlain::cGrixFdToGnd,
+            grindel ? &GrixPlain::cGrindlCompCap : &GrixPlain::cGrixCompCap,
+            grindel ? &GrixPlain::cGrindlOut : &GrixPlain::cGrixOut};
         for (int k = 0; k < 3; ++k)
             for (std::size_t n = 0; n < 110; ++n)
                 typed[k][n] = static_cast<float>((*source[k])[n / 11][n % 11]);
@@ -276,14 +277,18 @@ TEST_F(GrixCoefs, TheShelfIsARhoAtZeroAndRhoAtHalfTheRate)
             knobs.distortion = distortion;
             const Grix::SGrixCoefs c = Compute(type, knobs);
             const bool grindel = type == eDistortionModelType_Grindelwick;
-            const double driveTaper = grindel ? GrixPlain::cGrindlDrive(distortion / 10.0) : GrixPlain::cGrixDrive(distortion / 10.0);
+            const double driveTaper = grindel ? GrixPlain::cGrindlDrive(distortion / 10.0)
+                                              : GrixPlain::cGrixDrive(distortion / 10.0);
             const double a = GrixPlain::cFeedFilterGain(distortion / 10.0) / A(driveTaper);
             // rho = S / A, S the stability taper times 10^(98/20) (type 1) or 10^(110/20) (type 0).
-            const double rho = static_cast<float>(
-                static_cast<float>(GrixPlain::cStabilityGain(distortion / 10.0) * (grindel ? 79432.82 : 316227.78)) /
-                A(driveTaper));
-            EXPECT_NEAR(SectionGain(c.mShelf.mK, c.mShelf.mB0, c.mShelf.mB1, 0.0, 176400.0), a * rho, 3e-2 * a * rho);
-            EXPECT_NEAR(SectionGain(c.mShelf.mK, c.mShelf.mB0, c.mShelf.mB1, 88200.0, 176400.0), rho, 1e-3 * rho);
+            const double rho =
+                static_cast<float>(static_cast<float>(GrixPlain::cStabilityGain(distortion / 10.0) *
+                                                      (grindel ? 79432.82 : 316227.78)) /
+                                   A(driveTaper));
+            EXPECT_NEAR(SectionGain(c.mShelf.mK, c.mShelf.mB0, c.mShelf.mB1, 0.0, 176400.0), a * rho,
+                        3e-2 * a * rho);
+            EXPECT_NEAR(SectionGain(c.mShelf.mK, c.mShelf.mB0, c.mShelf.mB1, 88200.0, 176400.0), rho,
+                        1e-3 * rho);
         }
 }
 

@@ -109,18 +109,19 @@ TEST_P(EachType, PostsThePacketsOfItsKnobsAsTheTypedArithmetic)
         ASSERT_EQ(amp.Set("OutG", p.outputTrim), 0);
 
         const GrixPlain::Coefs c = GrixPlain::ComputeCoefs(p, rate);
-        const float want[22] = {c.inputHighPass.k, c.inputHighPass.b0, c.inputHighPass.b1, c.shelf.k, c.shelf.b0,
-                                c.shelf.b1, c.compK, c.compB0, c.compB1, c.tone.k, c.tone.b0, c.tone.b1,
-                                c.outputLowPass.k, c.outputLowPass.b0, c.outputLowPass.b1, c.drive, c.level,
-                                c.stability, c.ratio, c.inputGain, c.inputTrim, c.outputTrim};
+        const float want[22] = {
+            c.inputHighPass.k, c.inputHighPass.b0, c.inputHighPass.b1, c.shelf.k,   c.shelf.b0, c.shelf.b1,
+            c.compK,           c.compB0,           c.compB1,           c.tone.k,    c.tone.b0,  c.tone.b1,
+            c.outputLowPass.k, c.outputLowPass.b0, c.outputLowPass.b1, c.drive,     c.level,    c.stability,
+            c.ratio,           c.inputGain,        c.inputTrim,        c.outputTrim};
         const std::vector<uint8_t>& coefs = amp.Latest(Grix::kFieldCoefs);
         ASSERT_EQ(coefs.size(), 88u);
         for (std::size_t i = 0; i < 22; ++i)
         {
             float got = 0.0f;
             std::memcpy(&got, coefs.data() + 4 * i, 4);
-            EXPECT_NEAR(got, want[i], 1e-30f + 1e-5f * std::fabs(want[i])) << Name(GetParam()) << " at " << rate
-                                                                            << ", offset " << 4 * i;
+            EXPECT_NEAR(got, want[i], 1e-30f + 1e-5f * std::fabs(want[i]))
+                << Name(GetParam()) << " at " << rate << ", offset " << 4 * i;
         }
         const auto gains = GrixPlain::ComputeGains(grindel, p.distortion);
         const std::vector<uint8_t>& table = amp.Latest(Grix::kFieldGainTable);
@@ -129,7 +130,8 @@ TEST_P(EachType, PostsThePacketsOfItsKnobsAsTheTypedArithmetic)
         {
             float got = 0.0f;
             std::memcpy(&got, table.data() + 4 * i, 4);
-            EXPECT_NEAR(got, gains[i / 3][i % 3], 1e-5f) << Name(GetParam()) << ", entry " << i / 3 << ", gain " << i % 3;
+            EXPECT_NEAR(got, gains[i / 3][i % 3], 1e-5f)
+                << Name(GetParam()) << ", entry " << i / 3 << ", gain " << i % 3;
         }
     }
 }

@@ -16,38 +16,128 @@ using namespace PlainDistortion;
 
 // ---- Point lists (knob position -> value) ----------------------------------------------------------------
 
-inline const Taper cGrixDrive{{{1, 0.93}, {0.9, 0.83}, {0.8, 0.57}, {0.65, 0.156}, {0.5, 0.0825}, {0.35, 0.045},
-                               {0.275, 0.0136}, {0.2, 0.0054}, {0.15, 0.00099}, {0.1, 0.00035}, {0.05, 0.00018},
+inline const Taper cGrixDrive{{{1, 0.93},
+                               {0.9, 0.83},
+                               {0.8, 0.57},
+                               {0.65, 0.156},
+                               {0.5, 0.0825},
+                               {0.35, 0.045},
+                               {0.275, 0.0136},
+                               {0.2, 0.0054},
+                               {0.15, 0.00099},
+                               {0.1, 0.00035},
+                               {0.05, 0.00018},
                                {0, 0.00005}}};
-inline const Taper cGrixTone{{{1, 97500}, {0.9, 91000}, {0.8, 72900}, {0.65, 28250}, {0.575, 12952}, {0.5, 9892},
-                              {0.35, 6100}, {0.275, 3560}, {0.2, 1200}, {0.15, 239}, {0.1, 65}, {0, 12}}};
-inline const Taper cGrixLevel{{{1, 1}, {0.9, 0.848}, {0.8, 0.577}, {0.725, 0.3266}, {0.65, 0.1816},
-                               {0.575, 0.1165}, {0.5, 0.089}, {0.425, 0.0631}, {0.35, 0.04467}, {0.275, 0.02185},
-                               {0.2, 0.004706}, {0.1, 0.0005}, {0, 0.00025}}};
-inline const Taper cFeedFilterGain{{{1, 1}, {0.9, 1}, {0.8, 1}, {0.65, 1}, {0.5, 1}, {0.35, 1}, {0.2, 1},
-                                    {0.1, 1.807}, {0.05, 1}, {0, 1}}};
-inline const Taper cStabilityGain{{{1, 1}, {0.9, 1}, {0.8, 1}, {0.65, 1}, {0.5, 0.95}, {0.35, 0.9}, {0.275, 0.45},
-                                   {0.2, 0.23}, {0.15, 0.07}, {0.1, 0.03}, {0.05, 0.023}, {0, 0.022}}};
-inline const Taper cGrixHPFilterFreq{{{1, 120}, {0.9, 120}, {0.8, 150}, {0.65, 180}, {0.5, 220}, {0.35, 165},
-                                      {0.2, 165}, {0.1, 150}, {0, 150}}};
-inline const Taper cGrixInGain{{{1, 2.917}, {0.9, 2.884}, {0.8, 2.851}, {0.65, 2.818}, {0.5, 2.239}, {0.35, 1.585},
-                                {0.275, 1.718}, {0.2, 1.679}, {0.1, 1.06}, {0, 1.122}}};
-inline const Taper cOutBuffLPCutoff{{{1, 12140}, {0.9, 11740}, {0.8, 11000}, {0.65, 13400}, {0.5, 17000},
-                                     {0.35, 16000}, {0.275, 16000}, {0.2, 16000}, {0.1, 15500}, {0, 15500}}};
-inline const Taper cGrindlDrive{{{1, 0.93}, {0.9, 0.83}, {0.8, 0.57}, {0.65, 0.156}, {0.5, 0.0825}, {0.35, 0.045},
-                                 {0.275, 0.0196}, {0.2, 0.012}, {0.15, 0.009}, {0.1, 0.007}, {0.05, 0.0055},
+inline const Taper cGrixTone{{{1, 97500},
+                              {0.9, 91000},
+                              {0.8, 72900},
+                              {0.65, 28250},
+                              {0.575, 12952},
+                              {0.5, 9892},
+                              {0.35, 6100},
+                              {0.275, 3560},
+                              {0.2, 1200},
+                              {0.15, 239},
+                              {0.1, 65},
+                              {0, 12}}};
+inline const Taper cGrixLevel{{{1, 1},
+                               {0.9, 0.848},
+                               {0.8, 0.577},
+                               {0.725, 0.3266},
+                               {0.65, 0.1816},
+                               {0.575, 0.1165},
+                               {0.5, 0.089},
+                               {0.425, 0.0631},
+                               {0.35, 0.04467},
+                               {0.275, 0.02185},
+                               {0.2, 0.004706},
+                               {0.1, 0.0005},
+                               {0, 0.00025}}};
+inline const Taper cFeedFilterGain{
+    {{1, 1}, {0.9, 1}, {0.8, 1}, {0.65, 1}, {0.5, 1}, {0.35, 1}, {0.2, 1}, {0.1, 1.807}, {0.05, 1}, {0, 1}}};
+inline const Taper cStabilityGain{{{1, 1},
+                                   {0.9, 1},
+                                   {0.8, 1},
+                                   {0.65, 1},
+                                   {0.5, 0.95},
+                                   {0.35, 0.9},
+                                   {0.275, 0.45},
+                                   {0.2, 0.23},
+                                   {0.15, 0.07},
+                                   {0.1, 0.03},
+                                   {0.05, 0.023},
+                                   {0, 0.022}}};
+inline const Taper cGrixHPFilterFreq{{{1, 120},
+                                      {0.9, 120},
+                                      {0.8, 150},
+                                      {0.65, 180},
+                                      {0.5, 220},
+                                      {0.35, 165},
+                                      {0.2, 165},
+                                      {0.1, 150},
+                                      {0, 150}}};
+inline const Taper cGrixInGain{{{1, 2.917},
+                                {0.9, 2.884},
+                                {0.8, 2.851},
+                                {0.65, 2.818},
+                                {0.5, 2.239},
+                                {0.35, 1.585},
+                                {0.275, 1.718},
+                                {0.2, 1.679},
+                                {0.1, 1.06},
+                                {0, 1.122}}};
+inline const Taper cOutBuffLPCutoff{{{1, 12140},
+                                     {0.9, 11740},
+                                     {0.8, 11000},
+                                     {0.65, 13400},
+                                     {0.5, 17000},
+                                     {0.35, 16000},
+                                     {0.275, 16000},
+                                     {0.2, 16000},
+                                     {0.1, 15500},
+                                     {0, 15500}}};
+inline const Taper cGrindlDrive{{{1, 0.93},
+                                 {0.9, 0.83},
+                                 {0.8, 0.57},
+                                 {0.65, 0.156},
+                                 {0.5, 0.0825},
+                                 {0.35, 0.045},
+                                 {0.275, 0.0196},
+                                 {0.2, 0.012},
+                                 {0.15, 0.009},
+                                 {0.1, 0.007},
+                                 {0.05, 0.0055},
                                  {0, 0.004}}};
-inline const Taper cGrindlTone{{{1, 15000}, {0.9, 10000}, {0.8, 5000}, {0.7, 4200}, {0.6, 3600}, {0.5, 3200},
-                                {0.4, 2800}, {0.3, 2400}, {0.2, 2000}, {0.15, 1750}, {0.1, 1500}, {0, 1000}}};
+inline const Taper cGrindlTone{{{1, 15000},
+                                {0.9, 10000},
+                                {0.8, 5000},
+                                {0.7, 4200},
+                                {0.6, 3600},
+                                {0.5, 3200},
+                                {0.4, 2800},
+                                {0.3, 2400},
+                                {0.2, 2000},
+                                {0.15, 1750},
+                                {0.1, 1500},
+                                {0, 1000}}};
 inline const Taper cGrindlLevel{{{1, 0.5}, {0.5, 0.125}, {0, 0}}};
-inline const Taper cGrindlHPFilterFreq{{{1, 320}, {0.9, 320}, {0.8, 300}, {0.65, 280}, {0.5, 220}, {0.35, 125},
-                                        {0.2, 55}, {0.1, 40}, {0, 20}}};
-inline const Taper cGrindlInGain{{{1, 16.917}, {0.9, 8.884}, {0.8, 4.851}, {0.65, 3.818}, {0.5, 3}, {0.35, 2.6},
-                                  {0.275, 2.2}, {0.2, 2}, {0.1, 2}, {0, 2}}};
+inline const Taper cGrindlHPFilterFreq{
+    {{1, 320}, {0.9, 320}, {0.8, 300}, {0.65, 280}, {0.5, 220}, {0.35, 125}, {0.2, 55}, {0.1, 40}, {0, 20}}};
+inline const Taper cGrindlInGain{{{1, 16.917},
+                                  {0.9, 8.884},
+                                  {0.8, 4.851},
+                                  {0.65, 3.818},
+                                  {0.5, 3},
+                                  {0.35, 2.6},
+                                  {0.275, 2.2},
+                                  {0.2, 2},
+                                  {0.1, 2},
+                                  {0, 2}}};
 inline const Taper cGrindlInputDCBlockFreq{{{1, 1020}, {0.8, 800}, {0.5, 300}, {0.2, 150}, {0, 120}}};
 inline const Taper cGrindlBass{{{1, 0.25}, {0.5, 1}, {0, 4}}};
 
-// ---- Gain tables: rows the Distortion knob at 0, 1, 2, 2.75, 3.5, 5, 6.5, 8, 9, 10; columns 0 .. 10 ---------
+// ---- Gain tables: rows the Distortion knob at 0, 1, 2, 2.75, 3.5, 5, 6.5, 8, 9, 10; columns 0 .. 10
+// ---------
 
 using GainTable = std::array<std::array<double, 11>, 10>;
 inline constexpr double cRowKnob[10] = {0, 1, 2, 2.75, 3.5, 5, 6.5, 8, 9, 10};
@@ -103,7 +193,8 @@ inline constexpr GainTable cGrixCompCap{{
 }};
 
 inline constexpr GainTable cGrixOut{{
-    {2.398836, 2.370786, 2.370786, 2.370786, 2.370786, 2.370786, 2.370786, 2.370786, 1.678515, 0.9998019, 0.9998019},
+    {2.398836, 2.370786, 2.370786, 2.370786, 2.370786, 2.370786, 2.370786, 2.370786, 1.678515, 0.9998019,
+     0.9998019},
     {2.606, 2.54085, 2.54085, 2.482215, 2.426186, 2.426186, 2.316734, 2.225524, 1.549267, 0.822193, 0.822193},
     {1.5, 1.5, 1.464, 1.447, 1.256, 1.169, 1.0745, 1.0745, 1.04, 1.023, 1.023},
     {1.7, 1.7, 1.54, 1.4168582, 1.28, 1.082663, 1.091, 1.012, 1.091, 1.012, 1.012},
@@ -181,7 +272,8 @@ inline Coefs ComputeCoefs(const Knobs& kn, float rate)
         t1 ? cGrindlTone(kn.treble * 0.1) : 1.0 / (2.0 * cPi * 3.3e-9 * (cGrixTone(kn.cut * 0.1) + 1500.0));
     c.tone = LP(tone, R);
     c.drive = static_cast<float>(d);
-    c.level = static_cast<float>(t1 ? cGrindlLevel(kn.volume * 0.1) : cGrixLevel(kn.volume * 0.1) * 0.45969998836517334);
+    c.level = static_cast<float>(t1 ? cGrindlLevel(kn.volume * 0.1)
+                                    : cGrixLevel(kn.volume * 0.1) * 0.45969998836517334);
     c.stability = S;
     c.ratio = rho;
     c.inputGain = static_cast<float>(t1 ? cGrindlInGain(d) : cGrixInGain(d));
@@ -191,7 +283,8 @@ inline Coefs ComputeCoefs(const Knobs& kn, float rate)
 /** The 11 (feed-to-ground, compensation, output) entries of the gain-table packet. */
 inline std::array<std::array<float, 3>, 11> ComputeGains(bool grindel, float distortion)
 {
-    const GainTable* tables[3] = {grindel ? &cGrindlFdToGnd : &cGrixFdToGnd, grindel ? &cGrindlCompCap : &cGrixCompCap,
+    const GainTable* tables[3] = {grindel ? &cGrindlFdToGnd : &cGrixFdToGnd,
+                                  grindel ? &cGrindlCompCap : &cGrixCompCap,
                                   grindel ? &cGrindlOut : &cGrixOut};
     const double v = distortion;
     int r = 9;
@@ -216,7 +309,8 @@ inline std::array<std::array<float, 3>, 11> ComputeGains(bool grindel, float dis
     return e;
 }
 
-// ---- The model ----------------------------------------------------------------------------------------------
+// ---- The model
+// ----------------------------------------------------------------------------------------------
 
 class Model
 {
@@ -224,8 +318,9 @@ class Model
     Model(const Knobs& knobs, float rate)
         : mGrindel(knobs.grindel), mRate(rate), mB(BlockLength(rate)),
           mOpAmp(LUT::gGrixLM308Feedback, -6.0f, 6.0f, knobs.grindel ? -0.5f : 0.0f, true, 1.0f, 1.0f),
-          mClipper(knobs.grindel ? Shaper(LUT::gSoftClipperTop2p0Bottom1p0, -4.0f, 4.0f, 0.6f, true, 4.0f, 0.25f)
-                                 : Shaper(LUT::gGrixDiode, -1.0f, 1.0f, 0.0f, true, 1.0f, 1.0f)),
+          mClipper(knobs.grindel
+                       ? Shaper(LUT::gSoftClipperTop2p0Bottom1p0, -4.0f, 4.0f, 0.6f, true, 4.0f, 0.25f)
+                       : Shaper(LUT::gGrixDiode, -1.0f, 1.0f, 0.0f, true, 1.0f, 1.0f)),
           mInputIndex(LUT::gGrixInputIndex, 0.0f, 0.5f, knobs.grindel ? 0.5f : 0.0f, false, 1.0f, 1.0f)
     {
         const double fs = rate, R = fs * Factor(rate);
@@ -304,7 +399,8 @@ class Model
             const float f = p - static_cast<float>(i);
             float g[3];
             for (std::size_t k = 0; k < 3; ++k)
-                g[k] = mGains[static_cast<std::size_t>(i)][k] * (1.0f - f) + mGains[static_cast<std::size_t>(i) + 1][k] * f;
+                g[k] = mGains[static_cast<std::size_t>(i)][k] * (1.0f - f) +
+                       mGains[static_cast<std::size_t>(i) + 1][k] * f;
             mFeedGain[j] = mFeed.Step(g[0]);
             mCompGain[j] = mComp.Step(g[1] * mRatio.value);
             mOutGain[j] = mOut.Step(g[2]);

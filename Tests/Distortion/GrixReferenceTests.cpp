@@ -27,8 +27,8 @@ GrixTest::Knobs ToRig(const GrixPlain::Knobs& p)
     return k;
 }
 
-GrixPlain::Knobs Make(bool grindel, float distortion, float tone, float bass, float volume, float mix, bool line,
-                      float inputTrim, float outputTrim)
+GrixPlain::Knobs Make(bool grindel, float distortion, float tone, float bass, float volume, float mix,
+                      bool line, float inputTrim, float outputTrim)
 {
     GrixPlain::Knobs k;
     k.grindel = grindel;

@@ -92,7 +92,8 @@ TEST_P(EachType, TheToneRatioAtTheHarmonicsIsTheOnePolesRatio)
     {
         (grindel ? k.circuit.treble : k.circuit.cut) = settings[s];
         y[s] = OpAmp(GetParam(), 48000.0f, k).Render(x);
-        const double taper = grindel ? GrixPlain::cGrindlTone(settings[s] / 10.0) : GrixPlain::cGrixTone(settings[s] / 10.0);
+        const double taper =
+            grindel ? GrixPlain::cGrindlTone(settings[s] / 10.0) : GrixPlain::cGrixTone(settings[s] / 10.0);
         corners[s] = grindel ? taper : 1.0 / (2.0 * cPi * 3.3e-9 * (taper + 1500.0));
     }
     for (int harmonic : {1, 3, 5})

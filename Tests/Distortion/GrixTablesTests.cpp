@@ -18,13 +18,14 @@
 
 namespace
 {
+using Distortion::EDistortionModelType;
 using Distortion::eDistortionModelType_Grindelwick;
 using Distortion::eDistortionModelType_Morvainster;
-using Distortion::EDistortionModelType;
 
 constexpr float cRates[6] = {44100.0f, 48000.0f, 88200.0f, 96000.0f, 176400.0f, 192000.0f};
 
-// ---- Pot tapers ----------------------------------------------------------------------------------------------
+// ---- Pot tapers
+// ----------------------------------------------------------------------------------------------
 
 using TaperCase = PlainDistortion::TaperCase<EDistortionModelType>;
 
@@ -41,39 +42,46 @@ TEST_P(GrixTaperList, ReadsEveryTypedPointAndTheLinesBetween)
 
 INSTANTIATE_TEST_SUITE_P(
     Grix, GrixTaperList,
-    ::testing::Values(
-        TaperCase{"GrixDrive", eDistortionModelType_Morvainster, &Grix::gGrixDriveTaper, &GrixPlain::cGrixDrive},
-        TaperCase{"GrixTone", eDistortionModelType_Morvainster, &Grix::gGrixToneTaper, &GrixPlain::cGrixTone},
-        TaperCase{"GrixHPFilterFreq", eDistortionModelType_Morvainster, &Grix::gGrixHPFilterFreq,
-                  &GrixPlain::cGrixHPFilterFreq},
-        TaperCase{"GrixInGain", eDistortionModelType_Morvainster, &Grix::gGrixInGain, &GrixPlain::cGrixInGain},
-        TaperCase{"GrixLevel", eDistortionModelType_Morvainster, &Grix::gGrixLevelTaper, &GrixPlain::cGrixLevel},
-        TaperCase{"GrixFeedFilterGain", eDistortionModelType_Morvainster, &Grix::gGrixFeedFilterGain,
-                  &GrixPlain::cFeedFilterGain},
-        TaperCase{"GrixStabilityGain", eDistortionModelType_Morvainster, &Grix::gGrixStabilityGain,
-                  &GrixPlain::cStabilityGain},
-        TaperCase{"GrixOutBuffLPCutoff", eDistortionModelType_Morvainster, &Grix::gGrixOutBuffLPCutoff,
-                  &GrixPlain::cOutBuffLPCutoff},
-        TaperCase{"GrindlDrive", eDistortionModelType_Grindelwick, &Grix::gGrixDriveTaper,
-                  &GrixPlain::cGrindlDrive},
-        TaperCase{"GrindlTone", eDistortionModelType_Grindelwick, &Grix::gGrixToneTaper, &GrixPlain::cGrindlTone},
-        TaperCase{"GrindlHPFilterFreq", eDistortionModelType_Grindelwick, &Grix::gGrixHPFilterFreq,
-                  &GrixPlain::cGrindlHPFilterFreq},
-        TaperCase{"GrindlInGain", eDistortionModelType_Grindelwick, &Grix::gGrixInGain, &GrixPlain::cGrindlInGain},
-        TaperCase{"GrindlInputDCBlockFreq", eDistortionModelType_Grindelwick, &Grix::gGrixInputDCBlockFreq,
-                  &GrixPlain::cGrindlInputDCBlockFreq},
-        TaperCase{"GrindlBass", eDistortionModelType_Grindelwick, &Grix::gGrindlBassTaper, &GrixPlain::cGrindlBass},
-        TaperCase{"GrindlLevel", eDistortionModelType_Grindelwick, &Grix::gGrixLevelTaper,
-                  &GrixPlain::cGrindlLevel},
-        TaperCase{"GrindlFeedFilterGain", eDistortionModelType_Grindelwick, &Grix::gGrixFeedFilterGain,
-                  &GrixPlain::cFeedFilterGain},
-        TaperCase{"GrindlStabilityGain", eDistortionModelType_Grindelwick, &Grix::gGrixStabilityGain,
-                  &GrixPlain::cStabilityGain},
-        TaperCase{"GrindlOutBuffLPCutoff", eDistortionModelType_Grindelwick, &Grix::gGrixOutBuffLPCutoff,
-                  &GrixPlain::cOutBuffLPCutoff}),
+    ::testing::Values(TaperCase{"GrixDrive", eDistortionModelType_Morvainster, &Grix::gGrixDriveTaper,
+                                &GrixPlain::cGrixDrive},
+                      TaperCase{"GrixTone", eDistortionModelType_Morvainster, &Grix::gGrixToneTaper,
+                                &GrixPlain::cGrixTone},
+                      TaperCase{"GrixHPFilterFreq", eDistortionModelType_Morvainster,
+                                &Grix::gGrixHPFilterFreq, &GrixPlain::cGrixHPFilterFreq},
+                      TaperCase{"GrixInGain", eDistortionModelType_Morvainster, &Grix::gGrixInGain,
+                                &GrixPlain::cGrixInGain},
+                      TaperCase{"GrixLevel", eDistortionModelType_Morvainster, &Grix::gGrixLevelTaper,
+                                &GrixPlain::cGrixLevel},
+                      TaperCase{"GrixFeedFilterGain", eDistortionModelType_Morvainster,
+                                &Grix::gGrixFeedFilterGain, &GrixPlain::cFeedFilterGain},
+                      TaperCase{"GrixStabilityGain", eDistortionModelType_Morvainster,
+                                &Grix::gGrixStabilityGain, &GrixPlain::cStabilityGain},
+                      TaperCase{"GrixOutBuffLPCutoff", eDistortionModelType_Morvainster,
+                                &Grix::gGrixOutBuffLPCutoff, &GrixPlain::cOutBuffLPCutoff},
+                      TaperCase{"GrindlDrive", eDistortionModelType_Grindelwick, &Grix::gGrixDriveTaper,
+                                &GrixPlain::cGrindlDrive},
+                      TaperCase{"GrindlTone", eDistortionModelType_Grindelwick, &Grix::gGrixToneTaper,
+                                &GrixPlain::cGrindlTone},
+                      TaperCase{"GrindlHPFilterFreq", eDistortionModelType_Grindelwick,
+                                &Grix::gGrixHPFilterFreq, &GrixPlain::cGrindlHPFilterFreq},
+                      TaperCase{"GrindlInGain", eDistortionModelType_Grindelwick, &Grix::gGrixInGain,
+                                &GrixPlain::cGrindlInGain},
+                      TaperCase{"GrindlInputDCBlockFreq", eDistortionModelType_Grindelwick,
+                                &Grix::gGrixInputDCBlockFreq, &GrixPlain::cGrindlInputDCBlockFreq},
+                      TaperCase{"GrindlBass", eDistortionModelType_Grindelwick, &Grix::gGrindlBassTaper,
+                                &GrixPlain::cGrindlBass},
+                      TaperCase{"GrindlLevel", eDistortionModelType_Grindelwick, &Grix::gGrixLevelTaper,
+                                &GrixPlain::cGrindlLevel},
+                      TaperCase{"GrindlFeedFilterGain", eDistortionModelType_Grindelwick,
+                                &Grix::gGrixFeedFilterGain, &GrixPlain::cFeedFilterGain},
+                      TaperCase{"GrindlStabilityGain", eDistortionModelType_Grindelwick,
+                                &Grix::gGrixStabilityGain, &GrixPlain::cStabilityGain},
+                      TaperCase{"GrindlOutBuffLPCutoff", eDistortionModelType_Grindelwick,
+                                &Grix::gGrixOutBuffLPCutoff, &GrixPlain::cOutBuffLPCutoff}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// ---- Gain tables ---------------------------------------------------------------------------------------------
+// ---- Gain tables
+// ---------------------------------------------------------------------------------------------
 
 struct GainTableCase
 {
@@ -102,45 +110,68 @@ TEST_P(GrixGainTableList, HoldsEveryTypedEntryAndTwoZerosAfter)
     EXPECT_EQ(c.table[111], 0.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Grix, GrixGainTableList,
-                         ::testing::Values(GainTableCase{"GrindlFdToGnd", LUT::gGrindlFdToGndGain, &GrixPlain::cGrindlFdToGnd},
-                                           GainTableCase{"GrindlCompCap", LUT::gGrindlCompCapGain, &GrixPlain::cGrindlCompCap},
-                                           GainTableCase{"GrindlOut", LUT::gGrindlOutGain, &GrixPlain::cGrindlOut},
-                                           GainTableCase{"GrixFdToGnd", LUT::gGrixFdToGndGain, &GrixPlain::cGrixFdToGnd},
-                                           GainTableCase{"GrixCompCap", LUT::gGrixCompCapGain, &GrixPlain::cGrixCompCap},
-                                           GainTableCase{"GrixOut", LUT::gGrixOutGain, &GrixPlain::cGrixOut}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Grix, GrixGainTableList,
+    ::testing::Values(GainTableCase{"GrindlFdToGnd", LUT::gGrindlFdToGndGain, &GrixPlain::cGrindlFdToGnd},
+                      GainTableCase{"GrindlCompCap", LUT::gGrindlCompCapGain, &GrixPlain::cGrindlCompCap},
+                      GainTableCase{"GrindlOut", LUT::gGrindlOutGain, &GrixPlain::cGrindlOut},
+                      GainTableCase{"GrixFdToGnd", LUT::gGrixFdToGndGain, &GrixPlain::cGrixFdToGnd},
+                      GainTableCase{"GrixCompCap", LUT::gGrixCompCapGain, &GrixPlain::cGrixCompCap},
+                      GainTableCase{"GrixOut", LUT::gGrixOutGain, &GrixPlain::cGrixOut}),
+    [](const auto& info) { return std::string(info.param.name); });
 
-// ---- Packets over a grid ----------------------------------------------------------------------------------------
+// ---- Packets over a grid
+// ----------------------------------------------------------------------------------------
 
 /** Distortion at every key of every drive-indexed list, and between. */
-const std::vector<float> cDistortions = {0.0f, 0.25f, 0.5f, 0.6f, 0.75f, 1.0f, 1.25f, 1.5f, 1.75f, 2.0f, 2.4f,
-                                         2.75f, 3.0f, 3.2f, 3.5f, 4.2f, 5.0f, 5.7f, 6.5f, 7.2f, 8.0f, 8.5f,
-                                         9.0f, 9.5f, 10.0f};
+const std::vector<float> cDistortions = {0.0f, 0.25f, 0.5f,  0.6f, 0.75f, 1.0f, 1.25f, 1.5f, 1.75f,
+                                         2.0f, 2.4f,  2.75f, 3.0f, 3.2f,  3.5f, 4.2f,  5.0f, 5.7f,
+                                         6.5f, 7.2f,  8.0f,  8.5f, 9.0f,  9.5f, 10.0f};
 /** The tone, bass and volume knobs at every key of their lists, and between. */
-const std::vector<float> cKnobs = {0.0f, 0.5f, 1.0f, 1.25f, 1.5f, 1.75f, 2.0f, 2.5f, 2.75f, 3.0f, 3.25f, 3.5f,
-                                   4.0f, 4.25f, 4.5f, 5.0f, 5.5f, 5.75f, 6.0f, 6.5f, 7.0f, 7.25f, 7.5f, 8.0f,
-                                   8.5f, 9.0f, 9.5f, 10.0f};
+const std::vector<float> cKnobs = {0.0f,  0.5f,  1.0f, 1.25f, 1.5f, 1.75f, 2.0f, 2.5f,  2.75f, 3.0f,
+                                   3.25f, 3.5f,  4.0f, 4.25f, 4.5f, 5.0f,  5.5f, 5.75f, 6.0f,  6.5f,
+                                   7.0f,  7.25f, 7.5f, 8.0f,  8.5f, 9.0f,  9.5f, 10.0f};
 
 void ExpectPacket(const Grix::SGrixCoefs& c, const GrixPlain::Coefs& t, const std::string& where)
 {
-    const float got[22] = {c.mInputHighPass.mK, c.mInputHighPass.mB0, c.mInputHighPass.mB1, c.mShelf.mK, c.mShelf.mB0,
-                           c.mShelf.mB1, c.mCompK, c.mCompB0, c.mCompB1, c.mToneLowPass.mK, c.mToneLowPass.mB0,
-                           c.mToneLowPass.mB1, c.mOutputLowPass.mK, c.mOutputLowPass.mB0, c.mOutputLowPass.mB1, c.mDrive,
-                           c.mLevel, c.mStability, c.mRatio, c.mInputGain, c.mInputTrim, c.mOutputTrim};
-    const float want[22] = {t.inputHighPass.k, t.inputHighPass.b0, t.inputHighPass.b1, t.shelf.k, t.shelf.b0,
-                            t.shelf.b1, t.compK, t.compB0, t.compB1, t.tone.k, t.tone.b0, t.tone.b1,
-                            t.outputLowPass.k, t.outputLowPass.b0, t.outputLowPass.b1, t.drive, t.level,
-                            t.stability, t.ratio, t.inputGain, t.inputTrim, t.outputTrim};
+    const float got[22] = {c.mInputHighPass.mK,
+                           c.mInputHighPass.mB0,
+                           c.mInputHighPass.mB1,
+                           c.mShelf.mK,
+                           c.mShelf.mB0,
+                           c.mShelf.mB1,
+                           c.mCompK,
+                           c.mCompB0,
+                           c.mCompB1,
+                           c.mToneLowPass.mK,
+                           c.mToneLowPass.mB0,
+                           c.mToneLowPass.mB1,
+                           c.mOutputLowPass.mK,
+                           c.mOutputLowPass.mB0,
+                           c.mOutputLowPass.mB1,
+                           c.mDrive,
+                           c.mLevel,
+                           c.mStability,
+                           c.mRatio,
+                           c.mInputGain,
+                           c.mInputTrim,
+                           c.mOutputTrim};
+    const float want[22] = {
+        t.inputHighPass.k, t.inputHighPass.b0, t.inputHighPass.b1, t.shelf.k,   t.shelf.b0, t.shelf.b1,
+        t.compK,           t.compB0,           t.compB1,           t.tone.k,    t.tone.b0,  t.tone.b1,
+        t.outputLowPass.k, t.outputLowPass.b0, t.outputLowPass.b1, t.drive,     t.level,    t.stability,
+        t.ratio,           t.inputGain,        t.inputTrim,        t.outputTrim};
     for (int i = 0; i < 22; ++i)
-        EXPECT_NEAR(got[i], want[i], 1e-30f + 2e-6f * std::fabs(want[i])) << where << ", field at offset " << 4 * i;
+        EXPECT_NEAR(got[i], want[i], 1e-30f + 2e-6f * std::fabs(want[i]))
+            << where << ", field at offset " << 4 * i;
 }
 
 TEST(GrixPacketList, TheCoefficientPacketIsTheTypedArithmeticAtEveryKnobKeyAndRate)
 {
     for (bool grindel : {true, false})
     {
-        const EDistortionModelType type = grindel ? eDistortionModelType_Grindelwick : eDistortionModelType_Morvainster;
+        const EDistortionModelType type =
+            grindel ? eDistortionModelType_Grindelwick : eDistortionModelType_Morvainster;
         Grix::FillGrixTapers(type);
         for (float rate : cRates)
         {
@@ -188,7 +219,8 @@ TEST(GrixPacketList, TheGainTablePacketIsTheTypedRowsInterpolated)
 {
     for (bool grindel : {true, false})
     {
-        const EDistortionModelType type = grindel ? eDistortionModelType_Grindelwick : eDistortionModelType_Morvainster;
+        const EDistortionModelType type =
+            grindel ? eDistortionModelType_Grindelwick : eDistortionModelType_Morvainster;
         for (float distortion : cDistortions)
         {
             const Grix::SGrixGainTable got = Grix::ComputeGainTable(type, distortion);
@@ -198,15 +230,15 @@ TEST(GrixPacketList, TheGainTablePacketIsTheTypedRowsInterpolated)
                 const float g[3] = {got.mEntries[i].mFeedToGround, got.mEntries[i].mCompensation,
                                     got.mEntries[i].mOutput};
                 for (std::size_t k = 0; k < 3; ++k)
-                    EXPECT_NEAR(g[k], want[i][k], 1e-6f)
-                        << (grindel ? "type 1" : "type 0") << ", Distortion " << distortion << ", entry " << i
-                        << ", gain " << k;
+                    EXPECT_NEAR(g[k], want[i][k], 1e-6f) << (grindel ? "type 1" : "type 0") << ", Distortion "
+                                                         << distortion << ", entry " << i << ", gain " << k;
             }
         }
     }
 }
 
-// ---- State set-up -------------------------------------------------------------------------------------------
+// ---- State set-up
+// -------------------------------------------------------------------------------------------
 
 TEST(GrixStateList, FixedCornersWeightsStepsAndShapersAreTheTypedOnes)
 {
@@ -216,7 +248,8 @@ TEST(GrixStateList, FixedCornersWeightsStepsAndShapersAreTheTypedOnes)
         {
             const EDistortionModelType type =
                 grindel ? eDistortionModelType_Grindelwick : eDistortionModelType_Morvainster;
-            const std::string where = std::string(grindel ? "type 1" : "type 0") + " at " + std::to_string(rate);
+            const std::string where =
+                std::string(grindel ? "type 1" : "type 0") + " at " + std::to_string(rate);
             Grix::FillGrixTapers(type);
             Grix::SGrixSeeds seeds;
             seeds.mCoefs = Grix::ComputeGrixCoefs(type, {}, rate);
@@ -240,8 +273,10 @@ TEST(GrixStateList, FixedCornersWeightsStepsAndShapersAreTheTypedOnes)
                 EXPECT_FLOAT_EQ(sec.got.mB1, sec.want.b1) << where << ", " << sec.name;
             }
             const double p = std::exp(-2.0 * cPi * (grindel ? 20.0 : 180.0) / R);
-            EXPECT_EQ(s->mEnvelopeIn, static_cast<float>(std::trunc((1.0 - p) * 8388608.0) / 8388608.0)) << where;
-            EXPECT_EQ(s->mEnvelopeFeedback, static_cast<float>(std::trunc(-p * 8388608.0) / 8388608.0)) << where;
+            EXPECT_EQ(s->mEnvelopeIn, static_cast<float>(std::trunc((1.0 - p) * 8388608.0) / 8388608.0))
+                << where;
+            EXPECT_EQ(s->mEnvelopeFeedback, static_cast<float>(std::trunc(-p * 8388608.0) / 8388608.0))
+                << where;
             EXPECT_FLOAT_EQ(s->mFeedToGroundGain.mStep, SmoothingStep(rate, 0.0025f)) << where;
             const float q = SmoothingStep(rate / static_cast<float>(B), grindel ? 0.16f : 0.005f);
             EXPECT_FLOAT_EQ(s->mLevel.mStep, q) << where;
@@ -250,16 +285,20 @@ TEST(GrixStateList, FixedCornersWeightsStepsAndShapersAreTheTypedOnes)
             EXPECT_FLOAT_EQ(s->mFrame.mBypass.mStep, 2.0f * q) << where;
             EXPECT_EQ(s->mStartupBlocks, static_cast<int32_t>(fs * 0.1 / B)) << where;
 
-            const Shaper opAmp(LUT::gGrixLM308Feedback, -6.0f, 6.0f, grindel ? -0.5f : 0.0f, true, 1.0f, 1.0f);
-            const Shaper clipper = grindel ? Shaper(LUT::gSoftClipperTop2p0Bottom1p0, -4.0f, 4.0f, 0.6f, true, 4.0f, 0.25f)
-                                           : Shaper(LUT::gGrixDiode, -1.0f, 1.0f, 0.0f, true, 1.0f, 1.0f);
+            const Shaper opAmp(LUT::gGrixLM308Feedback, -6.0f, 6.0f, grindel ? -0.5f : 0.0f, true, 1.0f,
+                               1.0f);
+            const Shaper clipper =
+                grindel ? Shaper(LUT::gSoftClipperTop2p0Bottom1p0, -4.0f, 4.0f, 0.6f, true, 4.0f, 0.25f)
+                        : Shaper(LUT::gGrixDiode, -1.0f, 1.0f, 0.0f, true, 1.0f, 1.0f);
             const Shaper index(LUT::gGrixInputIndex, 0.0f, 0.5f, grindel ? 0.5f : 0.0f, false, 1.0f, 1.0f);
             for (float v = -8.0f; v <= 8.0f; v += 0.0625f)
             {
-                EXPECT_NEAR(s->mOpAmpLookup.Lookup(s->mOpAmpTable, v), opAmp(v), 2e-6f) << where << ", op-amp at " << v;
+                EXPECT_NEAR(s->mOpAmpLookup.Lookup(s->mOpAmpTable, v), opAmp(v), 2e-6f)
+                    << where << ", op-amp at " << v;
                 EXPECT_NEAR(s->mClipperLookup.Lookup(s->mClipperTable, v / 4.0f), clipper(v / 4.0f), 2e-6f)
                     << where << ", clipper at " << v / 4.0f;
-                EXPECT_NEAR(s->mInputIndexLookup.Lookup(s->mInputIndexTable, v / 16.0f), index(v / 16.0f), 2e-5f)
+                EXPECT_NEAR(s->mInputIndexLookup.Lookup(s->mInputIndexTable, v / 16.0f), index(v / 16.0f),
+                            2e-5f)
                     << where << ", input index at " << v / 16.0f;
             }
         }

@@ -53,29 +53,25 @@ void CopyFrameKnobs(const Plain& p, Circuit& circuit, Rig& rig)
 }
 
 /** A model's knobs before and after the change in the middle of the run. */
-template <class Knobs>
-struct Setting
+template <class Knobs> struct Setting
 {
     const char* name;
     Knobs first, second;
 };
 
-template <class Knobs>
-struct RateCase
+template <class Knobs> struct RateCase
 {
     Setting<Knobs> setting;
     float rate;
 };
 
-template <class Knobs>
-std::ostream& operator<<(std::ostream& os, const RateCase<Knobs>& c)
+template <class Knobs> std::ostream& operator<<(std::ostream& os, const RateCase<Knobs>& c)
 {
     return os << c.setting.name << " at " << c.rate;
 }
 
 /** Every setting at every rate the models register. */
-template <class Knobs>
-std::vector<RateCase<Knobs>> AtEveryRate(const std::vector<Setting<Knobs>>& settings)
+template <class Knobs> std::vector<RateCase<Knobs>> AtEveryRate(const std::vector<Setting<Knobs>>& settings)
 {
     std::vector<RateCase<Knobs>> cases;
     for (const Setting<Knobs>& s : settings)
@@ -84,8 +80,7 @@ std::vector<RateCase<Knobs>> AtEveryRate(const std::vector<Setting<Knobs>>& sett
     return cases;
 }
 
-template <class Knobs>
-std::string CaseName(const ::testing::TestParamInfo<RateCase<Knobs>>& info)
+template <class Knobs> std::string CaseName(const ::testing::TestParamInfo<RateCase<Knobs>>& info)
 {
     return std::string(info.param.setting.name) + "_" + std::to_string(static_cast<int>(info.param.rate));
 }

@@ -107,7 +107,8 @@ struct Shaper
         const double p = std::clamp((static_cast<double>(x) - lookup.mInputMinimum) * lookup.mIndexScale, 0.0,
                                     static_cast<double>(last));
         const int i = std::min(static_cast<int>(p), last - 1);
-        return (static_cast<double>(table[static_cast<std::size_t>(i) + 1]) - table[static_cast<std::size_t>(i)]) *
+        return (static_cast<double>(table[static_cast<std::size_t>(i) + 1]) -
+                table[static_cast<std::size_t>(i)]) *
                lookup.mIndexScale;
     }
 
@@ -191,16 +192,14 @@ template <class M> class Frame
     std::vector<float> Render(const std::vector<float>& in)
     {
         std::vector<float> out(in.size());
-        for (std::size_t at = 0; at + static_cast<std::size_t>(mB) <= in.size(); at += static_cast<std::size_t>(mB))
+        for (std::size_t at = 0; at + static_cast<std::size_t>(mB) <= in.size();
+             at += static_cast<std::size_t>(mB))
             Block(in.data() + at, out.data() + at);
         return out;
     }
 
   private:
-    void Step(Crossfade& c, float target)
-    {
-        c.value = Flush(c.value + (target - c.value) * c.step);
-    }
+    void Step(Crossfade& c, float target) { c.value = Flush(c.value + (target - c.value) * c.step); }
 
     void Block(const float* in, float* out)
     {
@@ -287,7 +286,8 @@ inline Difference Compare(const std::vector<float>& got, const std::vector<float
     Difference d;
     for (std::size_t i = 0; i < got.size() && i < want.size(); ++i)
     {
-        const double e = std::fabs(static_cast<double>(got[i]) - want[i]) / std::fmax(1.0, std::fabs(want[i]));
+        const double e =
+            std::fabs(static_cast<double>(got[i]) - want[i]) / std::fmax(1.0, std::fabs(want[i]));
         if (e > d.worst)
         {
             d.worst = e;
@@ -309,13 +309,14 @@ inline std::vector<float> TestInput(std::size_t n, float rate)
         const double noise = (static_cast<double>(seed >> 8) / 16777216.0 - 0.5) * 0.1;
         const double t = static_cast<double>(i) / rate;
         const double swell = i > n / 8 && i < n / 2 ? 0.6 * std::sin(2.0 * cPi * 3.0 * t) : 0.0;
-        x[i] = static_cast<float>(0.4 * std::sin(2.0 * cPi * 196.0 * t) + 0.15 * std::sin(2.0 * cPi * 1250.0 * t) +
-                                  noise + swell);
+        x[i] = static_cast<float>(0.4 * std::sin(2.0 * cPi * 196.0 * t) +
+                                  0.15 * std::sin(2.0 * cPi * 1250.0 * t) + noise + swell);
     }
     return x;
 }
 
-// ---- Frequency responses, for levels computed from the typed numbers ----------------------------------------
+// ---- Frequency responses, for levels computed from the typed numbers
+// ----------------------------------------
 
 using Complex = std::complex<double>;
 

@@ -18,16 +18,17 @@
 
 namespace
 {
+using Distortion::EDistortionModelType;
 using ZeltorTest::cKestrowell;
 using ZeltorTest::cLumtane;
-using Distortion::EDistortionModelType;
 
 std::string Name(EDistortionModelType type)
 {
     return type == cKestrowell ? "Kestrowell" : "Lumtane";
 }
 
-Zeltor::SZeltorCoefs Coefs(EDistortionModelType type, const Zeltor::SZeltorKnobs& knobs, float rate = 44100.0f)
+Zeltor::SZeltorCoefs Coefs(EDistortionModelType type, const Zeltor::SZeltorKnobs& knobs,
+                           float rate = 44100.0f)
 {
     Zeltor::FillZeltorTapers(type);
     return Zeltor::ComputeZeltorCoefs(type, knobs, rate);
@@ -197,24 +198,24 @@ void UnusedFieldsStayZero(EDistortionModelType type)
 
 INSTANTIATE_TEST_SUITE_P(
     Zeltor, PacketEdges,
-    ::testing::Values(
-        EdgeCase{"Tone0GivesN220AndFiniteCoefficients", [] { ToneAtAnEnd(0.0f); }},
-        EdgeCase{"Tone10GivesN220AndFiniteCoefficients", [] { ToneAtAnEnd(10.0f); }},
-        EdgeCase{"LineScalesTheTrimsByTenDecibels", [] { LineScales(true); }},
-        EdgeCase{"InstrumentPassesTheTrims", [] { LineScales(false); }},
-        EdgeCase{"ACornerAboveHalfTheRateIsHeldThere",
-                 []
-                 {
-                     EXPECT_DOUBLE_EQ(Distortion::CornerCoefficient(30000.0, 44100.0), 1.0);
-                     EXPECT_DOUBLE_EQ(Distortion::CornerCoefficient(22050.0, 44100.0), 1.0);
-                     EXPECT_NEAR(Distortion::HighPassDesign(40000.0, 44100.0).b0, 0.0, 1e-15);
-                     EXPECT_NEAR(Distortion::HighPassDesign(10.0, 44100.0).b0, 1.0, 1e-3);
-                 }},
-        EdgeCase{"At51000HzTheFactorIs4", [] { RateFamily(51000.0f, 4); }},
-        EdgeCase{"At51001HzTheFactorIs2", [] { RateFamily(51001.0f, 2); }},
-        EdgeCase{"At102001HzTheFactorIs1", [] { RateFamily(102001.0f, 1); }},
-        EdgeCase{"TheBoostLeavesTheToneFilterZero", [] { UnusedFieldsStayZero(cLumtane); }},
-        EdgeCase{"TheOverdriveLeavesTheShelvesZero", [] { UnusedFieldsStayZero(cKestrowell); }}),
+    ::testing::Values(EdgeCase{"Tone0GivesN220AndFiniteCoefficients", [] { ToneAtAnEnd(0.0f); }},
+                      EdgeCase{"Tone10GivesN220AndFiniteCoefficients", [] { ToneAtAnEnd(10.0f); }},
+                      EdgeCase{"LineScalesTheTrimsByTenDecibels", [] { LineScales(true); }},
+                      EdgeCase{"InstrumentPassesTheTrims", [] { LineScales(false); }},
+                      EdgeCase{"ACornerAboveHalfTheRateIsHeldThere",
+                               []
+                               {
+                                   EXPECT_DOUBLE_EQ(Distortion::CornerCoefficient(30000.0, 44100.0), 1.0);
+                                   EXPECT_DOUBLE_EQ(Distortion::CornerCoefficient(22050.0, 44100.0), 1.0);
+                                   EXPECT_NEAR(Distortion::HighPassDesign(40000.0, 44100.0).b0, 0.0, 1e-15);
+                                   EXPECT_NEAR(Distortion::HighPassDesign(10.0, 44100.0).b0, 1.0, 1e-3);
+                               }},
+                      EdgeCase{"At51000HzTheFactorIs4", [] { RateFamily(51000.0f, 4); }},
+                      EdgeCase{"At51001HzTheFactorIs2", [] { RateFamily(51001.0f, 2); }},
+                      EdgeCase{"At102001HzTheFactorIs1", [] { RateFamily(102001.0f, 1); }},
+                      EdgeCase{"TheBoostLeavesTheToneFilterZero", [] { UnusedFieldsStayZero(cLumtane); }},
+                      EdgeCase{"TheOverdriveLeavesTheShelvesZero",
+                               [] { UnusedFieldsStayZero(cKestrowell); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- The gain stage and the loop -------------------------------------------------------------------------
@@ -307,7 +308,8 @@ TEST(ZeltorDiodes, MeetsItsReferencePointAndLimit)
     {
         if (std::fabs(PointInput(i)) >= 1.5f)
         {
-            ASSERT_EQ(std::fabs(c[static_cast<std::size_t>(i)]), static_cast<float>(LUT::cZeltorDiodesLimit)) << i;
+            ASSERT_EQ(std::fabs(c[static_cast<std::size_t>(i)]), static_cast<float>(LUT::cZeltorDiodesLimit))
+                << i;
         }
     }
     EXPECT_LT(c[static_cast<std::size_t>(std::lround((1.3 + 2.0) * 1023.0 / 4.0))], 0.714286f);

@@ -93,13 +93,14 @@ TEST_P(ZeltorObject, RegistersEveryKnobLineAndTrimOnTheOnePacket)
         ASSERT_NE(parameter, nullptr);
         const double now = parameter->GetNormalizedValue();
         ASSERT_EQ(od.Object().UpdateParameterNormalizedValue(id.CString(), now > 0.5 ? 0.0 : 1.0,
-                                                               QVR_eUpdateSource_Host),
+                                                             QVR_eUpdateSource_Host),
                   0);
         ASSERT_EQ(od.host.GenerateCoefficients(), 0);
         const std::string name = id.CString();
         const int expected = name == "MasterBypassID" ? 3 : name == "Mix" ? 4 : 5;
         for (int port = 3; port <= 5; ++port)
-            EXPECT_EQ(od.Posts(port) - before[port - 3], port == expected ? 1u : 0u) << name << " port " << port;
+            EXPECT_EQ(od.Posts(port) - before[port - 3], port == expected ? 1u : 0u)
+                << name << " port " << port;
         ++registrations;
     }
     EXPECT_EQ(registrations, GetParam() == cKestrowell ? 8 : 9);
@@ -244,7 +245,8 @@ TEST_P(ZeltorBundles, DescribeTheirIdentitiesAndComponents)
         const uint32_t sizes[9] = {0, 0, 0, 4, 4, 76, 12880, upDown[i], 0};
         for (std::size_t n = 0; n < 9; ++n)
             EXPECT_EQ(component.fields[n].size, sizes[n]) << i << ":" << n;
-        EXPECT_EQ(component.fields[8].meterIDs, (std::vector<uint32_t>{QVR_FourCC("mtLO"), QVR_FourCC("mtLI")}));
+        EXPECT_EQ(component.fields[8].meterIDs,
+                  (std::vector<uint32_t>{QVR_FourCC("mtLO"), QVR_FourCC("mtLI")}));
         bool sawAccelerator = false;
         for (const auto& proc : component.procs)
         {

@@ -2,8 +2,8 @@
 // The overdrive/boost (both model types) written out plainly, step by step, with every taper point, corner,
 // gain and shaper setting typed here: the packet from the knobs, the state's set-up, the per-block smoothing,
 // the base-rate stages and the circuit. It shares nothing with the model but the frame's resamplers and the
-// three transfer curves (data with no numbers to type). Kept as the model has them: each shaper read minus its
-// value at 0, the loop shaper read as its straight line in the table interval holding 0, the tone stack's
+// three transfer curves (data with no numbers to type). Kept as the model has them: each shaper read minus
+// its value at 0, the loop shaper read as its straight line in the table interval holding 0, the tone stack's
 // memories cleared together, and the wet signal held to +-14.962357 / output trim.
 #include "LUT_SoftClippers.h"
 #include "LUT_ZeltorDiodes.h"
@@ -16,17 +16,21 @@ namespace ZeltorPlain
 {
 using namespace PlainDistortion;
 
-// ---- Tapers (knob position -> value; dB lists converted) ---------------------------------------------------
+// ---- Tapers (knob position -> value; dB lists converted)
+// ---------------------------------------------------
 
-inline const Taper cOverdriveGain = Decibels({{1, 38}, {0.8, 33}, {0.6, 29}, {0.5, 26}, {0.4, 24}, {0.2, 21}, {0, 18}});
-inline const Taper cBoostGain = Decibels({{1, 34}, {0.8, 32}, {0.6, 30}, {0.5, 28}, {0.4, 24}, {0.2, 18}, {0, 12}});
-inline const Taper cOverdriveCorner{{{1, 6400}, {0.8, 9200}, {0.6, 13500}, {0.5, 24000}, {0.4, 30000}, {0.2, 36000},
-                                     {0, 45000}}};
-inline const Taper cBoostCorner{{{1, 3200}, {0.8, 4600}, {0.6, 7600}, {0.5, 12000}, {0.4, 15000}, {0.2, 18000},
-                                 {0, 20000}}};
+inline const Taper cOverdriveGain =
+    Decibels({{1, 38}, {0.8, 33}, {0.6, 29}, {0.5, 26}, {0.4, 24}, {0.2, 21}, {0, 18}});
+inline const Taper cBoostGain =
+    Decibels({{1, 34}, {0.8, 32}, {0.6, 30}, {0.5, 28}, {0.4, 24}, {0.2, 18}, {0, 12}});
+inline const Taper cOverdriveCorner{
+    {{1, 6400}, {0.8, 9200}, {0.6, 13500}, {0.5, 24000}, {0.4, 30000}, {0.2, 36000}, {0, 45000}}};
+inline const Taper cBoostCorner{
+    {{1, 3200}, {0.8, 4600}, {0.6, 7600}, {0.5, 12000}, {0.4, 15000}, {0.2, 18000}, {0, 20000}}};
 inline const Taper cFudge{{{1, 2.6}, {0.8, 2.6}, {0.6, 2.6}, {0.4, 2.6}, {0.2, 4}, {0, 4}}};
 inline const Taper cTone = Standard({1, 0.986, 0.939, 0.847, 0.621, 0.54, 0.252, 0.115, 0.044, 0.014, 0});
-inline const Taper cTrebleCorner = Standard({8400, 3800, 2800, 2400, 2050, 1900, 1500, 1300, 1250, 1225, 1200});
+inline const Taper cTrebleCorner =
+    Standard({8400, 3800, 2800, 2400, 2050, 1900, 1500, 1300, 1250, 1225, 1200});
 inline const Taper cTrebleGain = Standard({18, 11, 7.3, 4.5, 2.2, 0, -4.5, -9.3, -14.2, -20.2, -28}, true);
 inline const Taper cBassCorner = Standard({40, 60, 70, 80, 90, 100, 150, 220, 280, 360, 450});
 inline const Taper cBassGain = Standard({21.5, 14.2, 9.6, 6, 3, 0, -6, -10, -15, -20, -24.5}, true);
@@ -133,15 +137,19 @@ class Model
         mZero[1] = mDirectShaper(0.0f);
         mZero[2] = mLoopShaper(0.0f);
         // The loop shaper's table interval holding 0, read as its straight line.
-        const double zero = -static_cast<double>(mLoopShaper.lookup.mInputMinimum) * mLoopShaper.lookup.mIndexScale;
+        const double zero =
+            -static_cast<double>(mLoopShaper.lookup.mInputMinimum) * mLoopShaper.lookup.mIndexScale;
         const double i = std::floor(zero);
         if (i >= 0.0 && i < 1023.0)
         {
-            mLineLow = static_cast<float>(i / mLoopShaper.lookup.mIndexScale + mLoopShaper.lookup.mInputMinimum);
-            mLineHigh = static_cast<float>((i + 1.0) / mLoopShaper.lookup.mIndexScale + mLoopShaper.lookup.mInputMinimum);
-            mLineSlope = static_cast<float>(mLoopShaper.lookup.mIndexScale *
-                                            (static_cast<double>(mLoopShaper.table[static_cast<std::size_t>(i) + 1]) -
-                                             mLoopShaper.table[static_cast<std::size_t>(i)]));
+            mLineLow =
+                static_cast<float>(i / mLoopShaper.lookup.mIndexScale + mLoopShaper.lookup.mInputMinimum);
+            mLineHigh = static_cast<float>((i + 1.0) / mLoopShaper.lookup.mIndexScale +
+                                           mLoopShaper.lookup.mInputMinimum);
+            mLineSlope =
+                static_cast<float>(mLoopShaper.lookup.mIndexScale *
+                                   (static_cast<double>(mLoopShaper.table[static_cast<std::size_t>(i) + 1]) -
+                                    mLoopShaper.table[static_cast<std::size_t>(i)]));
         }
         Seed();
     }

@@ -69,6 +69,7 @@ TEST_P(ZeltorReference, MatchesThePlainRenderingFromTheTypedNumbers)
     PlainDistortion::ExpectTheSameRendering<ZeltorPlain::Instance>(model, c, ToRig);
 }
 
-INSTANTIATE_TEST_SUITE_P(Zeltor, ZeltorReference, ::testing::ValuesIn(PlainDistortion::AtEveryRate(Settings())),
+INSTANTIATE_TEST_SUITE_P(Zeltor, ZeltorReference,
+                         ::testing::ValuesIn(PlainDistortion::AtEveryRate(Settings())),
                          PlainDistortion::CaseName<ZeltorPlain::Knobs>);
 } // namespace

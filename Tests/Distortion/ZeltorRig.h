@@ -70,8 +70,8 @@ class Overdrive final : public DistortionTest::RigBase
     {
         float* inputs[1] = {in};
         float* outputs[1] = {out};
-        Zeltor::SZeltor_Alg_Context context{
-            Common(inputs, outputs, n), &mCoefs, mState.get(), mUpDown.data(), mMeterSlots};
+        Zeltor::SZeltor_Alg_Context context{Common(inputs, outputs, n), &mCoefs, mState.get(), mUpDown.data(),
+                                            mMeterSlots};
         Run(context, &Zeltor::Zeltor_AlgorithmProcessFunction<16, 0>,
             &Zeltor::Zeltor_AlgorithmProcessFunction<32, 0>, &Zeltor::Zeltor_AlgorithmProcessFunction<64, 0>);
     }

@@ -28,8 +28,8 @@ std::string Name(Distortion::EDistortionModelType type)
 
 /**
  * The circuit exactly as written down, each stage over the whole block before the next: plain table reads
- * (position clamped to the table, (1 - f) T[i] + f T[i + 1], less the table's value at 0), every section y = b0 x + b1 x1 - a1 y1
- * flushed; the tone section left out when `tone` is false.
+ * (position clamped to the table, (1 - f) T[i] + f T[i + 1], less the table's value at 0), every section y =
+ * b0 x + b1 x1 - a1 y1 flushed; the tone section left out when `tone` is false.
  */
 void ReferenceCircuit(Zeltor::SZeltorState& s, const float* x, float* out, int count, bool tone = true)
 {
@@ -204,11 +204,11 @@ TEST_P(ToneRatios, AtTheFundamentalAreTheDesignedResponsesRatio)
 
 INSTANTIATE_TEST_SUITE_P(
     Zeltor, ToneRatios,
-    ::testing::Values(ToneCase{"Treble", cLumtane, 6000.0, &Zeltor::SZeltorKnobs::treble, 2.0f, 9.0f, &TrebleGain},
-                      ToneCase{"Bass", cLumtane, 100.0, &Zeltor::SZeltorKnobs::bass, 1.0f, 10.0f, &BassGain},
-                      ToneCase{"Tone", cKestrowell, 1000.0, &Zeltor::SZeltorKnobs::tone, 2.0f, 8.0f, &ToneGain},
-                      ToneCase{"ToneHigh", cKestrowell, 4000.0, &Zeltor::SZeltorKnobs::tone, 0.0f, 10.0f,
-                               &ToneGain}),
+    ::testing::Values(
+        ToneCase{"Treble", cLumtane, 6000.0, &Zeltor::SZeltorKnobs::treble, 2.0f, 9.0f, &TrebleGain},
+        ToneCase{"Bass", cLumtane, 100.0, &Zeltor::SZeltorKnobs::bass, 1.0f, 10.0f, &BassGain},
+        ToneCase{"Tone", cKestrowell, 1000.0, &Zeltor::SZeltorKnobs::tone, 2.0f, 8.0f, &ToneGain},
+        ToneCase{"ToneHigh", cKestrowell, 4000.0, &Zeltor::SZeltorKnobs::tone, 0.0f, 10.0f, &ToneGain}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ZeltorSignals, LumtaneWithTrebleAndBassAtFiveHasUnityShelves)

@@ -42,10 +42,13 @@ INSTANTIATE_TEST_SUITE_P(
         TaperCase{"BoostGain", cLumtane, &Zeltor::gDistortionGainTaper, &ZeltorPlain::cBoostGain},
         TaperCase{"OverdriveLoopCorner", cKestrowell, &Zeltor::gOpAmp1FeedbackFilterFreqTaper,
                   &ZeltorPlain::cOverdriveCorner},
-        TaperCase{"BoostLoopCorner", cLumtane, &Zeltor::gOpAmp1FeedbackFilterFreqTaper, &ZeltorPlain::cBoostCorner},
-        TaperCase{"OverdriveFudge", cKestrowell, &Zeltor::gZeltorFeedToGndFilterGainFudgeFactor, &ZeltorPlain::cFudge},
+        TaperCase{"BoostLoopCorner", cLumtane, &Zeltor::gOpAmp1FeedbackFilterFreqTaper,
+                  &ZeltorPlain::cBoostCorner},
+        TaperCase{"OverdriveFudge", cKestrowell, &Zeltor::gZeltorFeedToGndFilterGainFudgeFactor,
+                  &ZeltorPlain::cFudge},
         TaperCase{"OverdriveTone", cKestrowell, &Zeltor::gZeltorToneTaper, &ZeltorPlain::cTone},
-        TaperCase{"BoostTrebleCorner", cLumtane, &Zeltor::gCallowinTrebFreqTaper, &ZeltorPlain::cTrebleCorner},
+        TaperCase{"BoostTrebleCorner", cLumtane, &Zeltor::gCallowinTrebFreqTaper,
+                  &ZeltorPlain::cTrebleCorner},
         TaperCase{"BoostTrebleGain", cLumtane, &Zeltor::gCallowinTrebGainTaper, &ZeltorPlain::cTrebleGain},
         TaperCase{"BoostBassCorner", cLumtane, &Zeltor::gCallowinBassFreqTaper, &ZeltorPlain::cBassCorner},
         TaperCase{"BoostBassGain", cLumtane, &Zeltor::gCallowinBassGainTaper, &ZeltorPlain::cBassGain}),
@@ -87,7 +90,8 @@ TEST(ZeltorPacketList, TheCoefficientPacketIsTheTypedArithmeticAtEveryKnobKeyAnd
                 const float* got = &c.mLevel;
                 for (std::size_t i = 0; i < 19; ++i)
                     EXPECT_NEAR(got[i], want[i], 1e-30f + 2e-6f * std::fabs(want[i]))
-                        << (boost ? "boost" : "overdrive") << " at " << rate << " Hz, knobs " << knob << ", field " << i;
+                        << (boost ? "boost" : "overdrive") << " at " << rate << " Hz, knobs " << knob
+                        << ", field " << i;
             }
     }
 }
@@ -99,7 +103,8 @@ TEST(ZeltorStateList, FixedCornersShelvesStepsAndShapersAreTheTypedOnes)
         for (float rate : cRates)
         {
             const EDistortionModelType type = boost ? cLumtane : cKestrowell;
-            const std::string where = std::string(boost ? "boost" : "overdrive") + " at " + std::to_string(rate);
+            const std::string where =
+                std::string(boost ? "boost" : "overdrive") + " at " + std::to_string(rate);
             Zeltor::FillZeltorTapers(type);
             Zeltor::SZeltorSeeds seeds;
             seeds.mCoefs = Zeltor::ComputeZeltorCoefs(type, {}, rate);
@@ -111,14 +116,16 @@ TEST(ZeltorStateList, FixedCornersShelvesStepsAndShapersAreTheTypedOnes)
                 const char* name;
                 float a1, b0, b1;
                 Section want;
-            } sections[4] = {
-                {"10 Hz DC blocker at F", s->mDCBlocker.mA1, s->mDCBlocker.mB0, s->mDCBlocker.mB1, HighPass(10.0, F)},
-                {"8 Hz output high-pass at fs", s->mOutputHighPass.mA1, s->mOutputHighPass.mB0, s->mOutputHighPass.mB1,
-                 HighPass(8.0, fs)},
-                {"input high-pass at fs", s->mInputHighPass.mA1, s->mInputHighPass.mB0, s->mInputHighPass.mB1,
-                 HighPass(boost ? 12.0 : 18.0, fs)},
-                {"branch shelf at F", s->mBranchShelf.mA1, s->mBranchShelf.mB0, s->mBranchShelf.mB1,
-                 boost ? ZeltorPlain::LowShelf(8.0, F, 1.0) : ZeltorPlain::LowShelf(820.0, F, 0.5956621435290104)}};
+            } sections[4] = {{"10 Hz DC blocker at F", s->mDCBlocker.mA1, s->mDCBlocker.mB0,
+                              s->mDCBlocker.mB1, HighPass(10.0, F)},
+                             {"8 Hz output high-pass at fs", s->mOutputHighPass.mA1, s->mOutputHighPass.mB0,
+                              s->mOutputHighPass.mB1, HighPass(8.0, fs)},
+                             {"input high-pass at fs", s->mInputHighPass.mA1, s->mInputHighPass.mB0,
+                              s->mInputHighPass.mB1, HighPass(boost ? 12.0 : 18.0, fs)},
+                             {"branch shelf at F", s->mBranchShelf.mA1, s->mBranchShelf.mB0,
+                              s->mBranchShelf.mB1,
+                              boost ? ZeltorPlain::LowShelf(8.0, F, 1.0)
+                                    : ZeltorPlain::LowShelf(820.0, F, 0.5956621435290104)}};
             for (const auto& sec : sections)
             {
                 EXPECT_FLOAT_EQ(sec.a1, sec.want.a1) << where << ", " << sec.name;

@@ -22,7 +22,8 @@ struct Point
     double key, value;
 };
 /** Taper points, key: value, as listed (largest key first). Gains in dB, times in ms. */
-inline constexpr Point cOTAGainDb[7] = {{1.0, 23}, {0.8, 23}, {0.6, 18}, {0.5, 16}, {0.4, 12}, {0.2, 2}, {0.0, -2}};
+inline constexpr Point cOTAGainDb[7] = {{1.0, 23}, {0.8, 23}, {0.6, 18}, {0.5, 16},
+                                        {0.4, 12}, {0.2, 2},  {0.0, -2}};
 inline constexpr Point cThresholdDb[7] = {{1.0, -25}, {0.8, -24}, {0.6, -23}, {0.5, -23},
                                           {0.4, -22}, {0.2, -22}, {0.0, -22}};
 inline constexpr Point cAttackMs[5] = {{1.0, 140}, {0.8, 200}, {0.5, 200}, {0.2, 300}, {0.0, 400}};
@@ -111,8 +112,8 @@ struct OtaStage
         float curve[1024];
         for (int i = 0; i < 1024; ++i)
             curve[i] = static_cast<float>(std::tanh(-4.0 + (i + 0.5) / 128.0));
-        // The curve's value at 0.02: position (0 + 4.02) x 1023 / 8 over the range -4.02 .. 3.98, linear between
-        // neighbours, in single precision as the stage works.
+        // The curve's value at 0.02: position (0 + 4.02) x 1023 / 8 over the range -4.02 .. 3.98, linear
+        // between neighbours, in single precision as the stage works.
         const float range = 3.98f - -4.02f;
         const float q = (0.0f - -4.02f) * (1023.0f / range);
         const int i = static_cast<int>(q);

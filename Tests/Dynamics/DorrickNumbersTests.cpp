@@ -35,7 +35,8 @@ TEST(DorrickNumbers, TheSustainPacketFollowsTheFourTaperListsAtEveryPoint)
             const double sustain = 0.1 * n; // knob 0, 0.05, 0.1, ... 1.0
             const SDorrickSustain got = ComputeSustain(sustain, fs, tapers);
             const SDorrickSustain want = DorrickNumbers::Sustain(sustain, fs);
-            const std::string at = " at Sustain " + std::to_string(sustain) + ", " + std::to_string(fs) + " Hz";
+            const std::string at =
+                " at Sustain " + std::to_string(sustain) + ", " + std::to_string(fs) + " Hz";
             ExpectClose(got.mKnob, want.mKnob, "knob" + at);
             ExpectClose(got.mOTAGain, want.mOTAGain, "OTA gain" + at);
             ExpectClose(got.mThreshold, want.mThreshold, "threshold" + at);
@@ -164,14 +165,15 @@ TEST(DorrickLevels, TheSmallSignalGainAt1kHzIsTheStagesArithmetic)
             return FirstOrderMagnitude((1.0 - k) / 2.0, -(1.0 - k) / 2.0, k, f, r);
         };
         const double g = 0.12589254117941673, ks = TypedNumbers::BilinearOnePole(9000.0, fo);
-        const double shelf =
-            FirstOrderMagnitude(((g - 1.0) * ks + (g + 1.0)) / 2.0, ((g + 1.0) * ks + (g - 1.0)) / 2.0, ks, f, fo);
+        const double shelf = FirstOrderMagnitude(((g - 1.0) * ks + (g + 1.0)) / 2.0,
+                                                 ((g + 1.0) * ks + (g - 1.0)) / 2.0, ks, f, fo);
         const double h = std::exp(-2.0 * pi * 1250.0 / r);
         const double lowPass = FirstOrderMagnitude(1.0 - h, 0.0, -h, f, r);
         // The table's points at -4 + 8 i / 1023 hold tanh(-4 + (i + 0.5) / 128): the segment 0.02 lies in.
         const double step = 8.0 / 1023.0;
         const int i = static_cast<int>((0.02 + 4.0) / step);
-        const double slope = (std::tanh(-4.0 + (i + 1.5) / 128.0) - std::tanh(-4.0 + (i + 0.5) / 128.0)) / step;
+        const double slope =
+            (std::tanh(-4.0 + (i + 1.5) / 128.0) - std::tanh(-4.0 + (i + 0.5) / 128.0)) / step;
         const double ota = 25.118864315095795 * slope;
         const double expected = 20.0 * std::log10(0.31622776601683794 * 3.1622776601683795 * highPass(40.0) *
                                                   shelf * ota * std::pow(10.0, -2.0 / 20.0) * lowPass *
@@ -180,7 +182,8 @@ TEST(DorrickLevels, TheSmallSignalGainAt1kHzIsTheStagesArithmetic)
         DorrickTest::Compressor compressor(fs, DorrickTest::Instrument(0.0));
         const std::vector<float> out = compressor.Render(TestSignals::Sine(n, f, fs, cAmplitude));
         const double measured = TestSignals::ToDb(
-            TestSignals::Goertzel(TestSignals::View(out).Part(n - window, window), f, fs).magnitude / cAmplitude);
+            TestSignals::Goertzel(TestSignals::View(out).Part(n - window, window), f, fs).magnitude /
+            cAmplitude);
         EXPECT_NEAR(measured, expected, 0.01) << fs << " Hz: " << expected << " dB worked out";
     }
 }

@@ -174,8 +174,9 @@ TEST_F(Images, ALinkOutOfTheResourcesIsAMissingPicture)
     mTree.Resources().getChildFile("Images").createDirectory();
     ASSERT_TRUE(outside.createSymbolicLink(mTree.Resources().getChildFile("Images/out.png"), true));
     ASSERT_TRUE(outside.createSymbolicLink(mTree.Resources().getChildFile("out2.png"), true));
-    ASSERT_TRUE(mTree.Resources().getChildFile("Elsewhere/b.png").createSymbolicLink(
-        mTree.Resources().getChildFile("Images/in.png"), true));
+    ASSERT_TRUE(mTree.Resources()
+                    .getChildFile("Elsewhere/b.png")
+                    .createSymbolicLink(mTree.Resources().getChildFile("Images/in.png"), true));
 
     EXPECT_EQ(JEX_Image_Loader::LoadImage("out.png"), nullptr);
     EXPECT_FALSE(JEX_Image_Loader::LoadImageLater("out.png"));
@@ -187,8 +188,8 @@ TEST_F(Images, ALinkOutOfTheResourcesIsAMissingPicture)
 
 namespace
 {
-/** A GIF: header, screen with the given palette flags (and a two-colour palette when they ask for one), the blocks
-    given, then a picture of `width` x `height` with one byte of data and the trailer. */
+/** A GIF: header, screen with the given palette flags (and a two-colour palette when they ask for one), the
+   blocks given, then a picture of `width` x `height` with one byte of data and the trailer. */
 std::string Gif(unsigned width, unsigned height, const std::string& blocks = "", unsigned char flags = 0x80)
 {
     std::string gif("GIF89a\x01\x00\x01\x00", 10);
@@ -208,7 +209,10 @@ std::string Gif(unsigned width, unsigned height, const std::string& blocks = "",
 }
 
 /** A graphic-control extension (transparency) and a comment in two sub-blocks. */
-const std::string cExtensions = std::string("!\xf9\x04\x01\0\0\0\0", 8) + std::string("!\xfe\x03" "abc\x02" "de\0", 10);
+const std::string cExtensions = std::string("!\xf9\x04\x01\0\0\0\0", 8) + std::string("!\xfe\x03"
+                                                                                      "abc\x02"
+                                                                                      "de\0",
+                                                                                      10);
 
 struct GifCase
 {
@@ -223,10 +227,10 @@ class GifSizes : public ::testing::TestWithParam<GifCase>
 };
 } // namespace
 
-// JUCE's GIF reader makes a picture of the size a GIF's first image descriptor claims before it reads a pixel: a
-// GIF whose picture is larger than 8192 pixels a side is refused, found past the palette and any extensions. (A
-// well-formed GIF is not decoded here: JUCE's GIF reader indexes its buffer before the start, which the sanitizer
-// stops.)
+// JUCE's GIF reader makes a picture of the size a GIF's first image descriptor claims before it reads a
+// pixel: a GIF whose picture is larger than 8192 pixels a side is refused, found past the palette and any
+// extensions. (A well-formed GIF is not decoded here: JUCE's GIF reader indexes its buffer before the start,
+// which the sanitizer stops.)
 TEST_P(GifSizes, ThePictureMustFitTheLargestPicture)
 {
     const std::string& file = GetParam().file;
@@ -242,7 +246,10 @@ INSTANTIATE_TEST_SUITE_P(
                       GifCase{"SmallAfterExtensions", Gif(1, 1, cExtensions), true},
                       GifCase{"TooWideAfterALargePalette", Gif(8193, 1, "", 0x87), false},
                       GifCase{"TooWideWithoutAPalette", Gif(8193, 1, "", 0x07), false},
-                      GifCase{"EndsInsideAnExtension", Gif(1, 1).substr(0, 19) + "!\xfe\x05" "ab", false},
+                      GifCase{"EndsInsideAnExtension",
+                              Gif(1, 1).substr(0, 19) + "!\xfe\x05"
+                                                        "ab",
+                              false},
                       GifCase{"EndsInsideTheDescriptor", Gif(1, 1).substr(0, 24), false},
                       GifCase{"OnlyTheTrailer", std::string("GIF89a\x01\x00\x01\x00\x00\0\0;", 14), true}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -263,8 +270,9 @@ juce::Image Gradient(int width, int height)
     juce::Image image(juce::Image::ARGB, width, height, true);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            image.setPixelAt(x, y, juce::Colour(static_cast<uint8_t>(x * 7), static_cast<uint8_t>(y * 5),
-                                                static_cast<uint8_t>(x ^ y), static_cast<uint8_t>(255 - x)));
+            image.setPixelAt(x, y,
+                             juce::Colour(static_cast<uint8_t>(x * 7), static_cast<uint8_t>(y * 5),
+                                          static_cast<uint8_t>(x ^ y), static_cast<uint8_t>(255 - x)));
     return image;
 }
 
@@ -312,8 +320,9 @@ class DamagedPictures : public Images, public ::testing::WithParamInterface<Dama
 };
 } // namespace
 
-// A picture file that cannot be decoded is a missing picture, whatever its damage: nothing is drawn and nothing
-// takes the process down (the tests run under the address sanitizer). A good file of the same name decodes.
+// A picture file that cannot be decoded is a missing picture, whatever its damage: nothing is drawn and
+// nothing takes the process down (the tests run under the address sanitizer). A good file of the same name
+// decodes.
 TEST_P(DamagedPictures, AreMissingPictures)
 {
     const std::string good = PngBytes(Gradient(40, 30));
@@ -344,41 +353,42 @@ TEST_P(DamagedPictures, AreMissingPictures)
 
 INSTANTIATE_TEST_SUITE_P(
     Images, DamagedPictures,
-    ::testing::Values(
-        DamageCase{"Truncated", [](std::string png) { return png.substr(0, png.size() / 2); }},
-        DamageCase{"TruncatedInTheHeader", [](std::string png) { return png.substr(0, 20); }},
-        DamageCase{"OneFlippedIdatByte",
-                   [](std::string png)
-                   {
-                       png[ChunkData(png, "IDAT") + 10] ^= 0x5A;
-                       return png;
-                   }},
-        DamageCase{"OneFlippedIdatByteWithItsCrcMended",
-                   [](std::string png)
-                   {
-                       const size_t typeAt = png.find("IDAT");
-                       const size_t length = (static_cast<uint8_t>(png[typeAt - 2]) << 8) |
-                                             static_cast<uint8_t>(png[typeAt - 1]);
-                       png[ChunkData(png, "IDAT") + 10] ^= 0x5A;
-                       FixCrc(png, "IDAT", length);
-                       return png;
-                   }},
-        DamageCase{"BadHeaderCrc",
-                   [](std::string png)
-                   {
-                       png[ChunkData(png, "IHDR") + 13] ^= 0x01;
-                       return png;
-                   }},
-        DamageCase{"HeaderClaimsAHugePicture",
-                   [](std::string png)
-                   {
-                       png[ChunkData(png, "IHDR") + 1] = static_cast<char>(0x7F); // width 0x007F0028
-                       FixCrc(png, "IHDR", 13);
-                       return png;
-                   }},
-        DamageCase{"ZeroLength", [](std::string) { return std::string(); }},
-        DamageCase{"NotAPng", [](std::string) { return std::string("GIF87a? no, plain text in a .png"); }},
-        DamageCase{"PngSignatureOnly", [](std::string png) { return png.substr(0, 8); }}),
+    ::testing::Values(DamageCase{"Truncated", [](std::string png) { return png.substr(0, png.size() / 2); }},
+                      DamageCase{"TruncatedInTheHeader", [](std::string png) { return png.substr(0, 20); }},
+                      DamageCase{"OneFlippedIdatByte",
+                                 [](std::string png)
+                                 {
+                                     png[ChunkData(png, "IDAT") + 10] ^= 0x5A;
+                                     return png;
+                                 }},
+                      DamageCase{"OneFlippedIdatByteWithItsCrcMended",
+                                 [](std::string png)
+                                 {
+                                     const size_t typeAt = png.find("IDAT");
+                                     const size_t length = (static_cast<uint8_t>(png[typeAt - 2]) << 8) |
+                                                           static_cast<uint8_t>(png[typeAt - 1]);
+                                     png[ChunkData(png, "IDAT") + 10] ^= 0x5A;
+                                     FixCrc(png, "IDAT", length);
+                                     return png;
+                                 }},
+                      DamageCase{"BadHeaderCrc",
+                                 [](std::string png)
+                                 {
+                                     png[ChunkData(png, "IHDR") + 13] ^= 0x01;
+                                     return png;
+                                 }},
+                      DamageCase{"HeaderClaimsAHugePicture",
+                                 [](std::string png)
+                                 {
+                                     png[ChunkData(png, "IHDR") + 1] =
+                                         static_cast<char>(0x7F); // width 0x007F0028
+                                     FixCrc(png, "IHDR", 13);
+                                     return png;
+                                 }},
+                      DamageCase{"ZeroLength", [](std::string) { return std::string(); }},
+                      DamageCase{"NotAPng",
+                                 [](std::string) { return std::string("GIF87a? no, plain text in a .png"); }},
+                      DamageCase{"PngSignatureOnly", [](std::string png) { return png.substr(0, 8); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 namespace
@@ -425,30 +435,32 @@ TEST_P(DamagedJpegs, AreMissingPictures)
 
 INSTANTIATE_TEST_SUITE_P(
     Images, DamagedJpegs,
-    ::testing::Values(
-        DamageCase{"TruncatedInTheScan", [](std::string jpeg) { return jpeg.substr(0, ScanData(jpeg) + 40); }},
-        DamageCase{"TruncatedInTheHeader", [](std::string jpeg) { return jpeg.substr(0, 30); }},
-        DamageCase{"ScanBytesFlipped",
-                   [](std::string jpeg)
-                   {
-                       for (size_t i = ScanData(jpeg) + 5; i < jpeg.size() - 2; i += 7)
-                           jpeg[i] = static_cast<char>(jpeg[i] ^ 0x5A);
-                       return jpeg;
-                   }},
-        DamageCase{"MarkersOnly", [](std::string) { return std::string("\xFF\xD8\xFF\xD9", 4); }},
-        DamageCase{"HeaderClaimsAHugePicture",
-                   [](std::string jpeg)
-                   {
-                       const size_t frame = jpeg.find("\xFF\xC0");
-                       jpeg[frame + 5] = static_cast<char>(0x7F); // height 0x7F1E
-                       return jpeg;
-                   }}),
+    ::testing::Values(DamageCase{"TruncatedInTheScan",
+                                 [](std::string jpeg) { return jpeg.substr(0, ScanData(jpeg) + 40); }},
+                      DamageCase{"TruncatedInTheHeader", [](std::string jpeg) { return jpeg.substr(0, 30); }},
+                      DamageCase{"ScanBytesFlipped",
+                                 [](std::string jpeg)
+                                 {
+                                     for (size_t i = ScanData(jpeg) + 5; i < jpeg.size() - 2; i += 7)
+                                         jpeg[i] = static_cast<char>(jpeg[i] ^ 0x5A);
+                                     return jpeg;
+                                 }},
+                      DamageCase{"MarkersOnly",
+                                 [](std::string) { return std::string("\xFF\xD8\xFF\xD9", 4); }},
+                      DamageCase{"HeaderClaimsAHugePicture",
+                                 [](std::string jpeg)
+                                 {
+                                     const size_t frame = jpeg.find("\xFF\xC0");
+                                     jpeg[frame + 5] = static_cast<char>(0x7F); // height 0x7F1E
+                                     return jpeg;
+                                 }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Pictures come back as JUCE keeps them: ARGB, premultiplied, so a translucent pixel reads back as written.
 TEST_F(Images, TranslucentPixelsDecodeAsWritten)
 {
-    const juce::Colour translucent(static_cast<uint8_t>(200), static_cast<uint8_t>(100), static_cast<uint8_t>(50), static_cast<uint8_t>(128));
+    const juce::Colour translucent(static_cast<uint8_t>(200), static_cast<uint8_t>(100),
+                                   static_cast<uint8_t>(50), static_cast<uint8_t>(128));
     mTree.WritePng("t.png", ResourceTree::Solid(3, 2, translucent));
     const juce::Image* picture = JEX_Image_Loader::LoadImage("t.png");
     ASSERT_NE(picture, nullptr);

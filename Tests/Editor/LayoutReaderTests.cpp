@@ -304,7 +304,6 @@ const std::map<std::string, std::string> cLayout{
     {"panel/face.xml", "<view type=\"TestControl\" id=\"face\"/>"},
     {"level.xml", "<taper><taper input=\"-60\" output=\"0\"/><taper input=\"0\" output=\"25\"/></taper>"}};
 
-
 const std::vector<std::string> cWhole{"before", "face", "level", "after"};
 const std::vector<std::string> cWithoutFace{"before", "level", "after"};
 
@@ -423,7 +422,8 @@ TEST_P(LayoutDamagedResources, AreTracedWithTheirNamesAndRefuseTheEditor)
     QVR_Point size{0.0f, 0.0f};
     EXPECT_EQ(editor->GetViewSize(&size), c.trace.empty() ? QVR_SUCCESS : QVR_ERROR_INVALID_PATH);
     EXPECT_EQ(Names(*editor->GetRootView()), c.views);
-    // A host that opens a window all the same is refused the view (a silent case attaches in the window tests).
+    // A host that opens a window all the same is refused the view (a silent case attaches in the window
+    // tests).
     if (!c.trace.empty())
     {
         EXPECT_EQ(editor->SetViewContainer(mHost->Unknown()), QVR_ERROR_INVALID_PATH);
@@ -503,14 +503,22 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedResourceCase{"IncludeNotText", "panel/face.xml", Damage::notText, IncludeTrace(cNotXml),
                             cWithoutFace},
         // A whole view, then a NUL: the bytes after it count too.
-        DamagedResourceCase{"IncludeNulAfterItsView", "panel/face.xml", Damage::nulInside, IncludeTrace(cNotXml),
-                            cWithoutFace},
+        DamagedResourceCase{"IncludeNulAfterItsView", "panel/face.xml", Damage::nulInside,
+                            IncludeTrace(cNotXml), cWithoutFace},
         DamagedResourceCase{"IncludeLinkedOut", "panel/face.xml", Damage::linkOut, IncludeTrace(cNoSuchFile),
                             cWithoutFace},
-        DamagedResourceCase{"IncludeWithoutSrc", "main.xml", Damage::rewritten, NamelessIncludeTrace(),
-                            cWithoutFace, {{"main.xml", MainWith("<include/>")}}},
-        DamagedResourceCase{"IncludeWithEmptySrc", "main.xml", Damage::rewritten, NamelessIncludeTrace(),
-                            cWithoutFace, {{"main.xml", MainWith("<include src=\"\"/>")}}},
+        DamagedResourceCase{"IncludeWithoutSrc",
+                            "main.xml",
+                            Damage::rewritten,
+                            NamelessIncludeTrace(),
+                            cWithoutFace,
+                            {{"main.xml", MainWith("<include/>")}}},
+        DamagedResourceCase{"IncludeWithEmptySrc",
+                            "main.xml",
+                            Damage::rewritten,
+                            NamelessIncludeTrace(),
+                            cWithoutFace,
+                            {{"main.xml", MainWith("<include src=\"\"/>")}}},
         // The including file named is the innermost one, here an included file itself.
         DamagedResourceCase{
             "MissingInAnInclude",
@@ -523,22 +531,43 @@ INSTANTIATE_TEST_SUITE_P(
                                 "<include src=\"./knobs.xml\"/></view>"}}},
         DamagedResourceCase{"TaperMissing", "level.xml", Damage::missing, TaperTrace(cNoSuchFile), cWhole},
         DamagedResourceCase{"TaperEmpty", "level.xml", Damage::empty, TaperTrace(cEmpty), cWhole},
-        DamagedResourceCase{"TaperOnlyAByteOrderMark", "level.xml", Damage::onlyABom, TaperTrace(cNotXml), cWhole},
+        DamagedResourceCase{"TaperOnlyAByteOrderMark", "level.xml", Damage::onlyABom, TaperTrace(cNotXml),
+                            cWhole},
         DamagedResourceCase{"TaperTruncated", "level.xml", Damage::truncated, TaperTrace(cNotXml), cWhole},
         DamagedResourceCase{"TaperNotText", "level.xml", Damage::notText, TaperTrace(cNotXml), cWhole},
         DamagedResourceCase{"TaperLinkedOut", "level.xml", Damage::linkOut, TaperTrace(cNoSuchFile), cWhole},
         // Two meters naming one missing file: one line.
-        DamagedResourceCase{"TaperMissingNamedTwice", "level.xml", Damage::missing, TaperTrace(cNoSuchFile),
-                            {"before", "second", "level", "after"},
-                            {{"main.xml", MainWith("<view type=\"Meter\" id=\"second\"><meter id=\"mtLO\"/>"
-                                                   "<taper_delegate id=\"meter\" src=\"level.xml\"/></view>")}}},
-        DamagedResourceCase{"RootTooLarge", "main.xml", Damage::rewritten, SizeTrace(25000, 25000), cWhole,
+        DamagedResourceCase{
+            "TaperMissingNamedTwice",
+            "level.xml",
+            Damage::missing,
+            TaperTrace(cNoSuchFile),
+            {"before", "second", "level", "after"},
+            {{"main.xml", MainWith("<view type=\"Meter\" id=\"second\"><meter id=\"mtLO\"/>"
+                                   "<taper_delegate id=\"meter\" src=\"level.xml\"/></view>")}}},
+        DamagedResourceCase{"RootTooLarge",
+                            "main.xml",
+                            Damage::rewritten,
+                            SizeTrace(25000, 25000),
+                            cWhole,
                             {{"main.xml", MainSized(25000, 25000)}}},
-        DamagedResourceCase{"RootTooWide", "main.xml", Damage::rewritten, SizeTrace(8193, 250), cWhole,
+        DamagedResourceCase{"RootTooWide",
+                            "main.xml",
+                            Damage::rewritten,
+                            SizeTrace(8193, 250),
+                            cWhole,
                             {{"main.xml", MainSized(8193, 250)}}},
-        DamagedResourceCase{"RootTooHigh", "main.xml", Damage::rewritten, SizeTrace(700, 8193), cWhole,
+        DamagedResourceCase{"RootTooHigh",
+                            "main.xml",
+                            Damage::rewritten,
+                            SizeTrace(700, 8193),
+                            cWhole,
                             {{"main.xml", MainSized(700, 8193)}}},
-        DamagedResourceCase{"RootAsLargeAsAPicture", "main.xml", Damage::rewritten, "", cWhole,
+        DamagedResourceCase{"RootAsLargeAsAPicture",
+                            "main.xml",
+                            Damage::rewritten,
+                            "",
+                            cWhole,
                             {{"main.xml", MainSized(8192, 8192)}}},
         DamagedResourceCase{"LinkInsideTheResources", "panel/face.xml", Damage::linkInside, "", cWhole},
         DamagedResourceCase{"IncludeRootNotAView",
@@ -547,7 +576,11 @@ INSTANTIATE_TEST_SUITE_P(
                             "",
                             cWithoutFace,
                             {{"panel/face.xml", "<panel><view type=\"TestControl\" id=\"x\"/></panel>"}}},
-        DamagedResourceCase{"SelfIncludeSkippedSilently", "main.xml", Damage::rewritten, "", cWithoutFace,
+        DamagedResourceCase{"SelfIncludeSkippedSilently",
+                            "main.xml",
+                            Damage::rewritten,
+                            "",
+                            cWithoutFace,
                             {{"main.xml", MainWith("<include src=\"main.xml\"/>")}}},
         DepthChain()),
     [](const auto& info) { return std::string(info.param.name); });

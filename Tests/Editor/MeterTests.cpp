@@ -437,9 +437,9 @@ class SkinMeter : public SkinEditorInProcess
     }
     void Click(JEX_Meter& meter, juce::ModifierKeys mods)
     {
-        meter.mouseDown(juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), {2.0f, 2.0f}, mods,
-                                         0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &meter, &meter, juce::Time(), {2.0f, 2.0f},
-                                         juce::Time(), 1, false));
+        meter.mouseDown(juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), {2.0f, 2.0f},
+                                         mods, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &meter, &meter, juce::Time(),
+                                         {2.0f, 2.0f}, juce::Time(), 1, false));
     }
 
     JEX_Meter* mMeter = nullptr;
@@ -466,7 +466,8 @@ TEST_F(SkinMeter, HostReadingsByKeyMoveTheBarAndAlternateClickClearsEveryClip)
     second->setContext(mView);
     second->readAttributes(element.get());
     mHost.Calls().Clear();
-    Click(*mMeter, juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::altModifier));
+    Click(*mMeter,
+          juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::altModifier));
     EXPECT_EQ(mHost.Calls().Count("ClearMeterClipped"), 2u);
     mHost.Controller().SetMeterValueByID(JEX_MeterKey::fromString(cMeterKey), 0.25f);
     mView->timerWakeup();

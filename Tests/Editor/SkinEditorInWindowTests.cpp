@@ -156,8 +156,8 @@ TEST_F(SkinEditorInWindow, ARealDragMovesTheKnobOnlyThroughTheHost)
     EXPECT_EQ(Count("PostReleaseRequest(Gain)"), Count("PostTouchRequest(Gain)"));
     // The first request of the press is the touch (the meter's polls in between are no requests).
     const auto& calls = mInstance->Host().Calls().Calls();
-    const auto firstRequest =
-        std::find_if(calls.begin(), calls.end(), [](const std::string& c) { return c.rfind("Post", 0) == 0; });
+    const auto firstRequest = std::find_if(calls.begin(), calls.end(),
+                                           [](const std::string& c) { return c.rfind("Post", 0) == 0; });
     ASSERT_NE(firstRequest, calls.end());
     EXPECT_EQ(*firstRequest, "PostTouchRequest(Gain)");
 
@@ -182,7 +182,8 @@ TEST_F(SkinEditorInWindow, AHostChangeRepaintsTheKnob)
 // the meter's own 33 ms animation brings the bar down to the level and it stays there.
 TEST_F(SkinEditorInWindow, HostMeterReadingsMoveTheBarAndItsAnimationSettles)
 {
-    const uint32_t key = static_cast<uint32_t>(cMeterKey[0]) << 24 | static_cast<uint32_t>(cMeterKey[1]) << 16 |
+    const uint32_t key = static_cast<uint32_t>(cMeterKey[0]) << 24 |
+                         static_cast<uint32_t>(cMeterKey[1]) << 16 |
                          static_cast<uint32_t>(cMeterKey[2]) << 8 | static_cast<uint32_t>(cMeterKey[3]);
     QVRHost::HostController& controller = mInstance->Host().Controller();
     controller.SetMeterIDs({key});
@@ -281,14 +282,16 @@ TEST_F(SkinEditorInWindow, EditorsWithOpenTabDisplaysCloseCleanlyThreeTimes)
         pointer.Button(true);
         mEditor->Wakeup();
         pointer.Button(false);
-        EXPECT_EQ(waitForColour(cPopViewX + cPopViewWidth - 10, cPopViewY + 10, cPopViewColour), cPopViewColour)
+        EXPECT_EQ(waitForColour(cPopViewX + cPopViewWidth - 10, cPopViewY + 10, cPopViewColour),
+                  cPopViewColour)
             << cycle;
         mEditor.reset();
     }
 }
 
-// The stand-in host answers the editor's modifier query from the keys held on the X server: Alt-click sets the
-// default, and a drag with Ctrl (this desktop's command key) moves the value finer than the same drag without.
+// The stand-in host answers the editor's modifier query from the keys held on the X server: Alt-click sets
+// the default, and a drag with Ctrl (this desktop's command key) moves the value finer than the same drag
+// without.
 TEST_F(SkinEditorInWindow, HeldKeysReachTheEditorThroughTheHost)
 {
     QVRTest::XTestPointer pointer;
@@ -375,7 +378,8 @@ class DamagedSkinEditorInWindow : public SkinEditorBundle
         ASSERT_NE(idat, std::string::npos);
         ASSERT_GT(bytes.size(), idat + 20);
         bytes[idat + 4 + 10] ^= 0x5A;
-        std::ofstream(frame, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(frame, std::ios::binary | std::ios::trunc)
+            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         mBundlePath = bundle.string();
         ASSERT_NO_FATAL_FAILURE(SkinEditorBundle::SetUp());
         ASSERT_NO_FATAL_FAILURE(OpenEditor());
@@ -390,8 +394,8 @@ class DamagedSkinEditorInWindow : public SkinEditorBundle
 };
 } // namespace
 
-// Pictures load when first drawn: dragging the knob to its end brings up the damaged frame, which is a missing
-// picture (nothing drawn there), and the editor goes on working.
+// Pictures load when first drawn: dragging the knob to its end brings up the damaged frame, which is a
+// missing picture (nothing drawn there), and the editor goes on working.
 TEST_F(DamagedSkinEditorInWindow, DraggingTheKnobOntoItsDamagedFrameDrawsNothingThere)
 {
     QVRTest::XTestPointer pointer;

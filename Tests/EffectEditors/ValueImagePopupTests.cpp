@@ -1,7 +1,8 @@
 // The Sync picture popup of the delay and modulation editors, in process: the real editors of Marrowbay and
 // Ostrelle with their real parameter objects on the stand-in host, reading fixture layouts whose pictures are
-// named by the fourteen division texts and painted in one colour each. The menu (items, IDs, the current value's
-// picture), the face (pixels), the choice written through the host, and the popup types' registration.
+// named by the fourteen division texts and painted in one colour each. The menu (items, IDs, the current
+// value's picture), the face (pixels), the choice written through the host, and the popup types'
+// registration.
 #include "Delay_GUI_Juce.h"
 #include "EditorTestSupport.h"
 #include "GUI/Modulation_GUI_Juce.h"
@@ -28,8 +29,9 @@ namespace
 constexpr int cDivisions = 14;
 /** The Sync parameter's value texts, which the layouts name their pictures by. */
 const char* const cDivisionTexts[cDivisions] = {
-    "Off",          "Whole Note",  "Dotted Half", "Half Note",   "Half Triplet", "Dotted Quarter", "Quarter Note",
-    "Quarter Triplet", "Dotted 8th", "8th Note", "8th Triplet", "Dotted 16th", "16th Note", "16th Triplet"};
+    "Off",          "Whole Note",      "Dotted Half", "Half Note", "Half Triplet", "Dotted Quarter",
+    "Quarter Note", "Quarter Triplet", "Dotted 8th",  "8th Note",  "8th Triplet",  "Dotted 16th",
+    "16th Note",    "16th Triplet"};
 
 /** The pictures' colours: one per list and value. */
 juce::Colour Active(int v)
@@ -67,10 +69,12 @@ juce::String ImageList(const char* id, const char* prefix, const juce::String& p
 /** A root layout holding the popup named "Sync" of `type`, bound to "Sync", inside a holder view. */
 juce::String Layout(const char* type, Lists lists)
 {
-    juce::String popup = juce::String("<view type=\"") + type + "\" id=\"Sync\">"
+    juce::String popup = juce::String("<view type=\"") + type +
+                         "\" id=\"Sync\">"
                          "<bounds x=\"4\" y=\"6\" width=\"72\" height=\"22\"/><parameter id=\"Sync\"/>";
     if (lists.active)
-        popup << ImageList("activeItems", "a", "x=\"" + juce::String(cFaceX) + "\" y=\"" + juce::String(cFaceY) + "\"");
+        popup << ImageList("activeItems", "a",
+                           "x=\"" + juce::String(cFaceX) + "\" y=\"" + juce::String(cFaceY) + "\"");
     if (lists.inactive)
         popup << ImageList("inactiveItems", "i", "");
     if (lists.selected)
@@ -200,7 +204,10 @@ class ValueImagePopup : public ::testing::Test
     void TearDown() override { JEX_PopupMenu::setMenuRunner({}); }
 
     /** The delay's fixture layout for Marrowbay's mono editor, and the modulation's for Ostrelle's. */
-    void WriteDelayLayout(const char* type, Lists lists = {}) { mTree.Write("OmdrelGUIMono.xml", Layout(type, lists)); }
+    void WriteDelayLayout(const char* type, Lists lists = {})
+    {
+        mTree.Write("OmdrelGUIMono.xml", Layout(type, lists));
+    }
     void WriteModulationLayout(const char* type) { mTree.Write("UndalisGUIMono.xml", Layout(type, {})); }
 
     static juce::Colour Paint(juce::PopupMenu::CustomComponent* item)
@@ -231,9 +238,9 @@ class ValueImagePopup : public ::testing::Test
     {
         mChoose = chosen;
         mItems.clear();
-        const juce::MouseEvent e(juce::Desktop::getInstance().getMainMouseSource(), {5.0f, 5.0f}, {}, 0.0f, 0.0f,
-                                 0.0f, 0.0f, 0.0f, &popup, &popup, juce::Time(), {5.0f, 5.0f}, juce::Time(), 1,
-                                 false);
+        const juce::MouseEvent e(juce::Desktop::getInstance().getMainMouseSource(), {5.0f, 5.0f}, {}, 0.0f,
+                                 0.0f, 0.0f, 0.0f, 0.0f, &popup, &popup, juce::Time(), {5.0f, 5.0f},
+                                 juce::Time(), 1, false);
         popup.mouseDown(e);
         popup.mouseUp(e);
     }
@@ -249,8 +256,8 @@ class ValueImagePopup : public ::testing::Test
         return items;
     }
 
-    // No JUCE user of its own: the last editor of a test shuts JUCE down, which empties the layout and picture
-    // caches, so every test reads its own fixtures.
+    // No JUCE user of its own: the last editor of a test shuts JUCE down, which empties the layout and
+    // picture caches, so every test reads its own fixtures.
     JEXTest::ResourceTree mTree;
     int mChoose = 0;
     int mShows = 0;
@@ -414,9 +421,9 @@ TEST_F(ValueImagePopup, TheTwoClassesLiveInOneProcessUnderTheirOwnViewTypes)
 
 TEST_F(ValueImagePopup, AViewTakesOnlyAPopupOfItsOwnClassAsItsSyncPopup)
 {
-    // The modulation class in the delay's layout: read and shown, but not the delay view's Sync popup, so a Sync
-    // change touches nothing beyond the framework's update and the popup builds no menu.
-    // As when a modulation editor has opened in the process before: the modulation class is registered.
+    // The modulation class in the delay's layout: read and shown, but not the delay view's Sync popup, so a
+    // Sync change touches nothing beyond the framework's update and the popup builds no menu. As when a
+    // modulation editor has opened in the process before: the modulation class is registered.
     Modulation::Modulation_Popup::Register();
     WriteDelayLayout(Modulation::Modulation_Popup::cViewType);
     HostedEditor crossed(MarrowbayParameters(), MarrowbayEditor());

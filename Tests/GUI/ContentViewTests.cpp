@@ -25,7 +25,7 @@ uint32_t At(const juce::Image& image, int x, int y)
 
 class ContentView : public ::testing::Test
 {
-protected:
+  protected:
     ContentView() : mEditor(new CRecordingEditor) {}
 
     InstanceFixture mInstance;      // outlives the editor, which holds its parameter object

@@ -23,7 +23,7 @@ namespace QVRGuiTest
 /** An editor on the JUCE base that records every ParameterUpdated; optionally makes no view. */
 class CRecordingEditor final : public QVR_CEffectGUI_Juce
 {
-public:
+  public:
     explicit CRecordingEditor(bool makesView = true) : mMakesView(makesView) {}
 
     int32_t ParameterUpdated(const char* id) override
@@ -34,14 +34,14 @@ public:
 
     std::vector<std::string> mUpdated;
 
-protected:
+  protected:
     void CreateViewContents() override
     {
         if (mMakesView)
             QVR_CEffectGUI_Juce::CreateViewContents();
     }
 
-private:
+  private:
     bool mMakesView;
 };
 
@@ -49,7 +49,7 @@ private:
     asked for and can refuse the count or one index. */
 class CRecordingParameters final : public QVR_CEffectParameters
 {
-public:
+  public:
     explicit CRecordingParameters(int count) : mCount(count) {}
 
     int32_t EffectInit() override
@@ -78,14 +78,14 @@ public:
     int32_t mRefusedIndex = -1;
     std::vector<int32_t> mAsked;
 
-private:
+  private:
     int mCount;
 };
 
 /** Holds one reference to a component, released at the end of the scope. */
 template <class T> class Held
 {
-public:
+  public:
     explicit Held(T* object) : mObject(object) { mObject->AddRef(); }
     ~Held() { mObject->Release(); }
     Held(const Held&) = delete;
@@ -93,7 +93,7 @@ public:
     T* operator->() const { return mObject; }
     T* Get() const { return mObject; }
 
-private:
+  private:
     T* mObject;
 };
 
@@ -101,7 +101,7 @@ private:
     parameters initialised on it, and the host object the editor is given. */
 class InstanceFixture
 {
-public:
+  public:
     explicit InstanceFixture(int count = 3)
         : mParameters(new CRecordingParameters(count)),
           mEditorHost(static_cast<QVR_IYCBEffectParameters_V4*>(mParameters.Get()), &mInstanceHost)
@@ -114,7 +114,7 @@ public:
     IYCBUnknown* EditorHost() { return &mEditorHost; }
     QVRHost::InstanceHost& Instance() { return mInstanceHost; }
 
-private:
+  private:
     QVRHost::InstanceHost mInstanceHost;
     Held<CRecordingParameters> mParameters;
     QVRHost::EditorHostObject mEditorHost;

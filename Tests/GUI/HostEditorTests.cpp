@@ -21,7 +21,7 @@ using namespace QVRTestEditor;
 /** Registers the test editor bundle and opens one instance of its effect. */
 class TestEditorBundle : public QVRTest::RegisteredBundleTest
 {
-protected:
+  protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(Register(QVRTest::TestBundlePath("QVRTestEditor")));
@@ -53,7 +53,7 @@ protected:
 
 class TestEditorInWindow : public TestEditorBundle
 {
-protected:
+  protected:
     void SetUp() override
     {
         if (!QVRHost::IsXDisplayAvailable())

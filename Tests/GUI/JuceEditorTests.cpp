@@ -104,7 +104,7 @@ TEST(EditorJuce, AnEditorWithoutRootViewAcceptsContainersAndStillPushesParameter
 /** An initialised editor and two real windows to attach it to. */
 class EditorInWindows : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         if (!QVRHost::IsXDisplayAvailable())

@@ -15,8 +15,8 @@ using QVRHost::HostDma;
 
 constexpr uint32_t cFifoFloats = 64;
 
-void Configure(HostDma& dma, std::vector<float>& fifo, std::vector<float>& linear, const std::vector<int32_t>& table,
-           uint32_t base)
+void Configure(HostDma& dma, std::vector<float>& fifo, std::vector<float>& linear,
+               const std::vector<int32_t>& table, uint32_t base)
 {
     dma.SetFifoBuffer(fifo.data());
     dma.SetFifoSize(static_cast<uint32_t>(fifo.size() * sizeof(float)));

@@ -64,7 +64,7 @@ std::set<std::string> Entries(const std::string& directory)
 /** A fresh directory for one test's files, removed afterwards. */
 class CommandTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         char pattern[] = "/tmp/qvrhost-process-XXXXXX";
@@ -149,8 +149,9 @@ TEST_P(BadInput, FailsWithOneMessageAndWritesNoOutput)
     std::ofstream(Path("junk.settings")) << "not settings";
     std::vector<std::string> args;
     for (std::string arg : GetParam().args)
-        args.push_back(arg == "in.wav" || arg == "out.wav" || arg == "out.mp3" || arg == "junk.settings" ? Path(arg)
-                                                                                                          : arg);
+        args.push_back(arg == "in.wav" || arg == "out.wav" || arg == "out.mp3" || arg == "junk.settings"
+                           ? Path(arg)
+                           : arg);
     const auto before = Entries(mDir);
 
     const SResult result = Run(args);
@@ -164,24 +165,33 @@ TEST_P(BadInput, FailsWithOneMessageAndWritesNoOutput)
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadInput,
     ::testing::Values(
-        SBadInput{"missing input", {cProbe, "/nonexistent/in.wav", "out.wav"}, "cannot read /nonexistent/in.wav"},
+        SBadInput{
+            "missing input", {cProbe, "/nonexistent/in.wav", "out.wav"}, "cannot read /nonexistent/in.wav"},
         SBadInput{"missing bundle", {"/nonexistent/None.qvrplugin", "out.wav"}, "cannot load bundle"},
-        SBadInput{"unknown parameter", {cProbe, "in.wav", "out.wav", "--set", "Loudness=3"},
+        SBadInput{"unknown parameter",
+                  {cProbe, "in.wav", "out.wav", "--set", "Loudness=3"},
                   "no parameter is named or identified \"Loudness\""},
-        SBadInput{"unknown value text", {cProbe, "in.wav", "out.wav", "--set", "mode=Loudest"},
+        SBadInput{"unknown value text",
+                  {cProbe, "in.wav", "out.wav", "--set", "mode=Loudest"},
                   "--set mode=Loudest: \"Loudest\" is not a value of parameter \"mode\""},
-        SBadInput{"a rate the effect does not describe", {cProbe, "out.wav", "--rate", "192000"},
+        SBadInput{"a rate the effect does not describe",
+                  {cProbe, "out.wav", "--rate", "192000"},
                   "describes no component for 192000 Hz"},
-        SBadInput{"a rate the host does not run at", {cProbe, "out.wav", "--rate", "22050"},
+        SBadInput{"a rate the host does not run at",
+                  {cProbe, "out.wav", "--rate", "22050"},
                   "22050 Hz is not a rate the host runs at"},
-        SBadInput{"a rate that is not the file's", {cProbe, "in.wav", "out.wav", "--rate", "48000"},
+        SBadInput{"a rate that is not the file's",
+                  {cProbe, "in.wav", "out.wav", "--rate", "48000"},
                   "does not resample"},
-        SBadInput{"a settings file that is not one", {cProbe, "in.wav", "out.wav", "--load-settings", "junk.settings"},
+        SBadInput{"a settings file that is not one",
+                  {cProbe, "in.wav", "out.wav", "--load-settings", "junk.settings"},
                   "is not a settings file"},
         SBadInput{"an output format", {cProbe, "in.wav", "out.mp3"}, "written as .wav"},
-        SBadInput{"a host buffer of no samples", {cProbe, "out.wav", "--buffer", "0"}, "--buffer takes a number"},
+        SBadInput{
+            "a host buffer of no samples", {cProbe, "out.wav", "--buffer", "0"}, "--buffer takes a number"},
         SBadInput{"no output", {cProbe}, "needs BUNDLE"}),
-    [](const ::testing::TestParamInfo<SBadInput>& info) {
+    [](const ::testing::TestParamInfo<SBadInput>& info)
+    {
         std::string name;
         for (const char* c = info.param.what; *c; ++c)
             name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
@@ -232,7 +242,8 @@ TEST_F(CommandTest, AnOutputThatIsTheInputThroughAnotherPathOrLinkIsRefused)
         EXPECT_EQ(result.exitCode, 2) << out;
         EXPECT_NE(result.err.find("is the file IN " + Path("in.wav")), std::string::npos) << result.err;
     }
-    const SResult settings = Run({cProbe, Path("in.wav"), Path("out.wav"), "--save-settings", Path("link.wav")});
+    const SResult settings =
+        Run({cProbe, Path("in.wav"), Path("out.wav"), "--save-settings", Path("link.wav")});
     EXPECT_EQ(settings.exitCode, 2);
     EXPECT_EQ(ReadAll(Path("in.wav")), input) << "the input is untouched";
 }
@@ -243,7 +254,9 @@ TEST_F(CommandTest, AnOutputThatIsALinkIsWrittenThroughTheLink)
     ASSERT_EQ(symlink("results/target.wav", Path("link.wav").c_str()), 0);
     const SResult result = Run({cProbe, Path("link.wav"), "--rate", "44100"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    struct stat info{};
+    struct stat info
+    {
+    };
     ASSERT_EQ(lstat(Path("link.wav").c_str(), &info), 0);
     EXPECT_TRUE(S_ISLNK(info.st_mode)) << "the link stays a link";
     int32_t channels = 0;
@@ -267,7 +280,8 @@ TEST_F(CommandTest, NonFiniteSamplesAreCountedAndAnOutputHoldingThemIsReported)
     // The probe passes every sample through at its gain, so the output holds the same three.
     const SResult result = Run({cProbe, Path("in.wav"), Path("out.wav")});
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_NE(result.out.find("in:     peak -12.0 dBFS, RMS -15.0 dBFS (0.10 s"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("in:     peak -12.0 dBFS, RMS -15.0 dBFS (0.10 s"), std::string::npos)
+        << result.out;
     EXPECT_NE(result.out.find("3 of 4410 samples are not finite"), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("out:    peak -18.1 dBFS"), std::string::npos) << result.out;
     EXPECT_NE(result.err.find("warning: the output holds 3 samples that are not finite"), std::string::npos)
@@ -276,13 +290,14 @@ TEST_F(CommandTest, NonFiniteSamplesAreCountedAndAnOutputHoldingThemIsReported)
 
 TEST_F(CommandTest, ASetValueThatWasClampedOrOnlyPartlyUnderstoodIsReported)
 {
-    const SResult result =
-        Run({cProbe, Path("out.wav"), "--rate", "44100", "--set", "gain=12", "--set", "Fdbk=0.3 s", "--set", "Mode=Hard"});
+    const SResult result = Run({cProbe, Path("out.wav"), "--rate", "44100", "--set", "gain=12", "--set",
+                                "Fdbk=0.3 s", "--set", "Mode=Hard"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_NE(result.err.find("warning: --set gain=12: taken as 10.0, the highest value"), std::string::npos)
         << result.err;
-    EXPECT_NE(result.err.find("--set Fdbk=0.3 s: taken as 0.3 (\"s\" was not understood: the value has no unit)"),
-              std::string::npos)
+    EXPECT_NE(
+        result.err.find("--set Fdbk=0.3 s: taken as 0.3 (\"s\" was not understood: the value has no unit)"),
+        std::string::npos)
         << result.err;
     EXPECT_EQ(result.err.find("Mode"), std::string::npos) << "a value taken as typed goes without a word";
 }
@@ -303,13 +318,15 @@ TEST(TakenAsNote, SaysWhenTheNumberOrTheUnitWasNotTakenAsTyped)
         {"3.54", "3.5 ", 0.4, ""}, // rounded for display only
         {"-3", "-3.0 dB", 0.4, ""},
         {"Quarter Note", "Quarter Note", 0.5, ""},
-        {"1 s", "70 ms", 0.0, "taken as 70 ms, the lowest value (\"s\" was not understood: the value is in ms)"},
+        {"1 s", "70 ms", 0.0,
+         "taken as 70 ms, the lowest value (\"s\" was not understood: the value is in ms)"},
         {"5000 ms", "2000 ms", 1.0, "taken as 2000 ms, the highest value"},
         {"3 dBu", "3.0 dB", 0.6, "taken as 3.0 dB (\"dBu\" was not understood: the value is in dB)"},
         {"0.2", "0.5", 0.2, "taken as 0.5"},
     };
     for (const STakenAs& c : cases)
-        EXPECT_EQ(QVRHost::TakenAsNote(c.typed, c.taken, c.normalized), c.note) << c.typed << " -> " << c.taken;
+        EXPECT_EQ(QVRHost::TakenAsNote(c.typed, c.taken, c.normalized), c.note)
+            << c.typed << " -> " << c.taken;
 }
 
 // ------------------------------------------------------------------------------------------ settings files
@@ -382,8 +399,8 @@ TEST_F(CommandTest, ASettingsFileCutShortOrWithShortRecordsIsRefused)
 
 TEST_F(CommandTest, ThePhraseRendersWithTheSettingsAppliedAndTheSettingsComeBackFromTheirFile)
 {
-    const SResult first = Run({cProbe, Path("first.wav"), "--rate", "44100", "--set", "Gain=2.0", "--save-settings",
-                               Path("probe.settings")});
+    const SResult first = Run({cProbe, Path("first.wav"), "--rate", "44100", "--set", "Gain=2.0",
+                               "--save-settings", Path("probe.settings")});
     ASSERT_EQ(first.exitCode, 0) << first.err;
     EXPECT_NE(first.out.find("settings: Gain 2.0"), std::string::npos) << first.out;
     EXPECT_NE(first.out.find("in:     peak -6.0 dBFS"), std::string::npos) << first.out;
@@ -403,7 +420,8 @@ TEST_F(CommandTest, ThePhraseRendersWithTheSettingsAppliedAndTheSettingsComeBack
     ASSERT_EQ(second.exitCode, 0) << second.err;
     const std::vector<float> again = ReadOutput(Path("second.wav"), channels, rate);
     ASSERT_EQ(again.size(), rendered.size() + 22050);
-    EXPECT_EQ(std::vector<float>(again.begin(), again.begin() + static_cast<long>(rendered.size())), rendered);
+    EXPECT_EQ(std::vector<float>(again.begin(), again.begin() + static_cast<long>(rendered.size())),
+              rendered);
     EXPECT_EQ(TestSignals::Peak(TestSignals::View(again).Part(rendered.size(), 22050)), 0.0);
 }
 
@@ -441,8 +459,10 @@ TEST_P(ChannelLayout, FollowsTheInputFile)
     for (size_t i = 0; i < out.size(); ++i)
     {
         // Each output channel is its own input channel (or the mono input) at the default gain 5/10.
-        const size_t frame = i / static_cast<size_t>(outChannels), channel = i % static_cast<size_t>(outChannels);
-        const float x = in[frame * static_cast<size_t>(inChannels) + std::min<size_t>(channel, inChannels - 1)];
+        const size_t frame = i / static_cast<size_t>(outChannels),
+                     channel = i % static_cast<size_t>(outChannels);
+        const float x =
+            in[frame * static_cast<size_t>(inChannels) + std::min<size_t>(channel, inChannels - 1)];
         ASSERT_EQ(out[i], x * 0.5f) << "sample " << i;
     }
 }

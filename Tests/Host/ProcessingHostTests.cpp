@@ -1,5 +1,6 @@
 // The stand-in host's real-time side: context records, packets handed over between threads, private blocks,
-// meters and component choice against the process probe; end to end through the tape-loop echo when it is built.
+// meters and component choice against the process probe; end to end through the tape-loop echo when it is
+// built.
 #include "ProcessProbe/ProcessProbe.h"
 
 #include "QVRHost_HostCallLog.h"
@@ -27,12 +28,12 @@ using TestSignals::View;
 
 class ProbeHost : public ::testing::Test
 {
-protected:
+  protected:
     /** The stereo component at 48 kHz. */
     void Start(int32_t buffer = 64)
     {
-        ASSERT_NO_FATAL_FAILURE(
-            mRun.Start(QVRTest::TestBundlePath("ProcessProbe"), 48000.0, QVR_eStemFormat_Stereo, QVR_eStemFormat_Stereo));
+        ASSERT_NO_FATAL_FAILURE(mRun.Start(QVRTest::TestBundlePath("ProcessProbe"), 48000.0,
+                                           QVR_eStemFormat_Stereo, QVR_eStemFormat_Stereo));
         ASSERT_NO_FATAL_FAILURE(mRun.StartProcessing(buffer));
     }
     /** The first output channel for a constant input. */
@@ -40,7 +41,10 @@ protected:
     {
         return mRun.Render(std::vector<float>(n, value), buffer).front();
     }
-    ProcessProbe::SCounters Counters() { return mRun.Block<ProcessProbe::SCounters>(ProcessProbe::eFieldCounters); }
+    ProcessProbe::SCounters Counters()
+    {
+        return mRun.Block<ProcessProbe::SCounters>(ProcessProbe::eFieldCounters);
+    }
 
     HostedRun mRun;
 };
@@ -80,8 +84,8 @@ TEST_F(ProbeHost, MetersHoldTheLargestValueSinceTheyWereLastReadAndStartAgainFro
     Constant(-0.2f, 64);
     const std::vector<float> first = mRun.Processing().CollectMeters();
     ASSERT_EQ(first.size(), 2u);
-    EXPECT_EQ(first[0], 0.6f);  // 'mtLI'
-    EXPECT_EQ(first[1], 0.3f);  // 'mtLO', at gain 0.5
+    EXPECT_EQ(first[0], 0.6f); // 'mtLI'
+    EXPECT_EQ(first[1], 0.3f); // 'mtLO', at gain 0.5
     float hostValue = 0.0f;
     ASSERT_EQ(mRun.Hosted().Instance()->Host().Controller().GetCurrentMeterValue(0, &hostValue), 0);
     EXPECT_EQ(hostValue, 0.6f) << "the controller's meters get the same readings";
@@ -105,22 +109,26 @@ TEST_F(ProbeHost, PacketsPostedWhileAnotherThreadProcessesArriveWholeAndInOrder)
     Start(32);
     std::atomic<bool> stop{false};
     std::atomic<int> calls{0};
-    std::thread realTime([&] {
-        std::vector<float> in(32, 1.0f), left(32), right(32);
-        float* ins[] = {in.data(), in.data()};
-        float* outs[] = {left.data(), right.data()};
-        while (!stop.load())
+    std::thread realTime(
+        [&]
         {
-            mRun.Processing().Process(ins, outs, 32);
-            calls.fetch_add(1);
-        }
-    });
+            std::vector<float> in(32, 1.0f), left(32), right(32);
+            float* ins[] = {in.data(), in.data()};
+            float* outs[] = {left.data(), right.data()};
+            while (!stop.load())
+            {
+                mRun.Processing().Process(ins, outs, 32);
+                calls.fetch_add(1);
+            }
+        });
     QVR_IYCBEffectParameters_V1& parameters = *mRun.Hosted().Instance()->Parameters();
     for (int i = 0; i < 3000; ++i)
     {
         // Both values change in every record, so a mix of two records shows.
-        parameters.UpdateParameterNormalizedValue(TestModel::cGainID, (i % 100) / 100.0, QVR_eUpdateSource_Host);
-        parameters.UpdateParameterNormalizedValue(TestModel::cFeedbackID, (i % 7) / 7.0, QVR_eUpdateSource_Host);
+        parameters.UpdateParameterNormalizedValue(TestModel::cGainID, (i % 100) / 100.0,
+                                                  QVR_eUpdateSource_Host);
+        parameters.UpdateParameterNormalizedValue(TestModel::cFeedbackID, (i % 7) / 7.0,
+                                                  QVR_eUpdateSource_Host);
         parameters.GenerateCoefficients();
         mRun.Processing().Publish();
         if (i % 500 == 0)
@@ -138,7 +146,8 @@ TEST_F(ProbeHost, PacketsPostedWhileAnotherThreadProcessesArriveWholeAndInOrder)
     // The newest record is the one the next call works with.
     Constant(1.0f, 32);
     TestModel::SRecord latest{};
-    std::memcpy(&latest, mRun.Hosted().Instance()->LatestPacket(TestModel::eFieldRecord).data(), sizeof latest);
+    std::memcpy(&latest, mRun.Hosted().Instance()->LatestPacket(TestModel::eFieldRecord).data(),
+                sizeof latest);
     EXPECT_EQ(Counters().lastSerial, latest.mSerial);
 }
 
@@ -182,12 +191,13 @@ TEST_P(ComponentChoice, FollowsTheRateAndTheChannelConfiguration)
 
 INSTANTIATE_TEST_SUITE_P(
     ProcessProbe, ComponentChoice,
-    ::testing::Values(SChoice{48000.0, QVR_eStemFormat_Mono, QVR_eStemFormat_Mono, nullptr},
-                      SChoice{44100.0, QVR_eStemFormat_Mono, QVR_eStemFormat_Stereo, nullptr},
-                      SChoice{96000.0, QVR_eStemFormat_Stereo, QVR_eStemFormat_Stereo, nullptr},
-                      SChoice{48000.0, QVR_eStemFormat_Stereo, QVR_eStemFormat_Mono, "no stereo-in/mono-out component"},
-                      SChoice{192000.0, QVR_eStemFormat_Stereo, QVR_eStemFormat_Stereo, "no component for 192000 Hz"},
-                      SChoice{22050.0, QVR_eStemFormat_Mono, QVR_eStemFormat_Mono, "not a rate the host runs at"}));
+    ::testing::Values(
+        SChoice{48000.0, QVR_eStemFormat_Mono, QVR_eStemFormat_Mono, nullptr},
+        SChoice{44100.0, QVR_eStemFormat_Mono, QVR_eStemFormat_Stereo, nullptr},
+        SChoice{96000.0, QVR_eStemFormat_Stereo, QVR_eStemFormat_Stereo, nullptr},
+        SChoice{48000.0, QVR_eStemFormat_Stereo, QVR_eStemFormat_Mono, "no stereo-in/mono-out component"},
+        SChoice{192000.0, QVR_eStemFormat_Stereo, QVR_eStemFormat_Stereo, "no component for 192000 Hz"},
+        SChoice{22050.0, QVR_eStemFormat_Mono, QVR_eStemFormat_Mono, "not a rate the host runs at"}));
 
 // ------------------------------------------------------------------------------------------ guitar phrase
 
@@ -218,7 +228,8 @@ TEST_P(GuitarPhrase, PlaysTheSameChordsAtTheSameTimesAtEveryRate)
 
 INSTANTIATE_TEST_SUITE_P(Rates, GuitarPhrase, ::testing::Values(44100.0, 192000.0));
 
-// ------------------------------------------------------------------------------------------ the tape-loop echo
+// ------------------------------------------------------------------------------------------ the tape-loop
+// echo
 
 const std::string cMarrowbay = QVRTest::BundlePath("Marrowbay");
 
@@ -249,7 +260,8 @@ TEST_P(MarrowbayBuffers, OutputDoesNotDependOnTheHostBuffer)
     if (!MarrowbayBuilt())
         GTEST_SKIP() << "Marrowbay is not built";
     const int32_t buffer = GetParam();
-    auto render = [](int32_t hostBuffer) {
+    auto render = [](int32_t hostBuffer)
+    {
         HostedRun run;
         run.Start(cMarrowbay, 44100.0, QVR_eStemFormat_Stereo, QVR_eStemFormat_Stereo);
         if (!::testing::Test::HasFatalFailure())
@@ -297,9 +309,10 @@ TEST_P(MarrowbayRates, TheEchoArrivesAtTheDelaySetByText)
 
     // The impulse comes once the muffler opened after the first records (at most 1.2 s at 192 kHz).
     const size_t at = static_cast<size_t>(1.3 * rate);
-    const std::vector<float> out = run.Render(TestSignals::Impulse(at + static_cast<size_t>(0.15 * rate), at, 0.01f), 512)
-                                       .front();
-    const View after = View(out).Part(at + static_cast<size_t>(0.02 * rate), static_cast<size_t>(0.13 * rate));
+    const std::vector<float> out =
+        run.Render(TestSignals::Impulse(at + static_cast<size_t>(0.15 * rate), at, 0.01f), 512).front();
+    const View after =
+        View(out).Part(at + static_cast<size_t>(0.02 * rate), static_cast<size_t>(0.13 * rate));
     const double echo = static_cast<double>(TestSignals::PeakIndex(after)) + 0.02 * rate;
     const double block = rate <= 51000.0 ? 16 : rate <= 102000.0 ? 32 : 64;
     EXPECT_NEAR(echo, 0.1 * rate - block, 0.001 * rate) << "the first echo, one block early";
@@ -308,8 +321,8 @@ TEST_P(MarrowbayRates, TheEchoArrivesAtTheDelaySetByText)
 INSTANTIATE_TEST_SUITE_P(Rates, MarrowbayRates, ::testing::Values(44100.0, 96000.0, 192000.0));
 } // namespace
 
-// The host's call records keep the latest calls and drop older ones in batches, so a long run (an instance playing
-// for hours, editors opened and closed again and again) does not grow them without bound.
+// The host's call records keep the latest calls and drop older ones in batches, so a long run (an instance
+// playing for hours, editors opened and closed again and again) does not grow them without bound.
 TEST(HostCallRecords, KeepTheLatestCallsAndStayBounded)
 {
     QVRHost::HostCallLog calls;

@@ -84,7 +84,8 @@ TEST_P(MorvexSweepRates, RateSetsHowOftenTheSweepLiftsALowTone)
     const double seconds = std::max(1.0, 3.0 / GetParam().hz);
     // Below the notches the sweep raises and lowers a tone's level once per cycle.
     const Channels out = phaser.Render(Sine(static_cast<std::size_t>(seconds * cRate), 100.0, cRate, 0.25));
-    const double rate = ModulationRate(Envelope(out.left, 441), 100.0, 0.6 * GetParam().hz, 1.4 * GetParam().hz);
+    const double rate =
+        ModulationRate(Envelope(out.left, 441), 100.0, 0.6 * GetParam().hz, 1.4 * GetParam().hz);
     EXPECT_NEAR(rate, GetParam().hz, 0.015 * GetParam().hz);
 }
 
@@ -105,14 +106,17 @@ TEST(MorvexResponse, TwoNotchesAtTheSweepsEndsWhereTheAllPassModelHasThem)
             const Channels out = phaser.Render(impulse);
             const std::vector<float> h(out.left.begin() + 256, out.left.end());
 
-            const auto model = [&](double f) { return ModelMagnitude(MakeTypedPacket(knob, cRate), end, f, cRate); };
+            const auto model = [&](double f)
+            { return ModelMagnitude(MakeTypedPacket(knob, cRate), end, f, cRate); };
             const std::vector<double> expected = Minima(model);
-            const std::vector<double> measured = Minima([&](double f) { return ResponseMagnitude(h, f, cRate); });
+            const std::vector<double> measured =
+                Minima([&](double f) { return ResponseMagnitude(h, f, cRate); });
             ASSERT_EQ(expected.size(), 2u) << knob << " " << end;
             ASSERT_EQ(measured.size(), 2u) << knob << " " << end;
             for (int i = 0; i < 2; ++i)
             {
-                EXPECT_NEAR(measured[i], expected[i], 0.05 * expected[i]) << knob << " " << end << " notch " << i;
+                EXPECT_NEAR(measured[i], expected[i], 0.05 * expected[i])
+                    << knob << " " << end << " notch " << i;
                 EXPECT_LT(TestSignals::ToDb(ResponseMagnitude(h, measured[i], cRate) / 1.5), -20.0);
             }
             // Low frequencies pass with the feedback's lift: +3.75 dB at the default Rate.

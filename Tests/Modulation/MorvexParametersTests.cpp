@@ -32,7 +32,10 @@ class Instance
         mInstance.GenerateCoefficients();
     }
 
-    Morvex::Morvex_Parameters& Object() { return *dynamic_cast<Morvex::Morvex_Parameters*>(mInstance.Parameters()); }
+    Morvex::Morvex_Parameters& Object()
+    {
+        return *dynamic_cast<Morvex::Morvex_Parameters*>(mInstance.Parameters());
+    }
     QVRHost::EffectInstance& Host() { return mInstance; }
     /** A new host tempo, seen by the object's timer. */
     void Tempo(double bpm)
@@ -62,7 +65,10 @@ class Instance
         Object().GetParameterNormalizedValue("Sync", &n);
         return static_cast<int32_t>(std::lround(n * 13.0));
     }
-    SMrvxPhaserCoefs Coefs() { return QVRTest::LatestRecord<SMrvxPhaserCoefs>(mInstance, Morvex::cPortCoefs); }
+    SMrvxPhaserCoefs Coefs()
+    {
+        return QVRTest::LatestRecord<SMrvxPhaserCoefs>(mInstance, Morvex::cPortCoefs);
+    }
     /** The sweep rate the packet carries, in Hz. */
     double PacketRate(float sampleRate = 48000.0f)
     {
@@ -82,10 +88,11 @@ TEST(MorvexParameters, TheParametersInTheirOrderWithTheirDefaults)
 {
     Instance instance;
     const auto continuous = QVR_eParameterType_Continuous, stepped = QVR_eParameterType_Discrete;
-    QVRTest::ExpectParameters(instance.Object(), {{"MasterBypassID", "Master Bypass", 2, "Off", true, stepped},
-                                                  {"Mix", "Mix", 101, "100%", true, continuous},
-                                                  {"Sped", "Rate", 101, "5.0", true, continuous},
-                                                  {"Sync", "Sync", 14, "Off", true, stepped}});
+    QVRTest::ExpectParameters(instance.Object(),
+                              {{"MasterBypassID", "Master Bypass", 2, "Off", true, stepped},
+                               {"Mix", "Mix", 101, "100%", true, continuous},
+                               {"Sped", "Rate", 101, "5.0", true, continuous},
+                               {"Sync", "Sync", 14, "Off", true, stepped}});
 }
 
 TEST(MorvexParameters, TheDefaultPacket)
@@ -177,7 +184,8 @@ TEST(MorvexState, TheStateStartsSettledAndRefusesAnotherSize)
     EXPECT_FLOAT_EQ(state.mRampFactor, 2.0f / 3000.0f);
 
     std::vector<uint8_t> other(160, 0xAB);
-    EXPECT_EQ(instance.Object().ResetFieldData(Morvex::kFieldState, other.data(), 160), QVR_ERROR_INVALID_ARGUMENT);
+    EXPECT_EQ(instance.Object().ResetFieldData(Morvex::kFieldState, other.data(), 160),
+              QVR_ERROR_INVALID_ARGUMENT);
     EXPECT_TRUE(std::all_of(other.begin(), other.end(), [](uint8_t b) { return b == 0xAB; }));
 }
 

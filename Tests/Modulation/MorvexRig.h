@@ -32,21 +32,23 @@ class Phaser
     {
         Morvex::FillMorvexTapers();
         Set(settings);
-        Morvex::ResetMorvexState(mState, sampleRate, channels == 2 ? 0 : 2, mCoefs.mFeedback, mBypass, mOneMinusMix);
+        Morvex::ResetMorvexState(mState, sampleRate, channels == 2 ? 0 : 2, mCoefs.mFeedback, mBypass,
+                                 mOneMinusMix);
     }
 
     /** A new packet for `settings`, as the parameter object posts it after a change. */
     void Set(const Settings& settings)
     {
-        const Morvex::SMorvexRate rate = Morvex::ComputeRate(settings.rateKnob * 0.1f,
-                                                             static_cast<float>(settings.tempo / 60.0), settings.sync,
-                                                             mRate, mBlock);
+        const Morvex::SMorvexRate rate =
+            Morvex::ComputeRate(settings.rateKnob * 0.1f, static_cast<float>(settings.tempo / 60.0),
+                                settings.sync, mRate, mBlock);
         mCoefs = Morvex::MakeCoefs(rate, mBlock);
         mBypass = settings.bypass ? 1 : 0;
         mOneMinusMix = 1.0f - settings.mix;
     }
 
-    /** Holds the sweep where it stands: the oscillator at `phase` (0 at rest, 1 at full sweep), not moving. */
+    /** Holds the sweep where it stands: the oscillator at `phase` (0 at rest, 1 at full sweep), not moving.
+     */
     void Freeze(float phase)
     {
         mCoefs.mPhaseStep = 0.0f;
@@ -58,7 +60,8 @@ class Phaser
     {
         mLength = n;
         Morvex::SMorvexAlg_Context context{
-            {const_cast<float**>(inputs), const_cast<float**>(outputs), &mLength, &mBypass, &mOneMinusMix}, &mCoefs,
+            {const_cast<float**>(inputs), const_cast<float**>(outputs), &mLength, &mBypass, &mOneMinusMix},
+            &mCoefs,
             &mState};
         Morvex::SMorvexAlg_Context* instances[1] = {&context};
         if (mBlock == 16)
@@ -72,7 +75,8 @@ class Phaser
     Channels Render(const std::vector<float>& left, const std::vector<float>& right,
                     const std::vector<std::size_t>& buffers = {512})
     {
-        return ModulationTest::RenderInBuffers([this](float* const* i, float* const* o, int32_t n) { Process(i, o, n); },
+        return ModulationTest::RenderInBuffers([this](float* const* i, float* const* o, int32_t n)
+                                               { Process(i, o, n); },
                                                mChannels, mChannels, left, right, buffers);
     }
     Channels Render(const std::vector<float>& mono, const std::vector<std::size_t>& buffers = {512})

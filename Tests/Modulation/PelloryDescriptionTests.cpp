@@ -71,6 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FailureCase{"Described", 0, 0, QVR_SUCCESS, 6},
                       FailureCase{"MonoFails", 0, 1, QVR_ERROR_DIRECT_ACCESS_OUT_OF_BOUNDS, 3},
                       FailureCase{"StereoFails", 3, 1, QVR_ERROR_DIRECT_ACCESS_OUT_OF_BOUNDS, 3},
-                      FailureCase{"LastStereoComponentFails", 5, 1, QVR_ERROR_DIRECT_ACCESS_OUT_OF_BOUNDS, 5}),
+                      FailureCase{"LastStereoComponentFails", 5, 1, QVR_ERROR_DIRECT_ACCESS_OUT_OF_BOUNDS,
+                                  5}),
     [](const auto& info) { return std::string(info.param.name); });
 } // namespace

@@ -54,10 +54,8 @@ class CabinetTypes : public ::testing::TestWithParam<int32_t>
 TEST_P(CabinetTypes, HornAndDrumTurnAtTheTypesFastSpeedsFromTheFirstSample)
 {
     const STypedType& type = cTypedTypes[GetParam()];
-    EXPECT_NEAR(RotationRate(HornOnly(GetParam()), 2000.0), type.hornFast, 0.01 * type.hornFast)
-        << type.name;
-    EXPECT_NEAR(RotationRate(DrumOnly(GetParam()), 200.0), type.drumFast, 0.01 * type.drumFast)
-        << type.name;
+    EXPECT_NEAR(RotationRate(HornOnly(GetParam()), 2000.0), type.hornFast, 0.01 * type.hornFast) << type.name;
+    EXPECT_NEAR(RotationRate(DrumOnly(GetParam()), 200.0), type.drumFast, 0.01 * type.drumFast) << type.name;
 }
 
 TEST_P(CabinetTypes, SlowSpeedsAdvanceThePhasesFromTheFirstSample)

@@ -298,7 +298,8 @@ TEST(UndalisRender, VibratoHasNoNotchesAndNoDryPart)
     for (double f = 50.0; f < 16000.0; f *= 1.6)
     {
         const Probe p = Measure(fs, true, vibrato, f);
-        EXPECT_NEAR(p.db, Db(std::abs(Model(*Packet(fs, true, vibrato), columns, p.frequency, fs, fs))), 0.5) << f;
+        EXPECT_NEAR(p.db, Db(std::abs(Model(*Packet(fs, true, vibrato), columns, p.frequency, fs, fs))), 0.5)
+            << f;
         low = std::min(low, p.db);
         high = std::max(high, p.db);
     }

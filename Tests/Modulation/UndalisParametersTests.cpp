@@ -113,7 +113,8 @@ TEST_F(Phaser, TheObjectsPacketIsTheOneTypedFromItsSettings)
         {
             if (field == 22)
                 continue;
-            EXPECT_NEAR(g[field], w[field], 1e-6f * std::max(1.0f, std::fabs(w[field]))) << rate << " field " << field;
+            EXPECT_NEAR(g[field], w[field], 1e-6f * std::max(1.0f, std::fabs(w[field])))
+                << rate << " field " << field;
         }
         EXPECT_EQ(got.mInputChannels, 2);
         float worst = 0.0f;

@@ -71,8 +71,9 @@ TEST_P(ChorusRates, ChorusIntensitySetsTheSweepRate)
 }
 
 INSTANTIATE_TEST_SUITE_P(Vantor, ChorusRates,
-                         ::testing::Values(RateCase{0.0f, 0.4068}, RateCase{2.0f, 0.5897}, RateCase{4.0f, 1.4368},
-                                           RateCase{5.0f, 2.1303}, RateCase{6.0f, 3.9024}, RateCase{7.0f, 5.0215},
+                         ::testing::Values(RateCase{0.0f, 0.4068}, RateCase{2.0f, 0.5897},
+                                           RateCase{4.0f, 1.4368}, RateCase{5.0f, 2.1303},
+                                           RateCase{6.0f, 3.9024}, RateCase{7.0f, 5.0215},
                                            RateCase{8.0f, 6.3361}, RateCase{10.0f, 8.0011}));
 
 class VibratoRates : public ::testing::TestWithParam<RateCase>
@@ -89,8 +90,8 @@ TEST_P(VibratoRates, VibratoRateSetsTheSweepRate)
 
 INSTANTIATE_TEST_SUITE_P(Vantor, VibratoRates,
                          ::testing::Values(RateCase{0.0f, 3.267}, RateCase{2.0f, 3.83}, RateCase{4.0f, 5.057},
-                                           RateCase{5.0f, 5.397}, RateCase{6.0f, 5.875}, RateCase{8.0f, 7.888},
-                                           RateCase{10.0f, 11.944}));
+                                           RateCase{5.0f, 5.397}, RateCase{6.0f, 5.875},
+                                           RateCase{8.0f, 7.888}, RateCase{10.0f, 11.944}));
 
 TEST(VantorSweep, TheDelaySweepsFromTheBaseDelayOverTheDepth)
 {
@@ -144,12 +145,14 @@ INSTANTIATE_TEST_SUITE_P(Vantor, VantorRateFamilies, ::testing::Values(48000.0f,
 
 TEST(VantorMatrix, StereoOutputsCarryTheDryLeftAndTheWetRight)
 {
-    const std::vector<float> left = TestSignals::Noise(6000, 1, 0.5f), right = TestSignals::Noise(6000, 2, 0.5f);
+    const std::vector<float> left = TestSignals::Noise(6000, 1, 0.5f),
+                             right = TestSignals::Noise(6000, 2, 0.5f);
     for (bool vibrato : {false, true})
     {
         Settings s;
         s.vibrato = vibrato;
-        Chorus monoIn(cRate, 1, 2, s), stereoIn(cRate, 2, 2, s), leftOnly(cRate, 2, 2, s), rightOnly(cRate, 2, 2, s);
+        Chorus monoIn(cRate, 1, 2, s), stereoIn(cRate, 2, 2, s), leftOnly(cRate, 2, 2, s),
+            rightOnly(cRate, 2, 2, s);
         const Channels a = monoIn.Render(left);
         EXPECT_EQ(MaxDifference(a.left, left), 0.0) << vibrato;
         const Channels b = stereoIn.Render(left, right);

@@ -1,5 +1,6 @@
 // The chorus/vibrato's parameter object in the stand-in host's instance (its parameters, packets, the Sync
-// coupling, tempo polling and state), and the Tressly bundle: what it describes and its audio through the host.
+// coupling, tempo polling and state), and the Tressly bundle: what it describes and its audio through the
+// host.
 #include "HostFixtures.h"
 #include "HostedRun.h"
 #include "ModulationAnalysis.h"
@@ -35,7 +36,10 @@ class Instance
         mInstance.GenerateCoefficients();
     }
 
-    Vantor::Vantor_Parameters& Object() { return *dynamic_cast<Vantor::Vantor_Parameters*>(mInstance.Parameters()); }
+    Vantor::Vantor_Parameters& Object()
+    {
+        return *dynamic_cast<Vantor::Vantor_Parameters*>(mInstance.Parameters());
+    }
     QVRHost::EffectInstance& Host() { return mInstance; }
 
     /** Sets a parameter from its real value, as the host does, and posts the packets. */
@@ -68,8 +72,14 @@ class Instance
         Object().GetParameterValueString(id, &text, chars);
         return text.CString();
     }
-    SVantorSyncRateCoefs Rate() { return QVRTest::LatestRecord<SVantorSyncRateCoefs>(mInstance, Vantor::cPortSyncRate); }
-    SVantorMixMatrix Matrix() { return QVRTest::LatestRecord<SVantorMixMatrix>(mInstance, Vantor::cPortMatrix); }
+    SVantorSyncRateCoefs Rate()
+    {
+        return QVRTest::LatestRecord<SVantorSyncRateCoefs>(mInstance, Vantor::cPortSyncRate);
+    }
+    SVantorMixMatrix Matrix()
+    {
+        return QVRTest::LatestRecord<SVantorMixMatrix>(mInstance, Vantor::cPortMatrix);
+    }
 
   private:
     QVRHost::EffectInstance mInstance;
@@ -83,13 +93,14 @@ TEST(VantorParameters, TheParametersInTheirOrderWithTheirDefaults)
 {
     Instance instance;
     const auto continuous = QVR_eParameterType_Continuous, stepped = QVR_eParameterType_Discrete;
-    QVRTest::ExpectParameters(instance.Object(), {{"MasterBypassID", "Master Bypass", 2, "Off", true, stepped},
-                                                  {"Sync", "Sync", 14, "Off", true, stepped},
-                                                  {"Mix", "Mix", 101, "100%", true, continuous},
-                                                  {"ChIn", "Chorus Intensity", 101, "5.0 ", true, continuous},
-                                                  {"VbDp", "Vibrato Depth", 101, "5.0 ", true, continuous},
-                                                  {"VbRt", "Vibrato Rate", 101, "5.0 ", true, continuous},
-                                                  {"Mode", "Mode", 2, "Chorus", true, stepped}});
+    QVRTest::ExpectParameters(instance.Object(),
+                              {{"MasterBypassID", "Master Bypass", 2, "Off", true, stepped},
+                               {"Sync", "Sync", 14, "Off", true, stepped},
+                               {"Mix", "Mix", 101, "100%", true, continuous},
+                               {"ChIn", "Chorus Intensity", 101, "5.0 ", true, continuous},
+                               {"VbDp", "Vibrato Depth", 101, "5.0 ", true, continuous},
+                               {"VbRt", "Vibrato Rate", 101, "5.0 ", true, continuous},
+                               {"Mode", "Mode", 2, "Chorus", true, stepped}});
     EXPECT_EQ(instance.Text("Mode", 4), "Chor");
     instance.Set("Mode", 1.0);
     EXPECT_EQ(instance.Text("Mode"), "Vibrato");
@@ -227,14 +238,16 @@ TEST(VantorState, TheStateStartsAtTheLastPacketsAndRefusesAnotherSize)
     instance.Set("MasterBypassID", 1.0);
     instance.Set("Mode", 1.0);
     auto state = std::make_unique<Vantor::SVantorState>();
-    ASSERT_EQ(instance.Object().ResetFieldData(Vantor::kFieldState, state.get(), sizeof(Vantor::SVantorState)), 0);
+    ASSERT_EQ(
+        instance.Object().ResetFieldData(Vantor::kFieldState, state.get(), sizeof(Vantor::SVantorState)), 0);
     EXPECT_EQ(state->mChannelMode, 1);
     EXPECT_EQ(state->mFrame.mBypassValue, 1.0f);
     EXPECT_FLOAT_EQ(state->mGains[3], 0.325f);
     EXPECT_NEAR(state->mDepth, instance.Rate().mDepth, 0.0f);
 
     std::vector<uint8_t> small(sizeof(Vantor::SVantorState) - 4, 0xAB);
-    EXPECT_EQ(instance.Object().ResetFieldData(Vantor::kFieldState, small.data(), static_cast<uint32_t>(small.size())),
+    EXPECT_EQ(instance.Object().ResetFieldData(Vantor::kFieldState, small.data(),
+                                               static_cast<uint32_t>(small.size())),
               QVR_ERROR_INVALID_ARGUMENT);
     EXPECT_TRUE(std::all_of(small.begin(), small.end(), [](uint8_t b) { return b == 0xAB; }));
     std::vector<uint8_t> other(64, 0xAB);
@@ -280,8 +293,11 @@ TEST_F(Tressly, DescribesThreeConfigurationsWithThreeRateFamiliesEach)
         ASSERT_NE(native, nullptr);
         EXPECT_EQ(native->properties.Integer(QVR_eProperty_InputStemFormat), layout.in) << i;
         EXPECT_EQ(native->properties.Integer(QVR_eProperty_OutputStemFormat), layout.out) << i;
-        EXPECT_EQ(native->properties.Integer(QVR_eProperty_NativePlugInID), static_cast<int32_t>(layout.native)) << i;
-        EXPECT_EQ(native->properties.Has(QVR_eProperty_ConfigurationPlugInID), layout.configuration != 0) << i;
+        EXPECT_EQ(native->properties.Integer(QVR_eProperty_NativePlugInID),
+                  static_cast<int32_t>(layout.native))
+            << i;
+        EXPECT_EQ(native->properties.Has(QVR_eProperty_ConfigurationPlugInID), layout.configuration != 0)
+            << i;
         EXPECT_EQ(native->properties.Integer(QVR_eProperty_SampleRateMask), masks[i % 3]) << i;
     }
 }
@@ -296,7 +312,8 @@ TEST(TresslyAudio, SyncAtAQuarterNoteSweepsAtTwoHertzThroughTheHost)
     const auto out = run.Render(tone, 300);
     std::vector<float> delays;
     for (std::size_t start = 882; start + 882 <= tone.size(); start += 882)
-        delays.push_back(static_cast<float>(TestSignals::PhaseDelaySamples(
-            TestSignals::View(tone).Part(start, 882), TestSignals::View(out[1]).Part(start, 882), 50.0, 44100.0)));
+        delays.push_back(static_cast<float>(
+            TestSignals::PhaseDelaySamples(TestSignals::View(tone).Part(start, 882),
+                                           TestSignals::View(out[1]).Part(start, 882), 50.0, 44100.0)));
     EXPECT_NEAR(ModulationTest::ModulationRate(delays, 50.0, 1.0, 3.0), 2.0, 0.02);
 }

@@ -30,11 +30,12 @@ struct Settings
 class Chorus
 {
   public:
-    /** An instance with `inputs` and `outputs` channels (1/1, 1/2 or 2/2) at `sampleRate`, its state reset for
-        `settings` as a new instance of the parameter object starts. */
+    /** An instance with `inputs` and `outputs` channels (1/1, 1/2 or 2/2) at `sampleRate`, its state reset
+       for `settings` as a new instance of the parameter object starts. */
     Chorus(float sampleRate, int inputs, int outputs, const Settings& settings = {})
         : mRate(sampleRate), mInputs(inputs), mOutputs(outputs),
-          mCoefs(std::make_unique<Vantor::SVantorSyncRateCoefs>()), mState(std::make_unique<Vantor::SVantorState>())
+          mCoefs(std::make_unique<Vantor::SVantorSyncRateCoefs>()),
+          mState(std::make_unique<Vantor::SVantorState>())
     {
         Vantor::FillVantorTapers();
         Set(settings);
@@ -53,7 +54,8 @@ class Chorus
     {
         float chorus = settings.chorusKnob * 0.1f, vibrato = settings.vibratoKnob * 0.1f;
         Vantor::SyncedRates(chorus, vibrato, settings.sync, settings.tempo);
-        *mCoefs = Vantor::ComputeSyncRateCoefs(settings.vibrato, settings.depthKnob * 0.1f, chorus, vibrato, mRate);
+        *mCoefs =
+            Vantor::ComputeSyncRateCoefs(settings.vibrato, settings.depthKnob * 0.1f, chorus, vibrato, mRate);
         mMatrix = Vantor::ComputeMixMatrix(settings.vibrato, mOutputs == 2);
         mBypass = settings.bypass ? 1 : 0;
         mOneMinusMix = 1.0f - settings.mix;
@@ -80,7 +82,8 @@ class Chorus
     Channels Render(const std::vector<float>& left, const std::vector<float>& right,
                     const std::vector<std::size_t>& buffers = {512})
     {
-        return ModulationTest::RenderInBuffers([this](float* const* i, float* const* o, int32_t n) { Process(i, o, n); },
+        return ModulationTest::RenderInBuffers([this](float* const* i, float* const* o, int32_t n)
+                                               { Process(i, o, n); },
                                                mInputs, mOutputs, left, right, buffers);
     }
     Channels Render(const std::vector<float>& mono, const std::vector<std::size_t>& buffers = {512})

@@ -25,7 +25,7 @@ struct RoundTrip
     std::vector<std::pair<const char*, const char*>> settings; ///< in this order, by name and text
     double tempo;                                              ///< of both hosts
     const char* sync;                                          ///< "Sync" as the saved instance shows it
-    const char* rate;                                          ///< "Chorus Intensity" and "Vibrato Rate" as shown
+    const char* rate; ///< "Chorus Intensity" and "Vibrato Rate" as shown
 };
 
 void PrintTo(const RoundTrip& c, std::ostream* os)
@@ -82,7 +82,8 @@ TEST_P(TresslyRestore, GivesBackEveryValueExactlyAndTheSameSound)
     const std::string bundle = QVRTest::BundlePath("Tressly");
 
     HostedRun original;
-    ASSERT_NO_FATAL_FAILURE(original.Start(bundle, cRate, QVR_eStemFormat_Stereo, QVR_eStemFormat_Stereo, c.tempo));
+    ASSERT_NO_FATAL_FAILURE(
+        original.Start(bundle, cRate, QVR_eStemFormat_Stereo, QVR_eStemFormat_Stereo, c.tempo));
     ASSERT_EQ(original.Hosted().Idle(), 0); // the object reads the host's tempo
     for (const auto& [name, text] : c.settings)
         ASSERT_NO_FATAL_FAILURE(original.Set(name, text));
@@ -95,7 +96,8 @@ TEST_P(TresslyRestore, GivesBackEveryValueExactlyAndTheSameSound)
     }
 
     HostedRun restored;
-    ASSERT_NO_FATAL_FAILURE(restored.Start(bundle, cRate, QVR_eStemFormat_Stereo, QVR_eStemFormat_Stereo, c.tempo));
+    ASSERT_NO_FATAL_FAILURE(
+        restored.Start(bundle, cRate, QVR_eStemFormat_Stereo, QVR_eStemFormat_Stereo, c.tempo));
     QVRTest::ExpectRestoredExactly(original, restored, immediate, cRate);
     EXPECT_EQ(Text(restored, "Sync"), c.sync);
 }
@@ -112,7 +114,8 @@ TEST(TresslyRestoreAtAnotherTempo, ASyncedRateFollowsTheTempoOfTheHostItIsRestor
 {
     const std::string bundle = QVRTest::BundlePath("Tressly");
     HostedRun original;
-    ASSERT_NO_FATAL_FAILURE(original.Start(bundle, cRate, QVR_eStemFormat_Stereo, QVR_eStemFormat_Stereo, 100.0));
+    ASSERT_NO_FATAL_FAILURE(
+        original.Start(bundle, cRate, QVR_eStemFormat_Stereo, QVR_eStemFormat_Stereo, 100.0));
     ASSERT_EQ(original.Hosted().Idle(), 0);
     ASSERT_NO_FATAL_FAILURE(original.Set("Mode", "Vibrato"));
     ASSERT_NO_FATAL_FAILURE(original.Set("Sync", "Quarter Note"));

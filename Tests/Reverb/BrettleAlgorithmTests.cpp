@@ -1,6 +1,6 @@
 // The spring reverb's process functions, judged by what they do to signals: first arrivals through the two
-// springs, decay, the chirp of the dispersion chains, mix, bypass, silence, and the independence of the output
-// from host buffers and DMA timing.
+// springs, decay, the chirp of the dispersion chains, mix, bypass, silence, and the independence of the
+// output from host buffers and DMA timing.
 #include "BrettleReference.h"
 #include "BrettleRig.h"
 
@@ -80,12 +80,14 @@ TEST_P(FirstArrival, EachSpringCarriesTheImpulseThroughItsTwoLines)
         Silence(rig, 1 - group);
         const std::vector<float> out = rig.Render(TestSignals::Impulse(2500, 0, 1.0f), 7);
         const std::size_t expected = group == 0 ? c.springA : c.springB;
-        EXPECT_NEAR(static_cast<double>(FirstNonZero(out)), static_cast<double>(expected), 2.0) << "spring " << group;
+        EXPECT_NEAR(static_cast<double>(FirstNonZero(out)), static_cast<double>(expected), 2.0)
+            << "spring " << group;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, FirstArrival,
-                         ::testing::Values(ArrivalCase{48000.0f, 1365, 1768}, ArrivalCase{44100.0f, 1253, 1623}));
+                         ::testing::Values(ArrivalCase{48000.0f, 1365, 1768},
+                                           ArrivalCase{44100.0f, 1253, 1623}));
 
 /**
  * What the springs at the core rate make of a host signal between a decimator and an interpolator of the host
@@ -154,9 +156,11 @@ TEST_P(OversampledArrival, EachSpringPlaysOneBlockLaterThanThroughTheResamplersA
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Rates, OversampledArrival, ::testing::Values(88200.0f, 96000.0f, 176400.0f, 192000.0f));
+INSTANTIATE_TEST_SUITE_P(Rates, OversampledArrival,
+                         ::testing::Values(88200.0f, 96000.0f, 176400.0f, 192000.0f));
 
-// ---- Decay ----------------------------------------------------------------------------------------------------
+// ---- Decay
+// ----------------------------------------------------------------------------------------------------
 
 struct DecayCase
 {
@@ -195,7 +199,8 @@ INSTANTIATE_TEST_SUITE_P(Rates, SpringDecay, ::testing::ValuesIn(EveryFamilyAndD
                                     std::to_string(static_cast<int>(info.param.decay));
                          });
 
-// ---- Chirp ----------------------------------------------------------------------------------------------------
+// ---- Chirp
+// ----------------------------------------------------------------------------------------------------
 
 /** Group delay (samples) of a chain of sections at a frequency, from the phase's slope. */
 double GroupDelay(const Reverb::SBrettleChainTable& chain, double f, double rate)
@@ -205,7 +210,8 @@ double GroupDelay(const Reverb::SBrettleChainTable& chain, double f, double rate
         std::complex<double> h = 1.0;
         const std::complex<double> z1 = std::polar(1.0, -2.0 * cPi * freq / rate), z2 = z1 * z1;
         for (const Reverb::SBrettleSection& s : chain)
-            h *= (double(s.b0) + double(s.b1) * z1 + double(s.b2) * z2) / (1.0 - double(s.A1) * z1 - double(s.A2) * z2);
+            h *= (double(s.b0) + double(s.b1) * z1 + double(s.b2) * z2) /
+                 (1.0 - double(s.A1) * z1 - double(s.A2) * z2);
         return h;
     };
     const double df = 0.5;
@@ -247,7 +253,8 @@ TEST(SpringChirp, TheUpperBandOfAnEchoArrivesLaterThanItsLowerBand)
     EXPECT_LT(high - low, 1.5 * expected);
 }
 
-// ---- Mix, bypass, silence ------------------------------------------------------------------------------------
+// ---- Mix, bypass, silence
+// ------------------------------------------------------------------------------------
 
 class SpringMixZero : public ::testing::TestWithParam<float>
 {
@@ -337,7 +344,8 @@ TEST(SpringSilence, AfterTheTailTheOutputIsExactlyZero)
         ASSERT_EQ(v, 0.0f);
 }
 
-// ---- Host buffers and DMA timing ------------------------------------------------------------------------------
+// ---- Host buffers and DMA timing
+// ------------------------------------------------------------------------------
 
 struct BufferCase
 {
@@ -367,8 +375,10 @@ INSTANTIATE_TEST_SUITE_P(Rates, SpringBuffers,
                                            BufferCase{48000.0f, 64, false}, BufferCase{48000.0f, 1024, false},
                                            BufferCase{48000.0f, 7, true}, BufferCase{44100.0f, 512, true},
                                            BufferCase{96000.0f, 7, false}, BufferCase{96000.0f, 1, true},
-                                           BufferCase{192000.0f, 7, false}, BufferCase{192000.0f, 1024, true}));
-// ---- The plain model -----------------------------------------------------------------------------------------
+                                           BufferCase{192000.0f, 7, false},
+                                           BufferCase{192000.0f, 1024, true}));
+// ---- The plain model
+// -----------------------------------------------------------------------------------------
 
 class SpringAgainstThePlainModel : public ::testing::TestWithParam<std::pair<float, std::size_t>>
 {

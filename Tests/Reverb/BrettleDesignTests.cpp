@@ -20,7 +20,8 @@ using Reverb::SBrettleSection;
 
 constexpr double cPi = 3.14159265358979323846;
 
-// ---- Lines --------------------------------------------------------------------------------------------------
+// ---- Lines
+// --------------------------------------------------------------------------------------------------
 
 struct LengthCase
 {
@@ -40,10 +41,10 @@ TEST_P(LineLengths, FollowTheFamilyRate)
         EXPECT_EQ(lengths[k], GetParam().lengths[k]) << "line " << k;
 }
 
-constexpr LengthCase c44 = {44100.0f, {590, 635, 679, 654, 1997, 2251, 2683, 3064, 746, 820, 893, 869, 2317, 2645,
-                                       3071, 3891}};
-constexpr LengthCase c48 = {48000.0f, {642, 691, 739, 711, 2173, 2450, 2920, 3334, 812, 892, 972, 946, 2522, 2879,
-                                       3343, 4235}};
+constexpr LengthCase c44 = {
+    44100.0f, {590, 635, 679, 654, 1997, 2251, 2683, 3064, 746, 820, 893, 869, 2317, 2645, 3071, 3891}};
+constexpr LengthCase c48 = {
+    48000.0f, {642, 691, 739, 711, 2173, 2450, 2920, 3334, 812, 892, 972, 946, 2522, 2879, 3343, 4235}};
 
 constexpr LengthCase With(float rate, const LengthCase& lengths)
 {
@@ -53,10 +54,9 @@ constexpr LengthCase With(float rate, const LengthCase& lengths)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, LineLengths,
-                         ::testing::Values(c44, c48, With(96000.0f, c48), With(192000.0f, c48), With(88200.0f, c44),
-                                           With(176400.0f, c44)),
+                         ::testing::Values(c44, c48, With(96000.0f, c48), With(192000.0f, c48),
+                                           With(88200.0f, c44), With(176400.0f, c44)),
                          [](const auto& info) { return std::to_string(static_cast<int>(info.param.rate)); });
-
 
 TEST(LineLengths, HigherRatesTakeTheirFamilysLengths)
 {
@@ -94,7 +94,8 @@ TEST(LineOffsets, ALineThatDoesNotFitIsReported)
     EXPECT_LT(read[15], 0);
 }
 
-// ---- Packet -------------------------------------------------------------------------------------------------
+// ---- Packet
+// -------------------------------------------------------------------------------------------------
 
 struct CoefCase
 {
@@ -116,7 +117,8 @@ TEST_P(BrettleCoefs, GainsLose60DbInTheReverbTimeAndTheToneSetsThePole)
         Reverb::SBrettleCoefs k{};
         Reverb::CalculateBrettleCoefs(rate, c.decay, c.tone, lengths, k);
         for (int line = 0; line < cBrettleLines; ++line)
-            EXPECT_NEAR(k.mLineGains[line], std::pow(10.0, -3.0 * lengths[line] / (c.reverbTime * rate)), 1e-6);
+            EXPECT_NEAR(k.mLineGains[line], std::pow(10.0, -3.0 * lengths[line] / (c.reverbTime * rate)),
+                        1e-6);
         const double p = std::exp(-2.0 * cPi * c.toneHz / rate);
         EXPECT_NEAR(k.mPole, -p, 1e-6);
         EXPECT_NEAR(k.mToneB, 1.0 - p, 1e-6);
@@ -126,7 +128,8 @@ TEST_P(BrettleCoefs, GainsLose60DbInTheReverbTimeAndTheToneSetsThePole)
 }
 
 INSTANTIATE_TEST_SUITE_P(Knobs, BrettleCoefs,
-                         ::testing::Values(CoefCase{0.0f, 0.0f, 1.0, 3200.0}, CoefCase{1.0f, 1.0f, 5.4, 17000.0},
+                         ::testing::Values(CoefCase{0.0f, 0.0f, 1.0, 3200.0},
+                                           CoefCase{1.0f, 1.0f, 5.4, 17000.0},
                                            CoefCase{0.5f, 0.5f, 3.2, 10100.0}));
 
 TEST(BrettleCoefs, AToneAboveHalfTheRateTurnsTheLowPassOff)
@@ -140,7 +143,8 @@ TEST(BrettleCoefs, AToneAboveHalfTheRateTurnsTheLowPassOff)
     EXPECT_EQ(k.mOnePoleB[3], k.mLineGains[5]);
 }
 
-// ---- Filter sets ----------------------------------------------------------------------------------------------
+// ---- Filter sets
+// ----------------------------------------------------------------------------------------------
 
 void ExpectSection(const SBrettleSection& s, const float (&expected)[5])
 {
@@ -151,8 +155,10 @@ void ExpectSection(const SBrettleSection& s, const float (&expected)[5])
 
 TEST(FilterSets, MatchTheirCheckValues)
 {
-    ExpectSection(Reverb::cDriverPickupFilterCoefs48k[0], {0.96781474f, -1.9356295f, 0.96781474f, 1.9346135f, -0.93664557f});
-    ExpectSection(Reverb::cDriverPickupFilterCoefs44k[7], {1.1711276f, 0.78685838f, 0.48498815f, -0.78685838f, -0.65611571f});
+    ExpectSection(Reverb::cDriverPickupFilterCoefs48k[0],
+                  {0.96781474f, -1.9356295f, 0.96781474f, 1.9346135f, -0.93664557f});
+    ExpectSection(Reverb::cDriverPickupFilterCoefs44k[7],
+                  {1.1711276f, 0.78685838f, 0.48498815f, -0.78685838f, -0.65611571f});
     ExpectSection(Reverb::cDiffusionA1Coefs48k[0], {0.99023038f, -1.990169f, 1.0f, 1.990169f, -0.99023038f});
 }
 
@@ -160,7 +166,8 @@ TEST(FilterSets, MatchTheirCheckValues)
 std::complex<double> Response(const SBrettleSection& s, double f, double rate)
 {
     const std::complex<double> z1 = std::polar(1.0, -2.0 * cPi * f / rate), z2 = z1 * z1;
-    return (double(s.b0) + double(s.b1) * z1 + double(s.b2) * z2) / (1.0 - double(s.A1) * z1 - double(s.A2) * z2);
+    return (double(s.b0) + double(s.b1) * z1 + double(s.b2) * z2) /
+           (1.0 - double(s.A1) * z1 - double(s.A2) * z2);
 }
 
 TEST(FilterSets, DispersionSectionsPassEveryFrequencyAtUnitGainExceptTheNotches)
@@ -186,8 +193,10 @@ TEST(FilterSets, DispersionSectionsPassEveryFrequencyAtUnitGainExceptTheNotches)
         }
     }
     // The notches of chain A2: -12 dB at their centres, unity far from them.
-    EXPECT_NEAR(20.0 * std::log10(std::abs(Response(Reverb::cDiffusionA2Coefs48k[0], 290.0, 48000.0))), -12.0, 0.05);
-    EXPECT_NEAR(20.0 * std::log10(std::abs(Response(Reverb::cDiffusionB2Coefs44k[2], 530.0, 44100.0))), -8.0, 0.05);
+    EXPECT_NEAR(20.0 * std::log10(std::abs(Response(Reverb::cDiffusionA2Coefs48k[0], 290.0, 48000.0))), -12.0,
+                0.05);
+    EXPECT_NEAR(20.0 * std::log10(std::abs(Response(Reverb::cDiffusionB2Coefs44k[2], 530.0, 44100.0))), -8.0,
+                0.05);
     EXPECT_NEAR(std::abs(Response(Reverb::cDiffusionA2Coefs48k[1], 2000.0, 48000.0)), 1.0, 1e-3);
 }
 
@@ -203,7 +212,8 @@ TEST(FilterSets, TheDriverRejectsLowsAndCutsHighs)
                 h *= Response(s, f, rate);
             return 20.0 * std::log10(std::abs(h));
         };
-        EXPECT_NEAR(std::abs(Response((*set)[0], 350.0, rate)), 0.7, 1e-3); // a high-pass has |H| = Q at its corner
+        EXPECT_NEAR(std::abs(Response((*set)[0], 350.0, rate)), 0.7,
+                    1e-3); // a high-pass has |H| = Q at its corner
         EXPECT_LT(gainDb(50.0), gainDb(1000.0) - 30.0);
         EXPECT_LT(gainDb(16000.0), gainDb(1000.0) - 20.0);
     }
@@ -219,7 +229,8 @@ TEST(FilterSets, TheSetFollowsTheFamilyRate)
     EXPECT_EQ(Reverb::BrettleDispersionSet(0).mChains[3], Reverb::cDiffusionB2Coefs44k.data());
 }
 
-// ---- Mixing -------------------------------------------------------------------------------------------------
+// ---- Mixing
+// -------------------------------------------------------------------------------------------------
 
 TEST(GroupMixing, KeepsTheEnergyOfAnyLineVector)
 {

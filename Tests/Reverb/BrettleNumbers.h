@@ -31,25 +31,46 @@ struct Design
 };
 
 /** The driver and pickup sections 1..8. */
-inline constexpr Design cDriver[8] = {{kHighPass, 350, 0, 0.7},  {kHighShelf, 2800, -8, 0.7},
+inline constexpr Design cDriver[8] = {{kHighPass, 350, 0, 0.7},      {kHighShelf, 2800, -8, 0.7},
                                       {kHighShelf, 12000, -35, 1.2}, {kPeaking, 6350, -9, 8},
-                                      {kPeaking, 10600, -16, 2},  {kPeaking, 7500, 4, 8},
-                                      {kPeaking, 4300, 2, 3},     {kPeaking, 14500, 6, 1.5}};
+                                      {kPeaking, 10600, -16, 2},     {kPeaking, 7500, 4, 8},
+                                      {kPeaking, 4300, 2, 3},        {kPeaking, 14500, 6, 1.5}};
 
 struct FQ
 {
     double f, q;
 };
-/** All-pass sections f / Q of each chain, section 1..20 ({0, 0}: one of the chain's three peaking sections). */
-inline constexpr FQ cA1_48[20] = {{60, 0.8}, {1950, 2}, {2380, 4}, {2740, 6}, {3010, 8}, {3240, 10}, {3440, 12}, {3620, 15}, {3780, 18}, {3920, 21}, {4040, 24}, {4160, 27}, {4265, 30}, {4360, 34}, {4455, 38}, {4540, 45}, {4620, 50}, {4690, 56}, {4760, 64}, {4820, 74}};
-inline constexpr FQ cA1_44[20] = {{60, 0.8}, {1950, 2}, {2380, 4}, {2740, 7}, {3010, 9}, {3240, 12}, {3440, 14}, {3620, 17}, {3780, 20}, {3920, 24}, {4040, 27}, {4160, 30}, {4265, 33}, {4360, 37}, {4455, 42}, {4540, 49}, {4620, 54}, {4690, 60}, {4760, 68}, {4820, 78}};
-inline constexpr FQ cA2_48[20] = {{0, 0}, {0, 0}, {0, 0}, {2740, 8}, {3010, 10}, {3240, 12}, {3440, 14}, {3620, 17}, {3780, 20}, {3920, 24}, {4040, 27}, {4160, 30}, {4265, 33}, {4360, 37}, {4455, 42}, {4540, 49}, {4620, 54}, {4690, 60}, {4760, 68}, {4820, 78}};
-inline constexpr FQ cA2_44[20] = {{0, 0}, {0, 0}, {0, 0}, {2740, 7}, {3010, 9}, {3240, 12}, {3440, 14}, {3620, 17}, {3780, 20}, {3920, 24}, {4040, 27}, {4160, 30}, {4265, 33}, {4360, 37}, {4455, 42}, {4540, 49}, {4620, 54}, {4690, 60}, {4760, 68}, {4820, 78}};
-inline constexpr FQ cB1[20] = {{75, 0.9}, {1750, 2}, {2130, 4}, {2480, 8}, {2740, 10}, {2950, 12}, {3110, 14}, {3260, 18}, {3400, 21}, {3530, 24}, {3650, 27}, {3770, 30}, {3870, 33}, {3960, 37}, {4050, 41}, {4140, 49}, {4220, 54}, {4290, 60}, {4360, 68}, {4420, 78}};
-inline constexpr FQ cB2[20] = {{0, 0}, {0, 0}, {0, 0}, {2480, 8}, {2740, 10}, {2950, 12}, {3110, 14}, {3260, 18}, {3400, 21}, {3530, 24}, {3650, 27}, {3770, 30}, {3870, 33}, {3960, 37}, {4050, 41}, {4140, 49}, {4220, 54}, {4290, 60}, {4360, 68}, {4420, 78}};
+/** All-pass sections f / Q of each chain, section 1..20 ({0, 0}: one of the chain's three peaking sections).
+ */
+inline constexpr FQ cA1_48[20] = {{60, 0.8},  {1950, 2},  {2380, 4},  {2740, 6},  {3010, 8},
+                                  {3240, 10}, {3440, 12}, {3620, 15}, {3780, 18}, {3920, 21},
+                                  {4040, 24}, {4160, 27}, {4265, 30}, {4360, 34}, {4455, 38},
+                                  {4540, 45}, {4620, 50}, {4690, 56}, {4760, 64}, {4820, 74}};
+inline constexpr FQ cA1_44[20] = {{60, 0.8},  {1950, 2},  {2380, 4},  {2740, 7},  {3010, 9},
+                                  {3240, 12}, {3440, 14}, {3620, 17}, {3780, 20}, {3920, 24},
+                                  {4040, 27}, {4160, 30}, {4265, 33}, {4360, 37}, {4455, 42},
+                                  {4540, 49}, {4620, 54}, {4690, 60}, {4760, 68}, {4820, 78}};
+inline constexpr FQ cA2_48[20] = {{0, 0},     {0, 0},     {0, 0},     {2740, 8},  {3010, 10},
+                                  {3240, 12}, {3440, 14}, {3620, 17}, {3780, 20}, {3920, 24},
+                                  {4040, 27}, {4160, 30}, {4265, 33}, {4360, 37}, {4455, 42},
+                                  {4540, 49}, {4620, 54}, {4690, 60}, {4760, 68}, {4820, 78}};
+inline constexpr FQ cA2_44[20] = {{0, 0},     {0, 0},     {0, 0},     {2740, 7},  {3010, 9},
+                                  {3240, 12}, {3440, 14}, {3620, 17}, {3780, 20}, {3920, 24},
+                                  {4040, 27}, {4160, 30}, {4265, 33}, {4360, 37}, {4455, 42},
+                                  {4540, 49}, {4620, 54}, {4690, 60}, {4760, 68}, {4820, 78}};
+inline constexpr FQ cB1[20] = {{75, 0.9},  {1750, 2},  {2130, 4},  {2480, 8},  {2740, 10},
+                               {2950, 12}, {3110, 14}, {3260, 18}, {3400, 21}, {3530, 24},
+                               {3650, 27}, {3770, 30}, {3870, 33}, {3960, 37}, {4050, 41},
+                               {4140, 49}, {4220, 54}, {4290, 60}, {4360, 68}, {4420, 78}};
+inline constexpr FQ cB2[20] = {{0, 0},     {0, 0},     {0, 0},     {2480, 8},  {2740, 10},
+                               {2950, 12}, {3110, 14}, {3260, 18}, {3400, 21}, {3530, 24},
+                               {3650, 27}, {3770, 30}, {3870, 33}, {3960, 37}, {4050, 41},
+                               {4140, 49}, {4220, 54}, {4290, 60}, {4360, 68}, {4420, 78}};
 /** The three peaking sections that begin chains A2 and B2 (both rates). */
-inline constexpr Design cA2Peaks[3] = {{kPeaking, 290, -12, 60}, {kPeaking, 400, -12, 40}, {kPeaking, 510, -12, 60}};
-inline constexpr Design cB2Peaks[3] = {{kPeaking, 310, -12, 60}, {kPeaking, 420, -12, 40}, {kPeaking, 530, -8, 60}};
+inline constexpr Design cA2Peaks[3] = {
+    {kPeaking, 290, -12, 60}, {kPeaking, 400, -12, 40}, {kPeaking, 510, -12, 60}};
+inline constexpr Design cB2Peaks[3] = {
+    {kPeaking, 310, -12, 60}, {kPeaking, 420, -12, 40}, {kPeaking, 530, -8, 60}};
 
 /** One section designed in double at fs and stored in single precision. */
 inline Section Make(const Design& d, double fs)
@@ -75,12 +96,14 @@ inline Section Make(const Design& d, double fs)
     case kPeaking:
     {
         const double A = std::pow(10.0, d.gainDb / 40.0);
-        b0 = 1 + alpha * A, b1 = -2 * c, b2 = 1 - alpha * A, a0 = 1 + alpha / A, a1 = -2 * c, a2 = 1 - alpha / A;
+        b0 = 1 + alpha * A, b1 = -2 * c, b2 = 1 - alpha * A, a0 = 1 + alpha / A, a1 = -2 * c,
+        a2 = 1 - alpha / A;
         break;
     }
     case kAllPass:
     {
-        const double k = std::tan(cPi * d.frequency / (d.q * fs)), cc = std::cos(2.0 * cPi * d.frequency / fs);
+        const double k = std::tan(cPi * d.frequency / (d.q * fs)),
+                     cc = std::cos(2.0 * cPi * d.frequency / fs);
         return {static_cast<float>((1 - k) / (1 + k)), static_cast<float>(-2 * cc / (1 + k)), 1.0f,
                 static_cast<float>(2 * cc / (1 + k)), static_cast<float>(-(1 - k) / (1 + k))};
     }
@@ -93,7 +116,7 @@ inline Section Make(const Design& d, double fs)
 inline Section Dispersion(int chain, int s, bool fs48)
 {
     const double fs = fs48 ? 48000.0 : 44100.0;
-    const FQ* list = chain == 0 ? (fs48 ? cA1_48 : cA1_44)
+    const FQ* list = chain == 0   ? (fs48 ? cA1_48 : cA1_44)
                      : chain == 1 ? (fs48 ? cA2_48 : cA2_44)
                      : chain == 2 ? cB1
                                   : cB2;
@@ -171,7 +194,8 @@ inline void MixGroup(const float* d, float* q)
     q[6] = 0.97979f * h7 + 0.2f * d[1];
 }
 
-/** The smoothers' coefficient d = 1 - 0.1^(1 / (r x 0.04 x 0.0625)) at the family rate r (single precision). */
+/** The smoothers' coefficient d = 1 - 0.1^(1 / (r x 0.04 x 0.0625)) at the family rate r (single precision).
+ */
 inline float Smoothing(float r)
 {
     return 1.0f - std::pow(0.1f, 1.0f / (r * 0.0625f * 0.04f));

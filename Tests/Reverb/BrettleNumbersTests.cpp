@@ -17,7 +17,8 @@
 
 namespace
 {
-void ExpectSection(const Reverb::SBrettleSection& got, const BrettleNumbers::Section& want, const std::string& what)
+void ExpectSection(const Reverb::SBrettleSection& got, const BrettleNumbers::Section& want,
+                   const std::string& what)
 {
     const float g[5] = {got.b0, got.b1, got.b2, got.A1, got.A2};
     const float w[5] = {want.b0, want.b1, want.b2, want.A1, want.A2};
@@ -53,8 +54,9 @@ TEST(BrettleNumbers, EveryDriverSectionOfBothSets)
     {
         const Reverb::SBrettleSection* driver = Reverb::BrettleDriverSet(set);
         for (int s = 0; s < 8; ++s)
-            ExpectSection(driver[s], BrettleNumbers::Make(BrettleNumbers::cDriver[s], set == 1 ? 48000.0 : 44100.0),
-                          std::string(set == 1 ? "48k" : "44.1k") + " driver section " + std::to_string(s + 1));
+            ExpectSection(
+                driver[s], BrettleNumbers::Make(BrettleNumbers::cDriver[s], set == 1 ? 48000.0 : 44100.0),
+                std::string(set == 1 ? "48k" : "44.1k") + " driver section " + std::to_string(s + 1));
     }
 }
 
@@ -88,7 +90,8 @@ TEST(BrettleNumbers, TheResetStateAtEveryRate)
     {
         const std::string at = std::to_string(rate) + " Hz";
         const float family = Reverb::BrettleFamilyRate(rate);
-        ASSERT_EQ(family, rate == 44100.0f || rate == 88200.0f || rate == 176400.0f ? 44100.0f : 48000.0f) << at;
+        ASSERT_EQ(family, rate == 44100.0f || rate == 88200.0f || rate == 176400.0f ? 44100.0f : 48000.0f)
+            << at;
         const auto& lengths = family == 48000.0f ? BrettleNumbers::cLengths48 : BrettleNumbers::cLengths44;
         Reverb::SBrettleStateSeed seed;
         seed.mSampleRate = static_cast<int32_t>(rate);
@@ -103,11 +106,13 @@ TEST(BrettleNumbers, TheResetStateAtEveryRate)
             float gain = c == 0 ? 0.70710677f : 1.0f;
             for (int q = 0; q < 4; ++q)
             {
-                const BrettleNumbers::Section d = BrettleNumbers::Make(BrettleNumbers::cDriver[4 * c + q], family);
+                const BrettleNumbers::Section d =
+                    BrettleNumbers::Make(BrettleNumbers::cDriver[4 * c + q], family);
                 gain *= d.b0;
                 const float want[4] = {d.b1 / d.b0, d.b2 / d.b0, d.A1, d.A2};
                 for (int i = 0; i < 4; ++i)
-                    EXPECT_NEAR(s->mCascades[c].mSections[q][i], want[i], 1e-6 * std::max(1.0f, std::fabs(want[i])))
+                    EXPECT_NEAR(s->mCascades[c].mSections[q][i], want[i],
+                                1e-6 * std::max(1.0f, std::fabs(want[i])))
                         << at << " cascade " << c << " section " << q << " word " << i;
             }
             EXPECT_NEAR(s->mCascades[c].mGain, gain, 1e-6 * gain) << at << " cascade " << c;
@@ -122,8 +127,9 @@ TEST(BrettleNumbers, TheResetStateAtEveryRate)
             EXPECT_NEAR(d, 0.019005, 5e-7); // the worked value at 48000
         }
         const BrettleNumbers::Packet k = BrettleNumbers::Coefs(family, 0.7f, 0.3f, lengths);
-        const float start[18] = {0.6f,   k.gain[0], k.gain[3], k.gain[8], k.gain[11], k.pole, k.b[0], k.b[1], k.b[2],
-                                 k.b[3], k.b[4],    k.b[5],    k.b[6],    k.b[7],     k.b[8], k.b[9], k.b[10], k.b[11]};
+        const float start[18] = {0.6f,   k.gain[0], k.gain[3], k.gain[8], k.gain[11], k.pole,
+                                 k.b[0], k.b[1],    k.b[2],    k.b[3],    k.b[4],     k.b[5],
+                                 k.b[6], k.b[7],    k.b[8],    k.b[9],    k.b[10],    k.b[11]};
         for (int m = 0; m < 18; ++m)
         {
             EXPECT_NEAR(s->mSmoothers[m].mCoef, d, 5e-6 * d) << at << " smoother " << m; // 1 - c in floats

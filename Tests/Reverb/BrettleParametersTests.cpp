@@ -26,13 +26,17 @@ namespace ID = Reverb::BrettleID;
 class Spring
 {
   public:
-    explicit Spring(float rate = 48000.0f) : mInstance(reinterpret_cast<void*>(&Reverb::Brettle_Parameters::Create), nullptr)
+    explicit Spring(float rate = 48000.0f)
+        : mInstance(reinterpret_cast<void*>(&Reverb::Brettle_Parameters::Create), nullptr)
     {
         mInstance.Host().Controller().SetSampleRate(rate);
         mInstance.Host().Controller().SetStemFormats(QVR_eStemFormat_Mono, QVR_eStemFormat_Mono);
     }
     int32_t Open() { return mInstance.Open(); }
-    Reverb::Brettle_Parameters& Object() { return *dynamic_cast<Reverb::Brettle_Parameters*>(mInstance.Parameters()); }
+    Reverb::Brettle_Parameters& Object()
+    {
+        return *dynamic_cast<Reverb::Brettle_Parameters*>(mInstance.Parameters());
+    }
     void Set(const char* id, float value)
     {
         QVR_IParameter* p = nullptr;
@@ -126,7 +130,8 @@ TEST(BrettleParameters, AStateBlockOfTheWrongSizeIsRefusedAndANewOneStartsOnTheK
     Spring spring;
     ASSERT_EQ(spring.Open(), 0);
     std::vector<uint8_t> small(Reverb::cBrettleStateBytes - 4, 0xAB);
-    EXPECT_EQ(spring.Object().ResetFieldData(Reverb::kBrettleFieldState, small.data(), static_cast<uint32_t>(small.size())),
+    EXPECT_EQ(spring.Object().ResetFieldData(Reverb::kBrettleFieldState, small.data(),
+                                             static_cast<uint32_t>(small.size())),
               QVR_ERROR_INVALID_ARGUMENT);
     EXPECT_TRUE(std::all_of(small.begin(), small.end(), [](uint8_t b) { return b == 0xAB; }));
     EXPECT_EQ(spring.Object().ResetFieldData(Reverb::kBrettleFieldState, nullptr, Reverb::cBrettleStateBytes),
@@ -134,7 +139,9 @@ TEST(BrettleParameters, AStateBlockOfTheWrongSizeIsRefusedAndANewOneStartsOnTheK
 
     spring.Set(ID::cMix, 3.0f);
     std::vector<uint8_t> bytes(Reverb::cBrettleStateBytes, 0x55);
-    ASSERT_EQ(spring.Object().ResetFieldData(Reverb::kBrettleFieldState, bytes.data(), Reverb::cBrettleStateBytes), 0);
+    ASSERT_EQ(
+        spring.Object().ResetFieldData(Reverb::kBrettleFieldState, bytes.data(), Reverb::cBrettleStateBytes),
+        0);
     Reverb::SBrettleState state;
     std::memcpy(&state, bytes.data(), sizeof state);
     EXPECT_FLOAT_EQ(state.mSmoothers[Reverb::eBrettleSmoothWet].mCurrent, 0.3f);
@@ -164,7 +171,9 @@ TEST(BrettleParameters, BeforeTheFirstPacketAResetStartsOnTheDefaultKnobs)
     ASSERT_EQ(spring.Open(), 0);
     ASSERT_FLOAT_EQ(spring.Coefs().mWet, 0.5f);
     std::vector<uint8_t> late(Reverb::cBrettleStateBytes, 0xAA);
-    ASSERT_EQ(spring.Object().ResetFieldData(Reverb::kBrettleFieldState, late.data(), Reverb::cBrettleStateBytes), 0);
+    ASSERT_EQ(
+        spring.Object().ResetFieldData(Reverb::kBrettleFieldState, late.data(), Reverb::cBrettleStateBytes),
+        0);
     EXPECT_TRUE(early == late) << "the smoothers start on the default decay, tone and mix";
     Reverb::SBrettleState state;
     std::memcpy(&state, early.data(), sizeof state);

@@ -21,7 +21,9 @@ class Reference
   public:
     /** A reset instance at the host rate with the knobs (0..10) of its first packet. */
     Reference(float rate, float decay, float tone, float mix)
-        : mBlock(rate <= 51000.0f ? 16 : rate <= 102000.0f ? 32 : 64),
+        : mBlock(rate <= 51000.0f    ? 16
+                 : rate <= 102000.0f ? 32
+                                     : 64),
           mFamily(rate == 44100.0f || rate == 88200.0f || rate == 176400.0f ? 44100.0f : 48000.0f)
     {
         const bool fs48 = mFamily == 48000.0f;
@@ -33,7 +35,8 @@ class Reference
             mCascadeGain[c] = c == 0 ? 0.70710677f : 1.0f;
             for (int q = 0; q < 4; ++q)
             {
-                const BrettleNumbers::Section s = BrettleNumbers::Make(BrettleNumbers::cDriver[4 * c + q], mFamily);
+                const BrettleNumbers::Section s =
+                    BrettleNumbers::Make(BrettleNumbers::cDriver[4 * c + q], mFamily);
                 mCascadeGain[c] *= s.b0;
                 mCascade[c][q][0] = s.b1 / s.b0;
                 mCascade[c][q][1] = s.b2 / s.b0;
@@ -84,7 +87,8 @@ class Reference
         // 3. Smoothers.
         const float* targets = Targets();
         for (int m = 0; m < 18; ++m)
-            mSmoother[m].value = QVR::Flush(mSmoother[m].value + (targets[m] - mSmoother[m].value) * mSmoother[m].coef);
+            mSmoother[m].value =
+                QVR::Flush(mSmoother[m].value + (targets[m] - mSmoother[m].value) * mSmoother[m].coef);
         const float wet = mSmoother[0].value, dry = 1.0f - wet;
         // 4. Faded input.
         float faded[64];
@@ -121,8 +125,9 @@ class Reference
     const float* Targets()
     {
         const BrettleNumbers::Packet& k = mPacket;
-        const float t[18] = {mWet,    k.gain[0], k.gain[3], k.gain[8], k.gain[11], k.pole, k.b[0], k.b[1], k.b[2],
-                             k.b[3],  k.b[4],    k.b[5],    k.b[6],    k.b[7],     k.b[8], k.b[9], k.b[10], k.b[11]};
+        const float t[18] = {mWet,   k.gain[0], k.gain[3], k.gain[8], k.gain[11], k.pole,
+                             k.b[0], k.b[1],    k.b[2],    k.b[3],    k.b[4],     k.b[5],
+                             k.b[6], k.b[7],    k.b[8],    k.b[9],    k.b[10],    k.b[11]};
         std::copy(t, t + 18, mTargets);
         return mTargets;
     }
@@ -182,7 +187,8 @@ class Reference
             const int line = BrettleNumbers::cOnePoleLines[p];
             for (int j = 0; j < 16; ++j)
             {
-                mPole[p] = QVR::Flush(mSmoother[6 + p].value * g[16 * line + j] - mSmoother[5].value * mPole[p]);
+                mPole[p] =
+                    QVR::Flush(mSmoother[6 + p].value * g[16 * line + j] - mSmoother[5].value * mPole[p]);
                 mWorking[16 * line + j] = mPole[p];
             }
         }

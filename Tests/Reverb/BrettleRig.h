@@ -26,8 +26,11 @@ class Rig
   public:
     explicit Rig(float sampleRate, Knobs knobs = {},
                  QVRHost::HostDma::Timing timing = QVRHost::HostDma::Timing::Synchronous)
-        : mRate(sampleRate), mBlock(sampleRate <= 51000.0f ? 16 : sampleRate <= 102000.0f ? 32 : 64),
-          mFamilyRate(Reverb::BrettleFamilyRate(sampleRate)), mState(std::make_unique<Reverb::SBrettleState>()),
+        : mRate(sampleRate), mBlock(sampleRate <= 51000.0f    ? 16
+                                    : sampleRate <= 102000.0f ? 32
+                                                              : 64),
+          mFamilyRate(Reverb::BrettleFamilyRate(sampleRate)),
+          mState(std::make_unique<Reverb::SBrettleState>()),
           mMemory(std::make_unique<Reverb::SBrettleDelayLineBlock>()),
           mScatter(QVR_IDma::eMode_Scatter, timing), mGather(QVR_IDma::eMode_Gather, timing)
     {

@@ -32,7 +32,8 @@ double Taper(float knob)
     return knob <= 5.0f ? 0.5 + 0.1 * knob : 1.0 + 0.2 * (knob - 5.0f);
 }
 
-SLumbraneControls Controls(int type, float mix = 10.0f, float decay = 5.0f, float tone = 5.0f, float preDelayMs = 0)
+SLumbraneControls Controls(int type, float mix = 10.0f, float decay = 5.0f, float tone = 5.0f,
+                           float preDelayMs = 0)
 {
     SLumbraneControls c = ControlsFor(type, preDelayMs);
     const Reverb::SRevType& row = Reverb::cRevTypes[type];
@@ -172,8 +173,9 @@ TEST_P(AgainstThePlainModel, TheProcessFunctionMatchesItTo1e6)
     {
         const std::size_t end = std::min(n, start + 16 * 125);
         rig.SetBypass(start >= bypassFrom && start < bypassTo);
-        const Stereo part = rig.Render(std::vector<float>(left.begin() + start, left.begin() + end),
-                                       std::vector<float>(right.begin() + start, right.begin() + end), c.buffer);
+        const Stereo part =
+            rig.Render(std::vector<float>(left.begin() + start, left.begin() + end),
+                       std::vector<float>(right.begin() + start, right.begin() + end), c.buffer);
         out.left.insert(out.left.end(), part.left.begin(), part.left.end());
         out.right.insert(out.right.end(), part.right.begin(), part.right.end());
     }
@@ -184,7 +186,8 @@ TEST_P(AgainstThePlainModel, TheProcessFunctionMatchesItTo1e6)
     {
         const std::size_t at = block * b;
         float l[64], r[64];
-        reference.Process(packet, &left[at], &right[at], l, r, at >= bypassFrom && at < bypassTo ? 1 : 0, c.mode);
+        reference.Process(packet, &left[at], &right[at], l, r, at >= bypassFrom && at < bypassTo ? 1 : 0,
+                          c.mode);
         for (std::size_t i = 0; i < block; ++i)
         {
             worst = std::max(worst, std::fabs(double(l[i]) - out.left[at + i]));
@@ -222,7 +225,8 @@ TEST_P(HostBuffers, OutputIsBitIdenticalToBuffersOf512WithSynchronousDma)
 {
     const BufferCase& c = GetParam();
     const auto n = static_cast<std::size_t>(0.15 * c.rate);
-    const std::vector<float> left = TestSignals::Noise(n, 11u, 0.3f), right = TestSignals::Noise(n, 12u, 0.3f);
+    const std::vector<float> left = TestSignals::Noise(n, 11u, 0.3f),
+                             right = TestSignals::Noise(n, 12u, 0.3f);
     Rig reference(c.rate, Controls(cConcertHall, 6.0f));
     const Stereo expected = reference.Render(left, right, 512);
     Rig rig(c.rate, Controls(cConcertHall, 6.0f), Reverb::eLumbraneStereo,
@@ -239,9 +243,11 @@ INSTANTIATE_TEST_SUITE_P(Lumbrane, HostBuffers,
                                            BufferCase{48000.0f, 64, false}, BufferCase{48000.0f, 1024, false},
                                            BufferCase{48000.0f, 512, true}, BufferCase{48000.0f, 7, true},
                                            BufferCase{96000.0f, 7, false}, BufferCase{96000.0f, 1, true},
-                                           BufferCase{192000.0f, 7, false}, BufferCase{192000.0f, 1024, true}));
+                                           BufferCase{192000.0f, 7, false},
+                                           BufferCase{192000.0f, 1024, true}));
 
-// ---- Mix and bypass -----------------------------------------------------------------------------------------
+// ---- Mix and bypass
+// -----------------------------------------------------------------------------------------
 
 class MixZero : public ::testing::TestWithParam<std::pair<float, int>>
 {
@@ -251,7 +257,8 @@ TEST_P(MixZero, GivesTheInputUnchanged)
 {
     const auto [rate, mode] = GetParam();
     Rig rig(rate, Controls(cCathedral, 0.0f), mode);
-    const std::vector<float> left = TestSignals::Noise(4000, 5u, 0.7f), right = TestSignals::Noise(4000, 6u, 0.7f);
+    const std::vector<float> left = TestSignals::Noise(4000, 5u, 0.7f),
+                             right = TestSignals::Noise(4000, 6u, 0.7f);
     const Stereo out = rig.Render(left, right, 7);
     EXPECT_EQ(TestSignals::MaxDifference(out.left, left), 0.0);
     if (mode == Reverb::eLumbraneStereo)
@@ -278,7 +285,8 @@ TEST(LumbraneLevels, MixZeroPassesA1kHzSineAtTheConvertersWorkedOutGain)
     for (float rate : {48000.0f, 96000.0f, 192000.0f})
     {
         const int m = rate <= 51000.0f ? 1 : rate <= 102000.0f ? 2 : 4;
-        const std::size_t n = static_cast<std::size_t>(rate / 2), window = static_cast<std::size_t>(rate / 10);
+        const std::size_t n = static_cast<std::size_t>(rate / 2),
+                          window = static_cast<std::size_t>(rate / 10);
         const double f = TestSignals::BinFrequency(1000.0, window, rate);
         const double w = 2.0 * TestSignals::cPi * f / rate;
         std::complex<double> down = 0.0, up = 0.0;
@@ -329,8 +337,8 @@ TEST(LumbraneBypass, TheInputIsMutedTheTailRingsOnAndTheInputComesThroughAtFullL
 {
     const double rate = 48000.0;
     const std::size_t n = 24000, settle = 9600;
-    // Two instances with the same past: a burst, then bypass and 200 ms of silence while the smoother settles.
-    // Then one gets a sine, the other silence.
+    // Two instances with the same past: a burst, then bypass and 200 ms of silence while the smoother
+    // settles. Then one gets a sine, the other silence.
     std::vector<float> withSine(settle + n, 0.0f), silent(settle + n, 0.0f);
     const std::vector<float> sine = TestSignals::Sine(n, 1500.0, rate, 0.5);
     std::copy(sine.begin(), sine.end(), withSine.begin() + settle);
@@ -446,7 +454,8 @@ INSTANTIATE_TEST_SUITE_P(Lumbrane, PreDelayShift,
                          ::testing::Values(std::make_pair(48000.0f, 4800L), std::make_pair(44100.0f, 4800L),
                                            std::make_pair(96000.0f, 9600L)));
 
-// ---- Decay, tone, stereo ------------------------------------------------------------------------------------
+// ---- Decay, tone, stereo
+// ------------------------------------------------------------------------------------
 
 struct DecayCase
 {
@@ -478,9 +487,9 @@ INSTANTIATE_TEST_SUITE_P(Lumbrane, RoomDecay,
                          ::testing::Values(DecayCase{cMediumRoom, 5}, DecayCase{cRichHall, 5},
                                            DecayCase{cConcertHall, 5}, DecayCase{cLargeTheater, 5},
                                            DecayCase{cMediumPlate, 5}, DecayCase{cLargePlate, 5},
-                                           DecayCase{cCanyon, 5}, DecayCase{cEchoRoom, 5}, DecayCase{cConcertHall, 0},
-                                           DecayCase{cConcertHall, 10}, DecayCase{cCanyon, 0},
-                                           DecayCase{cCanyon, 10}));
+                                           DecayCase{cCanyon, 5}, DecayCase{cEchoRoom, 5},
+                                           DecayCase{cConcertHall, 0}, DecayCase{cConcertHall, 10},
+                                           DecayCase{cCanyon, 0}, DecayCase{cCanyon, 10}));
 
 TEST(RoomDecay, DecayKnobHalvesAndDoublesTheReverbTime)
 {
@@ -582,7 +591,8 @@ TEST_P(DesignRate, At44100TheOutputIsBitIdenticalToThatAt48000)
 {
     const int mode = GetParam();
     const std::size_t n = 4800;
-    const std::vector<float> left = TestSignals::Noise(n, 21u, 0.4f), right = TestSignals::Noise(n, 22u, 0.4f);
+    const std::vector<float> left = TestSignals::Noise(n, 21u, 0.4f),
+                             right = TestSignals::Noise(n, 22u, 0.4f);
     Stereo out[2];
     const float rates[2] = {44100.0f, 48000.0f};
     for (int r = 0; r < 2; ++r)
@@ -642,7 +652,8 @@ TEST(LumbraneRates, TheFirstReflectionArrivesAtTheSameTimeOnceLatencyAndResample
         const float rate = 48000.0f * factor;
         Rig rig(rate, Controls(0, 10.0f));
         const std::vector<float> out = ImpulseResponse(rig, 0.06, 64);
-        const std::size_t peak = TestSignals::PeakIndex(View(out).Part(0, static_cast<std::size_t>(0.05 * rate)));
+        const std::size_t peak =
+            TestSignals::PeakIndex(View(out).Part(0, static_cast<std::size_t>(0.05 * rate)));
         if (factor == 1)
         {
             at48 = peak;
@@ -654,7 +665,8 @@ TEST(LumbraneRates, TheFirstReflectionArrivesAtTheSameTimeOnceLatencyAndResample
     }
 }
 
-// ---- Silence ------------------------------------------------------------------------------------------------
+// ---- Silence
+// ------------------------------------------------------------------------------------------------
 
 /** Whether every filter output held in the state is 0 or at least 3e-20 in magnitude. */
 bool HoldsOnlyZerosOrFlushedValues(const Reverb::SLumbraneFilterState& f)

@@ -67,8 +67,10 @@ std::vector<BoundsCase> AllTypes()
 
 INSTANTIATE_TEST_SUITE_P(AllRoomTypes, TapBounds, ::testing::ValuesIn(AllTypes()),
                          [](const auto& info)
-                         { return "type" + std::to_string(info.param.type) + "_pre" +
-                                  std::to_string(static_cast<int>(info.param.preDelayMs)); });
+                         {
+                             return "type" + std::to_string(info.param.type) + "_pre" +
+                                    std::to_string(static_cast<int>(info.param.preDelayMs));
+                         });
 
 TEST(TapBounds, TheTightestMarginIsEightSamples)
 {
@@ -80,7 +82,8 @@ TEST(TapBounds, TheTightestMarginIsEightSamples)
         for (int e = 0; e < Reverb::cLumbraneGathers; ++e)
         {
             const int32_t length = Reverb::WordInt(k, Reverb::cLumbraneGatherWords[e]);
-            tightest = std::min(tightest, Reverb::cLumbraneLineRooms[Reverb::cLumbraneGatherLines[e]] - length);
+            tightest =
+                std::min(tightest, Reverb::cLumbraneLineRooms[Reverb::cLumbraneGatherLines[e]] - length);
         }
     }
     EXPECT_EQ(tightest, 8);
@@ -126,7 +129,8 @@ TEST(Shelf, LeavesVectorsTooShortAlone)
 TEST(ParagraphicEq, HasLoAtDcHiAtNyquistAndMidBetweenTheCorners)
 {
     float a[3], b[3];
-    const double lo = std::pow(10.0, -6.0 / 20), mid = std::pow(10.0, 6.0 / 20), hi = std::pow(10.0, -3.0 / 20);
+    const double lo = std::pow(10.0, -6.0 / 20), mid = std::pow(10.0, 6.0 / 20),
+                 hi = std::pow(10.0, -3.0 / 20);
     filter_math::GetParagraphicEQCoefs(a, b, lo, mid, hi, 200.0, 5000.0, 48000.0);
     const double bd[3] = {b[0], b[1], b[2]}, ad[3] = {a[0], a[1], a[2]};
     EXPECT_NEAR(Magnitude(bd, ad, 0.0, 48000.0), lo, 1e-4);
@@ -233,14 +237,15 @@ TEST(OffsetTables, GatherEntriesPointAtTheirLinesAndScatterAtTheBases)
     for (int e = 0; e < Reverb::cLumbraneGathers; ++e)
     {
         const int32_t line = Reverb::cLumbraneGatherLines[e];
-        EXPECT_EQ(k.mGatherOffsets[1][e],
-                  4 * (Reverb::cLumbraneLineBases[line] + Reverb::WordInt(k, Reverb::cLumbraneGatherWords[e]) - 16));
+        EXPECT_EQ(k.mGatherOffsets[1][e], 4 * (Reverb::cLumbraneLineBases[line] +
+                                               Reverb::WordInt(k, Reverb::cLumbraneGatherWords[e]) - 16));
         EXPECT_EQ(k.mGatherOffsets[0][e], 0) << "the current half is not written";
     }
     for (int line = 0; line < Reverb::cLumbraneLines; ++line)
         EXPECT_EQ(k.mScatterOffsets[1][line], 4 * Reverb::cLumbraneLineBases[line]);
     // Every line ends where the next begins, inside the FIFO.
     for (int line = 0; line < Reverb::cLumbraneLines; ++line)
-        EXPECT_LE(Reverb::cLumbraneLineBases[line] + Reverb::cLumbraneLineRooms[line], Reverb::cLumbraneFifoSamples);
+        EXPECT_LE(Reverb::cLumbraneLineBases[line] + Reverb::cLumbraneLineRooms[line],
+                  Reverb::cLumbraneFifoSamples);
 }
 } // namespace

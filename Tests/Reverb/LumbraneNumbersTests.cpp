@@ -23,12 +23,14 @@ namespace ID = Reverb::LumbraneID;
 bool IsIntWord(int n)
 {
     return (n >= 4 && n <= 17 && n % 3 != 0) || (n >= 19 && n <= 40) || (n >= 52 && n <= 54) || n == 58 ||
-           n == 59 || n == 62 || n == 63 || (n >= 66 && n <= 68) || (n >= 72 && n <= 79) || (n >= 84 && n <= 87) ||
-           n == 89 || n == 90 || (n >= 92 && n <= 95) || (n >= 97 && n <= 104) || (n >= 111 && n <= 295);
+           n == 59 || n == 62 || n == 63 || (n >= 66 && n <= 68) || (n >= 72 && n <= 79) ||
+           (n >= 84 && n <= 87) || n == 89 || n == 90 || (n >= 92 && n <= 95) || (n >= 97 && n <= 104) ||
+           (n >= 111 && n <= 295);
 }
 
 /** Every word of the current packet against the worked-out one; offset tables of the current half only. */
-void ExpectPacket(const Reverb::SLumbraneCoefs& got, const LumbraneNumbers::Knobs& knobs, const std::string& what)
+void ExpectPacket(const Reverb::SLumbraneCoefs& got, const LumbraneNumbers::Knobs& knobs,
+                  const std::string& what)
 {
     const int half = Reverb::WordInt(got, 111);
     ASSERT_TRUE(half == 0 || half == 1) << what;
@@ -60,7 +62,8 @@ void ExpectPacket(const Reverb::SLumbraneCoefs& got, const LumbraneNumbers::Knob
         else
         {
             const float w = want.F(n);
-            EXPECT_NEAR(Reverb::WordFloat(got, n), w, 2e-6 * std::max(1.0f, std::fabs(w))) << what << ": word " << n;
+            EXPECT_NEAR(Reverb::WordFloat(got, n), w, 2e-6 * std::max(1.0f, std::fabs(w)))
+                << what << ": word " << n;
             wrong += std::fabs(Reverb::WordFloat(got, n) - w) > 2e-6 * std::max(1.0f, std::fabs(w));
         }
         if (wrong > 10)
@@ -86,7 +89,9 @@ TEST(LumbraneNumbers, EveryWordOfThePacketForEveryRoomAndKnobs)
 {
     LumbraneTest::Instance reverb(48000.0f);
     ASSERT_EQ(reverb.Open(), 0);
-    const Setting settings[] = {{5.0f, 5.0f, 5.0f, 0.0f}, {0.0f, 10.0f, 10.0f, 200.0f}, {10.0f, 0.0f, 0.0f, 37.0f},
+    const Setting settings[] = {{5.0f, 5.0f, 5.0f, 0.0f},
+                                {0.0f, 10.0f, 10.0f, 200.0f},
+                                {10.0f, 0.0f, 0.0f, 37.0f},
                                 {7.3f, 2.1f, 6.4f, 120.0f}};
     for (const Setting& s : settings)
     {
@@ -105,9 +110,9 @@ TEST(LumbraneNumbers, EveryWordOfThePacketForEveryRoomAndKnobs)
             knobs.preDelayMs = Value(reverb, ID::cPreDelay);
             knobs.stemMode = Reverb::eLumbraneStereo;
             ExpectPacket(reverb.Coefs(), knobs,
-                         std::string(LumbraneNumbers::cRooms[type].name) + " at decay " + std::to_string(s.decay) +
-                             ", tone " + std::to_string(s.tone) + ", mix " + std::to_string(s.mix) +
-                             ", pre-delay " + std::to_string(s.preDelayMs));
+                         std::string(LumbraneNumbers::cRooms[type].name) + " at decay " +
+                             std::to_string(s.decay) + ", tone " + std::to_string(s.tone) + ", mix " +
+                             std::to_string(s.mix) + ", pre-delay " + std::to_string(s.preDelayMs));
         }
     }
 }
@@ -130,7 +135,8 @@ TEST(LumbraneNumbers, TheInputMatrixOfEachChannelConfiguration)
             LumbraneNumbers::Knobs knobs;
             knobs.type = 16;
             knobs.stemMode = c.mode;
-            ExpectPacket(reverb.Coefs(), knobs, "mode " + std::to_string(c.mode) + " at " + std::to_string(rate));
+            ExpectPacket(reverb.Coefs(), knobs,
+                         "mode " + std::to_string(c.mode) + " at " + std::to_string(rate));
         }
 }
 
@@ -174,23 +180,27 @@ TEST(LumbraneNumbers, TheResetLoadsTheConvertersOfTheRate)
         LumbraneTest::Instance reverb(rate);
         ASSERT_EQ(reverb.Open(), 0);
         auto state = std::make_unique<Reverb::SLumbraneState>();
-        ASSERT_EQ(reverb.Object().ResetFieldData(Reverb::kLumbraneFieldState, state.get(), Reverb::cLumbraneStateBytes),
+        ASSERT_EQ(reverb.Object().ResetFieldData(Reverb::kLumbraneFieldState, state.get(),
+                                                 Reverb::cLumbraneStateBytes),
                   0);
         for (int ch = 0; ch < 2; ++ch)
             for (int i = 0; i < 24; ++i)
             {
                 if (rate < 102000.0f)
                 {
-                    EXPECT_EQ(state->m2x.mDecimationCoefs[ch].mCoefs[i], ReverbNumbers::cH[i]) << rate << " " << i;
+                    EXPECT_EQ(state->m2x.mDecimationCoefs[ch].mCoefs[i], ReverbNumbers::cH[i])
+                        << rate << " " << i;
                     EXPECT_EQ(state->m2x.mInterpolationCoefs[ch].mCoefs[i],
                               2.0f * ReverbNumbers::cH[i < 12 ? i + 12 : i - 12])
                         << rate << " " << i;
                 }
                 else
                 {
-                    EXPECT_EQ(state->m4x.mDecimationCoefs[ch].mCoefs[i], ReverbNumbers::cC[i]) << rate << " " << i;
+                    EXPECT_EQ(state->m4x.mDecimationCoefs[ch].mCoefs[i], ReverbNumbers::cC[i])
+                        << rate << " " << i;
                     const int j = i / 6, a = i % 6;
-                    EXPECT_EQ(state->m4x.mInterpolationCoefs[ch].mCoefs[i], 4.0f * ReverbNumbers::cC[6 * (3 - j) + a])
+                    EXPECT_EQ(state->m4x.mInterpolationCoefs[ch].mCoefs[i],
+                              4.0f * ReverbNumbers::cC[6 * (3 - j) + a])
                         << rate << " " << i;
                 }
             }

@@ -137,29 +137,37 @@ INSTANTIATE_TEST_SUITE_P(
                        EXPECT_EQ(Reverb::WordInt(k, 79), 32255);
                        EXPECT_NE(k.mEarlyTapGains[3], 0.0f);
                    }},
-        WorkedCase{"Mix0", {cMediumRoom, 5.0f, 5.0f, 0.0f}, [](const auto&, const auto& k) { Levels(k, 1, 0); }},
-        WorkedCase{"Mix5", {cMediumRoom, 5.0f, 5.0f, 5.0f}, [](const auto&, const auto& k) { Levels(k, 1, 1); }},
-        WorkedCase{"Mix10", {cMediumRoom, 5.0f, 5.0f, 10.0f},
-                   [](const auto&, const auto& k) { Levels(k, 0, 1); }},
-        WorkedCase{"Decay0Halves", {cMediumRoom, 0.0f},
+        WorkedCase{
+            "Mix0", {cMediumRoom, 5.0f, 5.0f, 0.0f}, [](const auto&, const auto& k) { Levels(k, 1, 0); }},
+        WorkedCase{
+            "Mix5", {cMediumRoom, 5.0f, 5.0f, 5.0f}, [](const auto&, const auto& k) { Levels(k, 1, 1); }},
+        WorkedCase{
+            "Mix10", {cMediumRoom, 5.0f, 5.0f, 10.0f}, [](const auto&, const auto& k) { Levels(k, 0, 1); }},
+        WorkedCase{"Decay0Halves",
+                   {cMediumRoom, 0.0f},
                    [](const auto& p, const auto&) { EXPECT_FLOAT_EQ(p.Controls().mDecayTime, 0.55f); }},
-        WorkedCase{"Decay5Keeps", {cMediumRoom, 5.0f},
+        WorkedCase{"Decay5Keeps",
+                   {cMediumRoom, 5.0f},
                    [](const auto& p, const auto&) { EXPECT_FLOAT_EQ(p.Controls().mDecayTime, 1.1f); }},
-        WorkedCase{"Decay10Doubles", {cMediumRoom, 10.0f},
+        WorkedCase{"Decay10Doubles",
+                   {cMediumRoom, 10.0f},
                    [](const auto& p, const auto&) { EXPECT_FLOAT_EQ(p.Controls().mDecayTime, 2.2f); }},
-        WorkedCase{"Tone0Halves", {cMediumRoom, 5.0f, 0.0f},
+        WorkedCase{"Tone0Halves",
+                   {cMediumRoom, 5.0f, 0.0f},
                    [](const auto& p, const auto&)
                    {
                        EXPECT_FLOAT_EQ(p.Controls().mOutputCutoff, 3300.0f);
                        EXPECT_FLOAT_EQ(p.Controls().mTankCutoff, 1600.0f);
                    }},
-        WorkedCase{"Tone5Keeps", {cMediumRoom, 5.0f, 5.0f},
+        WorkedCase{"Tone5Keeps",
+                   {cMediumRoom, 5.0f, 5.0f},
                    [](const auto& p, const auto&)
                    {
                        EXPECT_FLOAT_EQ(p.Controls().mOutputCutoff, 6600.0f);
                        EXPECT_FLOAT_EQ(p.Controls().mTankCutoff, 3200.0f);
                    }},
-        WorkedCase{"Tone10Doubles", {cMediumRoom, 5.0f, 10.0f},
+        WorkedCase{"Tone10Doubles",
+                   {cMediumRoom, 5.0f, 10.0f},
                    [](const auto& p, const auto&)
                    {
                        EXPECT_FLOAT_EQ(p.Controls().mOutputCutoff, 13200.0f);
@@ -172,28 +180,34 @@ INSTANTIATE_TEST_SUITE_P(
                        EXPECT_FLOAT_EQ(p.Controls().mPreDelay, 0.0408f + 0.2f);
                        EXPECT_FLOAT_EQ(p.Controls().mReflectionOffset, 0.2f + 0.0126f);
                    }},
-        WorkedCase{"MediumPlateReflectionsOff", {cMediumPlate},
+        WorkedCase{"MediumPlateReflectionsOff",
+                   {cMediumPlate},
                    [](const auto&, const SLumbraneCoefs& k)
                    {
                        for (float g : k.mReflectionGains)
                            EXPECT_EQ(g, 0.0f);
                    }},
-        WorkedCase{"LargePlateReflectionsOff", {cLargePlate},
+        WorkedCase{"LargePlateReflectionsOff",
+                   {cLargePlate},
                    [](const auto&, const SLumbraneCoefs& k)
                    {
                        for (float g : k.mReflectionGains)
                            EXPECT_EQ(g, 0.0f);
                    }},
-        WorkedCase{"Minus288DbIsTenToTheMinus14Point4", {cSmallPlate},
+        WorkedCase{"Minus288DbIsTenToTheMinus14Point4",
+                   {cSmallPlate},
                    [](const auto&, const SLumbraneCoefs& k)
                    {
                        for (int i = 2; i < 6; ++i)
-                           EXPECT_FLOAT_EQ(k.mReflectionGains[i], static_cast<float>(std::pow(10.0, -14.4) * 0.631f));
-                       EXPECT_FLOAT_EQ(k.mReflectionGains[0], static_cast<float>(std::pow(10.0, -1.2 / 20) * 0.631f));
+                           EXPECT_FLOAT_EQ(k.mReflectionGains[i],
+                                           static_cast<float>(std::pow(10.0, -14.4) * 0.631f));
+                       EXPECT_FLOAT_EQ(k.mReflectionGains[0],
+                                       static_cast<float>(std::pow(10.0, -1.2 / 20) * 0.631f));
                    }}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// ---- Type guard, double buffering --------------------------------------------------------------------------
+// ---- Type guard, double buffering
+// --------------------------------------------------------------------------
 
 class TypeOutsideTheTable : public ::testing::TestWithParam<int>
 {
@@ -236,16 +250,20 @@ TEST_F(OpenInstance, DispatchesAlternateTheOffsetHalvesAndLeaveTheOtherHalfAlone
     mReverb.Set(ID::cPreDelay, 100.0f);
     const SLumbraneCoefs second = mReverb.Coefs();
     EXPECT_EQ(second.mTableSelector, 0);
-    EXPECT_EQ(std::memcmp(second.mGatherOffsets[1], first.mGatherOffsets[1], sizeof first.mGatherOffsets[1]), 0);
-    EXPECT_NE(std::memcmp(second.mGatherOffsets[0], first.mGatherOffsets[1], sizeof first.mGatherOffsets[0]), 0);
-    EXPECT_EQ(std::memcmp(second.mScatterOffsets[0], first.mScatterOffsets[1], sizeof first.mScatterOffsets[0]),
+    EXPECT_EQ(std::memcmp(second.mGatherOffsets[1], first.mGatherOffsets[1], sizeof first.mGatherOffsets[1]),
               0);
+    EXPECT_NE(std::memcmp(second.mGatherOffsets[0], first.mGatherOffsets[1], sizeof first.mGatherOffsets[0]),
+              0);
+    EXPECT_EQ(
+        std::memcmp(second.mScatterOffsets[0], first.mScatterOffsets[1], sizeof first.mScatterOffsets[0]), 0);
 
     mReverb.Set(ID::cPreDelay, 0.0f);
     const SLumbraneCoefs third = mReverb.Coefs();
     EXPECT_EQ(third.mTableSelector, 1);
-    EXPECT_EQ(std::memcmp(third.mGatherOffsets[0], second.mGatherOffsets[0], sizeof third.mGatherOffsets[0]), 0);
-    EXPECT_EQ(std::memcmp(third.mGatherOffsets[1], first.mGatherOffsets[1], sizeof third.mGatherOffsets[1]), 0);
+    EXPECT_EQ(std::memcmp(third.mGatherOffsets[0], second.mGatherOffsets[0], sizeof third.mGatherOffsets[0]),
+              0);
+    EXPECT_EQ(std::memcmp(third.mGatherOffsets[1], first.mGatherOffsets[1], sizeof third.mGatherOffsets[1]),
+              0);
 }
 
 TEST_F(OpenInstance, ARestoredChunkSetsEveryParameterAndOneDispatchRebuildsThePacket)
@@ -269,14 +287,15 @@ TEST_F(OpenInstance, ARestoredChunkSetsEveryParameterAndOneDispatchRebuildsThePa
     EXPECT_EQ(equal, 1);
 }
 
-// ---- Private blocks ----------------------------------------------------------------------------------------
+// ---- Private blocks
+// ----------------------------------------------------------------------------------------
 
 TEST_F(OpenInstance, ABlockOfTheWrongSizeIsRefusedAndLeftUntouchedANullBlockToo)
 {
     for (int32_t field : {Reverb::kLumbraneFieldDelayLines, Reverb::kLumbraneFieldState})
     {
         const uint32_t size = field == Reverb::kLumbraneFieldState ? Reverb::cLumbraneStateBytes
-                                                                  : Reverb::cLumbraneDelayBlockBytes;
+                                                                   : Reverb::cLumbraneDelayBlockBytes;
         std::vector<uint8_t> small(size - 4, 0xAB);
         EXPECT_EQ(mReverb.Object().ResetFieldData(field, small.data(), size - 4), QVR_ERROR_INVALID_ARGUMENT);
         EXPECT_TRUE(std::all_of(small.begin(), small.end(), [](uint8_t b) { return b == 0xAB; }));
@@ -304,14 +323,15 @@ TEST(LumbraneState, ANewStateStartsOnTheLastLevelsWithTheFamilysResamplersAndThe
     EXPECT_EQ(state->mWritePosition, 0);
     EXPECT_EQ(state->mBypass.mSmoothed, 0.0f);
     EXPECT_NEAR(state->mBypass.mCoefficient, 2.0 * (1.0 - std::pow(0.1, 1.0 / 120.0)), 1e-6);
-    EXPECT_EQ(state->m2x.mDecimationCoefs[1].mCoefs[3], -0.10032246261835098f); // h3
+    EXPECT_EQ(state->m2x.mDecimationCoefs[1].mCoefs[3], -0.10032246261835098f);          // h3
     EXPECT_EQ(state->m2x.mInterpolationCoefs[0].mCoefs[0], 2.0f * 0.02861999161541462f); // 2 h12
     EXPECT_EQ(state->m2x.mInterpolationCoefs[0].mCoefs[12], 2.0f * 0.1365593522787094f); // 2 h0
     for (float v : state->mGather[1])
         ASSERT_EQ(v, 0.0f);
 }
 
-// ---- Lifetime ----------------------------------------------------------------------------------------------
+// ---- Lifetime
+// ----------------------------------------------------------------------------------------------
 
 TEST(LumbraneLifetime, BeforeInitialiseAndAfterUninitialiseThePacketComesFromTheMembers)
 {

@@ -21,7 +21,9 @@ class Reference
 {
   public:
     Reference(float rate, float lastWet, float lastDry)
-        : mBlock(rate <= 51000.0f ? 16 : rate <= 102000.0f ? 32 : 64)
+        : mBlock(rate <= 51000.0f    ? 16
+                 : rate <= 102000.0f ? 32
+                                     : 64)
     {
         mWet = lastWet;
         mDry = lastDry;
@@ -33,9 +35,10 @@ class Reference
     }
     int Block() const { return mBlock; }
 
-    /** One host block of Block() samples. mode: 0 stereo, 1 mono to stereo, 2 mono (only inL and outL used). */
-    void Process(const Reverb::SLumbraneCoefs& k, const float* inL, const float* inR, float* outL, float* outR,
-                 int32_t bypass, int mode)
+    /** One host block of Block() samples. mode: 0 stereo, 1 mono to stereo, 2 mono (only inL and outL used).
+     */
+    void Process(const Reverb::SLumbraneCoefs& k, const float* inL, const float* inR, float* outL,
+                 float* outR, int32_t bypass, int mode)
     {
         using Reverb::WordInt;
         constexpr int F = Reverb::cLumbraneFifoSamples;
@@ -47,7 +50,8 @@ class Reference
         const int half = WordInt(k, 111);
         for (int e = 0; e < 24; ++e)
             for (int p = 0; p < 16; ++p)
-                mFifo[((mWrite * 4 + k.mScatterOffsets[half][e]) / 4 + p) % F] = mScatterBuf[mSel][16 * e + p];
+                mFifo[((mWrite * 4 + k.mScatterOffsets[half][e]) / 4 + p) % F] =
+                    mScatterBuf[mSel][16 * e + p];
         for (int e = 0; e < 68; ++e)
             for (int p = 0; p < 16; ++p)
                 mGatherBuf[mSel][16 * e + p] = mFifo[((mWrite * 4 + k.mGatherOffsets[half][e]) / 4 + p) % F];
@@ -149,7 +153,8 @@ class Reference
             v = dR - c * tap(25, i);
             put(17, i, v);
             put(19, i, c * v + tap(25, i));
-            const float qL = Biquad(k, 316, tap(26, i), mDampTapL), qR = Biquad(k, 321, tap(27, i), mDampTapR);
+            const float qL = Biquad(k, 316, tap(26, i), mDampTapL),
+                        qR = Biquad(k, 321, tap(27, i), mDampTapR);
             c = WordFloat(k, 96);
             v = qL - c * tap(28, i);
             put(20, i, v);
@@ -157,8 +162,10 @@ class Reference
             v = qR - c * tap(29, i);
             put(21, i, v);
             put(23, i, c * v + tap(29, i));
-            const int gl[19] = {105, 109, 41, 42, 43, 44, 45, 46, 55, 56, 57, 107, 47, 48, 49, 50, 51, 64, 65};
-            const int gr[19] = {106, 110, 41, 42, 43, 44, 45, 46, 69, 70, 71, 108, 47, 48, 49, 50, 51, 60, 61};
+            const int gl[19] = {105, 109, 41, 42, 43, 44, 45, 46, 55, 56,
+                                57,  107, 47, 48, 49, 50, 51, 64, 65};
+            const int gr[19] = {106, 110, 41, 42, 43, 44, 45, 46, 69, 70,
+                                71,  108, 47, 48, 49, 50, 51, 60, 61};
             float l = 0.0f, r = 0.0f;
             for (int m = 0; m < 19; ++m)
             {
@@ -185,8 +192,9 @@ class Reference
 
     static float OnePole(const Reverb::SLumbraneCoefs& k, int word, float x, float* st)
     {
-        const float y = QVR::Flush(Reverb::WordFloat(k, word + 1) * x + Reverb::WordFloat(k, word + 2) * st[1] -
-                                   Reverb::WordFloat(k, word) * st[0]);
+        const float y =
+            QVR::Flush(Reverb::WordFloat(k, word + 1) * x + Reverb::WordFloat(k, word + 2) * st[1] -
+                       Reverb::WordFloat(k, word) * st[0]);
         st[0] = y;
         st[1] = x;
         return y;

@@ -28,7 +28,9 @@ class Rig
     /** stemMode: 0 stereo, 1 mono to stereo, 2 mono. */
     Rig(float sampleRate, const Reverb::SLumbraneControls& controls, int stemMode = Reverb::eLumbraneStereo,
         QVRHost::HostDma::Timing timing = QVRHost::HostDma::Timing::Synchronous)
-        : mRate(sampleRate), mBlock(sampleRate <= 51000.0f ? 16 : sampleRate <= 102000.0f ? 32 : 64),
+        : mRate(sampleRate), mBlock(sampleRate <= 51000.0f    ? 16
+                                    : sampleRate <= 102000.0f ? 32
+                                                              : 64),
           mStemMode(stemMode), mState(std::make_unique<Reverb::SLumbraneState>()),
           mMemory(std::make_unique<Reverb::SLumbraneDelayLineBlock>()),
           mScatter(QVR_IDma::eMode_Scatter, timing), mGather(QVR_IDma::eMode_Gather, timing)
@@ -65,8 +67,15 @@ class Rig
     void Process(float* const* inputs, float* const* outputs, int32_t n)
     {
         mLength = n;
-        Reverb::SLumbraneAlg_Context context{const_cast<float**>(inputs), const_cast<float**>(outputs), &mLength,
-                                             &mBypass, &mCoefs, mMemory.get(), mState.get(), &mScatter, &mGather};
+        Reverb::SLumbraneAlg_Context context{const_cast<float**>(inputs),
+                                             const_cast<float**>(outputs),
+                                             &mLength,
+                                             &mBypass,
+                                             &mCoefs,
+                                             mMemory.get(),
+                                             mState.get(),
+                                             &mScatter,
+                                             &mGather};
         Reverb::SLumbraneAlg_Context* list[1] = {&context};
         if (mBlock == 16)
             Reverb::Lumbrane_AlgorithmProcessFunction<16>(list, list + 1);

@@ -26,15 +26,15 @@ uint64_t Checksum()
     };
     for (const Reverb::SRevType& t : cRevTypes)
     {
-        const float fields[] = {t.decay, t.earlyShape, t.earlySpread, t.size, t.outputCutoff, t.preDelay,
-                                t.tankCutoff, t.diffusion};
+        const float fields[] = {t.decay,        t.earlyShape, t.earlySpread, t.size,
+                                t.outputCutoff, t.preDelay,   t.tankCutoff,  t.diffusion};
         add(fields, sizeof fields);
         add(t.reflectionLevels, sizeof t.reflectionLevels);
         add(t.reflectionTimes, sizeof t.reflectionTimes);
-        const float rest[] = {t.lowCrossover, t.highCrossover, t.lowRatio,  t.midRatio,
-                              t.highRatio,    t.eqLowCorner,   t.eqHighCorner, t.eqLowGain,
-                              t.eqMidGain,    t.eqHighGain,    t.reflectionTimeScale, t.reflectionLevel,
-                              t.lateLevel,    t.reflectionOffset};
+        const float rest[] = {
+            t.lowCrossover,        t.highCrossover,   t.lowRatio,  t.midRatio,        t.highRatio,
+            t.eqLowCorner,         t.eqHighCorner,    t.eqLowGain, t.eqMidGain,       t.eqHighGain,
+            t.reflectionTimeScale, t.reflectionLevel, t.lateLevel, t.reflectionOffset};
         add(rest, sizeof rest);
         add(&t.reflectionsOn, 1);
     }
@@ -92,21 +92,24 @@ TEST(RoomTypes, EveryFieldOfEveryRowIsTheWrittenOutTable)
         SCOPED_TRACE(r.name);
         EXPECT_STREQ(Reverb::gLumbraneTypeStrings[i], r.name);
         EXPECT_STREQ(Reverb::gLumbraneTypeShortStrings[i], r.shortName);
-        const float got[] = {t.decay,        t.earlyShape,   t.earlySpread,  t.size,         t.outputCutoff,
-                             t.preDelay,     t.tankCutoff,   t.diffusion,    t.lateLevel,    t.reflectionTimeScale,
-                             t.reflectionLevel, t.reflectionOffset, t.lowCrossover, t.highCrossover, t.lowRatio,
-                             t.midRatio,     t.highRatio,    t.eqLowCorner,  t.eqHighCorner, t.eqLowGain,
-                             t.eqMidGain,    t.eqHighGain};
-        const float want[] = {r.decay,        r.earlyShape,   r.earlySpread,  r.size,         r.outputCutoff,
-                              r.preDelay,     r.tankCutoff,   r.diffusion,    r.lateLevel,    r.reflectionTimeScale,
-                              r.reflectionLevel, r.reflectionOffset, r.lowCrossover, r.highCrossover, r.lowRatio,
-                              r.midRatio,     r.highRatio,    r.eqLowCorner,  r.eqHighCorner, r.eqLowGain,
-                              r.eqMidGain,    r.eqHighGain};
-        const char* names[] = {"decay",     "earlyShape",   "earlySpread",  "size",        "outputCutoff",
-                               "preDelay",  "tankCutoff",   "diffusion",    "lateLevel",   "reflectionTimeScale",
-                               "reflectionLevel", "reflectionOffset", "lowCrossover", "highCrossover", "lowRatio",
-                               "midRatio",  "highRatio",    "eqLowCorner",  "eqHighCorner", "eqLowGain",
-                               "eqMidGain", "eqHighGain"};
+        const float got[] = {
+            t.decay,           t.earlyShape,       t.earlySpread,  t.size,          t.outputCutoff,
+            t.preDelay,        t.tankCutoff,       t.diffusion,    t.lateLevel,     t.reflectionTimeScale,
+            t.reflectionLevel, t.reflectionOffset, t.lowCrossover, t.highCrossover, t.lowRatio,
+            t.midRatio,        t.highRatio,        t.eqLowCorner,  t.eqHighCorner,  t.eqLowGain,
+            t.eqMidGain,       t.eqHighGain};
+        const float want[] = {
+            r.decay,           r.earlyShape,       r.earlySpread,  r.size,          r.outputCutoff,
+            r.preDelay,        r.tankCutoff,       r.diffusion,    r.lateLevel,     r.reflectionTimeScale,
+            r.reflectionLevel, r.reflectionOffset, r.lowCrossover, r.highCrossover, r.lowRatio,
+            r.midRatio,        r.highRatio,        r.eqLowCorner,  r.eqHighCorner,  r.eqLowGain,
+            r.eqMidGain,       r.eqHighGain};
+        const char* names[] = {
+            "decay",           "earlyShape",       "earlySpread",  "size",          "outputCutoff",
+            "preDelay",        "tankCutoff",       "diffusion",    "lateLevel",     "reflectionTimeScale",
+            "reflectionLevel", "reflectionOffset", "lowCrossover", "highCrossover", "lowRatio",
+            "midRatio",        "highRatio",        "eqLowCorner",  "eqHighCorner",  "eqLowGain",
+            "eqMidGain",       "eqHighGain"};
         for (std::size_t f = 0; f < std::size(got); ++f)
             EXPECT_EQ(got[f], want[f]) << names[f];
         for (int k = 0; k < 6; ++k)

@@ -1,5 +1,5 @@
-// The category views' tables: which layout each chooses for the model type and the host's channel formats, and
-// which named controls each looks up per model type, on a tree of the framework's real controls.
+// The category views' tables: which layout each chooses for the model type and the host's channel formats,
+// and which named controls each looks up per model type, on a tree of the framework's real controls.
 #include "Delay_ViewComponent.h"
 #include "GUI/Distortion_ViewComponent.h"
 #include "Dorrick_ViewComponent.h"
@@ -44,9 +44,9 @@ TEST(CategoryViews, DelayLayoutByModelTypeAndChannelFormats)
     const Case cases[] = {
         {1, cMono, cMono, "OmdrelGUIMono.xml"},
         {1, cMono, cStereo, "OmdrelGUIMono.xml"}, // a mono output chooses the mono layout whatever the input
-        {1, cStereo, cMono, ""},                 // the echo registers no mono-to-stereo configuration
+        {1, cStereo, cMono, ""},                  // the echo registers no mono-to-stereo configuration
         {1, cStereo, cStereo, "OmdrelGUIStereo.xml"},
-        {1, 0, 0, "OmdrelGUIStereo.xml"},        // anything else: the stereo table
+        {1, 0, 0, "OmdrelGUIStereo.xml"}, // anything else: the stereo table
         {2, cMono, cMono, "SarnocGUIMono.xml"},
         {2, cStereo, cMono, ""},
         {2, cStereo, cStereo, "SarnocGUIStereo.xml"},
@@ -73,9 +73,10 @@ TEST(CategoryViews, ModulationLayoutFollowsTheInput)
         {5, cMono, cMono, "TornvelGUIMono.xml"},
         {5, cMono, cStereo, "TornvelGUIMonoStereo.xml"},
         {5, cStereo, cStereo, "TornvelGUIStereo.xml"},
-        {5, cStereo, cMono, "TornvelGUIStereo.xml"}, // a stereo input chooses the stereo layout whatever the output
-        {5, 0, cStereo, "TornvelGUIMono.xml"},       // any other input: the mono table
-        {3, cMono, cStereo, ""},                     // the photocell phaser has no mono-to-stereo layout
+        {5, cStereo, cMono,
+         "TornvelGUIStereo.xml"},              // a stereo input chooses the stereo layout whatever the output
+        {5, 0, cStereo, "TornvelGUIMono.xml"}, // any other input: the mono table
+        {3, cMono, cStereo, ""},               // the photocell phaser has no mono-to-stereo layout
         {3, cStereo, cStereo, "UndalisGUIStereo.xml"},
         {0, cMono, cStereo, "VantorGUIMonoStereo.xml"},
         {4, cMono, cMono, "MorvexGUIMono.xml"},
@@ -172,12 +173,22 @@ TEST_F(PairedLookups, EachModelTypeFindsItsOwnKnobsAndSlidersAndEveryHotZone)
     };
     const Category categories[] = {
         {"delay", Delay::Delay_ViewComponent::csEditTexts, Delay::Delay_ViewComponent::csControls, {0, 1, 2}},
-        {"modulation", Modulation::Modulation_ViewComponent::csEditTexts, Modulation::Modulation_ViewComponent::csControls,
+        {"modulation",
+         Modulation::Modulation_ViewComponent::csEditTexts,
+         Modulation::Modulation_ViewComponent::csControls,
          {0, 1, 2, 3, 4, 5}},
-        {"distortion", Distortion::Distortion_ViewComponent::csEditTexts,
-         Distortion::Distortion_ViewComponent::csControls, {0, 1, 2, 3, 4, 5}},
-        {"spring reverb", Reverb::Brettle_ViewComponent::csEditTexts, Reverb::Brettle_ViewComponent::csControls, {0}},
-        {"compressor", Dorrick::Dorrick_ViewComponent::csEditTexts, Dorrick::Dorrick_ViewComponent::csControls, {0}},
+        {"distortion",
+         Distortion::Distortion_ViewComponent::csEditTexts,
+         Distortion::Distortion_ViewComponent::csControls,
+         {0, 1, 2, 3, 4, 5}},
+        {"spring reverb",
+         Reverb::Brettle_ViewComponent::csEditTexts,
+         Reverb::Brettle_ViewComponent::csControls,
+         {0}},
+        {"compressor",
+         Dorrick::Dorrick_ViewComponent::csEditTexts,
+         Dorrick::Dorrick_ViewComponent::csControls,
+         {0}},
     };
     for (const Category& category : categories)
         for (int32_t model : category.models)
@@ -206,7 +217,8 @@ TEST_F(PairedLookups, AControlOfAnotherClassLeavesItsSlotEmpty)
     tree.Swap("headTilt", Ferrow::EControlClass::Knob); // a slider slot filled by a knob
     tree.Swap("mixKnob", Ferrow::EControlClass::HotZone);
     Ferrow::Ferrow_PairedControls paired;
-    paired.find(tree.Root(), Delay::Delay_ViewComponent::csEditTexts, Delay::Delay_ViewComponent::csControls, 1);
+    paired.find(tree.Root(), Delay::Delay_ViewComponent::csEditTexts, Delay::Delay_ViewComponent::csControls,
+                1);
     EXPECT_EQ(paired.found("headTilt"), nullptr);
     EXPECT_EQ(paired.found("mixKnob"), nullptr);
     EXPECT_NE(paired.found("sustKnob"), nullptr);
@@ -219,25 +231,28 @@ TEST_F(PairedLookups, AControlOfAnotherClassLeavesItsSlotEmpty)
 namespace
 {
 /** The delay view reading a layout with a tab group whose popup display view is open when the view goes: its
-    destructor deletes the children first, then the content view its tab manager, which owns no view. Clean under
-    AddressSanitizer. */
+    destructor deletes the children first, then the content view its tab manager, which owns no view. Clean
+   under AddressSanitizer. */
 TEST_F(PairedLookups, AViewWithAnOpenTabDisplayIsDeletedChildrenFirst)
 {
     JEXTest::ResourceTree tree;
-    const auto tab = [](const char* id, const char* view, const char* type, const char* extra) {
-        return juce::String("<view type=\"Tab\" id=\"") + id + "\"><bounds x=\"0\" y=\"0\" width=\"20\" height=\"10\"/>" +
-               "<tab_view id=\"" + view + "\" type=\"" + type + "\"/>" + extra + "</view>";
+    const auto tab = [](const char* id, const char* view, const char* type, const char* extra)
+    {
+        return juce::String("<view type=\"Tab\" id=\"") + id +
+               "\"><bounds x=\"0\" y=\"0\" width=\"20\" height=\"10\"/>" + "<tab_view id=\"" + view +
+               "\" type=\"" + type + "\"/>" + extra + "</view>";
     };
     // Stem codes the view cannot read (no controller) choose the stereo table.
-    tree.Write("OmdrelGUIStereo.xml",
-               "<editor><bounds x=\"0\" y=\"0\" width=\"200\" height=\"120\"/>" +
-                   tab("t1", "inner", "tab", "<group id=\"g\" value=\"1\"/>") +
-                   tab("t2", "v2", "tab", "<group id=\"g\" value=\"2\"/>") + tab("p", "pop", "popup", "") +
-                   "<view type=\"View\" id=\"outer\"><bounds x=\"0\" y=\"50\" width=\"100\" height=\"50\"/>"
-                   "<view type=\"View\" id=\"inner\"/></view>"
-                   "<view type=\"View\" id=\"v2\"><bounds x=\"0\" y=\"50\" width=\"100\" height=\"50\"/></view>"
-                   "<view type=\"View\" id=\"pop\"><bounds x=\"0\" y=\"50\" width=\"100\" height=\"50\"/>"
-                   "<view type=\"Knob\" id=\"mixKnob\"/></view></editor>");
+    tree.Write(
+        "OmdrelGUIStereo.xml",
+        "<editor><bounds x=\"0\" y=\"0\" width=\"200\" height=\"120\"/>" +
+            tab("t1", "inner", "tab", "<group id=\"g\" value=\"1\"/>") +
+            tab("t2", "v2", "tab", "<group id=\"g\" value=\"2\"/>") + tab("p", "pop", "popup", "") +
+            "<view type=\"View\" id=\"outer\"><bounds x=\"0\" y=\"50\" width=\"100\" height=\"50\"/>"
+            "<view type=\"View\" id=\"inner\"/></view>"
+            "<view type=\"View\" id=\"v2\"><bounds x=\"0\" y=\"50\" width=\"100\" height=\"50\"/></view>"
+            "<view type=\"View\" id=\"pop\"><bounds x=\"0\" y=\"50\" width=\"100\" height=\"50\"/>"
+            "<view type=\"Knob\" id=\"mixKnob\"/></view></editor>");
     auto* view = new Delay::Delay_ViewComponent(nullptr, Delay::eDelayModelType_Marrowbay);
     view->init();
     ASSERT_TRUE(view->isVisible());
@@ -272,13 +287,13 @@ struct OpenableEditText final : JEX_EditText
 };
 } // namespace
 
-// The value texts on a face are the ones the host shows (the length-limited string): the framework's static text
-// and edit text and the family's self-hiding edit text alike.
+// The value texts on a face are the ones the host shows (the length-limited string): the framework's static
+// text and edit text and the family's self-hiding edit text alike.
 TEST(ValueTexts, AreTheTextTheHostShows)
 {
     juce::ScopedJuceInitialiser_GUI juce;
-    QVR_CParameter<float> balance("Blnc", QVR_CString("Balance"), 46.5f, QVR_CLinearTaperDelegate<float, 0>(0.0f, 100.0f),
-                                  ShortFormDisplay(), true);
+    QVR_CParameter<float> balance("Blnc", QVR_CString("Balance"), 46.5f,
+                                  QVR_CLinearTaperDelegate<float, 0>(0.0f, 100.0f), ShortFormDisplay(), true);
     QVR_CString whole;
     ASSERT_TRUE(balance.GetValueString(&whole));
     ASSERT_STREQ(whole.CString(), "46.50");
@@ -293,8 +308,8 @@ TEST(ValueTexts, AreTheTextTheHostShows)
     EXPECT_EQ(hidingText.getText(), "47:53");
 }
 
-// The opened edit field is a white box: its text, and the pre-selected text on its selection colour, are dark on
-// light or dark on amber, never light on light.
+// The opened edit field is a white box: its text, and the pre-selected text on its selection colour, are dark
+// on light or dark on amber, never light on light.
 TEST(ValueTexts, TheOpenEditFieldIsLegible)
 {
     juce::ScopedJuceInitialiser_GUI juce;
@@ -310,7 +325,8 @@ TEST(ValueTexts, TheOpenEditFieldIsLegible)
     {
         const auto luminance = [](juce::Colour c)
         {
-            const auto channel = [](float v) { return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+            const auto channel = [](float v)
+            { return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
             return 0.2126f * channel(c.getFloatRed()) + 0.7152f * channel(c.getFloatGreen()) +
                    0.0722f * channel(c.getFloatBlue());
         };
@@ -318,7 +334,8 @@ TEST(ValueTexts, TheOpenEditFieldIsLegible)
         return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
     };
     const juce::Colour box = juce::Colours::white; // the look's box under the editor
-    const juce::Colour background = editor->findColour(juce::TextEditor::backgroundColourId).overlaidWith(box);
+    const juce::Colour background =
+        editor->findColour(juce::TextEditor::backgroundColourId).overlaidWith(box);
     const juce::Colour highlight =
         editor->findColour(juce::TextEditor::highlightColourId).overlaidWith(background);
     EXPECT_GE(contrast(editor->findColour(juce::TextEditor::textColourId), background), 4.5f);

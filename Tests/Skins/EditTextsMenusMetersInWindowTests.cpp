@@ -4,8 +4,8 @@
 // for typing, where return sets the parameter through the host and escape sets nothing, and a right-click on
 // a knob opens the MIDI-learn menu, whose "Learn" arms learning in the parameter object; meters move while
 // the instance plays, the compressor's gain-reduction bar standing empty in silence and growing on a loud
-// input, and a level bar and the gain-reduction bar light the whole segments their reading in dB gives, a level
-// bar also in a picture taken right after the wake-up that told it the level.
+// input, and a level bar and the gain-reduction bar light the whole segments their reading in dB gives, a
+// level bar also in a picture taken right after the wake-up that told it the level.
 #include "QVRHost_HostEditor.h"
 #include "QVRHost_EffectInstance.h"
 #include "QVRHost_HostedEffect.h"
@@ -54,8 +54,9 @@ const SkinnedBundle* Find(const char* name)
 }
 
 /**
- * A bundle hosted in its first channel configuration with its editor in a window at (0, 0), the pointer and the
- * keyboard. The pointer is parked outside the window between gestures, so no tooltip covers what a test reads.
+ * A bundle hosted in its first channel configuration with its editor in a window at (0, 0), the pointer and
+ * the keyboard. The pointer is parked outside the window between gestures, so no tooltip covers what a test
+ * reads.
  */
 class EditorWindow : public ::testing::Test
 {
@@ -163,8 +164,8 @@ class EditorWindow : public ::testing::Test
     size_t Count(const std::string& call)
     {
         const auto& calls = mHosted->Instance()->Host().Calls().Calls();
-        return static_cast<size_t>(std::count_if(calls.begin(), calls.end(),
-                                                 [&](const std::string& c) { return c.rfind(call, 0) == 0; }));
+        return static_cast<size_t>(std::count_if(
+            calls.begin(), calls.end(), [&](const std::string& c) { return c.rfind(call, 0) == 0; }));
     }
 
     const SkinnedBundle* mBundle = nullptr;
@@ -175,8 +176,8 @@ class EditorWindow : public ::testing::Test
     QVRTest::XTestKeyboard mKeyboard;
 };
 
-// Pressing a knob shows its edit text (drawn over the panel) while the button is held; the release hides it, and
-// the panel shows again exactly as before. One bundle of every category whose editor pairs controls.
+// Pressing a knob shows its edit text (drawn over the panel) while the button is held; the release hides it,
+// and the panel shows again exactly as before. One bundle of every category whose editor pairs controls.
 struct PressCase
 {
     const char* bundle;
@@ -190,9 +191,9 @@ void PrintTo(const PressCase& c, std::ostream* out)
 }
 
 const PressCase cPressCases[] = {
-    {"Marrowbay", "mixKnob", "MixEdit"},       {"Quintlevy", "feedbackKnob", "FeedbackEdit"},
-    {"Morvainster", "distKnob", "GainEdit"},   {"Ostrelle", "IntensityKnob", "DepthEdit"},
-    {"Tressly", "vibratoDepth", "DepthEdit"},  {"Tindral", "DecayKnob", "DecayEdit"},
+    {"Marrowbay", "mixKnob", "MixEdit"},      {"Quintlevy", "feedbackKnob", "FeedbackEdit"},
+    {"Morvainster", "distKnob", "GainEdit"},  {"Ostrelle", "IntensityKnob", "DepthEdit"},
+    {"Tressly", "vibratoDepth", "DepthEdit"}, {"Tindral", "DecayKnob", "DecayEdit"},
     {"Plumbrin", "Sustain", "SustainEdit"},
 };
 
@@ -214,13 +215,13 @@ TEST_P(PairedEditTextInWindow, PressingTheControlShowsItsEditTextUntilTheRelease
     EXPECT_TRUE(Read(edit) != hidden) << "hidden while still pressed";
     Release();
     Park();
-    EXPECT_TRUE(WaitFor(edit, [&](const Pixels& p) { return p == hidden; })) << "still shown after the release";
+    EXPECT_TRUE(WaitFor(edit, [&](const Pixels& p) { return p == hidden; }))
+        << "still shown after the release";
 }
 
 INSTANTIATE_TEST_SUITE_P(Controls, PairedEditTextInWindow, ::testing::ValuesIn(cPressCases),
-                         [](const ::testing::TestParamInfo<PressCase>& info) {
-                             return std::string(info.param.bundle) + "_" + info.param.control;
-                         });
+                         [](const ::testing::TestParamInfo<PressCase>& info)
+                         { return std::string(info.param.bundle) + "_" + info.param.control; });
 
 /** Marrowbay's mix: its hot zone over the caption, its edit text there, its knob. */
 class MarrowbayMixInWindow : public EditorWindow
@@ -243,7 +244,8 @@ class MarrowbayMixInWindow : public EditorWindow
         Press(mHotZone.getCentre());
         Release();
         Park();
-        ASSERT_TRUE(WaitFor(mEdit, [&](const Pixels& p) { return p != mHidden; })) << "the click opened no field";
+        ASSERT_TRUE(WaitFor(mEdit, [&](const Pixels& p) { return p != mHidden; }))
+            << "the click opened no field";
         Wake(5);
         ASSERT_TRUE(Read(mEdit) != mHidden) << "the field closed on the release";
     }
@@ -256,8 +258,8 @@ class MarrowbayMixInWindow : public EditorWindow
     Pixels mHidden;
 };
 
-// A drag on the knob: the edit text shows while the button is held, its text follows the value the host delivers
-// as the knob turns, and the release hides it.
+// A drag on the knob: the edit text shows while the button is held, its text follows the value the host
+// delivers as the knob turns, and the release hides it.
 TEST_F(MarrowbayMixInWindow, ADragOnTheKnobShowsTheFieldWithTheLiveValueUntilTheRelease)
 {
     const std::string before = ValueText("Vol ");
@@ -306,9 +308,9 @@ TEST_F(MarrowbayMixInWindow, EscapeHidesTheFieldAndSetsNothing)
     EXPECT_EQ(ValueText("Vol "), before);
 }
 
-// A right-click on the mix knob opens the MIDI-learn menu on the release: a new window on the screen while the
-// menu's modal loop runs inside the host's wake-up. A second thread watches for it and picks "Learn" with the
-// keyboard (the first item that can be chosen), which arms learning for "Vol " in the parameter object.
+// A right-click on the mix knob opens the MIDI-learn menu on the release: a new window on the screen while
+// the menu's modal loop runs inside the host's wake-up. A second thread watches for it and picks "Learn" with
+// the keyboard (the first item that can be chosen), which arms learning for "Vol " in the parameter object.
 TEST_F(MarrowbayMixInWindow, ARightClickOnTheKnobOpensTheLearnMenuAndLearnArmsIt)
 {
     std::atomic<bool> menuSeen{false};
@@ -333,13 +335,14 @@ TEST_F(MarrowbayMixInWindow, ARightClickOnTheKnobOpensTheLearnMenuAndLearnArmsIt
     ASSERT_EQ(mHosted->Instance()->Parameters()->GetParameterIndex("Vol ", &index), QVR_SUCCESS);
     int32_t target = -2;
     uint32_t written = 0;
-    ASSERT_EQ(mHosted->Instance()->Parameters()->GetCustomData(cLearnTarget, 4, &target, &written), QVR_SUCCESS);
+    ASSERT_EQ(mHosted->Instance()->Parameters()->GetCustomData(cLearnTarget, 4, &target, &written),
+              QVR_SUCCESS);
     EXPECT_EQ(target, index) << "Learn did not arm learning for Vol";
 }
 
-// Meters move while the instance plays in step with the host's wake-ups, as `qvrhost editor --play` does: silence
-// leaves each bar as the editor opened it (empty), a loud sine lights it from the bottom. For the compressor's gain
-// reduction ('Cmp0', 0 for none) this means the bar shows nothing while nothing is reduced.
+// Meters move while the instance plays in step with the host's wake-ups, as `qvrhost editor --play` does:
+// silence leaves each bar as the editor opened it (empty), a loud sine lights it from the bottom. For the
+// compressor's gain reduction ('Cmp0', 0 for none) this means the bar shows nothing while nothing is reduced.
 struct MeterCase
 {
     const char* bundle;
@@ -378,8 +381,8 @@ class PlayingEditorWindow : public EditorWindow
         mIns.assign(static_cast<size_t>(processor.InputChannels()), std::vector<float>(cBuffer));
         mOuts.assign(static_cast<size_t>(processor.OutputChannels()), std::vector<float>(cBuffer));
     }
-    /** One wake-up period of a sine of `amplitude` through the instance, its meters collected, then the host's
-        main-loop turn and the editor's wake-up. */
+    /** One wake-up period of a sine of `amplitude` through the instance, its meters collected, then the
+       host's main-loop turn and the editor's wake-up. */
     void Play(float amplitude)
     {
         Feed(amplitude);
@@ -393,15 +396,16 @@ class PlayingEditorWindow : public EditorWindow
         for (int32_t i = 0; i < cBuffer; ++i, ++mPhase)
             for (auto& channel : mIns)
                 channel[static_cast<size_t>(i)] =
-                    amplitude * static_cast<float>(std::sin(2.0 * juce::MathConstants<double>::pi * 220.0 * mPhase / 48000.0));
+                    amplitude * static_cast<float>(std::sin(2.0 * juce::MathConstants<double>::pi * 220.0 *
+                                                            mPhase / 48000.0));
         for (auto& channel : mIns)
             ins.push_back(channel.data());
         for (auto& channel : mOuts)
             outs.push_back(channel.data());
         mHosted->GetProcessor()->Process(ins.data(), outs.data(), cBuffer);
     }
-    /** The meters collected, then the host's main-loop turn and the editor's wake-up, which tells the meters their
-        levels; returns as soon as the wake-up has. */
+    /** The meters collected, then the host's main-loop turn and the editor's wake-up, which tells the meters
+       their levels; returns as soon as the wake-up has. */
     void Tell()
     {
         mHosted->GetProcessor()->CollectMeters();
@@ -409,8 +413,8 @@ class PlayingEditorWindow : public EditorWindow
         mEditor->Wakeup();
     }
 
-    // One wake-up period at 48 kHz. The 220 Hz tone lands on a crest (+-amplitude exactly) every 1200 samples, so
-    // every buffer holds the tone's full peak: a bar can then read full scale exactly.
+    // One wake-up period at 48 kHz. The 220 Hz tone lands on a crest (+-amplitude exactly) every 1200
+    // samples, so every buffer holds the tone's full peak: a bar can then read full scale exactly.
     static constexpr int32_t cBuffer = 1440;
     std::vector<std::vector<float>> mIns, mOuts;
     int64_t mPhase = 0;
@@ -453,9 +457,8 @@ TEST_P(MeterInWindow, SilenceLeavesTheBarEmptyAndALoudInputLightsItFromTheBottom
 }
 
 INSTANTIATE_TEST_SUITE_P(Meters, MeterInWindow, ::testing::ValuesIn(cMeterCases),
-                         [](const ::testing::TestParamInfo<MeterCase>& info) {
-                             return std::string(info.param.bundle) + "_" + info.param.meter;
-                         });
+                         [](const ::testing::TestParamInfo<MeterCase>& info)
+                         { return std::string(info.param.bundle) + "_" + info.param.meter; });
 
 /** The segments a bar shows lit, bottom to top: the height of each run of its rows that differ from the dark
     bar (the painted segments are separated by rows the bar's picture leaves clear). */
@@ -538,8 +541,8 @@ struct LevelCase
 TEST_F(LevelBarInWindow, TheInputBarLightsTheSegmentsOfTheLevelInDecibels)
 {
     const LevelCase cases[] = {{-70.0f, 0},  {-60.2f, 0}, {-59.8f, 1}, {-16.0f, 15}, {-12.2f, 16},
-                          {-11.8f, 17}, {-4.2f, 20}, {-3.8f, 21}, {-2.9f, 22},  {-1.5f, 23},
-                          {-1.1f, 23},  {-0.9f, 24}, {0.0f, 25}};
+                               {-11.8f, 17}, {-4.2f, 20}, {-3.8f, 21}, {-2.9f, 22},  {-1.5f, 23},
+                               {-1.1f, 23},  {-0.9f, 24}, {0.0f, 25}};
     const juce::Rectangle<int> bar = Bounds("meterInL");
     ASSERT_FALSE(bar.isEmpty());
     BarReading reading([&] { return Read(bar); }, bar.getWidth());
@@ -596,12 +599,13 @@ TEST_F(ReductionBarInWindow, TheBarLightsWholeSegmentsOfTheReductionInDecibels)
     }
 }
 
-// A picture taken right after the wake-up that handed the bar its level, with no pause and no wake-up after it,
-// shows that level: the wake-up paints what it told the editor, and the window server has put it on the window
-// before the host reads the window through its own connection. The level reaches the editor on a wake-up straight
-// after another, so the editor's toolkit seldom has a repaint tick of its own waiting. A bar climbs to a higher
-// level at once, so the levels climb the bar a few segments a wake-up, each in the middle of its step (3 dB a
-// segment from -60 dBFS, 2 dB from -12, 1 dB from -4): a picture one paint behind shows the step below.
+// A picture taken right after the wake-up that handed the bar its level, with no pause and no wake-up after
+// it, shows that level: the wake-up paints what it told the editor, and the window server has put it on the
+// window before the host reads the window through its own connection. The level reaches the editor on a
+// wake-up straight after another, so the editor's toolkit seldom has a repaint tick of its own waiting. A bar
+// climbs to a higher level at once, so the levels climb the bar a few segments a wake-up, each in the middle
+// of its step (3 dB a segment from -60 dBFS, 2 dB from -12, 1 dB from -4): a picture one paint behind shows
+// the step below.
 TEST_F(LevelBarInWindow, APictureRightAfterTheWakeUpShowsTheLevelItTold)
 {
     const LevelCase ladder[] = {{-58.5f, 1},  {-49.5f, 4}, {-40.5f, 7}, {-31.5f, 10}, {-22.5f, 13},

@@ -1,8 +1,8 @@
 #pragma once
-/** What the skinned editors' window tests share: a bundle hosted in one configuration with its editor in a real X
-    window at (0, 0), the root layout's face (control bounds in window coordinates), and the fixture that drags one
-    control through the real pointer and watches its pixels (its tests live in SkinnedEditorInWindowTests.cpp; a
-    category instantiates them with its own table of cases). */
+/** What the skinned editors' window tests share: a bundle hosted in one configuration with its editor in a
+   real X window at (0, 0), the root layout's face (control bounds in window coordinates), and the fixture
+   that drags one control through the real pointer and watches its pixels (its tests live in
+   SkinnedEditorInWindowTests.cpp; a category instantiates them with its own table of cases). */
 #include "QVRHost_HostEditor.h"
 #include "QVRHost_EffectInstance.h"
 #include "QVRHost_ParameterAccess.h"
@@ -104,9 +104,9 @@ inline std::vector<uint32_t> PixelsIn(const QVRHost::RgbImage& image, juce::Rect
     return pixels;
 }
 
-/** One control of a bundle's editor in its mono configuration, driven through the real pointer: a vertical drag by
-    `drag` pixels from `grab` pixels below its top (its centre when 0) moves its parameter in the direction of
-    `direction`; the host setting `hostText` redraws it. */
+/** One control of a bundle's editor in its mono configuration, driven through the real pointer: a vertical
+   drag by `drag` pixels from `grab` pixels below its top (its centre when 0) moves its parameter in the
+   direction of `direction`; the host setting `hostText` redraws it. */
 struct ControlCase
 {
     const char* bundle;

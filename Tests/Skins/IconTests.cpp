@@ -1,8 +1,8 @@
 // The console icons: every provider answers by its arguments only (two layers for any kind, kind 0 supported,
-// layer 1 the selected picture and every other layer the plain one), made directly and through its bundle's create
-// procedure 2; and each provider's two pictures, asked through the stand-in host, are PNG files in the bundle's
-// picture folder (Contents/Resources/Images, where the skin tool paints them), of one size, and the selected picture
-// is not the plain one.
+// layer 1 the selected picture and every other layer the plain one), made directly and through its bundle's
+// create procedure 2; and each provider's two pictures, asked through the stand-in host, are PNG files in the
+// bundle's picture folder (Contents/Resources/Images, where the skin tool paints them), of one size, and the
+// selected picture is not the plain one.
 #include "QVRHost_CreatedObject.h"
 #include "Dorrick_GUI_Icon.h"
 #include "GUI/Brettle_GUI_Icon.h"
@@ -31,7 +31,8 @@ void PrintTo(const ProviderCase& c, std::ostream* out)
 
 const ProviderCase cProviders[] = {
     {"Halvering", &Reverb::Lumbrane_GUI_Icon::Create, "Lumbrane"},
-    {"Wendalor", &Modulation::Modulation_GUI_Icon<Modulation::eModulationModelType_Tornvel>::Create, "Skellion"},
+    {"Wendalor", &Modulation::Modulation_GUI_Icon<Modulation::eModulationModelType_Tornvel>::Create,
+     "Skellion"},
     {"Pellory", &Modulation::Modulation_GUI_Icon<Modulation::eModulationModelType_Morvex>::Create, "Morvex"},
     {"Plumbrin", &Dorrick::Dorrick_GUI_Icon::Create, "Plumbrinn"},
     {"Tindral", &Reverb::Brettle_GUI_Icon::Create, "Brettle"},
@@ -40,12 +41,13 @@ const ProviderCase cProviders[] = {
 /** The provider a create procedure makes, with the one reference its query took; null when it makes none. */
 QVR_IYCBEffectGUI_Icon* MakeIcon(void* createProc, std::string& error)
 {
-    return static_cast<QVR_IYCBEffectGUI_Icon*>(QVRHost::QueryCreatedObject(
-        createProc, IID_IQVREffectGUI_IconV1, {"no create procedure", "nothing made", "no icon provider"}, &error));
+    return static_cast<QVR_IYCBEffectGUI_Icon*>(
+        QVRHost::QueryCreatedObject(createProc, IID_IQVREffectGUI_IconV1,
+                                    {"no create procedure", "nothing made", "no icon provider"}, &error));
 }
 
-/** The answers for kinds 0 and 1 and layers -1 to 2: only the arguments count, and only layer 1 is the selected
-    picture. The names are constant texts that outlive the provider. */
+/** The answers for kinds 0 and 1 and layers -1 to 2: only the arguments count, and only layer 1 is the
+   selected picture. The names are constant texts that outlive the provider. */
 void ExpectAnswersOf(QVR_IYCBEffectGUI_Icon* icon, const std::string& baseName)
 {
     const std::string plain = baseName + ".png", selected = baseName + "_sel.png";
@@ -98,8 +100,8 @@ TEST_P(IconProvider, IsTheOneItsBundleRegistersAsCreateProcedureTwo)
     // The host asking about a kind the provider does not support still sees both layers by name.
     ASSERT_TRUE(hosted->OpenInstance(hosted->Effect().runnable.front(), 48000.0, 120.0, error)) << error;
     QVRHost::IconDescription other;
-    ASSERT_TRUE(QVRHost::DescribeIcon(hosted->Effect().CreateProc(QVR_eProcPtr_EffectGUIIcon), *hosted->Instance(),
-                                      static_cast<QVR_EIconGUIType>(1), &other, &error))
+    ASSERT_TRUE(QVRHost::DescribeIcon(hosted->Effect().CreateProc(QVR_eProcPtr_EffectGUIIcon),
+                                      *hosted->Instance(), static_cast<QVR_EIconGUIType>(1), &other, &error))
         << error;
     EXPECT_FALSE(other.supportsType);
     ASSERT_EQ(other.layers.size(), 2u);
@@ -109,7 +111,8 @@ TEST_P(IconProvider, IsTheOneItsBundleRegistersAsCreateProcedureTwo)
 }
 
 INSTANTIATE_TEST_SUITE_P(Providers, IconProvider, ::testing::ValuesIn(cProviders),
-                         [](const ::testing::TestParamInfo<ProviderCase>& info) { return std::string(info.param.bundle); });
+                         [](const ::testing::TestParamInfo<ProviderCase>& info)
+                         { return std::string(info.param.bundle); });
 
 /** The bundles whose describers register an icon provider. */
 const char* const cIconBundles[] = {"Plumbrin", "Wendalor", "Pellory", "Halvering", "Tindral"};
@@ -144,7 +147,8 @@ TEST_P(IconTest, BothLayersArePicturesOfOneSizeAndTheSelectedOneDiffers)
         const juce::File file = images.getChildFile(icon.layers[layer].pngName);
         ASSERT_TRUE(file.existsAsFile()) << icon.layers[layer].pngName << " is not in the bundle's Resources";
         juce::FileInputStream stream(file);
-        ASSERT_TRUE(juce::PNGImageFormat().canUnderstand(stream)) << icon.layers[layer].pngName << " is not a PNG";
+        ASSERT_TRUE(juce::PNGImageFormat().canUnderstand(stream))
+            << icon.layers[layer].pngName << " is not a PNG";
         pictures[layer] = juce::ImageFileFormat::loadFrom(file);
         ASSERT_TRUE(pictures[layer].isValid());
     }
@@ -159,5 +163,6 @@ TEST_P(IconTest, BothLayersArePicturesOfOneSizeAndTheSelectedOneDiffers)
 }
 
 INSTANTIATE_TEST_SUITE_P(Bundles, IconTest, ::testing::ValuesIn(cIconBundles),
-                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+                         [](const ::testing::TestParamInfo<const char*>& info)
+                         { return std::string(info.param); });
 } // namespace

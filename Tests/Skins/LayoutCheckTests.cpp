@@ -1,6 +1,6 @@
-// The layout check: every layout a built bundle can choose, for every channel configuration it registers, read
-// from the bundle itself and held against what the bundle tells the stand-in host (its parameters, byte for byte,
-// and its meters) and against the family's skin rules.
+// The layout check: every layout a built bundle can choose, for every channel configuration it registers,
+// read from the bundle itself and held against what the bundle tells the stand-in host (its parameters, byte
+// for byte, and its meters) and against the family's skin rules.
 #include "HidingEditText.h"
 #include "JEX_Taper_Delegate.h"
 #include "JEX_XML_ObjectList.h"
@@ -27,7 +27,8 @@ constexpr int32_t cOutputMeter = 1;
 /** A four-character code as its text. */
 std::string FourCC(uint32_t id)
 {
-    return {static_cast<char>(id >> 24), static_cast<char>(id >> 16), static_cast<char>(id >> 8), static_cast<char>(id)};
+    return {static_cast<char>(id >> 24), static_cast<char>(id >> 16), static_cast<char>(id >> 8),
+            static_cast<char>(id)};
 }
 
 void Elements(juce::XmlElement* element, std::vector<juce::XmlElement*>& out)
@@ -50,8 +51,8 @@ class LayoutCheck
 {
   public:
     LayoutCheck(const juce::File& resources, const juce::String& file, const QVRHost::EffectRecord& effect,
-                const std::vector<QVRHost::ParameterInfo>& parameters, const std::map<std::string, Range>& ranges,
-                bool stereoOutput)
+                const std::vector<QVRHost::ParameterInfo>& parameters,
+                const std::map<std::string, Range>& ranges, bool stereoOutput)
         : mResources(resources), mFile(file), mEffect(effect), mParameters(parameters), mRanges(ranges),
           mStereo(stereoOutput)
     {
@@ -101,12 +102,13 @@ class LayoutCheck
         return parameter != nullptr ? JEX_Xml::getString(parameter, "id") : juce::String();
     }
 
-    /** The framework's types; and "HidingEditText" for the editors with paired controls, whose editor objects make
-        the edit texts' manager before reading their layouts. The others (the wah, the multi-type reverb) make none,
-        so their layouts may use the framework's types only. */
+    /** The framework's types; and "HidingEditText" for the editors with paired controls, whose editor objects
+       make the edit texts' manager before reading their layouts. The others (the wah, the multi-type reverb)
+       make none, so their layouts may use the framework's types only. */
     void ViewTypesAreRegistered(const SkinnedBundle& bundle) const
     {
-        // The framework's types, and the family's as the category views register them before reading a layout.
+        // The framework's types, and the family's as the category views register them before reading a
+        // layout.
         JEX_XML_Register_Init();
         const bool editTexts = bundle.controls != &NoNamedControls();
         if (editTexts)
@@ -137,7 +139,8 @@ class LayoutCheck
                 id = JEX_Xml::getString(e, "value");
             else
                 continue;
-            EXPECT_NE(Parameter(id), nullptr) << mFile << ": \"" << id << "\" is not one of the bundle's parameters";
+            EXPECT_NE(Parameter(id), nullptr)
+                << mFile << ": \"" << id << "\" is not one of the bundle's parameters";
         }
     }
 
@@ -155,14 +158,16 @@ class LayoutCheck
             ASSERT_NE(tooltip, nullptr) << Where(view) << ": no tooltip";
             if (parameter != nullptr)
             {
-                EXPECT_EQ(JEX_Xml::getString(tooltip, "string").toStdString(), parameter->name) << Where(view);
+                EXPECT_EQ(JEX_Xml::getString(tooltip, "string").toStdString(), parameter->name)
+                    << Where(view);
             }
         }
         for (const auto& p : mParameters)
         {
             if (p.id != "MasterBypassID")
             {
-                EXPECT_EQ(shown.count(p.id), 1u) << mFile << ": \"" << p.id << "\" (" << p.name << ") is not shown";
+                EXPECT_EQ(shown.count(p.id), 1u)
+                    << mFile << ": \"" << p.id << "\" (" << p.name << ") is not shown";
             }
         }
     }
@@ -175,18 +180,21 @@ class LayoutCheck
                 continue;
             const auto control = mViews.find(entry.name);
             const bool hotZone = entry.controlClass == Ferrow::EControlClass::HotZone;
-            // A hot zone whose parameter the model lacks (the delay's wow/flutter on the bucket brigade) is left out.
+            // A hot zone whose parameter the model lacks (the delay's wow/flutter on the bucket brigade) is
+            // left out.
             if (hotZone && control == mViews.end())
                 continue;
             ASSERT_NE(control, mViews.end()) << mFile << ": no control \"" << entry.name << "\"";
-            EXPECT_EQ(JEX_Xml::getString(control->second, "type"), juce::String(Ferrow::ViewTypeOf(entry.controlClass)))
+            EXPECT_EQ(JEX_Xml::getString(control->second, "type"),
+                      juce::String(Ferrow::ViewTypeOf(entry.controlClass)))
                 << Where(control->second);
             const juce::String bound = BoundID(control->second);
             EXPECT_TRUE(bound.isNotEmpty()) << Where(control->second) << ": not bound";
             const auto edit = mViews.find(entry.editText);
             ASSERT_NE(edit, mViews.end()) << mFile << ": no edit text \"" << entry.editText << "\"";
             EXPECT_EQ(JEX_Xml::getString(edit->second, "type"), "HidingEditText") << Where(edit->second);
-            EXPECT_EQ(BoundID(edit->second), bound) << Where(edit->second) << ": bound apart from " << entry.name;
+            EXPECT_EQ(BoundID(edit->second), bound)
+                << Where(edit->second) << ": bound apart from " << entry.name;
         }
         if (Parameter("Sync") != nullptr)
         {
@@ -197,18 +205,20 @@ class LayoutCheck
         }
     }
 
-    /** Every parameter a knob or slider works shows its value on the face: a static text or framework edit text
-        bound to it, a popup showing it, or the self-hiding edit text the view pairs with that knob or slider
-        for this model (shown while it is held). Two-state switches show their state themselves. */
+    /** Every parameter a knob or slider works shows its value on the face: a static text or framework edit
+       text bound to it, a popup showing it, or the self-hiding edit text the view pairs with that knob or
+       slider for this model (shown while it is held). Two-state switches show their state themselves. */
     void EveryContinuousValueIsReadable(const SkinnedBundle& bundle) const
     {
         std::set<juce::String> paired;
         for (const Ferrow::SNamedControl& entry : *bundle.controls)
-            if ((entry.modelTypes & bundle.modelBit) != 0 && entry.controlClass != Ferrow::EControlClass::HotZone)
+            if ((entry.modelTypes & bundle.modelBit) != 0 &&
+                entry.controlClass != Ferrow::EControlClass::HotZone)
             {
                 const auto control = mViews.find(entry.name);
                 const auto edit = mViews.find(entry.editText);
-                if (control != mViews.end() && edit != mViews.end() && BoundID(edit->second) == BoundID(control->second))
+                if (control != mViews.end() && edit != mViews.end() &&
+                    BoundID(edit->second) == BoundID(control->second))
                     paired.insert(control->first);
             }
         std::set<juce::String> readable;
@@ -229,8 +239,8 @@ class LayoutCheck
         }
     }
 
-    /** The numbers printed at the ends of a knob's or slider's scale are the parameter's own ends. Word labels
-        (DRY, WET) are not numbers and are left alone. */
+    /** The numbers printed at the ends of a knob's or slider's scale are the parameter's own ends. Word
+       labels (DRY, WET) are not numbers and are left alone. */
     void NumericEndLabelsAreTheParametersRange() const
     {
         for (const auto& [id, view] : mViews)
@@ -239,7 +249,8 @@ class LayoutCheck
             const juce::XmlElement* skin = JEX_Xml::findChild(view, "skin");
             if ((type != "Knob" && type != "Slider") || skin == nullptr)
                 continue;
-            const juce::StringArray labels = juce::StringArray::fromTokens(JEX_Xml::getString(skin, "labels"), ",", "");
+            const juce::StringArray labels =
+                juce::StringArray::fromTokens(JEX_Xml::getString(skin, "labels"), ",", "");
             const auto range = mRanges.find(BoundID(view).toStdString());
             if (labels.size() < 2 || range == mRanges.end())
                 continue;
@@ -248,9 +259,10 @@ class LayoutCheck
                 if (!label.containsOnly("-+.0123456789") || label.isEmpty())
                     return;
                 const juce::String number = juce::String(end).initialSectionContainingOnly("-+.0123456789");
-                EXPECT_TRUE(number.isNotEmpty() && std::abs(label.getDoubleValue() - number.getDoubleValue()) <= 1e-9)
-                    << Where(view) << ": the " << which << " label \"" << label << "\" for a parameter whose " << which
-                    << " is \"" << end << "\"";
+                EXPECT_TRUE(number.isNotEmpty() &&
+                            std::abs(label.getDoubleValue() - number.getDoubleValue()) <= 1e-9)
+                    << Where(view) << ": the " << which << " label \"" << label << "\" for a parameter whose "
+                    << which << " is \"" << end << "\"";
             };
             check(labels[0], range->second.lowest, "lowest");
             check(labels[labels.size() - 1], range->second.highest, "highest");
@@ -266,7 +278,8 @@ class LayoutCheck
             if (JEX_Xml::getString(view, "type") != "Button" || skin == nullptr ||
                 JEX_Xml::getString(skin, "caption") != "MODE")
                 continue;
-            const juce::StringArray labels = juce::StringArray::fromTokens(JEX_Xml::getString(skin, "labels"), ",", "");
+            const juce::StringArray labels =
+                juce::StringArray::fromTokens(JEX_Xml::getString(skin, "labels"), ",", "");
             ASSERT_EQ(labels.size(), 2) << Where(view);
             // The switch painter prints the second label at the top.
             EXPECT_EQ(labels[1], "VIB") << Where(view) << ": the Mode switch's upper position";
@@ -282,9 +295,9 @@ class LayoutCheck
             {
                 const juce::String id = JEX_Xml::getString(e, "id");
                 shown.insert(id.toStdString());
-                const bool described = std::any_of(mEffect.meters.begin(), mEffect.meters.end(), [&](const auto& m) {
-                    return FourCC(m.id) == id.toStdString();
-                });
+                const bool described =
+                    std::any_of(mEffect.meters.begin(), mEffect.meters.end(),
+                                [&](const auto& m) { return FourCC(m.id) == id.toStdString(); });
                 EXPECT_TRUE(described) << mFile << ": meter '" << id << "' is not described";
             }
         for (const auto& meter : mEffect.meters)
@@ -341,10 +354,12 @@ class LayoutCheck
         for (const juce::XmlElement* e : mAll)
         {
             const juce::String op = JEX_Xml::getString(e, "operator");
-            EXPECT_TRUE(op != "<=" && op != ">=") << mFile << ": operator " << op << " never holds for equal values";
+            EXPECT_TRUE(op != "<=" && op != ">=")
+                << mFile << ": operator " << op << " never holds for equal values";
             if (JEX_Xml::isNamed(e, "color"))
             {
-                EXPECT_TRUE(JEX_Xml::hasAttribute(e, "alpha")) << mFile << ": a colour without alpha is invisible";
+                EXPECT_TRUE(JEX_Xml::hasAttribute(e, "alpha"))
+                    << mFile << ": a colour without alpha is invisible";
             }
             if (e->hasTagName("layout") || e->hasTagName("layout_if"))
             {
@@ -369,7 +384,8 @@ class LayoutCheck
             if (job.painter == Ferrow::Skin::Painter::Panel)
             {
                 const juce::Image background = juce::ImageFileFormat::loadFrom(file);
-                EXPECT_EQ(background.getBounds(), job.face->size) << mFile << ": the background sets the size";
+                EXPECT_EQ(background.getBounds(), job.face->size)
+                    << mFile << ": the background sets the size";
             }
         }
     }
@@ -401,7 +417,8 @@ TEST_P(LayoutCheckTest, EveryLayoutTheBundleCanChoose)
     const QVRHost::EffectRecord& effect = hosted->Effect();
     const auto configurations = Configurations(effect);
     ASSERT_FALSE(configurations.empty());
-    ASSERT_TRUE(hosted->OpenInstance(*ComponentOf(effect, configurations.front()), 48000.0, 120.0, error)) << error;
+    ASSERT_TRUE(hosted->OpenInstance(*ComponentOf(effect, configurations.front()), 48000.0, 120.0, error))
+        << error;
     const auto parameters = QVRHost::ListParameters(*hosted->Instance()->Parameters(), error);
     ASSERT_TRUE(error.empty()) << error;
     std::map<std::string, Range> ranges;
@@ -419,14 +436,16 @@ TEST_P(LayoutCheckTest, EveryLayoutTheBundleCanChoose)
         SCOPED_TRACE(ConfigurationName(configuration));
         const juce::String file = bundle.layoutFile(configuration.second, configuration.first);
         ASSERT_TRUE(file.isNotEmpty()) << "a registered configuration without a layout";
-        LayoutCheck(resources, file, effect, parameters, ranges, configuration.second == QVR_eStemFormat_Stereo)
+        LayoutCheck(resources, file, effect, parameters, ranges,
+                    configuration.second == QVR_eStemFormat_Stereo)
             .Run(bundle);
     }
     juce::DeletedAtShutdown::deleteAll();
 }
 
 INSTANTIATE_TEST_SUITE_P(Bundles, LayoutCheckTest, ::testing::ValuesIn(SkinnedBundles()),
-                         [](const ::testing::TestParamInfo<SkinnedBundle>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<SkinnedBundle>& info)
+                         { return std::string(info.param.name); });
 } // namespace
 
 namespace

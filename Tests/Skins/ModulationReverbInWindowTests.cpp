@@ -1,7 +1,7 @@
-// The modulation and reverb editors in real X windows through the real pointer: a knob of the chorus/vibrato and
-// of both reverbs dragged (its parameter moves by the host road) and redrawn by a host change; and the multi-type
-// reverb's room menu, a plain popup whose integer menu lists the 25 rooms, where a pick changes the room the host
-// reads.
+// The modulation and reverb editors in real X windows through the real pointer: a knob of the chorus/vibrato
+// and of both reverbs dragged (its parameter moves by the host road) and redrawn by a host change; and the
+// multi-type reverb's room menu, a plain popup whose integer menu lists the 25 rooms, where a pick changes
+// the room the host reads.
 #include "EditorInWindow.h"
 #include "XMenuWindows.h"
 
@@ -19,15 +19,16 @@ const ControlCase cControlCases[] = {
 };
 } // namespace
 
-INSTANTIATE_TEST_SUITE_P(ModulationAndReverb, ControlInWindow, ::testing::ValuesIn(cControlCases), ControlCaseName);
+INSTANTIATE_TEST_SUITE_P(ModulationAndReverb, ControlInWindow, ::testing::ValuesIn(cControlCases),
+                         ControlCaseName);
 } // namespace SkinTest
 
 namespace
 {
 using namespace SkinTest;
 
-/** The rows of a text menu's entries: runs of rows with anything but the white of the menu's inside, between its
-    frames; each entry's text (and tick) is one run. The centre row of each run. */
+/** The rows of a text menu's entries: runs of rows with anything but the white of the menu's inside, between
+   its frames; each entry's text (and tick) is one run. The centre row of each run. */
 std::vector<int> EntryRows(const QVRHost::RgbImage& menu)
 {
     constexpr int cInset = 4; // past the frame
@@ -49,8 +50,8 @@ std::vector<int> EntryRows(const QVRHost::RgbImage& menu)
     return centres;
 }
 
-/** Halvering in mono, its editor in a window with the keyboard focus (without a window manager nothing has it, and
-    a JUCE menu closes when no window of its own does). */
+/** Halvering in mono, its editor in a window with the keyboard focus (without a window manager nothing has
+   it, and a JUCE menu closes when no window of its own does). */
 class HalveringInWindow : public ::testing::Test
 {
   protected:
@@ -84,7 +85,8 @@ class HalveringInWindow : public ::testing::Test
     std::string Room()
     {
         std::string error;
-        for (const QVRHost::ParameterInfo& parameter : QVRHost::ListParameters(*mHosted.Instance().Parameters(), error))
+        for (const QVRHost::ParameterInfo& parameter :
+             QVRHost::ListParameters(*mHosted.Instance().Parameters(), error))
             if (parameter.id == "Type")
                 return parameter.valueText;
         return "(no Type: " + error + ")";
@@ -92,8 +94,8 @@ class HalveringInWindow : public ::testing::Test
     size_t Count(const std::string& call)
     {
         const auto& calls = mHosted.Instance().Host().Calls().Calls();
-        return static_cast<size_t>(std::count_if(calls.begin(), calls.end(),
-                                                 [&](const std::string& c) { return c.rfind(call, 0) == 0; }));
+        return static_cast<size_t>(std::count_if(
+            calls.begin(), calls.end(), [&](const std::string& c) { return c.rfind(call, 0) == 0; }));
     }
 
     SkinnedBundle mBundle{};
@@ -103,8 +105,8 @@ class HalveringInWindow : public ::testing::Test
     juce::Rectangle<int> mPopup;
 };
 
-// The menu runs a modal loop inside the host's wake-up, so a second thread, on connections of its own, finds the
-// menu's window, reads its entries and clicks one.
+// The menu runs a modal loop inside the host's wake-up, so a second thread, on connections of its own, finds
+// the menu's window, reads its entries and clicks one.
 TEST_F(HalveringInWindow, TheTypeMenuListsTheTwentyFiveRoomsAndAPickChangesTheRoom)
 {
     ASSERT_EQ(Room(), "Medium Room");

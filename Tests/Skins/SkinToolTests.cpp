@@ -53,14 +53,16 @@ class SkinFolder : public ::testing::Test
     juce::String mError;
 };
 
-const char* const cKnob = "<view type=\"Knob\" id=\"k\"><bounds x=\"10\" y=\"20\" width=\"40\" height=\"40\"/>"
-                          "<image_list id=\"knob\" src=\"k_%03d.png\"/><skin caption=\"GAIN\"/></view>";
+const char* const cKnob =
+    "<view type=\"Knob\" id=\"k\"><bounds x=\"10\" y=\"20\" width=\"40\" height=\"40\"/>"
+    "<image_list id=\"knob\" src=\"k_%03d.png\"/><skin caption=\"GAIN\"/></view>";
 
 TEST_F(SkinFolder, ReadsEveryPictureAtItsBoundsThroughIncludes)
 {
     Root("a.xml", "<include src=\"sub/face.xml\"/>");
-    Write("sub/face.xml", "<view type=\"View\" id=\"face\"><bounds x=\"5\" y=\"5\" width=\"190\" height=\"90\"/>"
-                          "<include src=\"./knob.xml\"/></view>");
+    Write("sub/face.xml",
+          "<view type=\"View\" id=\"face\"><bounds x=\"5\" y=\"5\" width=\"190\" height=\"90\"/>"
+          "<include src=\"./knob.xml\"/></view>");
     Write("sub/knob.xml", cKnob);
     ASSERT_TRUE(Read({"a.xml"})) << mError;
     ASSERT_EQ(mPlan.jobs.size(), 102u); // the background and 101 knob frames
@@ -69,7 +71,8 @@ TEST_F(SkinFolder, ReadsEveryPictureAtItsBoundsThroughIncludes)
     EXPECT_EQ(background->painter, Painter::Panel);
     EXPECT_EQ(background->width, 200);
     ASSERT_EQ(background->face->controls.size(), 2u);
-    EXPECT_EQ(background->face->controls[1].bounds, juce::Rectangle<int>(15, 25, 40, 40)); // in root coordinates
+    EXPECT_EQ(background->face->controls[1].bounds,
+              juce::Rectangle<int>(15, 25, 40, 40)); // in root coordinates
     const Job* last = Find("k_100.png");
     ASSERT_NE(last, nullptr);
     EXPECT_EQ(last->frame, 100);
@@ -85,24 +88,30 @@ TEST_F(SkinFolder, RefusesWhatItCannotPaintAlike)
         const char* message;
     };
     const Case cases[] = {
-        {"two sizes", juce::String(cKnob) +
-                          "<view type=\"Knob\" id=\"j\"><bounds x=\"0\" y=\"0\" width=\"30\" height=\"30\"/>"
-                          "<image_list id=\"knob\" src=\"k_%03d.png\"/></view>",
+        {"two sizes",
+         juce::String(cKnob) +
+             "<view type=\"Knob\" id=\"j\"><bounds x=\"0\" y=\"0\" width=\"30\" height=\"30\"/>"
+             "<image_list id=\"knob\" src=\"k_%03d.png\"/></view>",
          "referenced at 40x40 and at 30x30"},
-        {"no painter", "<view type=\"Knob\" id=\"k\"><bounds width=\"9\" height=\"9\"/><image id=\"knob_disabled\" "
-                       "src=\"d.png\"/></view>",
+        {"no painter",
+         "<view type=\"Knob\" id=\"k\"><bounds width=\"9\" height=\"9\"/><image id=\"knob_disabled\" "
+         "src=\"d.png\"/></view>",
          "no painter"},
-        {"unknown view type", "<view type=\"Dial\" id=\"k\"><bounds width=\"9\" height=\"9\"/><image id=\"knob\" "
-                              "src=\"d.png\"/></view>",
+        {"unknown view type",
+         "<view type=\"Dial\" id=\"k\"><bounds width=\"9\" height=\"9\"/><image id=\"knob\" "
+         "src=\"d.png\"/></view>",
          "no painter"},
-        {"strip without numbers", "<view type=\"Knob\" id=\"k\"><bounds width=\"9\" height=\"9\"/><image id=\"knob\" "
-                                  "src=\"d.png\"/></view>",
+        {"strip without numbers",
+         "<view type=\"Knob\" id=\"k\"><bounds width=\"9\" height=\"9\"/><image id=\"knob\" "
+         "src=\"d.png\"/></view>",
          "needs a numbered name"},
-        {"not a division", "<view type=\"Delay_Popup\" id=\"Sync\"><bounds width=\"9\" height=\"9\"/>"
-                           "<image_list id=\"activeItems\"><image id=\"1/5\" src=\"s.png\"/></image_list></view>",
+        {"not a division",
+         "<view type=\"Delay_Popup\" id=\"Sync\"><bounds width=\"9\" height=\"9\"/>"
+         "<image_list id=\"activeItems\"><image id=\"1/5\" src=\"s.png\"/></image_list></view>",
          "not a Sync division"},
-        {"outside the folder", "<view type=\"Knob\" id=\"k\"><bounds width=\"9\" height=\"9\"/><image id=\"knob\" "
-                               "src=\"../k_%03d.png\"/></view>",
+        {"outside the folder",
+         "<view type=\"Knob\" id=\"k\"><bounds width=\"9\" height=\"9\"/><image id=\"knob\" "
+         "src=\"../k_%03d.png\"/></view>",
          "outside the resource folder"},
         {"missing include", "<include src=\"none.xml\"/>", "no such layout"},
         {"include cycle", "<include src=\"self.xml\"/>", "included within itself"},
@@ -119,8 +128,9 @@ TEST_F(SkinFolder, RefusesWhatItCannotPaintAlike)
 TEST_F(SkinFolder, TwoRootsShareTheirPicturesAndKeepTheirOwnBackgrounds)
 {
     Root("mono.xml", cKnob);
-    Write("stereo.xml", "<editor><bounds width=\"200\" height=\"100\"/><image_list id=\"background\" src=\"bg2.png\"/>" +
-                            juce::String(cKnob) + "</editor>");
+    Write("stereo.xml",
+          "<editor><bounds width=\"200\" height=\"100\"/><image_list id=\"background\" src=\"bg2.png\"/>" +
+              juce::String(cKnob) + "</editor>");
     ASSERT_TRUE(Read({"mono.xml", "stereo.xml"})) << mError;
     EXPECT_EQ(mPlan.jobs.size(), 103u);
     ASSERT_NE(Find("bg2.png"), nullptr);
@@ -302,15 +312,16 @@ TEST(SkinLook, SyncLabelsCoverTheFourteenDivisions)
     EXPECT_TRUE(SyncLabel("Quarter").isEmpty());
 }
 
-/** The delay layouts as committed: the tool accepts them, paints them twice to the same bytes, and the pictures
-    are not blank. */
+/** The delay layouts as committed: the tool accepts them, paints them twice to the same bytes, and the
+   pictures are not blank. */
 TEST(SkinLook, DelayLayoutsPaintTheSameBytesEveryRun)
 {
     Plan plan;
     juce::String error;
-    ASSERT_TRUE(ReadPlan(juce::File(FERROW_DELAY_RESOURCES),
-                         {"OmdrelGUIMono.xml", "OmdrelGUIStereo.xml", "SarnocGUIMono.xml", "SarnocGUIStereo.xml"}, plan,
-                         error))
+    ASSERT_TRUE(
+        ReadPlan(juce::File(FERROW_DELAY_RESOURCES),
+                 {"OmdrelGUIMono.xml", "OmdrelGUIStereo.xml", "SarnocGUIMono.xml", "SarnocGUIStereo.xml"},
+                 plan, error))
         << error;
     Fonts fonts;
     ASSERT_TRUE(LoadFonts(juce::File(FERROW_SKIN_FONTS), fonts, error)) << error;
@@ -318,8 +329,8 @@ TEST(SkinLook, DelayLayoutsPaintTheSameBytesEveryRun)
     for (const Job& job : plan.jobs)
         sync += job.file.startsWith("Sync/") ? 1 : 0;
     EXPECT_EQ(sync, 42);
-    for (const juce::String file : {"OmdrelMono.png", "OmdrelStereo.png", "Knob64/knob_050.png", "Sync/8thTriplet_sel.png",
-                                    "Meter/bar150.png", "Switch/switch_1.png"})
+    for (const juce::String file : {"OmdrelMono.png", "OmdrelStereo.png", "Knob64/knob_050.png",
+                                    "Sync/8thTriplet_sel.png", "Meter/bar150.png", "Switch/switch_1.png"})
     {
         const Job* job = nullptr;
         for (const Job& j : plan.jobs)
@@ -339,7 +350,8 @@ TEST(SkinLook, DelayLayoutsPaintTheSameBytesEveryRun)
         EXPECT_GE(colours.size(), job->painter == Painter::Panel ? 100u : 3u) << file;
     }
     // Mono and stereo faces differ (the stereo one meters both sides).
-    const auto paintOf = [&](const char* file) {
+    const auto paintOf = [&](const char* file)
+    {
         for (const Job& j : plan.jobs)
             if (j.file == file)
                 return Paint(j, fonts);

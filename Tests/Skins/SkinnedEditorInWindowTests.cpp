@@ -1,7 +1,7 @@
-// The skinned editors in real X windows under the stand-in host: every configuration a bundle registers opens its
-// own layout at the background's size, mono and stereo faces differ, editors open and close cleanly; and the tape-
-// loop echo end to end through the real pointer, on coordinates read from its layout; and one control of each
-// distortion pedal, the compressor and the wah dragged and redrawn the same way.
+// The skinned editors in real X windows under the stand-in host: every configuration a bundle registers opens
+// its own layout at the background's size, mono and stereo faces differ, editors open and close cleanly; and
+// the tape- loop echo end to end through the real pointer, on coordinates read from its layout; and one
+// control of each distortion pedal, the compressor and the wah dragged and redrawn the same way.
 #include "EditorInWindow.h"
 #include "QVR_CString.h"
 
@@ -84,7 +84,8 @@ TEST_P(SkinnedEditorInWindow, TwentyOpenCloseCyclesLeaveNothingLive)
 }
 
 INSTANTIATE_TEST_SUITE_P(Bundles, SkinnedEditorInWindow, ::testing::ValuesIn(SkinnedBundles()),
-                         [](const ::testing::TestParamInfo<SkinnedBundle>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<SkinnedBundle>& info)
+                         { return std::string(info.param.name); });
 
 /** Marrowbay in mono through the real pointer. */
 class MarrowbayInWindow : public ::testing::Test
@@ -121,8 +122,8 @@ class MarrowbayInWindow : public ::testing::Test
     size_t Count(const std::string& call)
     {
         const auto& calls = mHosted.Instance().Host().Calls().Calls();
-        return static_cast<size_t>(std::count_if(calls.begin(), calls.end(),
-                                                 [&](const std::string& c) { return c.rfind(call, 0) == 0; }));
+        return static_cast<size_t>(std::count_if(
+            calls.begin(), calls.end(), [&](const std::string& c) { return c.rfind(call, 0) == 0; }));
     }
 
     SkinnedBundle mBundle;
@@ -170,7 +171,8 @@ TEST_P(ControlInWindow, ADragMovesItsParameterByTheHostRoadAndRedrawsIt)
     const ControlCase& c = GetParam();
     const double before = Value();
     const std::vector<uint32_t> drawn = Drawn();
-    const juce::Point<int> start{mControl.getCentreX(), c.grab != 0 ? mControl.getY() + c.grab : mControl.getCentreY()};
+    const juce::Point<int> start{mControl.getCentreX(),
+                                 c.grab != 0 ? mControl.getY() + c.grab : mControl.getCentreY()};
     mPointer.MoveTo(start.x, start.y);
     mHosted.Wake(2);
     mPointer.Button(true);
@@ -190,7 +192,9 @@ TEST_P(ControlInWindow, AHostValueChangeRedrawsIt)
 {
     const std::vector<uint32_t> drawn = Drawn();
     std::string error;
-    ASSERT_EQ(QVRHost::SetParameterFromText(mHosted.Instance(), GetParam().parameter, GetParam().hostText, error), 0)
+    ASSERT_EQ(
+        QVRHost::SetParameterFromText(mHosted.Instance(), GetParam().parameter, GetParam().hostText, error),
+        0)
         << error;
     mHosted.Wake(4);
     EXPECT_NE(RedrawnFrom(drawn), drawn);
@@ -229,15 +233,19 @@ TEST_P(ReadoutInWindow, AHostChangeRewritesItsText)
     // The first push of every value writes the text: wait until the empty window shows it.
     const std::vector<uint32_t> before = RedrawnFrom(Drawn());
     QVR_CString shown;
-    ASSERT_EQ(mHosted.Instance().Parameters()->GetParameterValueString(GetParam().parameter, &shown, 31), QVR_SUCCESS);
+    ASSERT_EQ(mHosted.Instance().Parameters()->GetParameterValueString(GetParam().parameter, &shown, 31),
+              QVR_SUCCESS);
     const std::string old = shown.CString();
     std::string error;
-    ASSERT_EQ(QVRHost::SetParameterFromText(mHosted.Instance(), GetParam().parameter, GetParam().hostText, error), 0)
+    ASSERT_EQ(
+        QVRHost::SetParameterFromText(mHosted.Instance(), GetParam().parameter, GetParam().hostText, error),
+        0)
         << error;
     mHosted.Wake(4);
     const std::vector<uint32_t> changed = RedrawnFrom(before);
     EXPECT_NE(changed, before);
-    ASSERT_EQ(QVRHost::SetParameterFromText(mHosted.Instance(), GetParam().parameter, old, error), 0) << error;
+    ASSERT_EQ(QVRHost::SetParameterFromText(mHosted.Instance(), GetParam().parameter, old, error), 0)
+        << error;
     mHosted.Wake(4);
     std::vector<uint32_t> back = RedrawnFrom(changed);
     for (int i = 0; i < 20 && back != before; ++i)
@@ -250,8 +258,8 @@ TEST_P(ReadoutInWindow, AHostChangeRewritesItsText)
 
 namespace
 {
-// One per kind of place a readout takes: under a delay time, a trim, the rotary speaker's balance (its ratio), the
-// wah's pedal, a reverb's pre-delay and a mix knob.
+// One per kind of place a readout takes: under a delay time, a trim, the rotary speaker's balance (its
+// ratio), the wah's pedal, a reverb's pre-delay and a mix knob.
 const ControlCase cReadoutCases[] = {
     {"Marrowbay", "delayReadout", "EDly", 0, 0, 0, "600 ms"},
     {"Marrowbay", "inputTrimReadout", "InpG", 0, 0, 0, "-6.0"},

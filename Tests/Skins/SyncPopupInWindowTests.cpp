@@ -1,8 +1,8 @@
-// The Sync picture popup of a delay and a modulation bundle in a real X window under the stand-in host: the first
-// push shows the current division's face, a click opens the picture menu (fourteen rows, the current one in its
-// selected picture), and a pick through the real pointer sets "Sync" by the host's road and changes the face.
-// While the bundle's modal menu loop holds the test's thread, a second thread finds the menu on the screen through
-// its own X connection and drives the pointer.
+// The Sync picture popup of a delay and a modulation bundle in a real X window under the stand-in host: the
+// first push shows the current division's face, a click opens the picture menu (fourteen rows, the current
+// one in its selected picture), and a pick through the real pointer sets "Sync" by the host's road and
+// changes the face. While the bundle's modal menu loop holds the test's thread, a second thread finds the
+// menu on the screen through its own X connection and drives the pointer.
 #include "QVRHost_HostEditor.h"
 #include "QVRHost_EffectInstance.h"
 #include "QVRHost_ParameterAccess.h"
@@ -24,15 +24,16 @@ namespace
 using namespace SkinTest;
 
 constexpr int cDivisions = 14;
-constexpr uint32_t cSelectedInk = 0xe8a33c; // the family's amber: only the selected item's picture is filled with it
+constexpr uint32_t cSelectedInk =
+    0xe8a33c; // the family's amber: only the selected item's picture is filled with it
 
 /** The Sync popup of a root layout: its place on the window and the pictures it names. */
 struct SyncPopupLayout
 {
-    juce::Rectangle<int> bounds;    ///< in window coordinates
-    juce::Point<int> facePosition;  ///< of the active pictures, inside the popup
+    juce::Rectangle<int> bounds;                ///< in window coordinates
+    juce::Point<int> facePosition;              ///< of the active pictures, inside the popup
     std::map<juce::String, juce::String> faces; ///< picture file by value text
-    int itemHeight = 0;             ///< of the menu's pictures
+    int itemHeight = 0;                         ///< of the menu's pictures
 };
 
 juce::XmlElement* FindView(juce::XmlElement* element, const juce::String& id)
@@ -79,7 +80,8 @@ bool ReadSyncPopup(const SkinnedBundle& bundle, const juce::String& layout, Sync
     juce::XmlElement* sync = root != nullptr ? FindView(root.get(), "Sync") : nullptr;
     juce::XmlElement* active = sync != nullptr ? ImageList(sync, "activeItems") : nullptr;
     juce::XmlElement* inactive = sync != nullptr ? ImageList(sync, "inactiveItems") : nullptr;
-    if (out.bounds.isEmpty() || active == nullptr || inactive == nullptr || inactive->getFirstChildElement() == nullptr)
+    if (out.bounds.isEmpty() || active == nullptr || inactive == nullptr ||
+        inactive->getFirstChildElement() == nullptr)
         return false;
     out.facePosition = {active->getIntAttribute("x"), active->getIntAttribute("y")};
     for (auto* image : active->getChildWithTagNameIterator("image"))
@@ -188,7 +190,8 @@ class SyncPopupInWindow : public ::testing::TestWithParam<SyncCase>
             GTEST_SKIP() << mBundle.name << " is not built";
         if (!QVRHost::IsXDisplayAvailable() || !mPointer.Usable())
             GTEST_SKIP() << "no X display with XTest";
-        ASSERT_TRUE(ReadSyncPopup(mBundle, mBundle.layoutFile(QVR_eStemFormat_Mono, QVR_eStemFormat_Mono), mSync));
+        ASSERT_TRUE(
+            ReadSyncPopup(mBundle, mBundle.layoutFile(QVR_eStemFormat_Mono, QVR_eStemFormat_Mono), mSync));
         std::string error;
         mHosted = QVRHost::HostedEffect::Open(BundlePath(mBundle.name), {}, error);
         ASSERT_NE(mHosted, nullptr) << error;
@@ -222,8 +225,8 @@ class SyncPopupInWindow : public ::testing::TestWithParam<SyncCase>
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
     }
-    /** "Sync" as the host shows it: its value text, its value (14 steps over the normalized range), and the text
-        of any value. */
+    /** "Sync" as the host shows it: its value text, its value (14 steps over the normalized range), and the
+       text of any value. */
     std::string SyncText()
     {
         std::string error;
@@ -235,7 +238,8 @@ class SyncPopupInWindow : public ::testing::TestWithParam<SyncCase>
     int SyncValue()
     {
         double normalized = -1.0;
-        EXPECT_EQ(mHosted->Instance()->Parameters()->GetParameterNormalizedValue("Sync", &normalized), QVR_SUCCESS);
+        EXPECT_EQ(mHosted->Instance()->Parameters()->GetParameterNormalizedValue("Sync", &normalized),
+                  QVR_SUCCESS);
         return juce::roundToInt(normalized * (cDivisions - 1));
     }
     std::string TextOf(int value)
@@ -268,7 +272,8 @@ class SyncPopupInWindow : public ::testing::TestWithParam<SyncCase>
             }
         return mismatches;
     }
-    /** Wakes the editor until the face shows the picture of `text` (at most 50 wake-ups, for a busy display). */
+    /** Wakes the editor until the face shows the picture of `text` (at most 50 wake-ups, for a busy display).
+     */
     int FaceMismatchesSettled(const std::string& text)
     {
         int mismatches = FaceMismatches(text);
@@ -308,7 +313,8 @@ TEST_P(SyncPopupInWindow, APickFromItsPictureMenuSetsSyncAndChangesItsFace)
         ASSERT_TRUE(picker.mFound) << "no menu of " << cDivisions << " pictures " << mSync.itemHeight
                                    << " pixels high appeared (a menu of " << picker.mMenu.getHeight()
                                    << " pixels did)";
-        EXPECT_EQ(picker.mSelectedRows, std::vector<int>{current}) << "the current value's row is the selected one";
+        EXPECT_EQ(picker.mSelectedRows, std::vector<int>{current})
+            << "the current value's row is the selected one";
         EXPECT_TRUE(picker.mClosed) << "the pick did not close the menu";
     }
     Wake(4);
@@ -318,6 +324,8 @@ TEST_P(SyncPopupInWindow, APickFromItsPictureMenuSetsSyncAndChangesItsFace)
     EXPECT_GT(FaceMismatches(before), 0) << "the face still shows " << before;
 }
 
-INSTANTIATE_TEST_SUITE_P(Bundles, SyncPopupInWindow, ::testing::Values(SyncCase{"Marrowbay"}, SyncCase{"Ostrelle"}),
-                         [](const ::testing::TestParamInfo<SyncCase>& info) { return std::string(info.param.bundle); });
+INSTANTIATE_TEST_SUITE_P(Bundles, SyncPopupInWindow,
+                         ::testing::Values(SyncCase{"Marrowbay"}, SyncCase{"Ostrelle"}),
+                         [](const ::testing::TestParamInfo<SyncCase>& info)
+                         { return std::string(info.param.bundle); });
 } // namespace

@@ -1,6 +1,6 @@
-// A layout that cannot be read (missing, empty, not XML) in a copy of a built bundle: the editor tells the host why
-// through its trace, naming the file, and answers the host's size request with an error, so the host shows no empty
-// window.
+// A layout that cannot be read (missing, empty, not XML) in a copy of a built bundle: the editor tells the
+// host why through its trace, naming the file, and answers the host's size request with an error, so the host
+// shows no empty window.
 #include "QVRHost_HostEditor.h"
 #include "QVRHost_HostedEffect.h"
 #include "QVR_Results.h"
@@ -52,7 +52,8 @@ TEST_P(UnreadableLayout, IsTracedWithItsNameAndTheSizeRequestFails)
     if (std::string(c.damage) == "missing")
         fs::remove(layout);
     else
-        std::ofstream(layout, std::ios::trunc) << (std::string(c.damage) == "empty" ? "" : "<editor><view type=");
+        std::ofstream(layout, std::ios::trunc)
+            << (std::string(c.damage) == "empty" ? "" : "<editor><view type=");
 
     std::string error;
     auto hosted = QVRHost::HostedEffect::Open(bundle.string(), {}, error);
@@ -76,11 +77,12 @@ TEST_P(UnreadableLayout, IsTracedWithItsNameAndTheSizeRequestFails)
 }
 
 // The delay's view reads its layout after construction, the wah's in its constructor: both roads.
-INSTANTIATE_TEST_SUITE_P(Skins, UnreadableLayout,
-                         ::testing::Values(UnreadableCase{"MarrowbayMissing", "Marrowbay", "OmdrelGUIMono.xml", "missing"},
-                                           UnreadableCase{"MarrowbayEmpty", "Marrowbay", "OmdrelGUIMono.xml", "empty"},
-                                           UnreadableCase{"MarrowbayGarbled", "Marrowbay", "OmdrelGUIMono.xml", "garbled"},
-                                           UnreadableCase{"YowlenMissing", "Yowlen", "WahGUI.xml", "missing"},
-                                           UnreadableCase{"YowlenGarbled", "Yowlen", "WahGUI.xml", "garbled"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Skins, UnreadableLayout,
+    ::testing::Values(UnreadableCase{"MarrowbayMissing", "Marrowbay", "OmdrelGUIMono.xml", "missing"},
+                      UnreadableCase{"MarrowbayEmpty", "Marrowbay", "OmdrelGUIMono.xml", "empty"},
+                      UnreadableCase{"MarrowbayGarbled", "Marrowbay", "OmdrelGUIMono.xml", "garbled"},
+                      UnreadableCase{"YowlenMissing", "Yowlen", "WahGUI.xml", "missing"},
+                      UnreadableCase{"YowlenGarbled", "Yowlen", "WahGUI.xml", "garbled"}),
+    [](const auto& info) { return std::string(info.param.name); });
 } // namespace

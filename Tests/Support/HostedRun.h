@@ -19,14 +19,15 @@ namespace QVRTest
 /** An effect through the host: opened for a rate and channel configuration, processing in host buffers. */
 class HostedRun
 {
-public:
+  public:
     void Start(const std::string& bundle, double rate, QVR_EStemFormat in, QVR_EStemFormat out,
                double tempo = 120.0)
     {
         std::string error;
         mHosted = QVRHost::HostedEffect::Open(bundle, {}, error);
         ASSERT_NE(mHosted, nullptr) << error;
-        const QVRHost::ComponentRecord* component = QVRHost::ChooseComponent(mHosted->Effect(), rate, in, out, error);
+        const QVRHost::ComponentRecord* component =
+            QVRHost::ChooseComponent(mHosted->Effect(), rate, in, out, error);
         ASSERT_NE(component, nullptr) << error;
         ASSERT_TRUE(mHosted->OpenInstance(*component, rate, tempo, error)) << error;
     }
@@ -46,8 +47,8 @@ public:
     }
 
     /**
-     * The signal on every input channel, in host buffers of `buffer` samples; each call gets buffers of exactly
-     * its length, so AddressSanitizer sees any access past them. Returns the output channels.
+     * The signal on every input channel, in host buffers of `buffer` samples; each call gets buffers of
+     * exactly its length, so AddressSanitizer sees any access past them. Returns the output channels.
      */
     std::vector<std::vector<float>> Render(const std::vector<float>& signal, size_t buffer)
     {
@@ -56,8 +57,9 @@ public:
         for (size_t start = 0; start < signal.size(); start += buffer)
         {
             const size_t n = std::min(buffer, signal.size() - start);
-            std::vector<std::vector<float>> ins(static_cast<size_t>(p.InputChannels()),
-                                                std::vector<float>(signal.begin() + start, signal.begin() + start + n));
+            std::vector<std::vector<float>> ins(
+                static_cast<size_t>(p.InputChannels()),
+                std::vector<float>(signal.begin() + start, signal.begin() + start + n));
             std::vector<std::vector<float>> outs(out.size(), std::vector<float>(n, 0.0f));
             std::vector<float*> inPointers, outPointers;
             for (auto& c : ins)
@@ -82,7 +84,7 @@ public:
         return block;
     }
 
-private:
+  private:
     std::unique_ptr<QVRHost::HostedEffect> mHosted;
 };
 

@@ -25,7 +25,8 @@ inline std::vector<std::tuple<std::string, double, std::string>> ParameterValues
 {
     std::string error;
     std::vector<std::tuple<std::string, double, std::string>> values;
-    for (const QVRHost::ParameterInfo& p : QVRHost::ListParameters(*run.Hosted().Instance()->Parameters(), error))
+    for (const QVRHost::ParameterInfo& p :
+         QVRHost::ListParameters(*run.Hosted().Instance()->Parameters(), error))
         values.emplace_back(p.id, p.value, p.valueText);
     EXPECT_EQ(error, "");
     return values;
@@ -51,8 +52,8 @@ inline std::vector<float> NoiseBurst(double rate, double seconds = 0.5)
 
 /**
  * Saves the settings of `original` and restores them into `restored` (both started at `rate`), whose host
- * delivers the restore's set requests at once when `immediate`, else in its next main loop; then every value and
- * text must be the same, and both must render the noise burst to the same samples.
+ * delivers the restore's set requests at once when `immediate`, else in its next main loop; then every value
+ * and text must be the same, and both must render the noise burst to the same samples.
  */
 inline void ExpectRestoredExactly(HostedRun& original, HostedRun& restored, bool immediate, double rate)
 {

@@ -1,7 +1,8 @@
 #pragma once
 // What the tests that hold a model to numbers typed into them work out from those numbers: a pot taper read
 // over typed points and the check of a model's taper against them, the bilinear one-pole coefficient of a
-// corner, and the frame's smoothing step and crossfade coefficient. Each takes its numbers as arguments; none reads the model.
+// corner, and the frame's smoothing step and crossfade coefficient. Each takes its numbers as arguments; none
+// reads the model.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -69,7 +70,8 @@ void ExpectTheTypedTaper(const Table& table, const Points& points, double side, 
     for (double key : between)
     {
         const double want = TaperLookup(p, key);
-        EXPECT_NEAR(table.Lookup(key), want, tolerance * std::max(1.0, std::fabs(want))) << name << " at " << key;
+        EXPECT_NEAR(table.Lookup(key), want, tolerance * std::max(1.0, std::fabs(want)))
+            << name << " at " << key;
     }
 }
 

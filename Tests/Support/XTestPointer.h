@@ -56,7 +56,8 @@ class XTestPointer : public XTestConnection
     /** Presses or releases the key of an X key symbol (XK_Alt_L, XK_Control_L, XK_Shift_L ...). */
     void Key(unsigned long keysym, bool down)
     {
-        Flush(XTestFakeKeyEvent(mDisplay, XKeysymToKeycode(mDisplay, keysym), down ? True : False, CurrentTime));
+        Flush(XTestFakeKeyEvent(mDisplay, XKeysymToKeycode(mDisplay, keysym), down ? True : False,
+                                CurrentTime));
     }
 };
 

@@ -33,8 +33,9 @@ void CheckSilenceDecays(const std::string& bundle, float residue);
 /** Random values and two learned controllers, saved and restored into a fresh instance: the same values, the
     same controllers and the same audio. */
 void CheckSettingsRoundTrip(const std::string& bundle);
-/** Each parameter set last after random values, and (with a "Sync") synced at two divisions and two tempos with
-    every switch in both states, each saved and restored into a fresh instance: the same values and audio. */
+/** Each parameter set last after random values, and (with a "Sync") synced at two divisions and two tempos
+   with every switch in both states, each saved and restored into a fresh instance: the same values and audio.
+ */
 void CheckCoupledStatesRoundTrip(const std::string& bundle);
 /** Truncated, bit-flipped and random chunks: refused without a change, or restored to legal values. */
 void CheckDamagedChunks(const std::string& bundle);

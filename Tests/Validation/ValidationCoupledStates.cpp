@@ -16,7 +16,8 @@ namespace QVRValidation
 {
 namespace
 {
-/** Long enough for every model's packets and ramps to show in the output; short, as this check renders often. */
+/** Long enough for every model's packets and ramps to show in the output; short, as this check renders often.
+ */
 constexpr double cPhraseSeconds = 0.15;
 /** Two divisions and two tempos (neither the 120 an instance starts with) for the synced saves. */
 constexpr const char* cDivisions[2] = {"Quarter Note", "Dotted 8th"};
@@ -67,11 +68,12 @@ void SetText(Rig& rig, const std::string& id, const std::string& text)
 }
 
 /** The state saved from one instance and restored into a new one on the same loaded bundle (the host's timer
-    and main loop run before the save and after the restore): every value, text and rendered sample the same. */
+    and main loop run before the save and after the restore): every value, text and rendered sample the same.
+ */
 void ExpectRestoredExactly(Rig& rig, const SConfiguration& c, const SState& state)
 {
-    const std::string where =
-        "in " + c.Name() + ", " + state.what + " at " + std::to_string(static_cast<int>(state.tempo)) + " BPM";
+    const std::string where = "in " + c.Name() + ", " + state.what + " at " +
+                              std::to_string(static_cast<int>(state.tempo)) + " BPM";
     ASSERT_TRUE(rig.Renew(c, state.tempo));
     rig.Hosted().Idle(); // the object reads the host's tempo
     state.set(rig);
@@ -147,7 +149,8 @@ void CheckCoupledStatesRoundTrip(const std::string& bundle)
         {
             const std::string division = cDivisions[k / 2];
             const bool on = k == 1 || k == 2;
-            states.push_back({"Sync at " + division + " with every switch " + (on ? "on" : "off"), cTempos[k % 2],
+            states.push_back({"Sync at " + division + " with every switch " + (on ? "on" : "off"),
+                              cTempos[k % 2],
                               [division, on, switches, k](Rig& rig)
                               {
                                   std::mt19937 random(static_cast<unsigned>(900 + k));
@@ -162,7 +165,8 @@ void CheckCoupledStatesRoundTrip(const std::string& bundle)
     for (size_t k = 0; k < states.size(); ++k)
     {
         // The configurations in turn: a coupling can depend on the channel format or the rate.
-        ASSERT_NO_FATAL_FAILURE(ExpectRestoredExactly(*rig, configurations[k % configurations.size()], states[k]));
+        ASSERT_NO_FATAL_FAILURE(
+            ExpectRestoredExactly(*rig, configurations[k % configurations.size()], states[k]));
         if (::testing::Test::HasFailure())
             return; // the first state that does not come back tells enough
     }

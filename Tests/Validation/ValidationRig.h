@@ -83,8 +83,8 @@ class Rig
     static std::unique_ptr<Rig> Open(const std::string& bundle, const SConfiguration& configuration,
                                      double tempo = 120.0);
 
-    /** Replaces the instance by a new one on the loaded bundle, for the configuration, its host's transport at
-        `tempo`; false with a test failure when that fails. */
+    /** Replaces the instance by a new one on the loaded bundle, for the configuration, its host's transport
+       at `tempo`; false with a test failure when that fails. */
     bool Renew(const SConfiguration& configuration, double tempo = 120.0);
 
     QVRHost::HostedEffect& Hosted() { return *mHosted; }

@@ -86,23 +86,25 @@ TEST_P(WahResonance, PeakFollowsThePedalAndTheRate)
 // peak lies at twice its 48 kHz frequency.
 INSTANTIATE_TEST_SUITE_P(
     Table, WahResonance,
-    ::testing::Values(ResonanceCase{44100.0f, true, 0.0f, 402.0}, ResonanceCase{44100.0f, true, 2.0f, 402.0},
-                      ResonanceCase{44100.0f, true, 5.0f, 487.0}, ResonanceCase{44100.0f, true, 8.0f, 1285.0},
-                      ResonanceCase{44100.0f, true, 10.0f, 2118.0}, ResonanceCase{44100.0f, false, 0.0f, 419.0},
-                      ResonanceCase{44100.0f, false, 2.0f, 554.0}, ResonanceCase{44100.0f, false, 5.0f, 981.0},
-                      ResonanceCase{44100.0f, false, 8.0f, 1755.0}, ResonanceCase{44100.0f, false, 10.0f, 2031.0},
-                      ResonanceCase{48000.0f, true, 0.0f, 438.0}, ResonanceCase{48000.0f, true, 2.0f, 438.0},
-                      ResonanceCase{48000.0f, true, 5.0f, 531.0}, ResonanceCase{48000.0f, true, 8.0f, 1397.0},
-                      ResonanceCase{48000.0f, true, 10.0f, 2308.0}, ResonanceCase{96000.0f, true, 0.0f, 876.0},
-                      ResonanceCase{96000.0f, true, 5.0f, 1062.0}, ResonanceCase{96000.0f, true, 10.0f, 4616.0}),
+    ::testing::Values(
+        ResonanceCase{44100.0f, true, 0.0f, 402.0}, ResonanceCase{44100.0f, true, 2.0f, 402.0},
+        ResonanceCase{44100.0f, true, 5.0f, 487.0}, ResonanceCase{44100.0f, true, 8.0f, 1285.0},
+        ResonanceCase{44100.0f, true, 10.0f, 2118.0}, ResonanceCase{44100.0f, false, 0.0f, 419.0},
+        ResonanceCase{44100.0f, false, 2.0f, 554.0}, ResonanceCase{44100.0f, false, 5.0f, 981.0},
+        ResonanceCase{44100.0f, false, 8.0f, 1755.0}, ResonanceCase{44100.0f, false, 10.0f, 2031.0},
+        ResonanceCase{48000.0f, true, 0.0f, 438.0}, ResonanceCase{48000.0f, true, 2.0f, 438.0},
+        ResonanceCase{48000.0f, true, 5.0f, 531.0}, ResonanceCase{48000.0f, true, 8.0f, 1397.0},
+        ResonanceCase{48000.0f, true, 10.0f, 2308.0}, ResonanceCase{96000.0f, true, 0.0f, 876.0},
+        ResonanceCase{96000.0f, true, 5.0f, 1062.0}, ResonanceCase{96000.0f, true, 10.0f, 4616.0}),
     [](const ::testing::TestParamInfo<ResonanceCase>& info)
     {
         const ResonanceCase& c = info.param;
-        return std::string(c.yowl ? "Yowl" : "Murrow") + std::to_string(static_cast<int>(c.rate)) + "Position" +
-               std::to_string(static_cast<int>(c.position * 10.0f));
+        return std::string(c.yowl ? "Yowl" : "Murrow") + std::to_string(static_cast<int>(c.rate)) +
+               "Position" + std::to_string(static_cast<int>(c.position * 10.0f));
     });
 
-// ---- Filter stability ---------------------------------------------------------------------------------------
+// ---- Filter stability
+// ---------------------------------------------------------------------------------------
 
 /** The state-variable filter's stability measure: it is stable while F^2 + 2FQ stays below 4. */
 double Stability(double f, double q)
@@ -191,7 +193,8 @@ TEST(WahShaperCurve, TheStageKeepsSilenceSilent)
     EXPECT_NEAR(state.mShaperLookup.Lookup(state.mShaperTable, 0.0f), 0.0f, 1e-6f);
     // The stage reads the curve 0.2 below its centre: a small positive input follows the curve's slope there.
     const float slope = (state.mShaperLookup.Lookup(state.mShaperTable, 0.01f) -
-                         state.mShaperLookup.Lookup(state.mShaperTable, -0.01f)) / 0.02f;
+                         state.mShaperLookup.Lookup(state.mShaperTable, -0.01f)) /
+                        0.02f;
     EXPECT_GT(slope, 0.9f);
     EXPECT_LT(slope, 1.3f);
 }
@@ -241,8 +244,8 @@ TEST(WahReference, TheProcessFunctionFollowsThePlainStepOrder)
     yowl.position = 9.0f;
     line.line = true, line.position = 4.2f, line.bypass = true;
     // The one component serves every rate: each rate of the three families.
-    const Case cases[] = {{44100.0f, yowl, murrow},  {48000.0f, yowl, line},    {88200.0f, line, murrow},
-                          {96000.0f, murrow, yowl},  {176400.0f, murrow, line}, {192000.0f, line, yowl}};
+    const Case cases[] = {{44100.0f, yowl, murrow}, {48000.0f, yowl, line},    {88200.0f, line, murrow},
+                          {96000.0f, murrow, yowl}, {176400.0f, murrow, line}, {192000.0f, line, yowl}};
     const std::vector<float> input = BusySignal(8192);
     for (const Case& c : cases)
     {
@@ -336,7 +339,8 @@ TEST(WahMixAndBypass, BypassSettlesToTheUntrimmedInput)
     wah.Set(s);
     const std::vector<float> out = wah.Render(input, 512);
     const TestSignals::View tail = TestSignals::View(out).Part(out.size() - 4410, 4410);
-    EXPECT_LT(TestSignals::MaxDifference(tail, TestSignals::View(input).Part(input.size() - 4410, 4410)), 1e-5);
+    EXPECT_LT(TestSignals::MaxDifference(tail, TestSignals::View(input).Part(input.size() - 4410, 4410)),
+              1e-5);
 }
 
 TEST(WahMixAndBypass, AnyNonZeroBypassValueMeansBypassed)

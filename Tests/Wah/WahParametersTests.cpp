@@ -35,7 +35,10 @@ class Pedal
         EXPECT_EQ(mInstance.Open(), 0);
     }
 
-    Wah::Wah_Parameters<1>& Object() { return *dynamic_cast<Wah::Wah_Parameters<1>*>(mInstance.Parameters()); }
+    Wah::Wah_Parameters<1>& Object()
+    {
+        return *dynamic_cast<Wah::Wah_Parameters<1>*>(mInstance.Parameters());
+    }
 
     /** A new value in the parameter's real units, then the host's coefficient request. */
     void Set(const char* id, double value)
@@ -166,15 +169,17 @@ float Mean(int column, const float (&map)[11][5], int row)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, WahPedalMap,
-    ::testing::Values(
-        PedalCase{"Yowl10", 10.0, true, {1.78f, 0.29022348f, 0.45454544f, 0.065f, 0.02f}},
-        PedalCase{"Yowl5p5", 5.5, true, {Mean(0, H, 5), Mean(1, H, 5), Mean(2, H, 5), Mean(3, H, 5), Mean(4, H, 5)}},
-        PedalCase{"Murrow5p5",
-                  5.5,
-                  false,
-                  {Mean(0, T, 5), Mean(1, T, 5), Mean(2, T, 5), Mean(3, T, 5), Mean(4, T, 5)}},
-        PedalCase{"Yowl0", 0.0, true, {H[0][0], H[0][1], H[0][2], H[0][3], H[0][4]}},
-        PedalCase{"Murrow10", 10.0, false, {T[10][0], T[10][1], T[10][2], T[10][3], T[10][4]}}),
+    ::testing::Values(PedalCase{"Yowl10", 10.0, true, {1.78f, 0.29022348f, 0.45454544f, 0.065f, 0.02f}},
+                      PedalCase{"Yowl5p5",
+                                5.5,
+                                true,
+                                {Mean(0, H, 5), Mean(1, H, 5), Mean(2, H, 5), Mean(3, H, 5), Mean(4, H, 5)}},
+                      PedalCase{"Murrow5p5",
+                                5.5,
+                                false,
+                                {Mean(0, T, 5), Mean(1, T, 5), Mean(2, T, 5), Mean(3, T, 5), Mean(4, T, 5)}},
+                      PedalCase{"Yowl0", 0.0, true, {H[0][0], H[0][1], H[0][2], H[0][3], H[0][4]}},
+                      PedalCase{"Murrow10", 10.0, false, {T[10][0], T[10][1], T[10][2], T[10][3], T[10][4]}}),
     [](const ::testing::TestParamInfo<PedalCase>& info) { return info.param.name; });
 
 // Every row of both maps, and the point halfway to the next row, as the pedal packet carries them; the maps
@@ -268,7 +273,8 @@ TEST_P(WahRepeatedPosition, IsWrittenAgainOnlyWhenAFloatCannotHoldItAndThenWithT
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, WahRepeatedPosition,
-                         ::testing::Values(RepeatCase{"Four", 4.0, true}, RepeatCase{"TwoAndAHalf", 2.5, true},
+                         ::testing::Values(RepeatCase{"Four", 4.0, true},
+                                           RepeatCase{"TwoAndAHalf", 2.5, true},
                                            RepeatCase{"ThreePointThree", 3.3, false},
                                            RepeatCase{"NearlyTen", 9.7, false}),
                          [](const ::testing::TestParamInfo<RepeatCase>& info) { return info.param.name; });
@@ -311,7 +317,8 @@ TEST(WahSettings, ComeBackExactlyAndCompareEqual)
     Pedal restored;
     ASSERT_EQ(restored.Host().RestoreChunk(chunk), 0);
     ASSERT_EQ(restored.Host().RunMainLoop(), 0); // the restored values arrive through automation
-    for (const char* id : {ID::cPosition, ID::cMix, ID::cInputTrim, ID::cOutputTrim, ID::cType, ID::cLineInstrument})
+    for (const char* id :
+         {ID::cPosition, ID::cMix, ID::cInputTrim, ID::cOutputTrim, ID::cType, ID::cLineInstrument})
         EXPECT_EQ(restored.Normalized(id), saved.Normalized(id)) << id;
     EXPECT_EQ(restored.PedalBytes(), saved.PedalBytes());
     uint8_t equal = 0;
@@ -375,8 +382,9 @@ TEST(WahResetFieldData, TheStateStartsOnTheLastPacketsAndTheUpDownBlockOnItsCoef
     pedal.SetSwitch(cDefaultMasterBypassID, true);
 
     std::vector<uint8_t> block(sizeof(Wah::SWahState), 0xAB);
-    ASSERT_EQ(pedal.Object().ResetFieldData(Wah::kFieldState, block.data(), static_cast<uint32_t>(block.size())),
-              0);
+    ASSERT_EQ(
+        pedal.Object().ResetFieldData(Wah::kFieldState, block.data(), static_cast<uint32_t>(block.size())),
+        0);
     Wah::SWahState s;
     std::memcpy(&s, block.data(), sizeof s);
     EXPECT_EQ(s.mOversampleFactor, 2);
@@ -396,8 +404,9 @@ TEST(WahResetFieldData, TheStateStartsOnTheLastPacketsAndTheUpDownBlockOnItsCoef
     EXPECT_EQ(s.mBand, 0.0f);
 
     std::vector<uint8_t> upDown(sizeof(Wah::SWahUpDown), 0xAB);
-    ASSERT_EQ(pedal.Object().ResetFieldData(Wah::kFieldUpDown, upDown.data(), static_cast<uint32_t>(upDown.size())),
-              0);
+    ASSERT_EQ(
+        pedal.Object().ResetFieldData(Wah::kFieldUpDown, upDown.data(), static_cast<uint32_t>(upDown.size())),
+        0);
     Wah::SWahUpDown u;
     std::memcpy(&u, upDown.data(), sizeof u);
     for (int k = 0; k < 16; ++k)
@@ -418,9 +427,9 @@ TEST(WahResetFieldData, BeforeTheFirstPacketsTheStateStartsOnTheDefaults)
     Wah::Wah_Parameters<1>* object = uninitialized.object;
     Wah::SWahState s;
     ASSERT_EQ(object->ResetFieldData(Wah::kFieldState, &s, sizeof s), 0);
-    EXPECT_FLOAT_EQ(s.mGain2, 1.78f);      // Position 10, "Yowl"
+    EXPECT_FLOAT_EQ(s.mGain2, 1.78f); // Position 10, "Yowl"
     EXPECT_FLOAT_EQ(s.mFrequency2, 0.29022348f);
-    EXPECT_EQ(s.mDry.mValue, 0.0f);        // Mix 100 %
+    EXPECT_EQ(s.mDry.mValue, 0.0f);                    // Mix 100 %
     EXPECT_FLOAT_EQ(s.mInputGain.mValue, 0.31622776f); // line level
     EXPECT_FLOAT_EQ(s.mOutputGain.mValue, 3.1622777f);
     EXPECT_EQ(s.mBypass.mValue, 0.0f);
@@ -453,7 +462,8 @@ INSTANTIATE_TEST_SUITE_P(Table, WahResetBlocks,
                          ::testing::Values(BlockCase{"StateTooSmall", Wah::kFieldState, false, 4259, -20043},
                                            BlockCase{"StateTooLarge", Wah::kFieldState, false, 4264, -20043},
                                            BlockCase{"StateNull", Wah::kFieldState, true, 4260, -20044},
-                                           BlockCase{"UpDownWrongSize", Wah::kFieldUpDown, false, 256, -20043},
+                                           BlockCase{"UpDownWrongSize", Wah::kFieldUpDown, false, 256,
+                                                     -20043},
                                            BlockCase{"UpDownNull", Wah::kFieldUpDown, true, 260, -20044},
                                            BlockCase{"OtherField", Wah::kFieldPedal, false, 32, 0},
                                            BlockCase{"OtherFieldNull", 9, true, 0, 0}),

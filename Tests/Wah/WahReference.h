@@ -16,11 +16,13 @@ using QVR::Flush;
 
 /** One block: trims, pedal model, mix, output trim and bypass, on the given state and up/down blocks. */
 inline void ProcessBlock(const float* in, float* out, const Wah::SWahCoefs& c, const Wah::SWahMixGain& m,
-                         int32_t bypass, Wah::SWahState& s, Wah::SWahUpDown& ud, const WahNumbers::Shaper& shaper)
+                         int32_t bypass, Wah::SWahState& s, Wah::SWahUpDown& ud,
+                         const WahNumbers::Shaper& shaper)
 {
     constexpr int B = 16;
     // 1. Trims.
-    s.mInputGain.mValue = Flush(s.mInputGain.mValue + (m.mInputGain - s.mInputGain.mValue) * s.mInputGain.mCoefficient);
+    s.mInputGain.mValue =
+        Flush(s.mInputGain.mValue + (m.mInputGain - s.mInputGain.mValue) * s.mInputGain.mCoefficient);
     s.mInputGain.mWorking = s.mInputGain.mValue;
     s.mOutputGain.mValue =
         Flush(s.mOutputGain.mValue + (m.mOutputGain - s.mOutputGain.mValue) * s.mOutputGain.mCoefficient);
@@ -90,13 +92,15 @@ inline void ProcessBlock(const float* in, float* out, const Wah::SWahCoefs& c, c
         ud.mDownIndex = static_cast<int16_t>((ud.mDownIndex + 1) & 7);
         float acc = ud.mDownCoefs[0] * ud.mDownEven[newest] + ud.mDownCoefs[8] * ud.mDownOdd[newest];
         for (int k = 1; k < 8; ++k)
-            acc += ud.mDownCoefs[k] * ud.mDownEven[(newest - k) & 7] + ud.mDownCoefs[8 + k] * ud.mDownOdd[(newest - k) & 7];
+            acc += ud.mDownCoefs[k] * ud.mDownEven[(newest - k) & 7] +
+                   ud.mDownCoefs[8 + k] * ud.mDownOdd[(newest - k) & 7];
         z[i] = acc;
     }
     // 25 Hz high-pass.
     for (int i = 0; i < B; ++i)
     {
-        const float y = Flush(s.mHighPassB0 * z[i] + s.mHighPassB1 * s.mHighPassX1 - s.mHighPassK * s.mHighPassY1);
+        const float y =
+            Flush(s.mHighPassB0 * z[i] + s.mHighPassB1 * s.mHighPassX1 - s.mHighPassK * s.mHighPassY1);
         s.mHighPassX1 = z[i];
         s.mHighPassY1 = y;
         z[i] = y;

@@ -37,8 +37,8 @@ inline Wah::SWahCoefs PedalRecord(float sampleRate, float position, bool yowl)
 
 inline Wah::SWahMixGain MixGainRecord(const Settings& s)
 {
-    return {s.line ? s.inputTrim * 0.31622776f : s.inputTrim, s.line ? s.outputTrim * 3.1622777f : s.outputTrim,
-            1.0f - s.mix};
+    return {s.line ? s.inputTrim * 0.31622776f : s.inputTrim,
+            s.line ? s.outputTrim * 3.1622777f : s.outputTrim, 1.0f - s.mix};
 }
 
 class Instance
@@ -48,7 +48,8 @@ class Instance
     Instance(float sampleRate, const Settings& settings, const Settings& seedSettings)
         : mSampleRate(sampleRate), mState(std::make_unique<Wah::SWahState>()),
           mUpDown(std::make_unique<Wah::SWahUpDown>()), mReferenceState(std::make_unique<Wah::SWahState>()),
-          mReferenceUpDown(std::make_unique<Wah::SWahUpDown>()), mShaper(std::make_unique<WahNumbers::Shaper>())
+          mReferenceUpDown(std::make_unique<Wah::SWahUpDown>()),
+          mShaper(std::make_unique<WahNumbers::Shaper>())
     {
         Set(seedSettings);
         Wah::SWahSeed seed{mPedal, mMixGain, mBypass};
@@ -77,8 +78,8 @@ class Instance
         mLength = n;
         float* inputs[1] = {in};
         float* outputs[1] = {out};
-        Wah::SWah_Alg_Context context{&mBypass, &mLength, inputs,        outputs,
-                                      mState.get(), &mPedal, &mMixGain, mUpDown.get()};
+        Wah::SWah_Alg_Context context{&mBypass,     &mLength, inputs,    outputs,
+                                      mState.get(), &mPedal,  &mMixGain, mUpDown.get()};
         Wah::SWah_Alg_Context* records[1] = {&context};
         Wah::Wah_AlgorithmProcessFunction<16>(records, records + 1);
     }

@@ -65,9 +65,9 @@ TEST_F(Yowlen, OneMonoComponentServesEveryRate)
     const QVRHost::ComponentRecord& component = Effect().components[0];
     const std::vector<ContextField>& f = component.fields;
     ASSERT_EQ(f.size(), 8u);
-    const FieldKind kinds[8] = {FieldKind::DataInPort,  FieldKind::AudioBufferLength, FieldKind::AudioIn,
-                                FieldKind::AudioOut,    FieldKind::PrivateData,       FieldKind::DataInPort,
-                                FieldKind::DataInPort,  FieldKind::PrivateData};
+    const FieldKind kinds[8] = {FieldKind::DataInPort, FieldKind::AudioBufferLength, FieldKind::AudioIn,
+                                FieldKind::AudioOut,   FieldKind::PrivateData,       FieldKind::DataInPort,
+                                FieldKind::DataInPort, FieldKind::PrivateData};
     const uint32_t sizes[8] = {4, 0, 0, 0, 4260, 32, 12, 260};
     const int32_t types[8] = {1, 0, 0, 0, 1, 1, 1, 1};
     for (int32_t n = 0; n < 8; ++n)
@@ -136,7 +136,8 @@ TEST_F(Yowlen, TheEditorOpensInAWindowAndClosesAgain)
     QVRTest::ExpectEditorOpensAndCloses(Effect());
 }
 
-// ---- A host that refuses one registration ------------------------------------------------------------------
+// ---- A host that refuses one registration
+// ------------------------------------------------------------------
 
 class RefusingMap final : public QVR_IPropertyMap
 {

@@ -16,7 +16,7 @@ namespace QVRHost
  */
 class EditorHostObject final : public IYCBUnknown
 {
-public:
+  public:
     /** Neither pointer is owned; either may be null, which withholds what it would answer. */
     EditorHostObject(IYCBUnknown* parameterObject, IYCBUnknown* instanceHost);
     ~EditorHostObject() = default;
@@ -31,7 +31,7 @@ public:
     uint32_t AddRef() override;
     uint32_t Release() override;
 
-private:
+  private:
     IYCBUnknown* mParameterObject;
     IYCBUnknown* mInstanceHost;
     std::vector<_ycbUID> mWithheld;

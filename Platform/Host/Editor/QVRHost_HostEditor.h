@@ -27,7 +27,7 @@ class EffectInstance;
  */
 class HostEditor final : public EditorUpdateSink
 {
-public:
+  public:
     /** The host's wake-up period. */
     static constexpr std::chrono::milliseconds csWakeupPeriod{30};
     /** Window size used when the editor cannot tell its own. */
@@ -77,7 +77,7 @@ public:
     /** EditorUpdateSink: the host tells the editor of a value change. */
     int32_t ParameterUpdated(const char* id) override;
 
-private:
+  private:
     HostEditor(QVR_IYCBEffectGUI* editor, EffectInstance& instance);
 
     QVR_IYCBEffectGUI* mEditor;

@@ -85,8 +85,8 @@ int32_t HostViewContainer::GetModifiers(uint32_t* modifiers)
     if (modifiers == nullptr)
         return QVR_ERROR_NULL_ARGUMENT;
     *modifiers = mModifiers;
-    // The keys held on the X server, in the editor's bits as this desktop names them (as the editor's own reading
-    // of JUCE's flags does): Shift is shift (1), Alt is option (4), Ctrl is the command key (8).
+    // The keys held on the X server, in the editor's bits as this desktop names them (as the editor's own
+    // reading of JUCE's flags does): Shift is shift (1), Alt is option (4), Ctrl is the command key (8).
     if (mWindow)
     {
         const uint32_t held = mWindow->HeldKeys();

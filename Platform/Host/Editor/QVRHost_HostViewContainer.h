@@ -21,7 +21,7 @@ namespace QVRHost
  */
 class HostViewContainer final : public IQVRViewContainerV2
 {
-public:
+  public:
     /** Kind of native view: an X11 window id. */
     static constexpr int32_t csXWindowType = 1;
 
@@ -39,7 +39,8 @@ public:
     void WithholdVersion(int version);
     /** From now on every size request is refused with QVR_ERROR_INVALID_VIEW_SIZE, as a host may. */
     void RefuseSizeRequests(bool refuse) { mRefusesSize = refuse; }
-    /** Modifier bits GetModifiers answers, besides the keys held on the X server for a container with a window. */
+    /** Modifier bits GetModifiers answers, besides the keys held on the X server for a container with a
+     * window. */
     void SetModifiers(uint32_t modifiers) { mModifiers = modifiers; }
 
     XWindow* Window() const noexcept { return mWindow.get(); }
@@ -67,7 +68,7 @@ public:
     int32_t HandleMultipleParametersMouseUp(const char* const* ids, uint32_t count,
                                             uint32_t modifiers) override;
 
-private:
+  private:
     explicit HostViewContainer(std::unique_ptr<XWindow> window);
     void Record(const char* operation, const char* id = nullptr);
 

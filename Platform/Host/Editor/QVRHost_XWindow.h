@@ -52,7 +52,7 @@ void SyncXDisplay();
  */
 class XWindow
 {
-public:
+  public:
     /** Maps a window of the given size (clamped to 1..screen size) with its top left corner at (x, y) of
         the screen. Null, with the reason in *error, when there is no display. */
     static std::unique_ptr<XWindow> Open(int width, int height, std::string* error, int x = 0, int y = 0);
@@ -83,7 +83,7 @@ public:
         server refuses (for instance a window not mapped on screen). */
     bool Capture(RgbImage* image, std::string* error);
 
-private:
+  private:
     XWindow(void* display, unsigned long window, int width, int height) noexcept;
     void ClampToScreen(int* width, int* height) const;
 

@@ -16,8 +16,8 @@ struct SRate
     uint32_t bit;
     const char* text;
 };
-constexpr SRate cRates[] = {{44100.0, 1, "44.1"},  {48000.0, 2, "48"},     {88200.0, 4, "88.2"},
-                            {96000.0, 8, "96"},    {176400.0, 16, "176.4"}, {192000.0, 32, "192"}};
+constexpr SRate cRates[] = {{44100.0, 1, "44.1"}, {48000.0, 2, "48"},      {88200.0, 4, "88.2"},
+                            {96000.0, 8, "96"},   {176400.0, 16, "176.4"}, {192000.0, 32, "192"}};
 
 std::string RatesText(uint32_t mask)
 {
@@ -92,8 +92,8 @@ std::vector<ChannelConfiguration> ListConfigurations(const EffectRecord& effect)
     }
     std::vector<ChannelConfiguration> configurations;
     for (const auto& [formats, mask] : masks)
-        configurations.push_back(
-            {static_cast<QVR_EStemFormat>(formats.first), static_cast<QVR_EStemFormat>(formats.second), mask});
+        configurations.push_back({static_cast<QVR_EStemFormat>(formats.first),
+                                  static_cast<QVR_EStemFormat>(formats.second), mask});
     return configurations;
 }
 
@@ -128,7 +128,8 @@ const ComponentRecord* ChooseComponent(const EffectRecord& effect, double rate, 
     const uint32_t bit = SampleRateBit(rate);
     if (bit == 0)
     {
-        error = RateText(rate) + " is not a rate the host runs at (44100, 48000, 88200, 96000, 176400 or 192000 Hz)";
+        error = RateText(rate) +
+                " is not a rate the host runs at (44100, 48000, 88200, 96000, 176400 or 192000 Hz)";
         return nullptr;
     }
     bool rateDescribed = false;
@@ -145,8 +146,8 @@ const ComponentRecord* ChooseComponent(const EffectRecord& effect, double rate, 
     if (!rateDescribed)
         error = "the effect describes no component for " + RateText(rate) + described;
     else
-        error = "the effect describes no " + StemName(input) + "-in/" + StemName(output) + "-out component for " +
-                RateText(rate) + described;
+        error = "the effect describes no " + StemName(input) + "-in/" + StemName(output) +
+                "-out component for " + RateText(rate) + described;
     return nullptr;
 }
 } // namespace QVRHost

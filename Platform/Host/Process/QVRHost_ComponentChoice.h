@@ -41,8 +41,9 @@ std::string DescribeConfigurations(const EffectRecord& effect);
 /**
  * The first runnable component (a component with one of its native process procedures, see
  * EffectRecord::runnable) whose procedure has the stem formats input and output and a sample-rate mask
- * that holds the rate (a procedure without a mask serves every rate); null with `error` saying what is missing (a rate the host does not run at,
- * a rate or a configuration the effect does not describe, and what it does describe).
+ * that holds the rate (a procedure without a mask serves every rate); null with `error` saying what is
+ * missing (a rate the host does not run at, a rate or a configuration the effect does not describe, and what
+ * it does describe).
  */
 const ComponentRecord* ChooseComponent(const EffectRecord& effect, double rate, QVR_EStemFormat input,
                                        QVR_EStemFormat output, std::string& error);

@@ -77,8 +77,8 @@ int32_t HostDma::SetFifoSize(uint32_t bytes)
 bool HostDma::IsValid(const SRequest& r) const noexcept
 {
     return r.fifo != nullptr && r.linear != nullptr && (r.table != nullptr || r.count == 0) &&
-           r.count <= csMaxOffsets && r.burst > 0 && r.burst % 4 == 0 && r.fifoSize > 0 && r.fifoSize % 4 == 0 &&
-           r.burst <= r.fifoSize;
+           r.count <= csMaxOffsets && r.burst > 0 && r.burst % 4 == 0 && r.fifoSize > 0 &&
+           r.fifoSize % 4 == 0 && r.burst <= r.fifoSize;
 }
 
 void HostDma::Carry(const SRequest& r) noexcept

@@ -9,13 +9,13 @@ namespace QVRHost
 namespace
 {
 constexpr double cPi = 3.14159265358979323846;
-constexpr double cChordSeconds = 1.25;     // one chord: a down strum, an up strum half way
-constexpr double cLastRingSeconds = 2.0;   // the last chord rings out
-constexpr double cStrumSpacing = 0.014;    // seconds between strings of a strum
-constexpr double cDecaySeconds = 6.0;      // T60 of a string's fundamental
-constexpr double cPickPosition = 0.13;     // where along the string it is plucked
-constexpr double cMuteSeconds = 0.03;      // a ringing string is damped this fast when the next note starts
-constexpr float cPeak = 0.5f;              // -6 dBFS
+constexpr double cChordSeconds = 1.25;   // one chord: a down strum, an up strum half way
+constexpr double cLastRingSeconds = 2.0; // the last chord rings out
+constexpr double cStrumSpacing = 0.014;  // seconds between strings of a strum
+constexpr double cDecaySeconds = 6.0;    // T60 of a string's fundamental
+constexpr double cPickPosition = 0.13;   // where along the string it is plucked
+constexpr double cMuteSeconds = 0.03;    // a ringing string is damped this fast when the next note starts
+constexpr float cPeak = 0.5f;            // -6 dBFS
 
 /** MIDI note per string, low E to high E; 0 is a string not played. */
 struct SChord
@@ -41,7 +41,7 @@ struct SNote
 /** Deterministic noise in [-1, 1). */
 class Noise
 {
-public:
+  public:
     explicit Noise(uint32_t seed) : mState(seed) {}
     float Next()
     {
@@ -49,15 +49,15 @@ public:
         return static_cast<float>(static_cast<int32_t>(mState)) * (1.0f / 2147483648.0f);
     }
 
-private:
+  private:
     uint32_t mState;
 };
 
 /**
- * One plucked string: a delay line of one period whose output passes a two-point average (the string's losses,
- * half a sample of delay), a first-order all-pass (the fraction of a sample that tunes the loop) and a gain
- * that sets the decay, and goes back into the line. The line starts with a band-limited noise burst combed at
- * the pick position.
+ * One plucked string: a delay line of one period whose output passes a two-point average (the string's
+ * losses, half a sample of delay), a first-order all-pass (the fraction of a sample that tunes the loop) and
+ * a gain that sets the decay, and goes back into the line. The line starts with a band-limited noise burst
+ * combed at the pick position.
  */
 void RenderNote(const SNote& note, double rate, uint32_t seed, std::vector<float>& out)
 {
@@ -139,7 +139,8 @@ std::vector<float> GuitarPhrase(double sampleRate)
             const double down = chordStart + s * cStrumSpacing;
             const bool inUpStrum = s >= 2 && !last;
             const double up = upStrum + (5 - s) * cStrumSpacing;
-            RenderNote({down, inUpStrum ? up : chordEnd, frequency, 0.9f - 0.05f * s}, sampleRate, seed++, out);
+            RenderNote({down, inUpStrum ? up : chordEnd, frequency, 0.9f - 0.05f * s}, sampleRate, seed++,
+                       out);
             if (inUpStrum)
                 RenderNote({up, chordEnd, frequency, 0.55f}, sampleRate, seed++, out);
         }

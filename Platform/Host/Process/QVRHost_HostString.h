@@ -9,7 +9,7 @@ namespace QVRHost
 {
 class HostString final : public QVR_IString
 {
-public:
+  public:
     static constexpr uint32_t csMaxLength = 255;
 
     HostString() = default;
@@ -37,7 +37,7 @@ public:
 
     const std::string& Text() const { return mText; }
 
-private:
+  private:
     std::string mText;
 };
 } // namespace QVRHost

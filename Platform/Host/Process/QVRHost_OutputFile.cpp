@@ -25,7 +25,9 @@ std::string FollowLinks(std::string path, std::string& error)
     constexpr int cMaxLinks = 40; // as the system counts before it gives up with ELOOP
     for (int hop = 0; hop < cMaxLinks; ++hop)
     {
-        struct stat info{};
+        struct stat info
+        {
+        };
         if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
             return path;
         std::vector<char> target(static_cast<size_t>(info.st_size > 0 ? info.st_size : 255) + 1);
@@ -37,7 +39,9 @@ std::string FollowLinks(std::string path, std::string& error)
         }
         const std::string next(target.data(), static_cast<size_t>(length));
         const size_t slash = path.find_last_of('/');
-        path = (!next.empty() && next.front() == '/') || slash == std::string::npos ? next : path.substr(0, slash + 1) + next;
+        path = (!next.empty() && next.front() == '/') || slash == std::string::npos
+                   ? next
+                   : path.substr(0, slash + 1) + next;
     }
     error = "cannot follow the link " + path + ": too many levels of links";
     return {};
@@ -57,7 +61,9 @@ std::unique_ptr<OutputFile> OutputFile::Create(const std::string& named, std::st
     const size_t slash = destination.find_last_of('/');
     const std::string directory = slash == std::string::npos ? "." : destination.substr(0, slash + 1);
     const std::string base = slash == std::string::npos ? destination : destination.substr(slash + 1);
-    struct stat info{};
+    struct stat info
+    {
+    };
     if (stat(destination.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
     {
         error = named + " is a directory";

@@ -9,8 +9,9 @@ namespace QVRHost
 {
 class OutputFile
 {
-public:
-    /** A new, empty temporary file in the destination's directory; null with `error` when it cannot be made. */
+  public:
+    /** A new, empty temporary file in the destination's directory; null with `error` when it cannot be made.
+     */
     static std::unique_ptr<OutputFile> Create(const std::string& destination, std::string& error);
     /** Removes the temporary file unless it was committed. */
     ~OutputFile();
@@ -27,7 +28,7 @@ public:
         removed) on failure. */
     bool Commit(std::string& error);
 
-private:
+  private:
     OutputFile() = default;
     std::string mDestination; // the named path with its links followed
     std::string mNamed;       // as the caller named it, for messages

@@ -16,20 +16,21 @@ namespace QVRHost
  */
 class PacketMailbox
 {
-public:
+  public:
     explicit PacketMailbox(uint32_t size);
     PacketMailbox(const PacketMailbox&) = delete;
     PacketMailbox& operator=(const PacketMailbox&) = delete;
 
     uint32_t Size() const noexcept { return mSize; }
 
-    /** [main thread] Copies the packet (at most Size() bytes; a shorter one is zero-padded) and hands it over. */
+    /** [main thread] Copies the packet (at most Size() bytes; a shorter one is zero-padded) and hands it
+     * over. */
     void Post(const void* bytes, uint32_t count) noexcept;
 
     /** [real-time thread] The newest packet handed over, valid until the next Acquire(). */
     const uint8_t* Acquire() noexcept;
 
-private:
+  private:
     static constexpr uint8_t csIndexMask = 0x3;
     static constexpr uint8_t csFresh = 0x4;
 
@@ -37,8 +38,8 @@ private:
 
     uint32_t mSize;
     std::unique_ptr<uint8_t[]> mSlots;
-    uint8_t mBack = 0;              // the writer's slot
-    uint8_t mFront = 1;             // the reader's slot
+    uint8_t mBack = 0;               // the writer's slot
+    uint8_t mFront = 1;              // the reader's slot
     std::atomic<uint8_t> mMiddle{2}; // slot index, with csFresh while the reader has not taken it
 };
 } // namespace QVRHost

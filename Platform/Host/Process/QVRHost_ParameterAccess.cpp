@@ -47,7 +47,8 @@ std::vector<ParameterInfo> ListParameters(QVR_IYCBEffectParameters_V1& parameter
         HostString id, name, defaultText, valueText;
         if (const int32_t result = parameters.GetParameterIDFromIndex(index, &id); result != QVR_SUCCESS)
         {
-            error = "GetParameterIDFromIndex(" + std::to_string(index) + ") answered " + std::to_string(result);
+            error =
+                "GetParameterIDFromIndex(" + std::to_string(index) + ") answered " + std::to_string(result);
             return list;
         }
         ParameterInfo info;
@@ -71,7 +72,8 @@ std::vector<ParameterInfo> ListParameters(QVR_IYCBEffectParameters_V1& parameter
             return list;
         }
         // A default the display cannot show is listed without text rather than failing the whole list.
-        if (parameters.GetParameterStringFromValue(key, info.defaultValue, &defaultText, cTextLength) != QVR_SUCCESS)
+        if (parameters.GetParameterStringFromValue(key, info.defaultValue, &defaultText, cTextLength) !=
+            QVR_SUCCESS)
             defaultText.Set("?");
         info.name = name.Text();
         info.defaultText = defaultText.Text();
@@ -122,7 +124,8 @@ int32_t SetParameterFromText(EffectInstance& instance, const std::string& id, co
         error = "\"" + text + "\" lies outside the range of parameter " + name;
         return QVR_ERROR_INVALID_ARGUMENT;
     }
-    const int32_t updated = parameters->UpdateParameterNormalizedValue(id.c_str(), normalized, QVR_eUpdateSource_Host);
+    const int32_t updated =
+        parameters->UpdateParameterNormalizedValue(id.c_str(), normalized, QVR_eUpdateSource_Host);
     if (updated != QVR_SUCCESS)
     {
         error = Failed("UpdateParameterNormalizedValue", id, updated);
@@ -191,8 +194,10 @@ std::string TakenAsNote(const std::string& typed, const std::string& taken, doub
     else if (moved && normalized >= 1.0)
         note += ", the highest value";
     if (unitUnknown)
-        note += " (\"" + user.unit + "\" was not understood: " +
-                (shown.unit.empty() ? std::string("the value has no unit") : "the value is in " + shown.unit) + ")";
+        note +=
+            " (\"" + user.unit + "\" was not understood: " +
+            (shown.unit.empty() ? std::string("the value has no unit") : "the value is in " + shown.unit) +
+            ")";
     return note;
 }
 } // namespace QVRHost

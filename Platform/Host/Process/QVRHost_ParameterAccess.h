@@ -33,10 +33,10 @@ std::string FindParameter(const std::vector<ParameterInfo>& parameters, const st
                           std::string& error);
 
 /**
- * Sets a parameter from a value in its own text ("350 ms", "On", "Quarter Note"), read by the parameter object's
- * value-from-string, and delivered as host automation (UpdateParameterNormalizedValue, source 0) followed by the
- * host's main loop and coefficient generation. Returns 0, or the failing code with `error` saying why; the
- * messages call the parameter `shownName` (its identifier when empty).
+ * Sets a parameter from a value in its own text ("350 ms", "On", "Quarter Note"), read by the parameter
+ * object's value-from-string, and delivered as host automation (UpdateParameterNormalizedValue, source 0)
+ * followed by the host's main loop and coefficient generation. Returns 0, or the failing code with `error`
+ * saying why; the messages call the parameter `shownName` (its identifier when empty).
  */
 int32_t SetParameterFromText(EffectInstance& instance, const std::string& id, const std::string& text,
                              std::string& error, const std::string& shownName = {});

@@ -122,8 +122,8 @@ std::string Processor::Unsupported(const ComponentRecord& component)
             return "the component asks for a " + FieldText(field) + ", which this host does not provide";
         if (field.kind == FieldKind::DmaInstance && field.type != QVR_IDma::eMode_Gather &&
             field.type != QVR_IDma::eMode_Scatter)
-            return "the component's " + FieldText(field) + " asks for DMA mode " + std::to_string(field.type) +
-                   ", which this host does not provide";
+            return "the component's " + FieldText(field) + " asks for DMA mode " +
+                   std::to_string(field.type) + ", which this host does not provide";
     }
     return {};
 }
@@ -212,12 +212,13 @@ bool Processor::Build(const ComponentRecord& component, std::string& error)
             slot = mTemporary.back().bytes.get();
             break;
         case FieldKind::SideChainIn:
-        case FieldKind::AuxOutputStem: {
+        case FieldKind::AuxOutputStem:
+        {
             // No side chain is connected (silence) and aux outputs go nowhere.
-            const int32_t channels = field.kind == FieldKind::SideChainIn
-                                         ? 1
-                                         : std::clamp(ChannelCount(static_cast<QVR_EStemFormat>(field.type)), 1,
-                                                      cMaxChannels);
+            const int32_t channels =
+                field.kind == FieldKind::SideChainIn
+                    ? 1
+                    : std::clamp(ChannelCount(static_cast<QVR_EStemFormat>(field.type)), 1, cMaxChannels);
             SBuffers buffers{field.field, {}, {}};
             buffers.channels.assign(static_cast<size_t>(channels),
                                     std::vector<float>(static_cast<size_t>(mMaxBufferLength), 0.0f));

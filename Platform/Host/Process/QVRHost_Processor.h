@@ -32,7 +32,7 @@ void ConfigureInstanceHost(InstanceHost& host, const EffectRecord& effect, const
  */
 class Processor
 {
-public:
+  public:
     /**
      * A processor for an open instance whose controller was configured for this component. Generates the
      * coefficients, hands their packets over and fills the private blocks. Null with `error` when the
@@ -41,8 +41,8 @@ public:
      */
     static std::unique_ptr<Processor> Create(EffectInstance& instance, const ComponentRecord& component,
                                              int32_t maxBufferLength, std::string& error);
-    /** Why this host cannot run the component ("the component asks for a dma field 7, which this host does not
-        provide"); empty when it can. */
+    /** Why this host cannot run the component ("the component asks for a dma field 7, which this host does
+       not provide"); empty when it can. */
     static std::string Unsupported(const ComponentRecord& component);
     /** As above, with DMA objects that carry each request out only at their next post (see HostDma). */
     static std::unique_ptr<Processor> Create(EffectInstance& instance, const ComponentRecord& component,
@@ -58,8 +58,8 @@ public:
     /** Meter identifiers in slot order. */
     const std::vector<uint32_t>& MeterIDs() const noexcept { return mMeterIDs; }
 
-    /** [main thread] Hands the latest packet of every data-in port that received a post since the last call to
-        the real-time side; the number of ports that got a new packet. */
+    /** [main thread] Hands the latest packet of every data-in port that received a post since the last call
+       to the real-time side; the number of ports that got a new packet. */
     int32_t Publish();
 
     /** [main thread] Per meter, the largest value the algorithm wrote since the last call; the controller's
@@ -67,10 +67,10 @@ public:
     std::vector<float> CollectMeters();
 
     /**
-     * [real-time thread] One process call over `length` samples: every data-in field points at its port's latest
-     * packet, the audio fields at the given channel buffers (each holding `length` samples), then the native
-     * procedure runs; afterwards each meter slot is read into the meter's peak and cleared. Lengths above the
-     * maximum are processed in pieces of the maximum; a length below 1 processes nothing.
+     * [real-time thread] One process call over `length` samples: every data-in field points at its port's
+     * latest packet, the audio fields at the given channel buffers (each holding `length` samples), then the
+     * native procedure runs; afterwards each meter slot is read into the meter's peak and cleared. Lengths
+     * above the maximum are processed in pieces of the maximum; a length below 1 processes nothing.
      */
     void Process(float* const* inputs, float* const* outputs, int32_t length) noexcept;
 
@@ -79,7 +79,7 @@ public:
     const uint8_t* PrivateBlock(int32_t field) const noexcept;
     uint32_t PrivateBlockSize(int32_t field) const noexcept;
 
-private:
+  private:
     struct SAlignedFree
     {
         void operator()(uint8_t* bytes) const noexcept;

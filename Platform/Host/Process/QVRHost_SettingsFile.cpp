@@ -11,8 +11,8 @@ namespace QVRHost
 {
 namespace
 {
-// Layout (host byte order): the magic, a uint32 chunk count, then per chunk a uint32 record length followed by
-// the record (56-byte header, body).
+// Layout (host byte order): the magic, a uint32 chunk count, then per chunk a uint32 record length followed
+// by the record (56-byte header, body).
 constexpr char cMagic[8] = {'Q', 'V', 'R', 'H', 'S', 'E', 'T', '1'};
 constexpr uint32_t cMaxChunks = 256;
 constexpr uint32_t cMaxRecordBytes = 64u << 20;
@@ -30,7 +30,7 @@ void AppendUInt32(std::vector<uint8_t>& bytes, uint32_t value)
 
 class Cursor
 {
-public:
+  public:
     explicit Cursor(const std::vector<uint8_t>& bytes) : mBytes(bytes) {}
     bool Take(void* out, size_t count)
     {
@@ -44,7 +44,7 @@ public:
     }
     bool AtEnd() const { return mNext == mBytes.size(); }
 
-private:
+  private:
     const std::vector<uint8_t>& mBytes;
     size_t mNext = 0;
 };
@@ -78,8 +78,8 @@ bool ReadSettingsFile(const std::string& path, std::vector<ChunkRecord>& chunks,
     return ParseSettings(bytes, path, chunks, error);
 }
 
-bool ParseSettings(const std::vector<uint8_t>& bytes, const std::string& name, std::vector<ChunkRecord>& chunks,
-                   std::string& error)
+bool ParseSettings(const std::vector<uint8_t>& bytes, const std::string& name,
+                   std::vector<ChunkRecord>& chunks, std::string& error)
 {
     const std::string malformed = name + " is not a settings file written by qvrhost";
     Cursor cursor(bytes);
@@ -96,8 +96,8 @@ bool ParseSettings(const std::vector<uint8_t>& bytes, const std::string& name, s
     {
         uint32_t length = 0;
         uint8_t header[ChunkRecord::csHeaderSize];
-        if (!cursor.Take(&length, sizeof length) || length < ChunkRecord::csHeaderSize || length > cMaxRecordBytes ||
-            !cursor.Take(header, sizeof header))
+        if (!cursor.Take(&length, sizeof length) || length < ChunkRecord::csHeaderSize ||
+            length > cMaxRecordBytes || !cursor.Take(header, sizeof header))
         {
             error = malformed;
             return false;

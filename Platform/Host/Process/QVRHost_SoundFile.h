@@ -1,6 +1,6 @@
 #pragma once
-/** Sound files for the host: any file the sound-file library reads, and WAV, AIFF or FLAC files written through
-    an OutputFile, so an output appears only when it was written completely. */
+/** Sound files for the host: any file the sound-file library reads, and WAV, AIFF or FLAC files written
+   through an OutputFile, so an output appears only when it was written completely. */
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -13,7 +13,7 @@ class OutputFile;
 
 class SoundFileReader
 {
-public:
+  public:
     static std::unique_ptr<SoundFileReader> Open(const std::string& path, std::string& error);
     ~SoundFileReader();
     SoundFileReader(const SoundFileReader&) = delete;
@@ -22,10 +22,11 @@ public:
     double SampleRate() const noexcept { return mRate; }
     int32_t Channels() const noexcept { return mChannels; }
     int64_t Frames() const noexcept { return mFrames; }
-    /** Up to `frames` interleaved frames; the number read (0 at the end), -1 with `error` on a read failure. */
+    /** Up to `frames` interleaved frames; the number read (0 at the end), -1 with `error` on a read failure.
+     */
     int64_t Read(float* interleaved, int64_t frames, std::string& error);
 
-private:
+  private:
     SoundFileReader() = default;
     sf_private_tag* mFile = nullptr;
     std::string mPath;
@@ -36,11 +37,11 @@ private:
 
 class SoundFileWriter
 {
-public:
+  public:
     /** A writer for `path`, whose extension picks the format: .wav and .aif/.aiff as 32-bit float, .flac as
         24-bit. Null with `error` for another extension or when the file cannot be made. */
-    static std::unique_ptr<SoundFileWriter> Create(const std::string& path, double sampleRate, int32_t channels,
-                                                   std::string& error);
+    static std::unique_ptr<SoundFileWriter> Create(const std::string& path, double sampleRate,
+                                                   int32_t channels, std::string& error);
     /** Discards the file unless it was committed. */
     ~SoundFileWriter();
     SoundFileWriter(const SoundFileWriter&) = delete;
@@ -50,7 +51,7 @@ public:
     /** Finishes the file and puts it in place under its name. */
     bool Commit(std::string& error);
 
-private:
+  private:
     SoundFileWriter();
     std::unique_ptr<OutputFile> mOutput;
     sf_private_tag* mFile = nullptr;

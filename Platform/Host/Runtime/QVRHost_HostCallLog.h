@@ -13,9 +13,10 @@ namespace QVRHost
 {
 
 /**
- * Calls are written as "Operation", "Operation(id)" or "Operation(id, value)", in the order they arrived; the log
- * keeps the latest csKeptCalls of them (a long run, or many editors opened and closed, does not grow it without
- * bound). With a forced result every operation that answers a result code answers it instead of its own.
+ * Calls are written as "Operation", "Operation(id)" or "Operation(id, value)", in the order they arrived; the
+ * log keeps the latest csKeptCalls of them (a long run, or many editors opened and closed, does not grow it
+ * without bound). With a forced result every operation that answers a result code answers it instead of its
+ * own.
  */
 class HostCallLog
 {

@@ -27,8 +27,9 @@ namespace QVRHostTool
 {
 namespace
 {
-constexpr const char* cUsage = "usage: qvrhost editor BUNDLE [--io mono|mono-stereo|stereo] [--set NAME=VALUE]... "
-                               "[--play] [--print-params] [--screenshot FILE] [--wakeups N]\n";
+constexpr const char* cUsage =
+    "usage: qvrhost editor BUNDLE [--io mono|mono-stereo|stereo] [--set NAME=VALUE]... "
+    "[--play] [--print-params] [--screenshot FILE] [--wakeups N]\n";
 /** Exit code when there is no X display to open the editor on (the usual "skipped" code). */
 constexpr int cExitNoDisplay = 77;
 /** Wake-ups before the picture is taken: long enough for the editor to have painted. */
@@ -55,7 +56,8 @@ bool ParseOptions(const std::vector<std::string>& args, EditorOptions* options)
     for (size_t i = 0; i < args.size(); ++i)
     {
         const std::string& arg = args[i];
-        const bool takesValue = arg == "--screenshot" || arg == "--wakeups" || arg == "--io" || arg == "--set";
+        const bool takesValue =
+            arg == "--screenshot" || arg == "--wakeups" || arg == "--io" || arg == "--set";
         if (takesValue && i + 1 < args.size())
         {
             const std::string& value = args[++i];
@@ -122,8 +124,8 @@ void PrintIcon(const QVRHost::EffectRecord& effect, QVRHost::EffectInstance& ins
 }
 
 /** The component of the configuration --io names (the first one without --io); null with `error`. */
-const QVRHost::ComponentRecord* ChooseConfiguration(const QVRHost::EffectRecord& effect, const std::string& io,
-                                                    std::string& error)
+const QVRHost::ComponentRecord* ChooseConfiguration(const QVRHost::EffectRecord& effect,
+                                                    const std::string& io, std::string& error)
 {
     if (io.empty())
     {
@@ -214,8 +216,8 @@ bool RunEditor(void* create, QVRHost::HostedEffect& hosted, const EditorOptions&
     QVR_Point size{0.0f, 0.0f};
     if (const int32_t sizeResult = editor->Editor()->GetViewSize(&size); sizeResult != QVR_SUCCESS)
     {
-        std::cerr << "qvrhost: the editor cannot show itself: its size request answers " << ResultText(sizeResult)
-                  << "\n";
+        std::cerr << "qvrhost: the editor cannot show itself: its size request answers "
+                  << ResultText(sizeResult) << "\n";
         for (const std::string& line : NewErrorTrace(hosted, traced))
             std::cerr << "qvrhost: the editor's trace: " << line << "\n";
         return false;
@@ -303,10 +305,9 @@ int RunEditor(const CommandArgs& args)
     std::cout << "parameter object: " << (ok ? "QVR_SUCCESS (0)" : error) << "\n";
     if (ok)
     {
-        const std::string failed = ApplyParameterSets(*hosted->Instance(), options.sets, options.bundle,
-                                                      [](const std::string& note) {
-                                                          std::cerr << "qvrhost editor: warning: " << note << "\n";
-                                                      });
+        const std::string failed = ApplyParameterSets(
+            *hosted->Instance(), options.sets, options.bundle,
+            [](const std::string& note) { std::cerr << "qvrhost editor: warning: " << note << "\n"; });
         if (!failed.empty())
         {
             std::cerr << "qvrhost: " << failed << "\n";

@@ -1,5 +1,5 @@
-// qvrhost params BUNDLE: every parameter of the bundle's effect with its identifier, name, default and current
-// value, the values in the parameter's own text.
+// qvrhost params BUNDLE: every parameter of the bundle's effect with its identifier, name, default and
+// current value, the values in the parameter's own text.
 #include "QVRHostTool_Command.h"
 #include "QVRHost_ComponentChoice.h"
 #include "QVRHost_HostedEffect.h"

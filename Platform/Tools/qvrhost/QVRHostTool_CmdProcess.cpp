@@ -31,7 +31,7 @@ constexpr const char* cUsage =
     "usage: qvrhost process BUNDLE [IN] OUT [--rate HZ] [--stereo-out] [--set NAME=VALUE]... [--tempo BPM]\n"
     "                      [--buffer N] [--load-settings FILE] [--save-settings FILE] [--tail SECONDS]\n";
 constexpr double cDefaultRate = 48000.0;
-constexpr double cIdleSeconds = 0.03; // the host's main thread wakes about this often
+constexpr double cIdleSeconds = 0.03;     // the host's main thread wakes about this often
 constexpr double cProgressSeconds = 60.0; // inputs at least this long show their progress
 
 struct SOptions
@@ -69,7 +69,9 @@ bool SameFile(const std::string& a, const std::string& b)
 {
     if (a.empty() || b.empty())
         return false;
-    struct stat first{}, second{};
+    struct stat first
+    {
+    }, second{};
     return a == b || (stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 &&
                       first.st_dev == second.st_dev && first.st_ino == second.st_ino);
 }
@@ -83,8 +85,8 @@ void CheckFilesApart(const SOptions& options)
         const std::string& path;
     };
     const SNamed written[] = {{"OUT", options.output}, {"--save-settings", options.saveSettings}};
-    const SNamed others[] = {{"IN", options.input}, {"--load-settings", options.loadSettings},
-                             {"OUT", options.output}};
+    const SNamed others[] = {
+        {"IN", options.input}, {"--load-settings", options.loadSettings}, {"OUT", options.output}};
     for (const SNamed& w : written)
         for (const SNamed& o : others)
         {
@@ -116,7 +118,8 @@ SOptions ParseOptions(const std::vector<std::string>& args)
     for (size_t i = 0; i < args.size(); ++i)
     {
         const std::string& arg = args[i];
-        auto value = [&]() -> const std::string& {
+        auto value = [&]() -> const std::string&
+        {
             if (i + 1 >= args.size())
                 Fail(arg + " needs a value", cExitUsage);
             return args[++i];
@@ -168,7 +171,7 @@ SOptions ParseOptions(const std::vector<std::string>& args)
 /** Where the samples come from: the input file, or the built-in phrase. */
 class Source
 {
-public:
+  public:
     Source(const SOptions& options)
     {
         if (options.input.empty())
@@ -188,12 +191,13 @@ public:
         mFrames = mFile->Frames();
         mName = options.input;
         if (mChannels < 1 || mChannels > 2)
-            Fail(options.input + " has " + std::to_string(mChannels) + " channels; qvrhost processes mono or stereo");
+            Fail(options.input + " has " + std::to_string(mChannels) +
+                 " channels; qvrhost processes mono or stereo");
         if (options.rate > 0.0 && options.rate != mRate)
         {
             char text[160];
-            std::snprintf(text, sizeof text, " is at %g Hz, not the --rate %g Hz (qvrhost does not resample)", mRate,
-                          options.rate);
+            std::snprintf(text, sizeof text, " is at %g Hz, not the --rate %g Hz (qvrhost does not resample)",
+                          mRate, options.rate);
             Fail(options.input + text);
         }
     }
@@ -222,7 +226,7 @@ public:
         return count;
     }
 
-private:
+  private:
     std::unique_ptr<QVRHost::SoundFileReader> mFile;
     std::vector<float> mPhrase;
     int64_t mNext = 0;
@@ -270,8 +274,8 @@ std::string Decibels(double gain)
     return text;
 }
 
-/** A meter's highest reading: a level in dBFS, or for a gain-reduction meter (which reports the fraction of gain
-    taken away, 0 for none) the largest reduction in dB. */
+/** A meter's highest reading: a level in dBFS, or for a gain-reduction meter (which reports the fraction of
+   gain taken away, 0 for none) the largest reduction in dB. */
 std::string MeterText(const QVRHost::EffectRecord& effect, uint32_t id, double reading)
 {
     constexpr int32_t cGainReductionMeter = 2;
@@ -282,7 +286,8 @@ std::string MeterText(const QVRHost::EffectRecord& effect, uint32_t id, double r
             if (!(gain > 0.0))
                 return "gain reduction: all of it";
             char text[48];
-            std::snprintf(text, sizeof text, "gain reduction %.1f dB", reading > 0.0 ? -20.0 * std::log10(gain) : 0.0);
+            std::snprintf(text, sizeof text, "gain reduction %.1f dB",
+                          reading > 0.0 ? -20.0 * std::log10(gain) : 0.0);
             return text;
         }
     return Decibels(reading);
@@ -319,8 +324,8 @@ double ThreadCpuSeconds()
     return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
 }
 
-/** Applies the settings file and the --set values; returns the parameters that now differ from their defaults,
-    as "name value" texts. */
+/** Applies the settings file and the --set values; returns the parameters that now differ from their
+   defaults, as "name value" texts. */
 std::string ApplySettings(QVRHost::HostedEffect& hosted, const SOptions& options)
 {
     QVRHost::EffectInstance& instance = *hosted.Instance();
@@ -332,10 +337,11 @@ std::string ApplySettings(QVRHost::HostedEffect& hosted, const SOptions& options
             Fail(error);
         for (const QVRHost::ChunkRecord& chunk : chunks)
             if (const int32_t result = instance.RestoreChunk(chunk); result != 0)
-                Fail(options.loadSettings + ": the effect refused its " + FourCC(chunk.ChunkID()) + " chunk (" +
-                     std::to_string(result) + ")");
+                Fail(options.loadSettings + ": the effect refused its " + FourCC(chunk.ChunkID()) +
+                     " chunk (" + std::to_string(result) + ")");
     }
-    if (const std::string failed = ApplyParameterSets(instance, options.sets, options.bundle, Warn); !failed.empty())
+    if (const std::string failed = ApplyParameterSets(instance, options.sets, options.bundle, Warn);
+        !failed.empty())
         Fail(failed);
     // The first timer wake-up hands the host tempo to tempo-synced parameters.
     hosted.Idle();
@@ -378,7 +384,8 @@ int Run(const SOptions& options, const CommandArgs& args)
         Fail(options.bundle + ": " + error);
     QVRHost::Processor& processor = *hosted->GetProcessor();
 
-    auto writer = QVRHost::SoundFileWriter::Create(options.output, source.Rate(), QVRHost::ChannelCount(output), error);
+    auto writer =
+        QVRHost::SoundFileWriter::Create(options.output, source.Rate(), QVRHost::ChannelCount(output), error);
     if (!writer)
         Fail(error);
 
@@ -428,7 +435,8 @@ int Run(const SOptions& options, const CommandArgs& args)
             break;
         for (int64_t i = 0; i < frames; ++i)
             for (int32_t c = 0; c < inChannels; ++c)
-                ins[static_cast<size_t>(c)][static_cast<size_t>(i)] = interleavedIn[static_cast<size_t>(i * inChannels + c)];
+                ins[static_cast<size_t>(c)][static_cast<size_t>(i)] =
+                    interleavedIn[static_cast<size_t>(i * inChannels + c)];
 
         const double before = ThreadCpuSeconds();
         processor.Process(inPointers.data(), outPointers.data(), static_cast<int32_t>(frames));
@@ -436,7 +444,8 @@ int Run(const SOptions& options, const CommandArgs& args)
 
         for (int64_t i = 0; i < frames; ++i)
             for (int32_t c = 0; c < outChannels; ++c)
-                interleavedOut[static_cast<size_t>(i * outChannels + c)] = outs[static_cast<size_t>(c)][static_cast<size_t>(i)];
+                interleavedOut[static_cast<size_t>(i * outChannels + c)] =
+                    outs[static_cast<size_t>(c)][static_cast<size_t>(i)];
         outLevel.Add(interleavedOut.data(), static_cast<size_t>(frames * outChannels));
         if (!writer->Write(interleavedOut.data(), frames, error))
             Fail(error);
@@ -473,9 +482,9 @@ int Run(const SOptions& options, const CommandArgs& args)
     const double outSeconds = static_cast<double>(done) / source.Rate();
     char line[256];
     const QVRHost::EffectRecord& effect = hosted->Effect();
-    std::cout << (effect.names.empty() ? effect.effectID : effect.names.front()) << ": " << QVRHost::StemName(input) << " in, "
-              << QVRHost::StemName(output) << " out at " << source.Rate() << " Hz, host buffer " << options.buffer
-              << "\n";
+    std::cout << (effect.names.empty() ? effect.effectID : effect.names.front()) << ": "
+              << QVRHost::StemName(input) << " in, " << QVRHost::StemName(output) << " out at "
+              << source.Rate() << " Hz, host buffer " << options.buffer << "\n";
     std::cout << "settings: " << settings << "\n";
     std::snprintf(line, sizeof line, " (%.2f s of ", inSeconds);
     std::cout << "in:     " << inLevel.Text() << line << source.Name() << ")\n" << inLevel.NonFiniteLine();
@@ -497,8 +506,10 @@ int Run(const SOptions& options, const CommandArgs& args)
         std::snprintf(line, sizeof line, "cpu:    too little to measure for %.2f s of audio\n", outSeconds);
     std::cout << line << "wrote " << options.output << std::endl;
     if (outLevel.nonFinite > 0)
-        Warn("the output holds " + std::to_string(outLevel.nonFinite) + " samples that are not finite (NaN or "
-             "infinite)" + (inLevel.nonFinite > 0 ? "" : ", from an input that holds none"));
+        Warn("the output holds " + std::to_string(outLevel.nonFinite) +
+             " samples that are not finite (NaN or "
+             "infinite)" +
+             (inLevel.nonFinite > 0 ? "" : ", from an input that holds none"));
     return cExitSuccess;
 }
 } // namespace

@@ -27,8 +27,10 @@ struct SCommand
 const SCommand cCommands[] = {
     {"describe", "describe BUNDLE...", "load and register bundles and print everything they describe",
      &RunDescribe},
-    {"editor", "editor BUNDLE [--io mono|mono-stereo|stereo] [--set NAME=VALUE]... [--play] [--print-params] [--screenshot FILE] [--wakeups N]", "open the effect's editor in an X11 window",
-     &RunEditor},
+    {"editor",
+     "editor BUNDLE [--io mono|mono-stereo|stereo] [--set NAME=VALUE]... [--play] [--print-params] "
+     "[--screenshot FILE] [--wakeups N]",
+     "open the effect's editor in an X11 window", &RunEditor},
     {"process", "process BUNDLE [IN] OUT [options]",
      "render a sound file or the built-in guitar phrase through the effect", &RunProcess},
     {"params", "params BUNDLE", "list the effect's parameters: identifier, name, default and value",

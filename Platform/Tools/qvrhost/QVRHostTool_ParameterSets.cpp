@@ -34,7 +34,8 @@ std::string ApplyParameterSets(QVRHost::EffectInstance& instance, const std::vec
     {
         const std::string id = QVRHost::FindParameter(parameters, name, error);
         if (id.empty())
-            return "--set " + name + "=" + value + ": " + error + " (qvrhost params " + bundle + " lists them)";
+            return "--set " + name + "=" + value + ": " + error + " (qvrhost params " + bundle +
+                   " lists them)";
         if (QVRHost::SetParameterFromText(instance, id, value, error, name) != 0)
             return "--set " + name + "=" + value + ": " + error;
         QVRHost::HostString taken;

@@ -23,5 +23,6 @@ bool ParseParameterSet(const std::string& setting, ParameterSet* set);
  * message, or an empty string.
  */
 std::string ApplyParameterSets(QVRHost::EffectInstance& instance, const std::vector<ParameterSet>& sets,
-                               const std::string& bundle, const std::function<void(const std::string&)>& warn);
+                               const std::string& bundle,
+                               const std::function<void(const std::string&)>& warn);
 } // namespace QVRHostTool

@@ -43,7 +43,8 @@ int main(int argc, char** argv)
     if (!WritePng(folder.getChildFile("background.png"), Solid(cWidth, cHeight, cBackground)))
         return 1;
     if (!WritePng(folder.getChildFile("meter.png"), Solid(cMeterWidth, cMeterHeight, cMeterColour)) ||
-        !WritePng(folder.getChildFile("meter_clip.png"), Solid(cMeterWidth, cMeterClipHeight, cMeterClipColour)))
+        !WritePng(folder.getChildFile("meter_clip.png"),
+                  Solid(cMeterWidth, cMeterClipHeight, cMeterClipColour)))
         return 1;
     for (int i = 0; i < cFrames; ++i)
         if (!WritePng(folder.getChildFile(juce::String::formatted("knob_%03d.png", i)),

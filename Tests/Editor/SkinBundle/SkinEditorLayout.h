@@ -37,8 +37,8 @@ inline constexpr int cZoneWidth = 60;
 inline constexpr int cZoneHeight = 40;
 inline constexpr uint32_t cZoneColour = 0xC82828;
 
-/** A vertical bar meter on the host's meter cMeterKey: the bottom rows of a solid cMeterColour picture, as many
-    as the level's share of its height. */
+/** A vertical bar meter on the host's meter cMeterKey: the bottom rows of a solid cMeterColour picture, as
+   many as the level's share of its height. */
 inline constexpr int cMeterX = 180;
 inline constexpr int cMeterY = 40;
 inline constexpr int cMeterWidth = 12;
@@ -59,8 +59,8 @@ inline constexpr uint32_t cPageBColour = 0x00C8F0;
 inline constexpr int cPopViewX = 20, cPopViewY = 135, cPopViewWidth = 100;
 inline constexpr uint32_t cPopViewColour = 0x7800A0;
 
-/** A column at the lower right: a panel 30 high that folds to cFoldClosedHeight while "Fold" is on (its button at
-    the panel's top left), and below it a view in cFoldBelowColour that moves up with the fold. */
+/** A column at the lower right: a panel 30 high that folds to cFoldClosedHeight while "Fold" is on (its
+   button at the panel's top left), and below it a view in cFoldBelowColour that moves up with the fold. */
 inline constexpr int cColumnX = 200;
 inline constexpr int cColumnY = 110;
 inline constexpr int cFoldHeight = 30;

@@ -29,7 +29,7 @@ juce::Colour Opaque(uint32_t rgb)
 
 class CTestParameters final : public QVR_CEffectParameters
 {
-public:
+  public:
     static IYCBUnknown* Create() { return static_cast<QVR_IYCBEffectParameters_V4*>(new CTestParameters); }
 
     int32_t EffectInit() override
@@ -49,7 +49,7 @@ public:
 
 class CTestView final : public QVR_JuceContentView
 {
-public:
+  public:
     explicit CTestView(QVR_CEffectGUI* gui) : QVR_JuceContentView(Opaque(cColourOff), gui)
     {
         setSize(cWidth, cHeight);
@@ -79,7 +79,7 @@ public:
 
 class CTestEditor final : public QVR_CEffectGUI_Juce
 {
-public:
+  public:
     static IYCBUnknown* Create() { return static_cast<QVR_IYCBEffectGUI*>(new CTestEditor); }
 
     int32_t ParameterUpdated(const char* id) override
@@ -89,13 +89,13 @@ public:
         return QVR_SUCCESS;
     }
 
-protected:
+  protected:
     void CreateViewContents() override { SetRootView(new CTestView(this)); }
 };
 
 class CTestIcon final : public QVR_CEffectGUI_Icon
 {
-public:
+  public:
     static IYCBUnknown* Create() { return static_cast<QVR_IYCBEffectGUI_Icon*>(new CTestIcon); }
 
     bool SupportsType(QVR_EIconGUIType type) override { return type == QVR_eIconGUIType_Console; }

@@ -51,17 +51,19 @@ TEST(PacketMailbox, PacketsCrossThreadsWholeAndNeverOlderThanOneSeenBefore)
     PacketMailbox box(cSize);
     std::atomic<bool> done{false};
     uint32_t torn = 0, backwards = 0, newest = 0;
-    std::thread reader([&] {
-        while (!done.load(std::memory_order_acquire))
+    std::thread reader(
+        [&]
         {
-            uint32_t words[cSize / 4];
-            std::memcpy(words, box.Acquire(), cSize);
-            for (uint32_t w : words)
-                torn += w != words[0];
-            backwards += words[0] < newest;
-            newest = std::max(newest, words[0]);
-        }
-    });
+            while (!done.load(std::memory_order_acquire))
+            {
+                uint32_t words[cSize / 4];
+                std::memcpy(words, box.Acquire(), cSize);
+                for (uint32_t w : words)
+                    torn += w != words[0];
+                backwards += words[0] < newest;
+                newest = std::max(newest, words[0]);
+            }
+        });
     uint32_t words[cSize / 4];
     for (uint32_t post = 1; post <= cPosts; ++post)
     {

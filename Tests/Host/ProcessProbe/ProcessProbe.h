@@ -1,8 +1,9 @@
 #pragma once
 // The process probe: a test effect whose process function reports what the host handed it. Its parameter
-// object is the test model's (a gain record on port 4 seeded into the private block of field 5); the probe adds
-// a private block of its own counters, two meters and a temporary block. It outputs input * gain / 10 (the input
-// itself while bypassed; a mono input feeds every output) and raises 'mtLI' and 'mtLO' to each call's peaks.
+// object is the test model's (a gain record on port 4 seeded into the private block of field 5); the probe
+// adds a private block of its own counters, two meters and a temporary block. It outputs input * gain / 10
+// (the input itself while bypassed; a mono input feeds every output) and raises 'mtLI' and 'mtLO' to each
+// call's peaks.
 #include "TestModel_Parameters.h"
 
 #include <cstdint>
@@ -31,7 +32,7 @@ struct SCounters
     int32_t changed;   // calls during which the record the host pointed at changed under the function
     int32_t backwards; // calls that saw an older record than an earlier call
     int32_t lastSerial;
-    int32_t longest;   // the longest buffer of a call
+    int32_t longest; // the longest buffer of a call
     int32_t reserved;
 };
 static_assert(sizeof(SCounters) == 32, "private block layout");

@@ -94,9 +94,12 @@ int32_t Delay_GetEffectDescriptions(QVR_ICollection* collection)
         QVR_NativeProcessProc process;
     };
     const SConfiguration configurations[] = {
-        {QVR_eStemFormat_Mono, QVR_eStemFormat_Mono, QVR_AsNativeProcessProc<SProbeContext, &ProbeProcess<1, 1>>()},
-        {QVR_eStemFormat_Mono, QVR_eStemFormat_Stereo, QVR_AsNativeProcessProc<SProbeContext, &ProbeProcess<1, 2>>()},
-        {QVR_eStemFormat_Stereo, QVR_eStemFormat_Stereo, QVR_AsNativeProcessProc<SProbeContext, &ProbeProcess<2, 2>>()},
+        {QVR_eStemFormat_Mono, QVR_eStemFormat_Mono,
+         QVR_AsNativeProcessProc<SProbeContext, &ProbeProcess<1, 1>>()},
+        {QVR_eStemFormat_Mono, QVR_eStemFormat_Stereo,
+         QVR_AsNativeProcessProc<SProbeContext, &ProbeProcess<1, 2>>()},
+        {QVR_eStemFormat_Stereo, QVR_eStemFormat_Stereo,
+         QVR_AsNativeProcessProc<SProbeContext, &ProbeProcess<2, 2>>()},
     };
     int32_t result = QVR_SUCCESS;
     for (const SConfiguration& configuration : configurations)
@@ -104,11 +107,13 @@ int32_t Delay_GetEffectDescriptions(QVR_ICollection* collection)
         QVR_IComponentDescriptor* component = effect->NewComponentDescriptor();
         if (!component)
             return QVR_ERROR_NULL_OBJECT;
-        result |= DescribeComponent(component, configuration.input, configuration.output, configuration.process);
+        result |=
+            DescribeComponent(component, configuration.input, configuration.output, configuration.process);
         if (result == QVR_SUCCESS)
             result = effect->AddComponent(component);
     }
-    effect->AddProcPtr(reinterpret_cast<void*>(&TestModel::TestModel_Parameters::Create), QVR_eProcPtr_EffectParameters);
+    effect->AddProcPtr(reinterpret_cast<void*>(&TestModel::TestModel_Parameters::Create),
+                       QVR_eProcPtr_EffectParameters);
     effect->AddCategory(QVR_eCategory_Delay);
     effect->AddName("Process Probe");
     if (result == QVR_SUCCESS)

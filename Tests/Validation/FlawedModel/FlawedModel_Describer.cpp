@@ -3,7 +3,8 @@
 // once per flaw, each flaw a fault a check must catch:
 //   VALIDATION_FLAW_PoisonsOnNaN  takes its input as it comes, so a NaN stays in the recursion for good;
 //   VALIDATION_FLAW_PassesSubnormals  lets a subnormal input sample through instead of taking it as silence;
-//   VALIDATION_FLAW_MeetsSubnormals  takes a subnormal input sample as silence by a float compare (a flush), so
+//   VALIDATION_FLAW_MeetsSubnormals  takes a subnormal input sample as silence by a float compare (a flush),
+//   so
 //                                    its output is that of zeros but the sample is an operand first;
 //   VALIDATION_FLAW_Allocates     allocates a scratch buffer in every process call;
 //   VALIDATION_FLAW_LosesAValue   keeps its current feedback when its settings are restored.

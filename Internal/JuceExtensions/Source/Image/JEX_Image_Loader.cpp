@@ -28,9 +28,10 @@ bool LooksLikePng(const juce::MemoryBlock& data)
 }
 
 /**
- * A PNG through libpng's simplified reader into an ARGB picture (premultiplied, as JUCE keeps it). That reader
- * keeps libpng's errors inside itself and answers false, so a truncated or damaged file is only an invalid
- * picture. (JUCE's reader on the system libpng returns from its error callback, which libpng does not allow.)
+ * A PNG through libpng's simplified reader into an ARGB picture (premultiplied, as JUCE keeps it). That
+ * reader keeps libpng's errors inside itself and answers false, so a truncated or damaged file is only an
+ * invalid picture. (JUCE's reader on the system libpng returns from its error callback, which libpng does not
+ * allow.)
  */
 juce::Image DecodePng(const juce::MemoryBlock& data)
 {
@@ -73,7 +74,8 @@ bool LooksLikeJpeg(const juce::MemoryBlock& data)
     return data.getSize() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xD8;
 }
 
-/** libjpeg's error manager with the jump back to the decoder: libjpeg requires its error exit not to return. */
+/** libjpeg's error manager with the jump back to the decoder: libjpeg requires its error exit not to return.
+ */
 struct JpegErrors
 {
     jpeg_error_mgr manager;
@@ -85,11 +87,14 @@ struct JpegErrors
     std::longjmp(reinterpret_cast<JpegErrors*>(info->err)->leave, 1);
 }
 
-void QuietJpeg(j_common_ptr) {}
+void QuietJpeg(j_common_ptr)
+{
+}
 
 /**
- * The JPEG's pixels as RGB rows into `rgb`, sized here; false for a file libjpeg finds damaged. Only C objects
- * live between the jump point and the jump, so an error leaves with nothing undone but the decoder's release.
+ * The JPEG's pixels as RGB rows into `rgb`, sized here; false for a file libjpeg finds damaged. Only C
+ * objects live between the jump point and the jump, so an error leaves with nothing undone but the decoder's
+ * release.
  */
 bool ReadJpeg(const juce::MemoryBlock& data, std::vector<unsigned char>& rgb, int& width, int& height)
 {
@@ -104,7 +109,8 @@ bool ReadJpeg(const juce::MemoryBlock& data, std::vector<unsigned char>& rgb, in
         return false;
     }
     jpeg_create_decompress(&jpeg);
-    jpeg_mem_src(&jpeg, static_cast<const unsigned char*>(data.getData()), static_cast<unsigned long>(data.getSize()));
+    jpeg_mem_src(&jpeg, static_cast<const unsigned char*>(data.getData()),
+                 static_cast<unsigned long>(data.getSize()));
     jpeg_read_header(&jpeg, TRUE);
     if (jpeg.image_width == 0 || jpeg.image_height == 0 || jpeg.image_width > cMaxSide ||
         jpeg.image_height > cMaxSide)
@@ -119,16 +125,19 @@ bool ReadJpeg(const juce::MemoryBlock& data, std::vector<unsigned char>& rgb, in
     rgb.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
     while (jpeg.output_scanline < jpeg.output_height)
     {
-        JSAMPROW row = rgb.data() + static_cast<size_t>(jpeg.output_scanline) * static_cast<size_t>(width) * 3;
+        JSAMPROW row =
+            rgb.data() + static_cast<size_t>(jpeg.output_scanline) * static_cast<size_t>(width) * 3;
         jpeg_read_scanlines(&jpeg, &row, 1);
     }
     jpeg_finish_decompress(&jpeg);
     jpeg_destroy_decompress(&jpeg);
-    // libjpeg decodes damaged scan data with warnings (and pads a truncated file); such a picture is not the file's.
+    // libjpeg decodes damaged scan data with warnings (and pads a truncated file); such a picture is not the
+    // file's.
     return errors.manager.num_warnings == 0;
 }
 
-/** A JPEG through libjpeg with an error exit that leaves (JUCE's reader on the system libjpeg returns from it). */
+/** A JPEG through libjpeg with an error exit that leaves (JUCE's reader on the system libjpeg returns from
+ * it). */
 juce::Image DecodeJpeg(const juce::MemoryBlock& data)
 {
     std::vector<unsigned char> rgb;
@@ -147,7 +156,8 @@ juce::Image DecodeJpeg(const juce::MemoryBlock& data)
     return picture;
 }
 
-/** The file's picture: PNGs and JPEGs as above, GIF through JUCE's reader; invalid when it cannot be decoded. */
+/** The file's picture: PNGs and JPEGs as above, GIF through JUCE's reader; invalid when it cannot be decoded.
+ */
 juce::Image Decode(const juce::File& file)
 {
     juce::MemoryBlock data;

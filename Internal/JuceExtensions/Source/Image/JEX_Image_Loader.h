@@ -20,8 +20,9 @@ class JEX_Image_Loader
     static bool LoadImageLater(juce::String name);
     static bool GetImageFile(juce::String name, juce::File& out);
     /** Whether a GIF's first picture, the one JUCE's reader decodes, is no larger than the largest picture a
-        side: that reader makes a picture of whatever size the file's image descriptor claims before it reads a
-        pixel. Walks the blocks before the descriptor (palette, extensions); false for a file that ends first. */
+        side: that reader makes a picture of whatever size the file's image descriptor claims before it reads
+       a pixel. Walks the blocks before the descriptor (palette, extensions); false for a file that ends
+       first. */
     static bool GifPictureFits(const void* data, size_t size);
     /** Stores a picture under a name unless one is stored already (then the picture is deleted); null is
         ignored. Takes ownership. */

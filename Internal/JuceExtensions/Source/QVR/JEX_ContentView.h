@@ -53,7 +53,8 @@ class JEX_ContentView : public QVR_JuceContentView,
 
     /** The layout reader's note that the view lacks its face or a part of it: a layout file it reads (the
         root, an included one, a taper file a control names) could not be read, or its root layout is too
-        large to show. Its editor object then refuses to show it. False when the same fault was noted before. */
+        large to show. Its editor object then refuses to show it. False when the same fault was noted before.
+     */
     bool noteLayoutFault(const juce::String& fault) { return mLayoutFaults.addIfNotAlreadyThere(fault); }
     /** Every fault noted, in the order found; empty when the whole layout was read (or none was read). */
     const juce::StringArray& layoutFaults() const noexcept { return mLayoutFaults; }

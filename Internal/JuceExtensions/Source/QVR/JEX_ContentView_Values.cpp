@@ -252,7 +252,8 @@ void JEX_ContentView::labelTextChanged(juce::Label* label)
         return;
     }
     QVR_CString shown;
-    if (GetParameters()->GetParameterValueString(id.toRawUTF8(), &shown, JEX_Utils::cValueTextLength) == QVR_SUCCESS)
+    if (GetParameters()->GetParameterValueString(id.toRawUTF8(), &shown, JEX_Utils::cValueTextLength) ==
+        QVR_SUCCESS)
     {
         const juce::String formatted = juce::String::fromUTF8(shown.CString());
         if (formatted != label->getText())

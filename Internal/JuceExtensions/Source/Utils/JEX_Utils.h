@@ -30,7 +30,7 @@ class JEX_Utils
     /** The longest value text the editor asks a parameter for. */
     static constexpr int32_t cValueTextLength = 255;
     /** The value text a control shows: the parameter's length-limited string, the one a host shows (a
-        parameter may write a shorter form there than its whole string, a ratio for a balance, say). False, text
-        unchanged, when the parameter gives none. */
+        parameter may write a shorter form there than its whole string, a ratio for a balance, say). False,
+       text unchanged, when the parameter gives none. */
     static bool valueText(const QVR_IParameter* parameter, juce::String& text);
 };

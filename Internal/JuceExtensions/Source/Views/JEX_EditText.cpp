@@ -136,8 +136,8 @@ juce::TextEditor* JEX_EditText::createEditorComponent()
     for (const int id : colourIDs)
         if (isColourSpecified(id))
             editor->setColour(id, findColour(id));
-    // The box is white while editing (the look draws it): where the label names no colours of its own, dark text,
-    // and the selected (pre-selected) text dark on amber, so every character stays readable.
+    // The box is white while editing (the look draws it): where the label names no colours of its own, dark
+    // text, and the selected (pre-selected) text dark on amber, so every character stays readable.
     const std::pair<int, juce::Colour> legible[] = {
         {juce::TextEditor::backgroundColourId, juce::Colours::white},
         {juce::TextEditor::textColourId, juce::Colour(0xff141210)},

@@ -10,7 +10,7 @@
  */
 template <class T> class QVR_CBinaryDisplayDelegate : public QVR_IDisplayDelegate<T>
 {
-public:
+  public:
     /** One shortened pair, used when a text must fit in maxLength characters. */
     struct StringTable
     {
@@ -37,7 +37,7 @@ public:
     /** True when a's maximum length is smaller than b's. */
     static bool StringTableSortFunc(const StringTable& a, const StringTable& b);
 
-private:
+  private:
     QVR_CString mFalseString;
     QVR_CString mTrueString;
     uint32_t mMaxLength;

@@ -4,7 +4,7 @@
 /** On/off taper: any normalized value above 0 is on; NaN, 0 and below are off. */
 template <class T> class QVR_CBinaryTaperDelegate : public QVR_ITaperDelegate<T>
 {
-public:
+  public:
     QVR_CBinaryTaperDelegate() = default;
 
     QVR_ITaperDelegate<T>* Clone() const override { return new QVR_CBinaryTaperDelegate(*this); }

@@ -23,12 +23,18 @@ char TypeLetter(int32_t type)
 {
     switch (type)
     {
-    case QVR_CChunkDataParser::eFloat: return 'f';
-    case QVR_CChunkDataParser::eInt32: return 'l';
-    case QVR_CChunkDataParser::eDouble: return 'd';
-    case QVR_CChunkDataParser::eInt16: return 's';
-    case QVR_CChunkDataParser::eString: return 'r';
-    default: return '\0';
+    case QVR_CChunkDataParser::eFloat:
+        return 'f';
+    case QVR_CChunkDataParser::eInt32:
+        return 'l';
+    case QVR_CChunkDataParser::eDouble:
+        return 'd';
+    case QVR_CChunkDataParser::eInt16:
+        return 's';
+    case QVR_CChunkDataParser::eString:
+        return 'r';
+    default:
+        return '\0';
     }
 }
 
@@ -37,12 +43,17 @@ int64_t ValueLength(const QVR_CChunkDataParser::DataValue& entry)
 {
     switch (entry.mDataType)
     {
-    case QVR_CChunkDataParser::eInt16: return 2;
-    case QVR_CChunkDataParser::eDouble: return 8;
-    case QVR_CChunkDataParser::eString: return int64_t(entry.mString.Length()) + 1;
+    case QVR_CChunkDataParser::eInt16:
+        return 2;
+    case QVR_CChunkDataParser::eDouble:
+        return 8;
+    case QVR_CChunkDataParser::eString:
+        return int64_t(entry.mString.Length()) + 1;
     case QVR_CChunkDataParser::eFloat:
-    case QVR_CChunkDataParser::eInt32: return 4;
-    default: return 0;
+    case QVR_CChunkDataParser::eInt32:
+        return 4;
+    default:
+        return 0;
     }
 }
 
@@ -51,12 +62,16 @@ int64_t ValueSlot(const QVR_CChunkDataParser::DataValue& entry)
 {
     switch (entry.mDataType)
     {
-    case QVR_CChunkDataParser::eDouble: return 8;
+    case QVR_CChunkDataParser::eDouble:
+        return 8;
     case QVR_CChunkDataParser::eFloat:
     case QVR_CChunkDataParser::eInt32:
-    case QVR_CChunkDataParser::eInt16: return 4;
-    case QVR_CChunkDataParser::eString: return Align4(int64_t(entry.mString.Length()) + 1);
-    default: return 0;
+    case QVR_CChunkDataParser::eInt16:
+        return 4;
+    case QVR_CChunkDataParser::eString:
+        return Align4(int64_t(entry.mString.Length()) + 1);
+    default:
+        return 0;
     }
 }
 
@@ -86,8 +101,8 @@ int64_t BoundedTextLength(const unsigned char* in, int64_t limit)
 
 int32_t ReportMalformed(const char* what)
 {
-    QVR_CHostServices::Trace(QVR_CHostServices::cTracePriorityError, "QVR_CChunkDataParser::LoadChunk ERROR: %s",
-                             what);
+    QVR_CHostServices::Trace(QVR_CHostServices::cTracePriorityError,
+                             "QVR_CChunkDataParser::LoadChunk ERROR: %s", what);
     return QVR_ERROR_MALFORMED_CHUNK;
 }
 } // namespace
@@ -203,8 +218,8 @@ int32_t QVR_CChunkDataParser::GetChunkData(QVR_SPlugInChunk* chunk) const
     }
     catch (const std::exception& e)
     {
-        QVR_CHostServices::Trace(QVR_CHostServices::cTracePriorityError, "QVR_CChunkDataParser::GetChunkData ERROR: %s",
-                                 e.what());
+        QVR_CHostServices::Trace(QVR_CHostServices::cTracePriorityError,
+                                 "QVR_CChunkDataParser::GetChunkData ERROR: %s", e.what());
         return cWriteFailed;
     }
     catch (...)
@@ -241,12 +256,27 @@ int32_t QVR_CChunkDataParser::LoadChunk(const QVR_SPlugInChunk* chunk)
         int64_t width = 0;
         switch (letter)
         {
-        case 'd': entry.mDataType = eDouble; width = 8; break;
-        case 'f': entry.mDataType = eFloat; width = 4; break;
-        case 'l': entry.mDataType = eInt32; width = 4; break;
-        case 's': entry.mDataType = eInt16; width = 2; break;
-        case 'r': entry.mDataType = eString; break;
-        default: break; // untyped: no value, reading goes on behind the name
+        case 'd':
+            entry.mDataType = eDouble;
+            width = 8;
+            break;
+        case 'f':
+            entry.mDataType = eFloat;
+            width = 4;
+            break;
+        case 'l':
+            entry.mDataType = eInt32;
+            width = 4;
+            break;
+        case 's':
+            entry.mDataType = eInt16;
+            width = 2;
+            break;
+        case 'r':
+            entry.mDataType = eString;
+            break;
+        default:
+            break; // untyped: no value, reading goes on behind the name
         }
 
         if (entry.mDataType == eString)

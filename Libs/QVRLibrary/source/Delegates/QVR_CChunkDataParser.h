@@ -15,7 +15,7 @@
  */
 class QVR_CChunkDataParser
 {
-public:
+  public:
     /** Type numbers of the entries; an untyped entry is one whose type letter was not recognised. */
     enum EDataType : int32_t
     {
@@ -59,13 +59,14 @@ public:
     int32_t GetChunkData(QVR_SPlugInChunk* chunk) const;
 
     /**
-     * Replaces the list with the entries of the chunk's body and takes the chunk's version. Reading never goes
-     * past the body's end: at a damaged or cut entry it stops, keeps the entries read before it and returns
-     * QVR_ERROR_MALFORMED_CHUNK (also for a body without its marker). Returns 0 for a sound body.
+     * Replaces the list with the entries of the chunk's body and takes the chunk's version. Reading never
+     * goes past the body's end: at a damaged or cut entry it stops, keeps the entries read before it and
+     * returns QVR_ERROR_MALFORMED_CHUNK (also for a body without its marker). Returns 0 for a sound body.
      */
     int32_t LoadChunk(const QVR_SPlugInChunk* chunk);
 
-    /** Index of an entry with that exact name, searched cyclically from just after the last hit; -1 if none. */
+    /** Index of an entry with that exact name, searched cyclically from just after the last hit; -1 if none.
+     */
     int32_t FindName(const QVR_CString& name);
 
     /** True and the value when the name is found with that type; else false and the output unchanged. */
@@ -79,7 +80,7 @@ public:
     /** The entries, in the order added or read. */
     const std::vector<DataValue>& GetDataValues() const { return mDataValues; }
 
-private:
+  private:
     int32_t mLastHitIndex = -1;
     int32_t mChunkVersion = -1;
     std::vector<DataValue> mDataValues;

@@ -11,13 +11,16 @@
  */
 template <class T> class QVR_CDecibelDisplayDelegateDecorator : public QVR_IDisplayDelegateDecorator<T>
 {
-public:
+  public:
     explicit QVR_CDecibelDisplayDelegateDecorator(const QVR_IDisplayDelegate<T>& wrapped)
         : QVR_IDisplayDelegateDecorator<T>(wrapped)
     {
     }
 
-    QVR_IDisplayDelegate<T>* Clone() const override { return new QVR_CDecibelDisplayDelegateDecorator(*this); }
+    QVR_IDisplayDelegate<T>* Clone() const override
+    {
+        return new QVR_CDecibelDisplayDelegateDecorator(*this);
+    }
 
     bool ValueToString(T value, QVR_CString* text) const override
     {
@@ -64,7 +67,7 @@ public:
         return result;
     }
 
-private:
+  private:
     static T ToDecibels(T value)
     {
         T decibels = static_cast<T>(20.0 * std::log10(static_cast<double>(value)));

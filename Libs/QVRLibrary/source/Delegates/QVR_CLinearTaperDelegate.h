@@ -11,8 +11,9 @@ template <class T, int32_t tCurve = 0> class QVR_CLinearTaperDelegate : public Q
 {
     static_assert(tCurve == 0, "only the straight linear taper exists");
 
-public:
-    QVR_CLinearTaperDelegate(T minimumValue, T maximumValue) : mMinimumValue(minimumValue), mMaximumValue(maximumValue)
+  public:
+    QVR_CLinearTaperDelegate(T minimumValue, T maximumValue)
+        : mMinimumValue(minimumValue), mMaximumValue(maximumValue)
     {
     }
 
@@ -41,7 +42,7 @@ public:
         return (static_cast<double>(constrained) - minimum) / (static_cast<double>(mMaximumValue) - minimum);
     }
 
-private:
+  private:
     T mMinimumValue;
     T mMaximumValue;
 };

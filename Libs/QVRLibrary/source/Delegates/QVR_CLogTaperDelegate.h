@@ -5,15 +5,16 @@
 #include <cstdint>
 
 /**
- * Logarithmic taper: real = exp(L0 + n·(L1 − L0)) with L the natural logarithm of a bound. A bound at or below 0
- * counts as 1 in the logarithmic domain (L = 0) while the clamp still uses the bound itself.
+ * Logarithmic taper: real = exp(L0 + n·(L1 − L0)) with L the natural logarithm of a bound. A bound at or
+ * below 0 counts as 1 in the logarithmic domain (L = 0) while the clamp still uses the bound itself.
  */
 template <class T, int32_t tCurve = 0> class QVR_CLogTaperDelegate : public QVR_ITaperDelegate<T>
 {
     static_assert(tCurve == 0, "only the natural-logarithm taper exists");
 
-public:
-    QVR_CLogTaperDelegate(T minimumValue, T maximumValue) : mMinimumValue(minimumValue), mMaximumValue(maximumValue)
+  public:
+    QVR_CLogTaperDelegate(T minimumValue, T maximumValue)
+        : mMinimumValue(minimumValue), mMaximumValue(maximumValue)
     {
     }
 
@@ -43,7 +44,7 @@ public:
         return (LogOf(constrained) - l0) / (l1 - l0);
     }
 
-private:
+  private:
     static double LogOf(T value) { return value > 0 ? std::log(static_cast<double>(value)) : 0.0; }
 
     T mMinimumValue;

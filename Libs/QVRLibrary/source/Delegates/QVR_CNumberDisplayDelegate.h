@@ -4,14 +4,15 @@
 #include <cstdint>
 
 /**
- * A number in fixed notation with tDecimals decimals, followed by one blank when tBlank is 1. A length-limited
- * text is cut, not rounded: 987.65 in two characters reads 98.
+ * A number in fixed notation with tDecimals decimals, followed by one blank when tBlank is 1. A
+ * length-limited text is cut, not rounded: 987.65 in two characters reads 98.
  */
-template <class T, uint32_t tDecimals, uint32_t tBlank> class QVR_CNumberDisplayDelegate : public QVR_IDisplayDelegate<T>
+template <class T, uint32_t tDecimals, uint32_t tBlank>
+class QVR_CNumberDisplayDelegate : public QVR_IDisplayDelegate<T>
 {
     static_assert(tBlank == 0 || tBlank == 1, "the trailing-blank switch is 0 or 1");
 
-public:
+  public:
     QVR_CNumberDisplayDelegate() = default;
 
     QVR_IDisplayDelegate<T>* Clone() const override { return new QVR_CNumberDisplayDelegate(*this); }

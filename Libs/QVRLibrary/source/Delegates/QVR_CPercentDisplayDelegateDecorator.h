@@ -7,13 +7,16 @@
 /** Shows a fraction as a percentage: the wrapped delegate writes value·100 and "%" follows. */
 template <class T> class QVR_CPercentDisplayDelegateDecorator : public QVR_IDisplayDelegateDecorator<T>
 {
-public:
+  public:
     explicit QVR_CPercentDisplayDelegateDecorator(const QVR_IDisplayDelegate<T>& wrapped)
         : QVR_IDisplayDelegateDecorator<T>(wrapped)
     {
     }
 
-    QVR_IDisplayDelegate<T>* Clone() const override { return new QVR_CPercentDisplayDelegateDecorator(*this); }
+    QVR_IDisplayDelegate<T>* Clone() const override
+    {
+        return new QVR_CPercentDisplayDelegateDecorator(*this);
+    }
 
     bool ValueToString(T value, QVR_CString* text) const override
     {
@@ -31,7 +34,8 @@ public:
         return result;
     }
 
-    /** Reads a percentage (with or without "%") as a fraction; the value is divided even when the read fails. */
+    /** Reads a percentage (with or without "%") as a fraction; the value is divided even when the read fails.
+     */
     bool StringToValue(const QVR_CString& text, T* value) const override
     {
         bool result;

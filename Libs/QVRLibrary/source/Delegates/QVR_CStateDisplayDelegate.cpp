@@ -87,7 +87,8 @@ template <class T> bool QVR_CStateDisplayDelegate<T>::StringToValue(const QVR_CS
     return false;
 }
 
-template <class T> void QVR_CStateDisplayDelegate<T>::AddShortenedStrings(const char** names, int32_t maxLength)
+template <class T>
+void QVR_CStateDisplayDelegate<T>::AddShortenedStrings(const char** names, int32_t maxLength)
 {
     mShortenedStrings.push_back(StringTable{maxLength, CopyNames(names)});
     // Stable: of two lists with the same maximum length, the one added later is met first from the end.

@@ -10,7 +10,7 @@
  */
 template <class T> class QVR_CStateDisplayDelegate : public QVR_IDisplayDelegate<T>
 {
-public:
+  public:
     /** One shortened list (in state order; it may hold fewer names than the full list). */
     struct StringTable
     {
@@ -38,7 +38,7 @@ public:
     /** True when a's maximum length is smaller than b's. */
     static bool StringTableSortFunc(const StringTable& a, const StringTable& b);
 
-private:
+  private:
     /** The list index of value, or -1 when it names no state. */
     int64_t IndexOf(T value) const;
 

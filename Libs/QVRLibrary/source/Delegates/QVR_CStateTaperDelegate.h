@@ -9,8 +9,9 @@
  */
 template <class T> class QVR_CStateTaperDelegate : public QVR_ITaperDelegate<T>
 {
-public:
-    QVR_CStateTaperDelegate(T minimumValue, T maximumValue) : mMinimumValue(minimumValue), mMaximumValue(maximumValue)
+  public:
+    QVR_CStateTaperDelegate(T minimumValue, T maximumValue)
+        : mMinimumValue(minimumValue), mMaximumValue(maximumValue)
     {
     }
 
@@ -28,8 +29,8 @@ public:
         const double minimum = mMinimumValue;
         const double x = minimum + normalized * (static_cast<double>(mMaximumValue) - minimum);
         const double rounded = std::trunc(x >= 0.0 ? x + 0.5 : x - 0.5);
-        // Clamp while still in double: a normalized value far outside [0, 1] (or NaN, which lands on the lower
-        // bound) must not reach an integer conversion it does not fit.
+        // Clamp while still in double: a normalized value far outside [0, 1] (or NaN, which lands on the
+        // lower bound) must not reach an integer conversion it does not fit.
         const double clamped = QVR::ConstrainToBounds(rounded, static_cast<double>(mMinimumValue),
                                                       static_cast<double>(mMaximumValue));
         return static_cast<T>(clamped);
@@ -44,7 +45,7 @@ public:
         return (static_cast<double>(constrained) - minimum) / (static_cast<double>(mMaximumValue) - minimum);
     }
 
-private:
+  private:
     T mMinimumValue;
     T mMaximumValue;
 };

@@ -12,7 +12,7 @@
  */
 class QVR_CString : public QVR_IString
 {
-public:
+  public:
     static constexpr uint32_t cMaxLength = 4294967294u;
 
     QVR_CString() = default;
@@ -68,7 +68,7 @@ public:
     /** Removes min(n, Length() - pos) bytes from pos. */
     QVR_CString& Erase(uint32_t pos, uint32_t n);
 
-private:
+  private:
     void Assign(const char* text);
 
     std::string mText;

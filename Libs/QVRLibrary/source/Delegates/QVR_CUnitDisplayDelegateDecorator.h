@@ -7,7 +7,7 @@
 /** Appends a unit text ("Hz", "ms") to the wrapped delegate's text, and reads texts with or without it. */
 template <class T> class QVR_CUnitDisplayDelegateDecorator : public QVR_IDisplayDelegateDecorator<T>
 {
-public:
+  public:
     QVR_CUnitDisplayDelegateDecorator(const QVR_IDisplayDelegate<T>& wrapped, const QVR_CString& unit)
         : QVR_IDisplayDelegateDecorator<T>(wrapped), mUnit(unit)
     {
@@ -45,7 +45,7 @@ public:
         return this->Wrapped().StringToValue(text, value);
     }
 
-private:
+  private:
     QVR_CString mUnit;
 };
 

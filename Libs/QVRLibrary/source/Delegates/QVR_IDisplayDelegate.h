@@ -7,7 +7,7 @@
 /** Untyped base of every display delegate; a parameter accepts a replacement display under this type. */
 class QVR_IDisplayDelegateBase
 {
-public:
+  public:
     virtual ~QVR_IDisplayDelegateBase() = default;
 };
 
@@ -17,8 +17,9 @@ public:
  */
 template <class T> class QVR_IDisplayDelegate : public QVR_IDisplayDelegateBase
 {
-public:
-    /** A new heap object equal to this one (wrapped delegates and text tables copied too); the caller owns it. */
+  public:
+    /** A new heap object equal to this one (wrapped delegates and text tables copied too); the caller owns
+     * it. */
     virtual QVR_IDisplayDelegate* Clone() const = 0;
     /** The full text of value; false when there is none (text then unchanged). */
     virtual bool ValueToString(T value, QVR_CString* text) const = 0;

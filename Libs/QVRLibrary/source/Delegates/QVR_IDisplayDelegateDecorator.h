@@ -9,10 +9,15 @@
  */
 template <class T> class QVR_IDisplayDelegateDecorator : public QVR_IDisplayDelegate<T>
 {
-public:
-    explicit QVR_IDisplayDelegateDecorator(const QVR_IDisplayDelegate<T>& wrapped) : mWrapped(wrapped.Clone()) {}
+  public:
+    explicit QVR_IDisplayDelegateDecorator(const QVR_IDisplayDelegate<T>& wrapped) : mWrapped(wrapped.Clone())
+    {
+    }
 
-    QVR_IDisplayDelegateDecorator(const QVR_IDisplayDelegateDecorator& other) : mWrapped(other.mWrapped->Clone()) {}
+    QVR_IDisplayDelegateDecorator(const QVR_IDisplayDelegateDecorator& other)
+        : mWrapped(other.mWrapped->Clone())
+    {
+    }
 
     QVR_IDisplayDelegateDecorator& operator=(const QVR_IDisplayDelegateDecorator& other)
     {
@@ -23,7 +28,10 @@ public:
 
     QVR_IDisplayDelegate<T>* Clone() const override { return new QVR_IDisplayDelegateDecorator(*this); }
 
-    bool ValueToString(T value, QVR_CString* text) const override { return mWrapped->ValueToString(value, text); }
+    bool ValueToString(T value, QVR_CString* text) const override
+    {
+        return mWrapped->ValueToString(value, text);
+    }
 
     bool ValueToString(T value, int32_t maxChars, QVR_CString* text) const override
     {
@@ -35,11 +43,11 @@ public:
         return mWrapped->StringToValue(text, value);
     }
 
-protected:
+  protected:
     /** The decorator's own clone of the wrapped delegate. */
     const QVR_IDisplayDelegate<T>& Wrapped() const { return *mWrapped; }
 
-private:
+  private:
     std::unique_ptr<QVR_IDisplayDelegate<T>> mWrapped;
 };
 

@@ -9,7 +9,7 @@
  */
 class QVR_IString
 {
-public:
+  public:
     virtual ~QVR_IString() = default;
 
     /** Number of bytes of the text (without its terminating NUL). */
@@ -25,7 +25,7 @@ public:
     /** Takes a C string (non-null). */
     virtual QVR_IString& operator=(const char* text) = 0;
 
-protected:
+  protected:
     QVR_IString() = default;
     QVR_IString(const QVR_IString&) = default;
 };

@@ -1,20 +1,21 @@
 #pragma once
-/** Taper delegates: conversions between the host's normalized values in [0, 1] and a parameter's real values. */
+/** Taper delegates: conversions between the host's normalized values in [0, 1] and a parameter's real values.
+ */
 
 /** Untyped base of every taper; a parameter accepts a replacement taper under this type. */
 class QVR_ITaperDelegateBase
 {
-public:
+  public:
     virtual ~QVR_ITaperDelegateBase() = default;
 };
 
 /**
- * Taper of one value type (bool, int32, float or double). Tapers are small values: model code builds one on the
- * stack and every receiver keeps its own heap copy made through Clone. All operations are const.
+ * Taper of one value type (bool, int32, float or double). Tapers are small values: model code builds one on
+ * the stack and every receiver keeps its own heap copy made through Clone. All operations are const.
  */
 template <class T> class QVR_ITaperDelegate : public QVR_ITaperDelegateBase
 {
-public:
+  public:
     /** A new heap object equal to this one; the caller owns it. */
     virtual QVR_ITaperDelegate* Clone() const = 0;
     /** The real value at normalized 1. */
@@ -30,8 +31,8 @@ public:
 namespace QVR
 {
 /**
- * Clamps value between bound a and bound b, whichever is larger. Equal bounds give that bound; a value that does
- * not compare (NaN) gives the lower bound.
+ * Clamps value between bound a and bound b, whichever is larger. Equal bounds give that bound; a value that
+ * does not compare (NaN) gives the lower bound.
  */
 template <class T> T ConstrainToBounds(T value, T a, T b)
 {

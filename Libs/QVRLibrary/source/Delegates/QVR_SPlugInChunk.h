@@ -16,9 +16,9 @@ struct QVR_SPlugInChunk
     uint32_t fManufacturerID; ///< the host's identifiers; nothing here reads or writes them
     uint32_t fProductID;
     uint32_t fPlugInID;
-    uint32_t fChunkID;        ///< four-character code of the chunk ('elck', 'midi')
-    char fName[32];           ///< NUL-terminated chunk name
-    unsigned char fData[4];   ///< the body starts here and runs on for fSize bytes
+    uint32_t fChunkID;      ///< four-character code of the chunk ('elck', 'midi')
+    char fName[32];         ///< NUL-terminated chunk name
+    unsigned char fData[4]; ///< the body starts here and runs on for fSize bytes
 };
 
 static_assert(offsetof(QVR_SPlugInChunk, fSize) == 0, "host record layout");

@@ -102,8 +102,8 @@ class QVR_CEffectParameters : public QVR_IEffectParameters
     virtual int32_t EffectInit();
     /** [main thread] A model fills the host's page table here. */
     virtual int32_t UpdatePageTable(uint32_t table, int32_t index, QVR_IPageTable& pageTable) const;
-    /** [main thread] Whether SetChunk restores this parameter through a set request (every parameter, unless a
-        model restores some itself before the requests go out). */
+    /** [main thread] Whether SetChunk restores this parameter through a set request (every parameter, unless
+       a model restores some itself before the requests go out). */
     virtual bool IsRestoredByRequest(const char* id) const;
 
     /** The host wrappers; null outside Initialize..Uninitialize. */

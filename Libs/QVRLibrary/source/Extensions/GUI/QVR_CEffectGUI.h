@@ -21,7 +21,7 @@ class QVR_VViewContainer;
  */
 class QVR_CEffectGUI : public QVR_IEffectGUI
 {
-public:
+  public:
     QVR_CEffectGUI();
 
     // [main thread] The host's editor interface.
@@ -54,7 +54,7 @@ public:
     /** The wrapper of the current view container, null while detached. */
     QVR_VViewContainer* GetViewContainer() const noexcept { return mViewContainer.get(); }
 
-protected:
+  protected:
     /** Makes the view contents; called by Initialize. */
     virtual void CreateViewContents() = 0;
     /** Attaches the view to the view container just set, or detaches it when it cannot go there. */
@@ -64,7 +64,7 @@ protected:
     /** Calls ParameterUpdated once for every parameter of the instance, by index. */
     virtual void UpdateAllParameters();
 
-private:
+  private:
     std::unique_ptr<QVR_VController> mController;
     YCBPtr<QVR_IYCBEffectParameters_V1> mEffectParameters;
     std::unique_ptr<QVR_VViewContainer> mViewContainer;

@@ -15,7 +15,7 @@ class QVR_VController;
  */
 class QVR_CEffectGUI_Icon : public QVR_IEffectGUI_Icon
 {
-public:
+  public:
     QVR_CEffectGUI_Icon();
 
     // [main thread] The host's icon interface.
@@ -38,7 +38,7 @@ public:
     /** The instance's parameter object, null when the host gave none. */
     QVR_IYCBEffectParameters_V2* GetEffectParameters() const noexcept { return mEffectParameters.Get(); }
 
-private:
+  private:
     std::unique_ptr<QVR_VController> mController;
     YCBPtr<QVR_IYCBEffectParameters_V2> mEffectParameters;
 };

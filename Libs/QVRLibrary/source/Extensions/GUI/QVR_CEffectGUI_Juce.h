@@ -23,7 +23,7 @@ class TooltipWindow;
  */
 class QVR_CEffectGUI_Juce : public QVR_CEffectGUI, public QVR_JuceCount
 {
-public:
+  public:
     /** Joins the JUCE users of the process and makes the shared tooltip window when there is none. */
     QVR_CEffectGUI_Juce();
     /** Deletes the root view (and the tooltip window with the last editor), then leaves JUCE. */
@@ -62,7 +62,7 @@ public:
     /** The tooltip window shared by the bundle's editors, null when there is none. */
     static juce::TooltipWindow* sTooltipWindow;
 
-protected:
+  protected:
     /** Makes the default root view: a light grey QVR_JuceContentView. */
     void CreateViewContents() override;
     /** Attaches the root view to a type-1 container with a native view, else detaches it. */
@@ -72,7 +72,7 @@ protected:
     /** Replaces the root view (the old one is deleted); for products' CreateViewContents. */
     void SetRootView(QVR_JuceContentView* view);
 
-private:
+  private:
     void DetachRootView();
 
     std::unique_ptr<QVR_JuceContentView> mRootView;

@@ -9,14 +9,14 @@
  */
 class QVR_IEffectGUI : public QVR_IYCBEffectGUI, public CYCBUnknown
 {
-public:
+  public:
     QVR_FORWARD_IYCBUNKNOWN_TO_OUTER
 
     /** The effect-GUI identifier: the object itself, one reference added. Anything else goes to the
         component base. */
     int32_t InternalQueryInterface(const _ycbUID& iid, void** out) override;
 
-protected:
+  protected:
     QVR_IEffectGUI() = default;
     ~QVR_IEffectGUI() override = default;
 };

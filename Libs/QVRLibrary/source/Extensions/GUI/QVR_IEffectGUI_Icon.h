@@ -9,14 +9,14 @@
  */
 class QVR_IEffectGUI_Icon : public QVR_IYCBEffectGUI_Icon, public CYCBUnknown
 {
-public:
+  public:
     QVR_FORWARD_IYCBUNKNOWN_TO_OUTER
 
     /** The icon identifier: the object itself, one reference added. Anything else goes to the
         component base. */
     int32_t InternalQueryInterface(const _ycbUID& iid, void** out) override;
 
-protected:
+  protected:
     QVR_IEffectGUI_Icon() = default;
     ~QVR_IEffectGUI_Icon() override = default;
 };

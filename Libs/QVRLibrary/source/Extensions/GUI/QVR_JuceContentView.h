@@ -19,7 +19,7 @@ class QVR_VController;
  */
 class QVR_JuceContentView : public juce::Component, public juce::DragAndDropContainer
 {
-public:
+  public:
     /** The component colour that holds the background colour (the window background colour). */
     static constexpr int csBackgroundColourId = 0x1005700;
 
@@ -46,7 +46,7 @@ public:
     QVR_VController* GetController() const noexcept { return mController; }
     QVR_IViewContainer* GetViewContainer() const noexcept { return mViewContainer; }
 
-private:
+  private:
     QVR_CEffectGUI* mEffectGUI;
     QVR_VController* mController;
     QVR_IYCBEffectParameters_V1* mEffectParameters;

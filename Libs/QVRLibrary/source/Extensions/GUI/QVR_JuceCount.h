@@ -9,7 +9,7 @@
  */
 class QVR_JuceCount
 {
-public:
+  public:
     QVR_JuceCount();
     virtual ~QVR_JuceCount();
     QVR_JuceCount(const QVR_JuceCount&) = delete;

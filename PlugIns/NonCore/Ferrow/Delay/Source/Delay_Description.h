@@ -55,8 +55,8 @@ int32_t AddComponentProcedures(QVR_IComponentDescriptor& component, const Ferrow
 
 /**
  * The three components of a configuration, one per rate family, in the one component descriptor: each
- * described with its figures set into the record and added to the effect; after a failed one the later ones are
- * described but no longer added. Returns the components' results OR-ed.
+ * described with its figures set into the record and added to the effect; after a failed one the later ones
+ * are described but no longer added. Returns the components' results OR-ed.
  */
 int32_t DescribeComponents(QVR_IEffectDescriptor& effect, QVR_IComponentDescriptor& component,
                            Ferrow::Plugin_Config& config, const SComponentFigures (&figures)[3],
@@ -88,6 +88,7 @@ using ConfigurationDescriber = int32_t (*)(QVR_IEffectDescriptor*, Ferrow::Plugi
  * the collection only when both configurations were described without error; the package name in every case.
  * Returns 0 or the failing code (-20004 without an effect descriptor).
  */
-int32_t DescribeEffect(QVR_ICollection* collection, const SEffectIdentity& identity, ConfigurationDescriber describe,
-                       Ferrow::Plugin_Config mono, Ferrow::Plugin_Config stereo);
+int32_t DescribeEffect(QVR_ICollection* collection, const SEffectIdentity& identity,
+                       ConfigurationDescriber describe, Ferrow::Plugin_Config mono,
+                       Ferrow::Plugin_Config stereo);
 } // namespace Delay

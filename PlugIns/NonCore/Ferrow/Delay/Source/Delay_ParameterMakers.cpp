@@ -23,15 +23,18 @@ constexpr float cMaxTrim = 3.981072f; // +12 dB
 using OneDecimal = QVR_CNumberDisplayDelegate<float, 1, 1>;
 } // namespace
 
-QVR_CParameter<float>* MakeKnob(const char* id, const char* name, float minimum, float maximum, float defaultValue)
+QVR_CParameter<float>* MakeKnob(const char* id, const char* name, float minimum, float maximum,
+                                float defaultValue)
 {
     return new QVR_CParameter<float>(id, QVR_CString(name), defaultValue,
-                                     QVR_CLinearTaperDelegate<float, 0>(minimum, maximum), OneDecimal(), true);
+                                     QVR_CLinearTaperDelegate<float, 0>(minimum, maximum), OneDecimal(),
+                                     true);
 }
 
 QVR_CParameter<float>* MakeTrim(const char* id, const char* name)
 {
-    return new QVR_CParameter<float>(id, QVR_CString(name), 1.0f, QVR_CLogTaperDelegate<float, 0>(cMinTrim, cMaxTrim),
+    return new QVR_CParameter<float>(id, QVR_CString(name), 1.0f,
+                                     QVR_CLogTaperDelegate<float, 0>(cMinTrim, cMaxTrim),
                                      QVR_CDecibelDisplayDelegateDecorator<float>(OneDecimal()), true);
 }
 
@@ -44,8 +47,8 @@ QVR_CParameter<bool>* MakeChoice(const char* id, const char* name, bool defaultV
 
 QVR_CParameter<bool>* MakeOnOff(const char* id, const char* name)
 {
-    return MakeChoice(id, name, false, Delay_Parameters::csButtonStates[0], Delay_Parameters::csButtonStates[1],
-                      true);
+    return MakeChoice(id, name, false, Delay_Parameters::csButtonStates[0],
+                      Delay_Parameters::csButtonStates[1], true);
 }
 
 QVR_CParameter<float>* MakeDelayTime(const char* id, float defaultValue, float bottom, float top)
@@ -60,8 +63,8 @@ QVR_CParameter<float>* MakeDelayTime(const char* id, float defaultValue, float b
 
 QVR_CParameter<int>* MakeSync()
 {
-    return new QVR_CParameter<int>(Delay_Parameters::csSyncID, QVR_CString("Sync"), 0,
-                                   QVR_CStateTaperDelegate<int>(0, 13),
-                                   QVR_CStateDisplayDelegate<int>(Delay_Parameters::csKelvrySyncModeStrings, 0), true);
+    return new QVR_CParameter<int>(
+        Delay_Parameters::csSyncID, QVR_CString("Sync"), 0, QVR_CStateTaperDelegate<int>(0, 13),
+        QVR_CStateDisplayDelegate<int>(Delay_Parameters::csKelvrySyncModeStrings, 0), true);
 }
 } // namespace Delay

@@ -5,7 +5,8 @@
 namespace Delay
 {
 /** A float knob from minimum to maximum, shown with one decimal and a blank. */
-QVR_CParameter<float>* MakeKnob(const char* id, const char* name, float minimum, float maximum, float defaultValue);
+QVR_CParameter<float>* MakeKnob(const char* id, const char* name, float minimum, float maximum,
+                                float defaultValue);
 /** A trim in gain from -20 dB to +12 dB (default 0 dB), logarithmic, shown in decibels. */
 QVR_CParameter<float>* MakeTrim(const char* id, const char* name);
 /** An "Off"/"On" switch, off by default. */

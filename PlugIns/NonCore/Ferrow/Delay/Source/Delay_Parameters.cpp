@@ -212,8 +212,8 @@ int32_t Delay_Parameters::SetChunk(uint32_t chunkID, const QVR_SPlugInChunk* chu
 
 bool Delay_Parameters::IsRestoredByRequest(const char* id) const
 {
-    return !(IsSameID(mDelayTimeID, id) || (id != nullptr && (std::strcmp(id, csSyncID) == 0 ||
-                                                              std::strcmp(id, csExpandedDelayID) == 0)));
+    return !(IsSameID(mDelayTimeID, id) ||
+             (id != nullptr && (std::strcmp(id, csSyncID) == 0 || std::strcmp(id, csExpandedDelayID) == 0)));
 }
 
 void Delay_Parameters::RestoreCoupledValues(const QVR_SPlugInChunk& chunk)
@@ -268,7 +268,8 @@ void Delay_Parameters::RestoreCoupledValues(const QVR_SPlugInChunk& chunk)
         delay->GetValueAsFloat(&mRememberedDelay); // Sync Off later keeps the restored delay
     if (sync != nullptr && sync->GetNormalizedValue() != 0.0)
     {
-        // A synced delay follows the tempo of the host it is restored into (at the saved tempo: the saved delay).
+        // A synced delay follows the tempo of the host it is restored into (at the saved tempo: the saved
+        // delay).
         delay->GetNormalizedValueFromFloat(getDelayTime(0.0f), &normalized);
         QVR_CEffectParameters::UpdateParameterNormalizedValue(delayID, normalized, QVR_eUpdateSource_PlugIn);
     }

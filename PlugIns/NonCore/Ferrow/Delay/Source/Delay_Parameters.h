@@ -59,8 +59,8 @@ class Delay_Parameters : public Ferrow_CEffectParametersMIDI
     /**
      * Restores a settings chunk. The expanded-delay switch (with the delay's range, without rescaling), Sync
      * and the delay are taken from the chunk first, directly and together; then the frame's restore sends the
-     * other values as set requests. Every saved value comes back exactly, whatever order and whenever the host
-     * delivers the requests.
+     * other values as set requests. Every saved value comes back exactly, whatever order and whenever the
+     * host delivers the requests.
      */
     int32_t SetChunk(uint32_t chunkID, const QVR_SPlugInChunk* chunk) override;
     /** False for the three values SetChunk restores itself: the expanded-delay switch, Sync and the delay. */
@@ -106,8 +106,8 @@ class Delay_Parameters : public Ferrow_CEffectParametersMIDI
     bool IsExpanded() const;
     /**
      * The expanded-delay switch was set to `value` (the frame's update has run): the delay gets the range of
-     * the switch's state; a synced delay is folded into it again, a free one scaled by 4 (on) or 1/4 (off) when
-     * the switch's state changed. The new delay goes through the model's update (source 1). Returns the
+     * the switch's state; a synced delay is folded into it again, a free one scaled by 4 (on) or 1/4 (off)
+     * when the switch's state changed. The new delay goes through the model's update (source 1). Returns the
      * result of that update, or 0.
      */
     int32_t UpdateExpandedDelay(double value, QVR_EUpdateSource source);

@@ -19,10 +19,11 @@ const char* gSyncModeStrings[15] = {
 
 QVR_CParameter<int>* CreateSyncParameter(Ferrow_CEffectParametersMIDI& owner)
 {
-    return owner.AddNewParameter(new QVR_CParameter<int>(cSyncID, QVR_CString("Sync"), 0,
-                                                         QVR_CStateTaperDelegate<int>(0, Delay::cNumSyncModes - 1),
-                                                         QVR_CStateDisplayDelegate<int>(gSyncModeStrings, 0), true),
-                                 Delay::cNumSyncModes, QVR_eParameterType_Discrete);
+    return owner.AddNewParameter(
+        new QVR_CParameter<int>(cSyncID, QVR_CString("Sync"), 0,
+                                QVR_CStateTaperDelegate<int>(0, Delay::cNumSyncModes - 1),
+                                QVR_CStateDisplayDelegate<int>(gSyncModeStrings, 0), true),
+        Delay::cNumSyncModes, QVR_eParameterType_Discrete);
 }
 
 bool PollTempo(const QVR_VTransport* transport, double& tempo)

@@ -13,6 +13,7 @@ inline QVR_CParameter<float>* NewReverbKnob(const char* id, const char* name)
 {
     return new QVR_CParameter<float>(
         id, QVR_CString(name), 5.0f, QVR_CLinearTaperDelegate<float, 0>(0.0f, 10.0f),
-        QVR_CUnitDisplayDelegateDecorator<float>(QVR_CNumberDisplayDelegate<float, 1, 0>(), QVR_CString("")), true);
+        QVR_CUnitDisplayDelegateDecorator<float>(QVR_CNumberDisplayDelegate<float, 1, 0>(), QVR_CString("")),
+        true);
 }
 } // namespace Reverb

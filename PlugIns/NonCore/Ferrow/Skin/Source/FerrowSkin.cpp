@@ -49,7 +49,8 @@ int Run(int argc, char** argv)
     for (const Job& job : plan.jobs)
         if (!WritePng(folder.getChildFile(job.file), Paint(job, typefaces)))
         {
-            std::fprintf(stderr, "ferrowskin: cannot write %s\n", folder.getChildFile(job.file).getFullPathName().toRawUTF8());
+            std::fprintf(stderr, "ferrowskin: cannot write %s\n",
+                         folder.getChildFile(job.file).getFullPathName().toRawUTF8());
             return 1;
         }
     std::printf("ferrowskin: %d pictures for %s\n", static_cast<int>(plan.jobs.size()),

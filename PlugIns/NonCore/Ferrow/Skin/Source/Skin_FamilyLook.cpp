@@ -12,10 +12,10 @@ constexpr float cKnobSweep = 0.8f * cPi;
 /** Seed of the panel's grain: the same panel every build. */
 constexpr uint32_t cGrainSeed = 0x5eed1e55u;
 
-const juce::Colour cInk{0xfff0e6cc};       // captions and scales on the panel
-const juce::Colour cAccent{0xffe8a33c};    // amber: lit values, the selected Sync item, the icon's frame
-const juce::Colour cWell{0xff141210};      // recessed windows and slots
-const juce::Colour cPlate{0xffe6dcc2};     // the title plate
+const juce::Colour cInk{0xfff0e6cc};    // captions and scales on the panel
+const juce::Colour cAccent{0xffe8a33c}; // amber: lit values, the selected Sync item, the icon's frame
+const juce::Colour cWell{0xff141210};   // recessed windows and slots
+const juce::Colour cPlate{0xffe6dcc2};  // the title plate
 const juce::Colour cPlateInk{0xff2a2220};
 
 juce::Font FontOf(const Fonts& fonts, bool bold, float height)
@@ -23,8 +23,9 @@ juce::Font FontOf(const Fonts& fonts, bool bold, float height)
     return juce::Font(bold ? fonts.bold : fonts.regular).withHeight(height);
 }
 
-void Text(juce::Graphics& g, const Fonts& fonts, const juce::String& text, juce::Rectangle<float> box, float height,
-          bool bold, juce::Colour colour, juce::Justification justification = juce::Justification::centred)
+void Text(juce::Graphics& g, const Fonts& fonts, const juce::String& text, juce::Rectangle<float> box,
+          float height, bool bold, juce::Colour colour,
+          juce::Justification justification = juce::Justification::centred)
 {
     g.setColour(colour);
     g.setFont(FontOf(fonts, bold, height));
@@ -91,18 +92,19 @@ void Segments(juce::Graphics& g, juce::Rectangle<float> box, bool lit, bool redu
                                                : juce::Colour(0xff56e060);
         if (!lit)
             colour = colour.withMultipliedBrightness(0.22f).withMultipliedSaturation(0.6f);
-        juce::Rectangle<float> cell = vertical ? juce::Rectangle<float>(box.getX() + 1.0f, box.getBottom() - (i + 1) * pitch + 1.0f,
-                                                                        box.getWidth() - 2.0f, pitch - 2.0f)
-                                               : juce::Rectangle<float>(box.getX() + i * pitch + 1.0f, box.getY() + 1.0f,
-                                                                        pitch - 2.0f, box.getHeight() - 2.0f);
+        juce::Rectangle<float> cell =
+            vertical ? juce::Rectangle<float>(box.getX() + 1.0f, box.getBottom() - (i + 1) * pitch + 1.0f,
+                                              box.getWidth() - 2.0f, pitch - 2.0f)
+                     : juce::Rectangle<float>(box.getX() + i * pitch + 1.0f, box.getY() + 1.0f, pitch - 2.0f,
+                                              box.getHeight() - 2.0f);
         g.setColour(colour);
         g.fillRect(cell);
     }
 }
 
 /** A caption over a group of controls (style "group"): the text centred in its box, 3 px smaller than the box
-    is high (as the knobs' 11 over 14 and the meters' 9 over 12), with a rule from each side of it to the box's
-    edge. */
+    is high (as the knobs' 11 over 14 and the meters' 9 over 12), with a rule from each side of it to the
+   box's edge. */
 void GroupCaption(juce::Graphics& g, const Fonts& fonts, const juce::String& caption,
                   juce::Rectangle<float> box)
 {
@@ -139,24 +141,27 @@ void Decorate(juce::Graphics& g, const Fonts& fonts, const Control& control)
         }
         for (int i = 0; i < labels.size() && labels.size() > 1; ++i)
         {
-            const float angle = -cKnobSweep + 2.0f * cKnobSweep * static_cast<float>(i) / static_cast<float>(labels.size() - 1);
+            const float angle = -cKnobSweep + 2.0f * cKnobSweep * static_cast<float>(i) /
+                                                  static_cast<float>(labels.size() - 1);
             const juce::Point<float> at = Polar(centre, half * 1.14f, angle);
-            // The labels at the ends of the scale stand beside their end tick, inner edge clear of its tip, so a
-            // word ("DRY", "HORN") does not run into the tick the way a centred one would.
+            // The labels at the ends of the scale stand beside their end tick, inner edge clear of its tip,
+            // so a word ("DRY", "HORN") does not run into the tick the way a centred one would.
             const float tipX = Polar(centre, half * 0.98f, angle).x;
             constexpr float cEndLabelWidth = 44.0f, cEndLabelGap = 1.5f;
             if (i == 0)
-                Text(g, fonts, labels[i], {tipX - cEndLabelGap - cEndLabelWidth, at.y - 6.0f, cEndLabelWidth, 12.0f},
-                     9.0f, false, cInk, juce::Justification::centredRight);
+                Text(g, fonts, labels[i],
+                     {tipX - cEndLabelGap - cEndLabelWidth, at.y - 6.0f, cEndLabelWidth, 12.0f}, 9.0f, false,
+                     cInk, juce::Justification::centredRight);
             else if (i == labels.size() - 1)
-                Text(g, fonts, labels[i], {tipX + cEndLabelGap, at.y - 6.0f, cEndLabelWidth, 12.0f}, 9.0f, false, cInk,
-                     juce::Justification::centredLeft);
+                Text(g, fonts, labels[i], {tipX + cEndLabelGap, at.y - 6.0f, cEndLabelWidth, 12.0f}, 9.0f,
+                     false, cInk, juce::Justification::centredLeft);
             else
                 Text(g, fonts, labels[i], {at.x - 14.0f, at.y - 6.0f, 28.0f, 12.0f}, 9.0f, false, cInk);
         }
         if (caption.isNotEmpty())
-            Text(g, fonts, caption, {box.getX() - 20.0f, box.getBottom() + 2.0f, box.getWidth() + 40.0f, 14.0f}, 11.0f,
-                 true, cInk);
+            Text(g, fonts, caption,
+                 {box.getX() - 20.0f, box.getBottom() + 2.0f, box.getWidth() + 40.0f, 14.0f}, 11.0f, true,
+                 cInk);
     }
     else if (control.type == "Slider")
     {
@@ -183,28 +188,29 @@ void Decorate(juce::Graphics& g, const Fonts& fonts, const Control& control)
         }
         Well(g, slot, 3.0f);
         if (caption.isNotEmpty())
-            Text(g, fonts, caption, {box.getX() - 30.0f, box.getBottom() + 10.0f, box.getWidth() + 60.0f, 14.0f}, 11.0f,
-                 true, cInk);
+            Text(g, fonts, caption,
+                 {box.getX() - 30.0f, box.getBottom() + 10.0f, box.getWidth() + 60.0f, 14.0f}, 11.0f, true,
+                 cInk);
     }
     else if (control.type == "Button")
     {
         if (caption.isNotEmpty())
-            Text(g, fonts, caption, {box.getX() - 30.0f, box.getY() - 16.0f, box.getWidth() + 60.0f, 14.0f}, 11.0f,
-                 true, cInk);
+            Text(g, fonts, caption, {box.getX() - 30.0f, box.getY() - 16.0f, box.getWidth() + 60.0f, 14.0f},
+                 11.0f, true, cInk);
         if (labels.size() == 2)
         {
             Text(g, fonts, labels[1], {box.getX() - 46.0f, box.getY(), 44.0f, 12.0f}, 9.0f, false, cInk,
                  juce::Justification::centredRight);
-            Text(g, fonts, labels[0], {box.getX() - 46.0f, box.getBottom() - 12.0f, 44.0f, 12.0f}, 9.0f, false, cInk,
-                 juce::Justification::centredRight);
+            Text(g, fonts, labels[0], {box.getX() - 46.0f, box.getBottom() - 12.0f, 44.0f, 12.0f}, 9.0f,
+                 false, cInk, juce::Justification::centredRight);
         }
     }
     else if (control.type == "Delay_Popup" || control.type == "Modulation_Popup" || control.type == "Popup")
     {
         Well(g, box.expanded(2.0f), 4.0f);
         if (caption.isNotEmpty())
-            Text(g, fonts, caption, {box.getX() - 20.0f, box.getY() - 17.0f, box.getWidth() + 40.0f, 14.0f}, 11.0f,
-                 true, cInk);
+            Text(g, fonts, caption, {box.getX() - 20.0f, box.getY() - 17.0f, box.getWidth() + 40.0f, 14.0f},
+                 11.0f, true, cInk);
     }
     else if (control.type == "StaticText" && control.hints.style == "readout")
         // A value readout: the text stands in a recessed window, as the edit texts do.
@@ -219,8 +225,9 @@ void Decorate(juce::Graphics& g, const Fonts& fonts, const Control& control)
         Well(g, box.expanded(2.0f), 2.0f);
         Segments(g, box, false, control.hints.style == "reduction");
         if (caption.isNotEmpty())
-            Text(g, fonts, caption, {box.getX() - 20.0f, box.getBottom() + 3.0f, box.getWidth() + 40.0f, 12.0f}, 9.0f,
-                 true, cInk);
+            Text(g, fonts, caption,
+                 {box.getX() - 20.0f, box.getBottom() + 3.0f, box.getWidth() + 40.0f, 12.0f}, 9.0f, true,
+                 cInk);
     }
     else if (control.hints.style == "group" && caption.isNotEmpty())
         GroupCaption(g, fonts, caption, box);
@@ -246,7 +253,8 @@ void PaintPanel(juce::Image& image, const Fonts& fonts, const Face& face)
     {
         const juce::Font titleFont = FontOf(fonts, true, 20.0f);
         const float width = std::max(titleFont.getStringWidthFloat(face.title),
-                                     FontOf(fonts, false, 10.0f).getStringWidthFloat(face.subtitle)) + 28.0f;
+                                     FontOf(fonts, false, 10.0f).getStringWidthFloat(face.subtitle)) +
+                            28.0f;
         const juce::Rectangle<float> plate{24.0f, 9.0f, width, face.subtitle.isEmpty() ? 30.0f : 40.0f};
         g.setColour(juce::Colours::black.withAlpha(0.4f));
         g.fillRoundedRectangle(plate.translated(1.5f, 2.0f), 4.0f);
@@ -256,8 +264,8 @@ void PaintPanel(juce::Image& image, const Fonts& fonts, const Face& face)
         g.drawRoundedRectangle(plate.reduced(2.5f), 3.0f, 1.0f);
         Text(g, fonts, face.title, plate.withHeight(30.0f).translated(0.0f, 1.0f), 20.0f, true, cPlateInk);
         if (face.subtitle.isNotEmpty())
-            Text(g, fonts, face.subtitle, {plate.getX(), plate.getY() + 25.0f, plate.getWidth(), 12.0f}, 10.0f, false,
-                 cPlateInk);
+            Text(g, fonts, face.subtitle, {plate.getX(), plate.getY() + 25.0f, plate.getWidth(), 12.0f},
+                 10.0f, false, cPlateInk);
     }
     for (const Control& control : face.controls)
         Decorate(g, fonts, control);
@@ -285,8 +293,8 @@ void PaintKnob(juce::Graphics& g, juce::Rectangle<float> box, float position, co
     }
     const juce::Colour top = cream ? juce::Colour(0xffe9dfc8) : juce::Colour(0xff3a3634);
     const juce::Colour bottom = cream ? juce::Colour(0xffb8ab90) : juce::Colour(0xff0e0d0c);
-    g.setGradientFill(juce::ColourGradient(top, centre.x - cap * 0.5f, centre.y - cap, bottom, centre.x + cap * 0.4f,
-                                           centre.y + cap, true));
+    g.setGradientFill(juce::ColourGradient(top, centre.x - cap * 0.5f, centre.y - cap, bottom,
+                                           centre.x + cap * 0.4f, centre.y + cap, true));
     g.fillEllipse(centre.x - cap, centre.y - cap, 2 * cap, 2 * cap);
     g.setColour(juce::Colours::white.withAlpha(0.25f));
     g.drawEllipse(centre.x - cap, centre.y - cap, 2 * cap, 2 * cap, 1.0f);
@@ -321,16 +329,17 @@ void PaintLed(juce::Graphics& g, juce::Rectangle<float> box, bool on, juce::Colo
     const float r = 0.42f * std::min(box.getWidth(), box.getHeight());
     if (on)
     {
-        g.setGradientFill(juce::ColourGradient(colour.withAlpha(0.6f), centre.x, centre.y, colour.withAlpha(0.0f),
-                                               centre.x + r * 1.2f, centre.y, true));
+        g.setGradientFill(juce::ColourGradient(colour.withAlpha(0.6f), centre.x, centre.y,
+                                               colour.withAlpha(0.0f), centre.x + r * 1.2f, centre.y, true));
         g.fillEllipse(box);
     }
     g.setColour(juce::Colour(0xff1e1c1a));
     g.fillEllipse(centre.x - r, centre.y - r, 2 * r, 2 * r);
     const float lens = r * 0.78f;
     const juce::Colour lit = on ? colour : colour.withMultipliedBrightness(0.28f);
-    g.setGradientFill(juce::ColourGradient(lit.brighter(on ? 0.8f : 0.2f), centre.x - lens * 0.3f, centre.y - lens * 0.3f,
-                                           lit, centre.x + lens, centre.y + lens, true));
+    g.setGradientFill(juce::ColourGradient(lit.brighter(on ? 0.8f : 0.2f), centre.x - lens * 0.3f,
+                                           centre.y - lens * 0.3f, lit, centre.x + lens, centre.y + lens,
+                                           true));
     g.fillEllipse(centre.x - lens, centre.y - lens, 2 * lens, 2 * lens);
 }
 
@@ -380,7 +389,8 @@ void PaintIcon(juce::Image& image, const Fonts& fonts, const Face& face, bool se
 
 bool LoadFonts(const juce::File& folder, Fonts& fonts, juce::String& error)
 {
-    for (auto [name, target] : {std::pair{"DejaVuSans.ttf", &fonts.regular}, std::pair{"DejaVuSans-Bold.ttf", &fonts.bold}})
+    for (auto [name, target] :
+         {std::pair{"DejaVuSans.ttf", &fonts.regular}, std::pair{"DejaVuSans-Bold.ttf", &fonts.bold}})
     {
         juce::MemoryBlock data;
         const juce::File file = folder.getChildFile(name);
@@ -417,15 +427,16 @@ juce::Image Paint(const Job& job, const Fonts& fonts)
     case Painter::Knob:
     {
         juce::Graphics g(image);
-        PaintKnob(g, box, job.frames > 1 ? static_cast<float>(job.frame) / static_cast<float>(job.frames - 1) : 0.0f,
+        PaintKnob(g, box,
+                  job.frames > 1 ? static_cast<float>(job.frame) / static_cast<float>(job.frames - 1) : 0.0f,
                   job.hints.style);
         break;
     }
     case Painter::SliderCap:
     {
         juce::Graphics g(image);
-        g.setGradientFill(juce::ColourGradient(juce::Colour(0xffe4e2dc), 0.0f, 0.0f, juce::Colour(0xff6e6a64), 0.0f,
-                                               box.getHeight(), false));
+        g.setGradientFill(juce::ColourGradient(juce::Colour(0xffe4e2dc), 0.0f, 0.0f, juce::Colour(0xff6e6a64),
+                                               0.0f, box.getHeight(), false));
         g.fillRoundedRectangle(box.reduced(0.5f), 2.5f);
         g.setColour(juce::Colour(0xff2a2826));
         g.drawRoundedRectangle(box.reduced(0.5f), 2.5f, 1.0f);
@@ -448,8 +459,8 @@ juce::Image Paint(const Job& job, const Fonts& fonts)
     case Painter::Switch:
     {
         juce::Graphics g(image);
-        // Frame 1 is "on": lever up, or down for a switch of style "down_on" (the family's Mode switches all point
-        // up for vibrato, whichever state the parameter calls on).
+        // Frame 1 is "on": lever up, or down for a switch of style "down_on" (the family's Mode switches all
+        // point up for vibrato, whichever state the parameter calls on).
         PaintSwitch(g, box, (job.frame == 1) != (job.hints.style == "down_on"));
         break;
     }

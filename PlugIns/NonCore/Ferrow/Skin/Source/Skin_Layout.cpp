@@ -15,10 +15,11 @@ constexpr int cMaxDepth = 16;
 constexpr int cKnobFrames = 101;
 
 const char* const cDivisions[][2] = {
-    {"Off", "OFF"},           {"Whole Note", "1"},        {"Dotted Half", "1/2."}, {"Half Note", "1/2"},
-    {"Half Triplet", "1/2T"}, {"Dotted Quarter", "1/4."}, {"Quarter Note", "1/4"}, {"Quarter Triplet", "1/4T"},
-    {"Dotted 8th", "1/8."},   {"8th Note", "1/8"},        {"8th Triplet", "1/8T"}, {"Dotted 16th", "1/16."},
-    {"16th Note", "1/16"},    {"16th Triplet", "1/16T"},
+    {"Off", "OFF"},          {"Whole Note", "1"},         {"Dotted Half", "1/2."},
+    {"Half Note", "1/2"},    {"Half Triplet", "1/2T"},    {"Dotted Quarter", "1/4."},
+    {"Quarter Note", "1/4"}, {"Quarter Triplet", "1/4T"}, {"Dotted 8th", "1/8."},
+    {"8th Note", "1/8"},     {"8th Triplet", "1/8T"},     {"Dotted 16th", "1/16."},
+    {"16th Note", "1/16"},   {"16th Triplet", "1/16T"},
 };
 
 Hints ReadHints(const juce::XmlElement* element)
@@ -57,7 +58,8 @@ juce::String Translate(const juce::String& name, const std::vector<juce::String>
     return name;
 }
 
-std::unique_ptr<juce::XmlElement> Parse(const juce::File& resources, const juce::String& name, juce::String& error)
+std::unique_ptr<juce::XmlElement> Parse(const juce::File& resources, const juce::String& name,
+                                        juce::String& error)
 {
     if (!Inside(name))
         return error = name + ": outside the resource folder", nullptr;
@@ -81,7 +83,8 @@ bool ExpandIncludes(const juce::File& resources, juce::XmlElement* element, std:
         if (child->hasTagName("include"))
         {
             const juce::String name = Translate(JEX_Xml::getString(child, "src"), files);
-            if (static_cast<int>(files.size()) > cMaxDepth || std::find(files.begin(), files.end(), name) != files.end())
+            if (static_cast<int>(files.size()) > cMaxDepth ||
+                std::find(files.begin(), files.end(), name) != files.end())
                 return error = name + ": included within itself or nested too deep", false;
             std::unique_ptr<juce::XmlElement> view = Parse(resources, name, error);
             if (view == nullptr)
@@ -122,7 +125,8 @@ class Reader
             face->title = JEX_Xml::getString(skin, "title");
             face->subtitle = JEX_Xml::getString(skin, "subtitle");
             if (JEX_Xml::hasAttribute(skin, "panel"))
-                face->panel = juce::Colour::fromString("ff" + JEX_Xml::getString(skin, "panel").trimCharactersAtStart("#"));
+                face->panel = juce::Colour::fromString(
+                    "ff" + JEX_Xml::getString(skin, "panel").trimCharactersAtStart("#"));
             mIcon = JEX_Xml::getString(skin, "icon");
         }
         mFile = name;
@@ -136,7 +140,8 @@ class Reader
         if (ok && mIcon.isNotEmpty())
         {
             ok = Add({mIcon + ".png", cIconWidth, cIconHeight, Painter::Icon, 0, 1, {}, {}, face}, name) &&
-                 Add({mIcon + "_sel.png", cIconWidth, cIconHeight, Painter::IconSelected, 0, 1, {}, {}, face}, name);
+                 Add({mIcon + "_sel.png", cIconWidth, cIconHeight, Painter::IconSelected, 0, 1, {}, {}, face},
+                     name);
         }
         return ok;
     }
@@ -170,8 +175,8 @@ class Reader
                 control.meterType = JEX_Xml::getString(meter, "type");
             mCurrent->controls.push_back(control);
             for (auto* part : child->getChildIterator())
-                if (!part->hasTagName("view") && !AddImages(part, control, control.bounds.getWidth(),
-                                                             control.bounds.getHeight()))
+                if (!part->hasTagName("view") &&
+                    !AddImages(part, control, control.bounds.getWidth(), control.bounds.getHeight()))
                     return false;
             if (!Walk(child, control.bounds.getPosition()))
                 return false;
@@ -191,7 +196,8 @@ class Reader
         if (partWidth > 0 && partHeight > 0)
             width = partWidth, height = partHeight;
         const juce::String src = JEX_Xml::getString(part, "src");
-        const juce::String where = mFile + ": " + control.type + " \"" + control.id + "\", image \"" + id + "\"";
+        const juce::String where =
+            mFile + ": " + control.type + " \"" + control.id + "\", image \"" + id + "\"";
         if (src.isNotEmpty())
         {
             Job job{src, width, height, Painter::Panel, 0, 1, {}, control.hints, nullptr};
@@ -283,9 +289,9 @@ class Reader
             if (other.file == job.file)
             {
                 if (other.width != job.width || other.height != job.height)
-                    return Fail(where + ": " + job.file + " is referenced at " + juce::String(other.width) + "x" +
-                                juce::String(other.height) + " and at " + juce::String(job.width) + "x" +
-                                juce::String(job.height));
+                    return Fail(where + ": " + job.file + " is referenced at " + juce::String(other.width) +
+                                "x" + juce::String(other.height) + " and at " + juce::String(job.width) +
+                                "x" + juce::String(job.height));
                 if (other.painter != job.painter || other.frame != job.frame || other.text != job.text ||
                     other.hints.style != job.hints.style)
                     return Fail(where + ": " + job.file + " is referenced as two different pictures");

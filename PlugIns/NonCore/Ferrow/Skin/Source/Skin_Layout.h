@@ -2,11 +2,12 @@
 /**
  * Ferrow::Skin: what a bundle's layouts ask to be painted. The layouts are read as the editors read them
  * (includes, "./" names, nested views), and every image they reference becomes one job: its file name, its
- * size (the image's own width and height, else its list's, else its control's bounds; the root's bounds for the
- * background) and the painter that draws it. Painting hints come from <skin .../> elements, which the editors
- * ignore: on the root the product's title, subtitle, panel colour and icon name; on a control its caption,
- * style and scale labels (a static text of style "readout" gets a recessed window beneath it; a caption of style
- * "group", on a view that draws nothing, names the controls below or above it, with a rule to each side).
+ * size (the image's own width and height, else its list's, else its control's bounds; the root's bounds for
+ * the background) and the painter that draws it. Painting hints come from <skin .../> elements, which the
+ * editors ignore: on the root the product's title, subtitle, panel colour and icon name; on a control its
+ * caption, style and scale labels (a static text of style "readout" gets a recessed window beneath it; a
+ * caption of style "group", on a view that draws nothing, names the controls below or above it, with a rule
+ * to each side).
  */
 #include <juce_core/juce_core.h>
 #include <juce_graphics/juce_graphics.h>
@@ -38,12 +39,12 @@ struct Control
 /** The painters of the family look. */
 enum class Painter
 {
-    Panel,      ///< the root's background: panel, texture, screws, title plate, captions and scales
-    Knob,       ///< one frame of a knob strip
+    Panel, ///< the root's background: panel, texture, screws, title plate, captions and scales
+    Knob,  ///< one frame of a knob strip
     SliderCap,
     SliderFill,
-    Switch,     ///< a two-state toggle switch, frame 0 off and 1 on (lever up when on; down for style "down_on")
-    Led,        ///< a two-state lamp
+    Switch, ///< a two-state toggle switch, frame 0 off and 1 on (lever up when on; down for style "down_on")
+    Led,    ///< a two-state lamp
     SyncFace,   ///< a Sync value on the popup's face
     SyncItem,   ///< a Sync value in its menu, not current
     SyncChosen, ///< the current Sync value in its menu
@@ -68,10 +69,10 @@ struct Job
     int width = 0;
     int height = 0;
     Painter painter = Painter::Panel;
-    int frame = 0;     ///< frame of a strip
-    int frames = 1;    ///< frames in the strip
-    juce::String text; ///< the value a Sync picture shows
-    Hints hints;       ///< of the control that owns the image
+    int frame = 0;                    ///< frame of a strip
+    int frames = 1;                   ///< frames in the strip
+    juce::String text;                ///< the value a Sync picture shows
+    Hints hints;                      ///< of the control that owns the image
     std::shared_ptr<const Face> face; ///< of the layout that asked first
 };
 
@@ -82,16 +83,17 @@ struct Plan
 };
 
 /**
- * Reads the root layouts named in `layouts` (files below `resources`) and returns the plan. Returns false with
- * `error` for a missing or malformed file, an image with no painter, an image referenced at two sizes, a strip
- * of the wrong length, or a name that leaves the resource folder.
+ * Reads the root layouts named in `layouts` (files below `resources`) and returns the plan. Returns false
+ * with `error` for a missing or malformed file, an image with no painter, an image referenced at two sizes, a
+ * strip of the wrong length, or a name that leaves the resource folder.
  */
 bool ReadPlan(const juce::File& resources, const juce::StringArray& layouts, Plan& plan, juce::String& error);
 
 /**
- * A root layout with every include replaced by the view its file holds, as the editors read it ("./" names are
- * relative to the including file). Null with `error` for a missing or malformed file, an include cycle or nesting
- * deeper than the editors follow, an included file whose root is not a view, or a name that leaves the folder.
+ * A root layout with every include replaced by the view its file holds, as the editors read it ("./" names
+ * are relative to the including file). Null with `error` for a missing or malformed file, an include cycle or
+ * nesting deeper than the editors follow, an included file whose root is not a view, or a name that leaves
+ * the folder.
  */
 std::unique_ptr<juce::XmlElement> ExpandLayout(const juce::File& resources, const juce::String& name,
                                                juce::String& error);

@@ -1,5 +1,6 @@
 #pragma once
-/** Ferrow::Ferrow_GUI_Icon: what every icon provider of the family answers the host about its console pictures. */
+/** Ferrow::Ferrow_GUI_Icon: what every icon provider of the family answers the host about its console
+ * pictures. */
 #include "QVR_CEffectGUI_Icon.h"
 
 #include <cstdint>
@@ -8,9 +9,9 @@ namespace Ferrow
 {
 /**
  * Icon type 0 only, yet two layers whatever the type asked; layer 1 is the selection layer. Layer 1 is named
- * `Names::csSelectedName`, every other layer (also a negative one) `Names::csPlainName`: constant texts that live
- * as long as the bundle, naming pictures the skin tool paints into the bundle's Resources. The answers depend on
- * the arguments only, so the provider holds nothing of its own. [main thread]
+ * `Names::csSelectedName`, every other layer (also a negative one) `Names::csPlainName`: constant texts that
+ * live as long as the bundle, naming pictures the skin tool paints into the bundle's Resources. The answers
+ * depend on the arguments only, so the provider holds nothing of its own. [main thread]
  */
 template <class Names> class Ferrow_GUI_Icon : public QVR_CEffectGUI_Icon
 {

@@ -2,9 +2,9 @@
 /**
  * Ferrow_PairedControls: what the family's category views look up by name once their layout is read, the edit
  * texts ("HidingEditText"), the hot zones ("View") and the knobs and sliders, each paired with one edit text;
- * and Ferrow_PairedControlsView<Base>, the views' mouse handling around them: pressing a knob or slider shows its
- * edit text until the release, pressing a hot zone opens its edit text for typing, a right-button press is
- * swallowed. Each view gives its own tables. [editor message thread]
+ * and Ferrow_PairedControlsView<Base>, the views' mouse handling around them: pressing a knob or slider shows
+ * its edit text until the release, pressing a hot zone opens its edit text for typing, a right-button press
+ * is swallowed. Each view gives its own tables. [editor message thread]
  */
 #include "Ferrow_ViewComponentMIDI.h"
 #include "JEX_XML.h"
@@ -45,8 +45,8 @@ inline constexpr uint32_t cAllModelTypes = 0xFFFFFFFFu;
 class Ferrow_PairedControls
 {
   public:
-    /** Looks the edit texts (hiding each one found) and the controls of model type `modelType` up below `view`,
-        each kept only when its registered view type is the class's. */
+    /** Looks the edit texts (hiding each one found) and the controls of model type `modelType` up below
+       `view`, each kept only when its registered view type is the class's. */
     void find(juce::Component* view, const std::vector<const char*>& editTexts,
               const std::vector<SNamedControl>& controls, int32_t modelType);
     void setRelatedEditTextVisible(juce::Component* component, bool visible);
@@ -96,19 +96,20 @@ template <class Base> class Ferrow_PairedControlsView : public Base
     }
 
   protected:
-    /** The host's stem code (mono 1, stereo 0x10002) of the instance's output or input; 0 when it cannot tell. */
+    /** The host's stem code (mono 1, stereo 0x10002) of the instance's output or input; 0 when it cannot
+     * tell. */
     uint32_t stemCode(bool output) const
     {
         QVR_VController* controller = this->GetController();
         QVR_EStemFormat format{};
-        if (controller == nullptr ||
-            (output ? controller->GetOutputStemFormat(&format) : controller->GetInputStemFormat(&format)) != QVR_SUCCESS)
+        if (controller == nullptr || (output ? controller->GetOutputStemFormat(&format)
+                                             : controller->GetInputStemFormat(&format)) != QVR_SUCCESS)
             return 0;
         return static_cast<uint32_t>(format);
     }
 
-    /** Reads `file` into the view; then finds its paired controls and makes the view visible and opaque. A file
-        that cannot be read stops here: nothing is found and the view stays hidden. */
+    /** Reads `file` into the view; then finds its paired controls and makes the view visible and opaque. A
+       file that cannot be read stops here: nothing is found and the view stays hidden. */
     bool readLayout(const juce::String& file, const std::vector<const char*>& editTexts,
                     const std::vector<SNamedControl>& controls, int32_t modelType)
     {

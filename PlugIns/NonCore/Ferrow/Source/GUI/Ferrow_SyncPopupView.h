@@ -1,9 +1,9 @@
 #pragma once
 /**
- * Ferrow_SyncPopupView<Base, Popup>: a category view (on `Base`) that serves the picture popup named "Sync" of
- * class `Popup` (a Ferrow_ValueImagePopup): it registers the popup class before its layout is read, takes the
- * popup after the read, keeps its face on the "Sync" parameter's value text and builds its menu. The delay and
- * modulation views are its two users. [editor message thread]
+ * Ferrow_SyncPopupView<Base, Popup>: a category view (on `Base`) that serves the picture popup named "Sync"
+ * of class `Popup` (a Ferrow_ValueImagePopup): it registers the popup class before its layout is read, takes
+ * the popup after the read, keeps its face on the "Sync" parameter's value text and builds its menu. The
+ * delay and modulation views are its two users. [editor message thread]
  */
 #include "Ferrow_ValueImagePopup.h"
 #include "JEX_Utils.h"
@@ -42,8 +42,8 @@ template <class Base, class Popup> class Ferrow_SyncPopupView : public Base
     /** Before the layout is read: the popup class is made known to the reader (once per process). */
     static void registerSyncPopup() { Popup::Register(); }
 
-    /** After the layout is read: the child named "Sync", when it is a `Popup`, becomes the view's Sync popup with
-        the view as its menu delegate and the view's effect-parameters interface. */
+    /** After the layout is read: the child named "Sync", when it is a `Popup`, becomes the view's Sync popup
+       with the view as its menu delegate and the view's effect-parameters interface. */
     void findSyncPopup()
     {
         mSyncPopup = dynamic_cast<Popup*>(JEX_Utils::findChild(this, csSyncID));

@@ -22,14 +22,14 @@ inline constexpr int32_t cShaperPoints = 1024;
 /** Pedal record (port 5): the filter's targets and the glide factor. */
 struct SWahCoefs
 {
-    float mGain;          ///< 0: output gain g
-    float mLowPass;       ///< 4: low-pass weight L
-    float mBandPass;      ///< 8: band-pass weight 1 - L
-    float mHighPass;      ///< 12: high-pass weight H
-    float mSmoothing;     ///< 16: per-step glide factor s
-    int32_t mVoicing;     ///< 20: 1 "Yowl", 0 "Murrow"; written only when the voicing changes
-    float mFrequency;     ///< 24: filter frequency coefficient F
-    float mDamping;       ///< 28: filter damping Q
+    float mGain;      ///< 0: output gain g
+    float mLowPass;   ///< 4: low-pass weight L
+    float mBandPass;  ///< 8: band-pass weight 1 - L
+    float mHighPass;  ///< 12: high-pass weight H
+    float mSmoothing; ///< 16: per-step glide factor s
+    int32_t mVoicing; ///< 20: 1 "Yowl", 0 "Murrow"; written only when the voicing changes
+    float mFrequency; ///< 24: filter frequency coefficient F
+    float mDamping;   ///< 28: filter damping Q
 };
 static_assert(sizeof(SWahCoefs) == 32 && offsetof(SWahCoefs, mVoicing) == 20 &&
                   offsetof(SWahCoefs, mDamping) == 28,
@@ -71,8 +71,8 @@ struct SWahState
     float mGain2;              ///< output gain, second stage
     float mLowPass2, mBandPass2, mHighPass2, mFrequency2;
     float mDamping2;
-    float mBand; ///< filter band memory b
-    float mLow;  ///< filter low memory l
+    float mBand;  ///< filter band memory b
+    float mLow;   ///< filter low memory l
     float mGain1; ///< output gain, first stage
     float mFrequency1, mDamping1, mLowPass1, mBandPass1;
     float mHighPass1;
@@ -138,6 +138,7 @@ enum EWahField : int32_t
     kNumFields
 };
 
-static_assert(std::is_standard_layout_v<SWah_Alg_Context> && sizeof(SWah_Alg_Context) == kNumFields * sizeof(void*),
+static_assert(std::is_standard_layout_v<SWah_Alg_Context> &&
+                  sizeof(SWah_Alg_Context) == kNumFields * sizeof(void*),
               "the host sees the record as an array of pointer-sized fields");
 } // namespace Wah

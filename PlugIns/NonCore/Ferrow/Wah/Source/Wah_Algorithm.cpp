@@ -1,9 +1,11 @@
 // The wah's process function. Stages and the functions that run them:
 //   per block: trims, mix and bypass smoothed                      BeginBlock, EndBlock
 //   input rule and trim, mix, output trim, bypass cross-fade       Run
-//   the pedal model on a whole block                               RunWholeBlock: filter, upShape, downHighPass
+//   the pedal model on a whole block                               RunWholeBlock: filter, upShape,
+//   downHighPass
 //     (a three-stage pipeline four samples at a time)
-//   the pedal model on a part of a block, stage after stage        Filter, UpSample, Shape, DownSample, HighPass
+//   the pedal model on a part of a block, stage after stage        Filter, UpSample, Shape, DownSample,
+//   HighPass
 // Both forms of the model give every sample the same operations in the same order, so they agree to the bit.
 #include "Wah_Algorithm.h"
 
@@ -200,8 +202,8 @@ void UpSample(const float* __restrict y, float* __restrict even, float* __restri
 
 /** 2x down-sampling: each even/odd pair enters the two rings, one output per pair. */
 template <class Count>
-void DownSample(const float* __restrict even, const float* __restrict odd, float* __restrict z, SWahUpDown& ud,
-                Count count) noexcept
+void DownSample(const float* __restrict even, const float* __restrict odd, float* __restrict z,
+                SWahUpDown& ud, Count count) noexcept
 {
     float e[cTaps + cBlockLength], o[cTaps + cBlockLength];
     const int32_t index = ud.mDownIndex & (cTaps - 1);
@@ -290,8 +292,8 @@ void RunWholeBlock(const float* __restrict t, float* __restrict out, const SWahC
     constexpr int32_t B = cBlockLength;
     static_assert(B % 4 == 0, "the block goes in fours");
 
-    // Both smoothing stages of the filter's four coefficients and of (H, output gain) as lanes: each lane takes
-    // the same step toward its target as SGlide and SPedalGain take.
+    // Both smoothing stages of the filter's four coefficients and of (H, output gain) as lanes: each lane
+    // takes the same step toward its target as SGlide and SPedalGain take.
     const SWahCoefs& c = coefs;
     const float a = c.mSmoothing;
     const Floats target = {c.mFrequency, c.mDamping, c.mLowPass, c.mBandPass};
@@ -537,15 +539,17 @@ template <int B> void Wah_AlgorithmProcessFunction(SWah_Alg_Context* const* begi
 }
 
 template <int B>
-void ProcessLoop(const float* trimmedIn, float* out, const SWahCoefs* coefs, SWahState* state, void* upDownState,
-                 float* work, float* oversampled) noexcept
+void ProcessLoop(const float* trimmedIn, float* out, const SWahCoefs* coefs, SWahState* state,
+                 void* upDownState, float* work, float* oversampled) noexcept
 {
     static_assert(B == cBlockLength, "the wah works in blocks of 16 samples at every rate");
     SWahUpDown& ud = *static_cast<SWahUpDown*>(upDownState);
     const SLaneTaps taps(ud);
-    RunModel(trimmedIn, out, *coefs, *state, ud, work, oversampled, 0, std::integral_constant<int32_t, B>{}, &taps);
+    RunModel(trimmedIn, out, *coefs, *state, ud, work, oversampled, 0, std::integral_constant<int32_t, B>{},
+             &taps);
 }
 
 template void Wah_AlgorithmProcessFunction<16>(SWah_Alg_Context* const*, const void*) noexcept;
-template void ProcessLoop<16>(const float*, float*, const SWahCoefs*, SWahState*, void*, float*, float*) noexcept;
+template void ProcessLoop<16>(const float*, float*, const SWahCoefs*, SWahState*, void*, float*,
+                              float*) noexcept;
 } // namespace Wah

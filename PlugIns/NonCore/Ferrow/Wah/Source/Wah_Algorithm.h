@@ -26,8 +26,8 @@ template <int B> void Wah_AlgorithmProcessFunction(SWah_Alg_Context* const* begi
  * instance's SWahUpDown; work (B floats) and oversampled (2B floats) are scratch.
  */
 template <int B>
-void ProcessLoop(const float* trimmedIn, float* out, const SWahCoefs* coefs, SWahState* state, void* upDownState,
-                 float* work, float* oversampled) noexcept;
+void ProcessLoop(const float* trimmedIn, float* out, const SWahCoefs* coefs, SWahState* state,
+                 void* upDownState, float* work, float* oversampled) noexcept;
 
 extern template void Wah_AlgorithmProcessFunction<16>(SWah_Alg_Context* const*, const void*) noexcept;
 extern template void ProcessLoop<16>(const float*, float*, const SWahCoefs*, SWahState*, void*, float*,

@@ -15,7 +15,8 @@ inline constexpr const char* cEffectID = "com.tolbren.yowl_wah";
  * process function and the accelerator entry with their properties. Returns the OR of every registration's
  * result (0 when all succeeded), or -20004 when no property map could be made.
  */
-template <int tBlock, int tOversampling> int32_t YowlWah_DescribeAlgComponent(QVR_IComponentDescriptor& component);
+template <int tBlock, int tOversampling>
+int32_t YowlWah_DescribeAlgComponent(QVR_IComponentDescriptor& component);
 
 extern template int32_t YowlWah_DescribeAlgComponent<16, 2>(QVR_IComponentDescriptor&);
 

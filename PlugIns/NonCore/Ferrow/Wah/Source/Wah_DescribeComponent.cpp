@@ -40,7 +40,8 @@ void ReportIfFailed(int32_t err, const char* expression, const char* file, int32
         QVR_CHostServices::HandleAssertFailure(file, line, expression, QVR_CHostServices::cAssertFlags);
 }
 
-template <int tBlock, int tOversampling> int32_t YowlWah_DescribeAlgComponent(QVR_IComponentDescriptor& component)
+template <int tBlock, int tOversampling>
+int32_t YowlWah_DescribeAlgComponent(QVR_IComponentDescriptor& component)
 {
     static_assert(tBlock == cBlockLength && tOversampling == cOversampleFactor,
                   "one component: blocks of 16 samples, the shaper at twice the rate");

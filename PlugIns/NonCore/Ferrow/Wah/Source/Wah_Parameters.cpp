@@ -31,7 +31,8 @@ using TrimDisplay = QVR_CDecibelDisplayDelegateDecorator<float>;
 /** A trim in gain, shown in decibels with one decimal and a blank. */
 QVR_CParameter<float>* Trim(const char* id, const char* name)
 {
-    return new QVR_CParameter<float>(id, QVR_CString(name), 1.0f, QVR_CLogTaperDelegate<float, 0>(cMinTrim, cMaxTrim),
+    return new QVR_CParameter<float>(id, QVR_CString(name), 1.0f,
+                                     QVR_CLogTaperDelegate<float, 0>(cMinTrim, cMaxTrim),
                                      TrimDisplay(QVR_CNumberDisplayDelegate<float, 1, 1>()), true);
 }
 

@@ -19,7 +19,8 @@ struct SPedalRow
  */
 SPedalRow InterpolatePedalRow(const PedalMap& map, float position) noexcept;
 
-/** Glide factor of the filter coefficients, per pair of samples: each stage closes 90 % of a step in 15 ms. */
+/** Glide factor of the filter coefficients, per pair of samples: each stage closes 90 % of a step in 15 ms.
+ */
 float PedalSmoothing(float sampleRate) noexcept;
 
 /**
@@ -36,7 +37,8 @@ struct SWahSeed
     int32_t mBypass;
 };
 
-/** The seed the default settings give: Position 10, "Yowl", Mix 100 %, Line level, trims 0 dB, not bypassed. */
+/** The seed the default settings give: Position 10, "Yowl", Mix 100 %, Line level, trims 0 dB, not bypassed.
+ */
 SWahSeed DefaultSeed() noexcept;
 
 /**

@@ -9,7 +9,7 @@ namespace Wah
 /** Columns of a pedal map row. */
 enum EPedalColumn : int
 {
-    kColumnGain = 0, ///< output gain g
+    kColumnGain = 0,  ///< output gain g
     kColumnFrequency, ///< filter frequency coefficient F
     kColumnDamping,   ///< filter damping Q
     kColumnLowPass,   ///< low-pass weight L

@@ -9,8 +9,8 @@
 namespace Delay
 {
 /**
- * Editor of delay model N: its view reads the model's layout for the instance's channel formats. Creation makes
- * the object only; the view is built when the host asks for the view contents. [main thread]
+ * Editor of delay model N: its view reads the model's layout for the instance's channel formats. Creation
+ * makes the object only; the view is built when the host asks for the view contents. [main thread]
  */
 template <EDelayModelType N> class Delay_GUI_Juce final : public JEX_CEffectGUI
 {

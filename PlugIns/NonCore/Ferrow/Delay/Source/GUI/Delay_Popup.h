@@ -4,7 +4,8 @@
 
 namespace Delay
 {
-/** Layout view type "Delay_Popup"; registered by the delay view before it reads its layout. [message thread] */
+/** Layout view type "Delay_Popup"; registered by the delay view before it reads its layout. [message thread]
+ */
 class Delay_Popup final : public Ferrow::Ferrow_ValueImagePopup
 {
   public:

@@ -30,9 +30,10 @@ const std::vector<Ferrow::SNamedControl> Delay_ViewComponent::csControls = {
     {"inputKnob", EControlClass::Knob, "RecLevelEdit", cQuintlevy},
 };
 
-const char* const Delay_ViewComponent::csXmlGUIFilesMono[csModelTypes] = {"SwellbyGUIMono.xml", "OmdrelGUIMono.xml",
-                                                                          "SarnocGUIMono.xml"};
-const char* const Delay_ViewComponent::csXmlGUIFilesMonoStereo[csModelTypes] = {"SwellbyGUIMonoStereo.xml", "", ""};
+const char* const Delay_ViewComponent::csXmlGUIFilesMono[csModelTypes] = {
+    "SwellbyGUIMono.xml", "OmdrelGUIMono.xml", "SarnocGUIMono.xml"};
+const char* const Delay_ViewComponent::csXmlGUIFilesMonoStereo[csModelTypes] = {"SwellbyGUIMonoStereo.xml",
+                                                                                "", ""};
 const char* const Delay_ViewComponent::csXmlGUIFilesStereo[csModelTypes] = {
     "SwellbyGUIStereo.xml", "OmdrelGUIStereo.xml", "SarnocGUIStereo.xml"};
 

@@ -18,12 +18,13 @@ enum EDelayModelType : int
 };
 
 /**
- * Reads the layout that the model type and the instance's channel formats choose, finds its paired controls and
- * its Sync popup and makes itself visible; a layout that cannot be read leaves the view empty and hidden.
+ * Reads the layout that the model type and the instance's channel formats choose, finds its paired controls
+ * and its Sync popup and makes itself visible; a layout that cannot be read leaves the view empty and hidden.
  * [main thread]
  */
 class Delay_ViewComponent
-    : public Ferrow::Ferrow_SyncPopupView<Ferrow::Ferrow_PairedControlsView<Ferrow_ViewComponentMIDI>, Delay_Popup>
+    : public Ferrow::Ferrow_SyncPopupView<Ferrow::Ferrow_PairedControlsView<Ferrow_ViewComponentMIDI>,
+                                          Delay_Popup>
 {
   public:
     static constexpr int csModelTypes = 3;
@@ -36,8 +37,8 @@ class Delay_ViewComponent
     /** Hot zones (every model type), then the knobs and sliders by model type. */
     static const std::vector<Ferrow::SNamedControl> csControls;
 
-    /** The layout for the host's stem codes: mono output, the mono table; stereo output from a mono input, the
-        mono-stereo table; anything else the stereo table. Empty for a model type outside the tables. */
+    /** The layout for the host's stem codes: mono output, the mono table; stereo output from a mono input,
+       the mono-stereo table; anything else the stereo table. Empty for a model type outside the tables. */
     static const char* LayoutFile(int32_t modelType, uint32_t output, uint32_t input);
 
     Delay_ViewComponent(QVR_CEffectGUI* gui, int32_t modelType);

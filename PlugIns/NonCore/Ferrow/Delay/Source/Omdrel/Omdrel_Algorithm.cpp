@@ -1,6 +1,7 @@
 // The tape-loop echo's process function. The model's stages, in their order, and the function that does each:
 //
-//  per host buffer, each instance      ProcessRecord (blocks of B samples; a buffer ending mid-block leaves the
+//  per host buffer, each instance      ProcessRecord (blocks of B samples; a buffer ending mid-block leaves
+//  the
 //                                      block open and the next call finishes it)
 //  per block, before its first sample  BeginBlock:
 //   1. input gain glides to its target

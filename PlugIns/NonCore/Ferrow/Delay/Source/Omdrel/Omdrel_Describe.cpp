@@ -38,8 +38,10 @@ constexpr Delay::SComponentFigures cComponents[3] = {
 
 Ferrow::Plugin_Config MakePlugInConfig(bool stereo)
 {
-    static constexpr Delay::SConfigurationIDs cMono = {"Omd1", "OMDr", "OMDt", "OMDu"}, cStereo = {"Omd2", "OMD2", "OM2t", "OM2u"};
-    return Delay::MakePlugInConfig("Omdp", stereo ? cStereo : cMono, stereo, cAcceleratorLibrary, cComponents[0]);
+    static constexpr Delay::SConfigurationIDs cMono = {"Omd1", "OMDr", "OMDt", "OMDu"},
+                                              cStereo = {"Omd2", "OMD2", "OM2t", "OM2u"};
+    return Delay::MakePlugInConfig("Omdp", stereo ? cStereo : cMono, stereo, cAcceleratorLibrary,
+                                   cComponents[0]);
 }
 
 template <class C, int tBlock, int tOversampling, int tRateMask>
@@ -69,7 +71,8 @@ int32_t DescribeAlgComponent(QVR_IComponentDescriptor& component, const Ferrow::
     err |= component.AddMeters(kFieldMeters, Delay::cMeterIDs, kNumMeters);
     Delay::ReportIfFailed(err, "QVR_SUCCESS == err", __LINE__);
 
-    err |= Delay::AddComponentProcedures(component, config, tRateMask, &NativeProcess<C, tBlock>, acceleratorEntry);
+    err |= Delay::AddComponentProcedures(component, config, tRateMask, &NativeProcess<C, tBlock>,
+                                         acceleratorEntry);
     return err;
 }
 

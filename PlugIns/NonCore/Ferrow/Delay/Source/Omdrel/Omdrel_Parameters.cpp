@@ -80,7 +80,8 @@ int32_t Omdrel_Parameters::EffectInit()
     return QVR_SUCCESS;
 }
 
-int32_t Omdrel_Parameters::UpdateParameterNormalizedValue(const char* id, double value, QVR_EUpdateSource source)
+int32_t Omdrel_Parameters::UpdateParameterNormalizedValue(const char* id, double value,
+                                                          QVR_EUpdateSource source)
 {
     const int32_t result = Delay::Delay_Parameters::UpdateParameterNormalizedValue(id, value, source);
     return result | UpdateDelayOfModel(id, value, source);

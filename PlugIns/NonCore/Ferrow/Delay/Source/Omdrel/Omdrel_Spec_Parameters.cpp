@@ -44,7 +44,8 @@ template <class C> int32_t Omdrel_Spec_Parameters<C>::EffectInit()
     add(Delay::MakeKnob(ID::cMix, "Mix", 1.0f, 9.0f, 3.5f), 81, continuous);
     dispatcher.RegisterPacket(ID::cMix, cPortMisc, &misc);
 
-    add(Delay::MakeChoice(ID::cLineInstrument, "Line/Instrument", true, "Instrument", "Line", false), 2, discrete);
+    add(Delay::MakeChoice(ID::cLineInstrument, "Line/Instrument", true, "Instrument", "Line", false), 2,
+        discrete);
     dispatcher.RegisterPacket(ID::cLineInstrument, cPortMisc, &misc);
 
     add(Delay::MakeTrim(ID::cInputTrim, "Input Trim"), 321, continuous);
@@ -69,7 +70,8 @@ template <class C> int32_t Omdrel_Spec_Parameters<C>::EffectInit()
     dispatcher.RegisterPacket(ID::cRecordLevel, cPortMisc, &misc);
 
     add(new QVR_CParameter<float>(
-            ID::cWowFlutter, QVR_CString("Wow/Flutter"), 0.0035f, QVR_CLinearTaperDelegate<float, 0>(0.0f, 0.02f),
+            ID::cWowFlutter, QVR_CString("Wow/Flutter"), 0.0035f,
+            QVR_CLinearTaperDelegate<float, 0>(0.0f, 0.02f),
             QVR_CPercentDisplayDelegateDecorator<float>(QVR_CNumberDisplayDelegate<float, 2, 0>()), true),
         201, continuous);
     dispatcher.RegisterPacket(ID::cWowFlutter, cPortMisc, &misc);

@@ -33,17 +33,17 @@ enum ESarnocMeter : int32_t
 /** The context record: eleven pointer fields, filled by the host before every process call. */
 struct SSarnoc_Alg_Context
 {
-    float** mInputs;                               ///< 0: one buffer per input channel
-    float** mOutputs;                              ///< 1: one buffer per output channel
-    int32_t* mBufferLength;                        ///< 2: samples in this call
-    int32_t* mMasterBypass;                        ///< 3: 0 or 1
-    const SSarnocCoefsMixGain* mCoefsMixGain;      ///< 4
-    const SSarnocCoefsChorusNoise* mCoefsChorus;   ///< 5
-    const SSarnocCoefsDelayTime* mCoefsDelayTime;  ///< 6
-    float* mRing;                                  ///< 7: cSarnocRingCells cells, zero-filled
-    SSarnocState* mState;                          ///< 8: cSarnocStateBytes, filled by ResetSarnocState
-    void* mUpDown;                                 ///< 9: SSarnocFamily<B>::cUpDownBytes
-    float** mMeters;                               ///< 10: kNumMeters slots
+    float** mInputs;                              ///< 0: one buffer per input channel
+    float** mOutputs;                             ///< 1: one buffer per output channel
+    int32_t* mBufferLength;                       ///< 2: samples in this call
+    int32_t* mMasterBypass;                       ///< 3: 0 or 1
+    const SSarnocCoefsMixGain* mCoefsMixGain;     ///< 4
+    const SSarnocCoefsChorusNoise* mCoefsChorus;  ///< 5
+    const SSarnocCoefsDelayTime* mCoefsDelayTime; ///< 6
+    float* mRing;                                 ///< 7: cSarnocRingCells cells, zero-filled
+    SSarnocState* mState;                         ///< 8: cSarnocStateBytes, filled by ResetSarnocState
+    void* mUpDown;                                ///< 9: SSarnocFamily<B>::cUpDownBytes
+    float** mMeters;                              ///< 10: kNumMeters slots
 };
 
 /** Field numbers of the context record. */
@@ -62,6 +62,7 @@ enum ESarnocField : int32_t
     kFieldMeters,
     kNumFields
 };
-static_assert(std::is_standard_layout_v<SSarnoc_Alg_Context> && sizeof(SSarnoc_Alg_Context) == kNumFields * sizeof(void*),
+static_assert(std::is_standard_layout_v<SSarnoc_Alg_Context> &&
+                  sizeof(SSarnoc_Alg_Context) == kNumFields * sizeof(void*),
               "the host sees the record as an array of pointer-sized fields");
 } // namespace Sarnoc

@@ -41,8 +41,8 @@ constexpr float cExpanderSense = 0.447f;         // line level into the expander
 constexpr float cInputLimit = 1.0e6f;            // far beyond any audio: keeps extreme input finite
 
 /**
- * QVR::Flush's rule (|v| <= 3e-20 becomes 0, a NaN passes), written as one compare of the magnitude so that it
- * compiles to a select: a data-dependent branch per section and sample, mispredicted on noisy audio, cost
+ * QVR::Flush's rule (|v| <= 3e-20 becomes 0, a NaN passes), written as one compare of the magnitude so that
+ * it compiles to a select: a data-dependent branch per section and sample, mispredicted on noisy audio, cost
  * more than the rest of the section.
  */
 inline float Flush(float v) noexcept
@@ -69,7 +69,8 @@ inline void RaiseMeter(float* const* meters, int32_t slot, float peak) noexcept
         *meters[slot] = peak;
 }
 
-inline float Lookup(const QVR_FastInterpolatedTableLookup<float, float>& lookup, const float* table, float x) noexcept
+inline float Lookup(const QVR_FastInterpolatedTableLookup<float, float>& lookup, const float* table,
+                    float x) noexcept
 {
     return lookup.Lookup(table, x);
 }
@@ -144,7 +145,8 @@ bool IsComplete(const SSarnoc_Alg_Context& c, int32_t blockLength) noexcept
     return c.mInputs != nullptr && c.mOutputs != nullptr && c.mBufferLength != nullptr &&
            c.mMasterBypass != nullptr && c.mCoefsMixGain != nullptr && c.mCoefsChorus != nullptr &&
            c.mCoefsDelayTime != nullptr && c.mRing != nullptr && c.mState != nullptr &&
-           (blockLength == 64 || c.mUpDown != nullptr) && c.mInputs[0] != nullptr && c.mOutputs[0] != nullptr &&
+           (blockLength == 64 || c.mUpDown != nullptr) && c.mInputs[0] != nullptr &&
+           c.mOutputs[0] != nullptr &&
            (c.mState->mChannelMode != 0 || (c.mInputs[1] != nullptr && c.mOutputs[1] != nullptr));
 }
 
@@ -215,23 +217,25 @@ float Settle(SSarnocFirstOrder& f, float x) noexcept
 /**
  * Silence through a line of empty cells still leaves the curve's value at its operating point after the line:
  * a constant that the filters and the expander after the curve carry. On an instance's first block (after its
- * coefficients have taken their first step) their memories are set where that constant leaves them, instead of
- * at zero: the same arithmetic from a settled start, so a new instance starts without a bump.
+ * coefficients have taken their first step) their memories are set where that constant leaves them, instead
+ * of at zero: the same arithmetic from a settled start, so a new instance starts without a bump.
  */
 void SettleOnTheOperatingPoint(SSarnoc_Alg_Context& c) noexcept
 {
     SSarnocState& s = *c.mState;
-    // The line's output is 0, its 400 Hz high-pass stays at 0: the curve is read at the operating point alone.
+    // The line's output is 0, its 400 Hz high-pass stays at 0: the curve is read at the operating point
+    // alone.
     const float t = Lookup(s.mDelayCurveLookup, s.mDelayCurve, (0.0f + cCurveBias) * s.mWorkingInverseDrive);
     const float lp2 = SettleBiquad(s.mLowPass2.mWorking, s.mLowPass2.mS1, s.mLowPass2.mS2, t);
     const float e = SettleBiquad(s.mLowPass3.mWorking, s.mLowPass3.mS1, s.mLowPass3.mS2, lp2) +
                     c.mCoefsDelayTime->mLeakGain * t;
     s.mExpander.mEnvelope = Flush(std::fabs(e * cExpanderSense));
-    const float y = Lookup(s.mExpGainLookup, s.mExpGain, s.mExpander.mEnvelope) * e * s.mWorkingDelayOutputGain;
+    const float y =
+        Lookup(s.mExpGainLookup, s.mExpGain, s.mExpander.mEnvelope) * e * s.mWorkingDelayOutputGain;
 
     // The wet filters: the 8.5 Hz high-pass takes the constant away; the output low-pass sees 0.
-    Settle(s.mOutputHighPass, Settle(s.mLowShelf500, SettleBiquad(s.mBell1500.mWorking, s.mBell1500.mS1,
-                                                                   s.mBell1500.mS2, y)));
+    Settle(s.mOutputHighPass,
+           Settle(s.mLowShelf500, SettleBiquad(s.mBell1500.mWorking, s.mBell1500.mS1, s.mBell1500.mS2, y)));
     // The feedback filters: the 15 Hz high-pass takes the constant away; the feedback stays 0.
     const auto v = static_cast<float>(static_cast<double>(s.mFeedbackLowPassGain) /
                                       (1.0 + s.mFeedbackLowPassFeedback) * y);
@@ -264,7 +268,8 @@ template <int B> void BeginBlock(SSarnoc_Alg_Context& c) noexcept
     // The record's lookup reads the state's table: it may not reach past the table's last point.
     QVR_FastInterpolatedTableLookup<float, float> lfo = chorus.mLfo;
     constexpr int32_t cLast = static_cast<int32_t>(sizeof s.mLfoTable / sizeof s.mLfoTable[0]) - 1;
-    if (!(lfo.mLastIndexInt >= 0 && lfo.mLastIndexInt <= cLast && lfo.mLastIndex <= static_cast<float>(cLast)))
+    if (!(lfo.mLastIndexInt >= 0 && lfo.mLastIndexInt <= cLast &&
+          lfo.mLastIndex <= static_cast<float>(cLast)))
         lfo.mLastIndexInt = 0; // reads the first point
     const float target = Lookup(lfo, s.mLfoTable, static_cast<float>(phase));
     s.mCursor.mLfoStep = (target - s.mLfoValue) * (1.0f / static_cast<float>(B));
@@ -275,15 +280,17 @@ template <int B> void BeginBlock(SSarnoc_Alg_Context& c) noexcept
     s.mCursor.mBypassStep = (s.mBypass - s.mRampEnd) * (1.0f / static_cast<float>(B + 1));
 }
 
-/** Stage 6 on count base-rate samples: up-sample, the RC loop with the clipper inside, down-sample. `divider` is
-    the block's smoothed input divider. */
-template <int B> void RunInputStage(SSarnoc_Alg_Context& c, float* __restrict x, int32_t count, float divider) noexcept
+/** Stage 6 on count base-rate samples: up-sample, the RC loop with the clipper inside, down-sample. `divider`
+   is the block's smoothed input divider. */
+template <int B>
+void RunInputStage(SSarnoc_Alg_Context& c, float* __restrict x, int32_t count, float divider) noexcept
 {
     constexpr int F = 64 / B;
     SSarnocState& s = *c.mState;
     const float drive = divider * c.mCoefsMixGain->mInputLowPassGain;
     const float feedback = c.mCoefsMixGain->mInputLowPassA1;
-    // Local copies: the samples written below could otherwise alias the state, and every step would reload it.
+    // Local copies: the samples written below could otherwise alias the state, and every step would reload
+    // it.
     const QVR_FastInterpolatedTableLookup<float, float> lookup = s.mSoftClipLookup;
     const float* const table = s.mSoftClip;
     float y = s.mSoftClipOut;
@@ -418,7 +425,8 @@ void ClockLine(SSarnoc_Alg_Context& c, float* __restrict x, int32_t count) noexc
                 const int32_t first = after - before > stages ? after - stages + 1 : before + 1;
                 const float inverse = 1.0f / increment;
                 for (int32_t b = first; b <= after; ++b)
-                    ring[(b - 1) & mask] = previous + (1.0f - (p - static_cast<float>(b)) * inverse) * (input - previous);
+                    ring[(b - 1) & mask] =
+                        previous + (1.0f - (p - static_cast<float>(b)) * inverse) * (input - previous);
             }
             if (p >= n)
                 p -= n;
@@ -437,20 +445,21 @@ void ClockLine(SSarnoc_Alg_Context& c, float* __restrict x, int32_t count) noexc
     s.mLineInput[0] = previous;
 }
 
-/** Stage 9, first part: the line's curve after its leaky high-pass, the reconstruction filters with leakage. */
+/** Stage 9, first part: the line's curve after its leaky high-pass, the reconstruction filters with leakage.
+ */
 inline float Reconstruct(SSarnoc_Alg_Context& c, float line) noexcept
 {
     SSarnocState& s = *c.mState;
-    // The 400 Hz high-pass leaks: its recursive part is scaled by the leak. Flushed like every recursion: left
-    // alone, its decay sticks on a denormal value for good.
+    // The 400 Hz high-pass leaks: its recursive part is scaled by the leak. Flushed like every recursion:
+    // left alone, its decay sticks on a denormal value for good.
     const float u = line * s.mWorkingDrive * cCurveDrive;
     const float z =
         Flush(s.mCurveB0 * u + s.mWorkingHighPassLeak * (s.mCurveB1 * s.mCurveX1 - s.mCurveA1 * s.mCurveY1));
     s.mCurveX1 = u;
     s.mCurveY1 = z;
     // The signal sits on the curve's operating point (the bias); the bias and the driven signal together are
-    // brought back by 1/drive, undoing the drive applied above. The curve's value at the operating point stays
-    // in: a constant that holds the expander partly open and so sets where it works.
+    // brought back by 1/drive, undoing the drive applied above. The curve's value at the operating point
+    // stays in: a constant that holds the expander partly open and so sets where it works.
     const float t = Lookup(s.mDelayCurveLookup, s.mDelayCurve, (z + cCurveBias) * s.mWorkingInverseDrive);
     return Run(s.mLowPass3, Run(s.mLowPass2, t)) + c.mCoefsDelayTime->mLeakGain * t;
 }
@@ -480,7 +489,8 @@ inline float Wet(SSarnocState& s, float y) noexcept
 /** Stage 10, the feedback signal (for the next block, at the same position). */
 inline float Feedback(SSarnocState& s, float y) noexcept
 {
-    s.mFeedbackLowPassY1 = Flush(s.mFeedbackLowPassGain * y - s.mFeedbackLowPassFeedback * s.mFeedbackLowPassY1);
+    s.mFeedbackLowPassY1 =
+        Flush(s.mFeedbackLowPassGain * y - s.mFeedbackLowPassFeedback * s.mFeedbackLowPassY1);
     const float fed = Run(s.mFeedbackBell, Run(s.mFixedBell, s.mFeedbackLowPassY1));
     return Run(s.mFeedbackHighPass, Run(s.mLowShelf65, fed));
 }
@@ -605,12 +615,13 @@ void ProcessSpan(SSarnoc_Alg_Context& c, int32_t offset, int32_t position, int32
 }
 
 /**
- * `blocks` whole blocks (at least one) from `offset`, the first begun here. While a block runs stages 7 to 11,
- * the next one's stages 5 and 6 run beside it. They use the input gain and divider that the next block's
+ * `blocks` whole blocks (at least one) from `offset`, the first begun here. While a block runs stages 7 to
+ * 11, the next one's stages 5 and 6 run beside it. They use the input gain and divider that the next block's
  * BeginBlock then sets: each is one glide step from the current value toward the same record, so it is the
  * same number. Every stage sees the same samples in the same order as in ProcessSpan.
  */
-template <int B, bool Stereo> void ProcessWholeBlocks(SSarnoc_Alg_Context& c, int32_t offset, int32_t blocks) noexcept
+template <int B, bool Stereo>
+void ProcessWholeBlocks(SSarnoc_Alg_Context& c, int32_t offset, int32_t blocks) noexcept
 {
     SSarnocState& s = *c.mState;
     const SSarnocCoefsMixGain& mix = *c.mCoefsMixGain;
@@ -625,7 +636,8 @@ template <int B, bool Stereo> void ProcessWholeBlocks(SSarnoc_Alg_Context& c, in
         {
             SFront<B>& next = front[(k + 1) & 1];
             const float gain = Flush(s.mInputGain + (mix.mInputGain - s.mInputGain) * s.mInputGainCoef);
-            const float divider = Flush(s.mDivider.mCurrent + (mix.mDivider - s.mDivider.mCurrent) * s.mDivider.mCoef);
+            const float divider =
+                Flush(s.mDivider.mCurrent + (mix.mDivider - s.mDivider.mCurrent) * s.mDivider.mCoef);
             ConditionInput<B, Stereo>(c, offset + (k + 1) * B, B, gain, next);
             SInputStageSteps<B> steps(c, next.sum, divider);
             FinishSpan<B, Stereo>(c, offset + k * B, 0, B, now, steps);
@@ -682,7 +694,8 @@ template <int B> void ProcessRecord(SSarnoc_Alg_Context& c) noexcept
 } // namespace
 
 template <int B>
-void Sarnoc_AlgorithmProcessFunction(SSarnoc_Alg_Context* const* begin, SSarnoc_Alg_Context* const* end) noexcept
+void Sarnoc_AlgorithmProcessFunction(SSarnoc_Alg_Context* const* begin,
+                                     SSarnoc_Alg_Context* const* end) noexcept
 {
     if (begin == nullptr || end == nullptr)
         return;
@@ -691,7 +704,10 @@ void Sarnoc_AlgorithmProcessFunction(SSarnoc_Alg_Context* const* begin, SSarnoc_
             ProcessRecord<B>(**it);
 }
 
-template void Sarnoc_AlgorithmProcessFunction<16>(SSarnoc_Alg_Context* const*, SSarnoc_Alg_Context* const*) noexcept;
-template void Sarnoc_AlgorithmProcessFunction<32>(SSarnoc_Alg_Context* const*, SSarnoc_Alg_Context* const*) noexcept;
-template void Sarnoc_AlgorithmProcessFunction<64>(SSarnoc_Alg_Context* const*, SSarnoc_Alg_Context* const*) noexcept;
+template void Sarnoc_AlgorithmProcessFunction<16>(SSarnoc_Alg_Context* const*,
+                                                  SSarnoc_Alg_Context* const*) noexcept;
+template void Sarnoc_AlgorithmProcessFunction<32>(SSarnoc_Alg_Context* const*,
+                                                  SSarnoc_Alg_Context* const*) noexcept;
+template void Sarnoc_AlgorithmProcessFunction<64>(SSarnoc_Alg_Context* const*,
+                                                  SSarnoc_Alg_Context* const*) noexcept;
 } // namespace Sarnoc

@@ -29,31 +29,31 @@ struct SSarnocFirstOrderCoefs
 /** Mix/gain record (algorithm port 4), 11 words. */
 struct SSarnocCoefsMixGain
 {
-    float mWetGain;           ///< 0
-    float mDryGain;           ///< 1
-    float mInputGain;         ///< 2: input trim, line level applied
-    float mOutputGain;        ///< 3: output trim, line level applied
-    float mDivider;           ///< 4: input pot divider
-    float mHighPassLeak;      ///< 5
-    float mDrive;             ///< 6
-    float mInverseDrive;      ///< 7
-    float mDelayOutputGain;   ///< 8
-    float mInputLowPassA1;    ///< 9: input pot low-pass feedback coefficient (-p)
-    float mInputLowPassGain;  ///< 10: its gain coefficient (1 - p)
+    float mWetGain;          ///< 0
+    float mDryGain;          ///< 1
+    float mInputGain;        ///< 2: input trim, line level applied
+    float mOutputGain;       ///< 3: output trim, line level applied
+    float mDivider;          ///< 4: input pot divider
+    float mHighPassLeak;     ///< 5
+    float mDrive;            ///< 6
+    float mInverseDrive;     ///< 7
+    float mDelayOutputGain;  ///< 8
+    float mInputLowPassA1;   ///< 9: input pot low-pass feedback coefficient (-p)
+    float mInputLowPassGain; ///< 10: its gain coefficient (1 - p)
 };
 
 /** Chorus/noise record (algorithm port 5), 104 bytes. */
 struct SSarnocCoefsChorusNoise
 {
-    SSarnocBiquadCoefs mFeedbackBell;                    ///< 0-19: 600 Hz bell of the feedback path
-    float mFeedbackGain;                                 ///< 20
-    int32_t mSerial;                                     ///< 24: raised with every record
-    float mLfoDepth;                                     ///< 28
-    double mBlockRate;                                   ///< 32: blocks per second
-    double mLfoPhaseStep;                                ///< 40: LFO phase per block
-    QVR_FastInterpolatedTableLookup<float, float> mLfo;  ///< 48-83: LFO table lookup over the phase 0..1
+    SSarnocBiquadCoefs mFeedbackBell;                   ///< 0-19: 600 Hz bell of the feedback path
+    float mFeedbackGain;                                ///< 20
+    int32_t mSerial;                                    ///< 24: raised with every record
+    float mLfoDepth;                                    ///< 28
+    double mBlockRate;                                  ///< 32: blocks per second
+    double mLfoPhaseStep;                               ///< 40: LFO phase per block
+    QVR_FastInterpolatedTableLookup<float, float> mLfo; ///< 48-83: LFO table lookup over the phase 0..1
     int32_t mUnused84;
-    SSarnocFirstOrderCoefs mNoiseFilter;                 ///< 88-99: noise low shelf, a1, b0, b1
+    SSarnocFirstOrderCoefs mNoiseFilter; ///< 88-99: noise low shelf, a1, b0, b1
     int32_t mUnused100;
 };
 
@@ -93,11 +93,13 @@ static_assert(std::is_trivially_copyable_v<SSarnocCoefsMixGain> && sizeof(SSarno
               "the host allocates 44 bytes for the mix/gain port");
 static_assert(std::is_trivially_copyable_v<SSarnocCoefsChorusNoise> && sizeof(SSarnocCoefsChorusNoise) == 104,
               "the host allocates 104 bytes for the chorus/noise port");
-static_assert(offsetof(SSarnocCoefsChorusNoise, mBlockRate) == 32 && offsetof(SSarnocCoefsChorusNoise, mLfo) == 48 &&
+static_assert(offsetof(SSarnocCoefsChorusNoise, mBlockRate) == 32 &&
+              offsetof(SSarnocCoefsChorusNoise, mLfo) == 48 &&
               offsetof(SSarnocCoefsChorusNoise, mNoiseFilter) == 88);
 static_assert(std::is_trivially_copyable_v<SSarnocCoefsDelayTime> && sizeof(SSarnocCoefsDelayTime) == 124,
               "the host allocates 124 bytes for the delay-time port");
 static_assert(offsetof(SSarnocCoefsDelayTime, mOutputLowPass) == 23 * 4 &&
-              offsetof(SSarnocCoefsDelayTime, mStages) == 26 * 4 && offsetof(SSarnocCoefsDelayTime, mLeakGain) == 30 * 4);
+              offsetof(SSarnocCoefsDelayTime, mStages) == 26 * 4 &&
+              offsetof(SSarnocCoefsDelayTime, mLeakGain) == 30 * 4);
 static_assert(sizeof(SSarnocLastCoefs) == 41 * 4, "41 floats");
 } // namespace Sarnoc

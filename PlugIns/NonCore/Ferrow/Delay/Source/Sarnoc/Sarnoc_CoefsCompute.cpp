@@ -77,7 +77,8 @@ SSarnocCoefsMixGain ComputeCoefsMixGain(const SSarnocValues& v, float sampleRate
     r.mHighPassLeak = ((leak * leak) * leak) * leak;
     r.mDrive = static_cast<float>(gSrnDistortGain.Lookup(level));
     r.mInverseDrive = 1.0f / r.mDrive;
-    r.mDelayOutputGain = static_cast<float>(gSrnDlyOutGain.Lookup(level) * gSrnDlyOutScaler.Lookup(DelayKnob(v).mKnob));
+    r.mDelayOutputGain =
+        static_cast<float>(gSrnDlyOutGain.Lookup(level) * gSrnDlyOutScaler.Lookup(DelayKnob(v).mKnob));
 
     last.mDivider = r.mDivider;
     last.mDrive = r.mDrive;
@@ -97,7 +98,8 @@ SSarnocCoefsChorusNoise ComputeCoefsChorusNoise(const SSarnocValues& v, float sa
     SSarnocCoefsChorusNoise r{};
     const double feedback = Knob(v.mFeedback);
     r.mFeedbackGain = static_cast<float>(gSrnFeedbackTaper.Lookup(feedback) * 0.0001);
-    r.mFeedbackBell = Section(SSarnocBiquadCoefs::ePeaking, 600.0, gSrnFeedbackDip.Lookup(feedback), 0.6f, sampleRate);
+    r.mFeedbackBell =
+        Section(SSarnocBiquadCoefs::ePeaking, 600.0, gSrnFeedbackDip.Lookup(feedback), 0.6f, sampleRate);
     last.mFeedbackBell = r.mFeedbackBell;
     last.mFeedbackGain = r.mFeedbackGain;
 

@@ -1,7 +1,7 @@
 #pragma once
 /**
- * How the bucket-brigade delay's coefficient records follow from the parameters' real values. Plain functions of
- * plain values, so the parameter object's packet handlers and the tests share one computation. Each also
+ * How the bucket-brigade delay's coefficient records follow from the parameters' real values. Plain functions
+ * of plain values, so the parameter object's packet handlers and the tests share one computation. Each also
  * writes its part of the copies a new state block starts from.
  * [main thread] They read the pot tapers, which FillSarnocTapers must have filled.
  */
@@ -32,13 +32,15 @@ struct SSarnocValues
 double SarnocE(double frequency, double sampleRate);
 
 /** Port 4: mix, trims, input stage and delay output gain. */
-SSarnocCoefsMixGain ComputeCoefsMixGain(const SSarnocValues& values, float sampleRate, SSarnocLastCoefs& last);
+SSarnocCoefsMixGain ComputeCoefsMixGain(const SSarnocValues& values, float sampleRate,
+                                        SSarnocLastCoefs& last);
 
 /** Port 5: feedback gain and bell, LFO, noise. `packetCount` is raised by one and written as the serial. */
-SSarnocCoefsChorusNoise ComputeCoefsChorusNoise(const SSarnocValues& values, float sampleRate, int32_t blockLength,
-                                                int32_t& packetCount, SSarnocLastCoefs& last);
+SSarnocCoefsChorusNoise ComputeCoefsChorusNoise(const SSarnocValues& values, float sampleRate,
+                                                int32_t blockLength, int32_t& packetCount,
+                                                SSarnocLastCoefs& last);
 
 /** Port 6: the line's clock and filters for the delay. */
-SSarnocCoefsDelayTime ComputeCoefsDelayTime(const SSarnocValues& values, float sampleRate, int32_t blockLength,
-                                            SSarnocLastCoefs& last);
+SSarnocCoefsDelayTime ComputeCoefsDelayTime(const SSarnocValues& values, float sampleRate,
+                                            int32_t blockLength, SSarnocLastCoefs& last);
 } // namespace Sarnoc

@@ -37,8 +37,10 @@ constexpr Delay::SComponentFigures cComponents[3] = {
 
 Ferrow::Plugin_Config MakePlugInConfig(bool stereo)
 {
-    static constexpr Delay::SConfigurationIDs cMono = {"Qntl", "SRNr", "SRNt", "SRNu"}, cStereo = {"Qnt2", "SRN2", "Qn2t", "SR2u"};
-    return Delay::MakePlugInConfig("Srnp", stereo ? cStereo : cMono, stereo, cAcceleratorLibrary, cComponents[0]);
+    static constexpr Delay::SConfigurationIDs cMono = {"Qntl", "SRNr", "SRNt", "SRNu"},
+                                              cStereo = {"Qnt2", "SRN2", "Qn2t", "SR2u"};
+    return Delay::MakePlugInConfig("Srnp", stereo ? cStereo : cMono, stereo, cAcceleratorLibrary,
+                                   cComponents[0]);
 }
 
 template <int tBlock, int tOversampling, int tRateMask>
@@ -68,13 +70,17 @@ int32_t DescribeAlgComponent(QVR_IComponentDescriptor& component, const Ferrow::
     err |= component.AddMeters(kFieldMeters, Delay::cMeterIDs, kNumMeters);
     Delay::ReportIfFailed(err, "QVR_SUCCESS == err", __LINE__);
 
-    err |= Delay::AddComponentProcedures(component, config, tRateMask, &NativeProcess<tBlock>, acceleratorEntry);
+    err |=
+        Delay::AddComponentProcedures(component, config, tRateMask, &NativeProcess<tBlock>, acceleratorEntry);
     return err;
 }
 
-template int32_t DescribeAlgComponent<16, 4, 3>(QVR_IComponentDescriptor&, const Ferrow::Plugin_Config&, const char*);
-template int32_t DescribeAlgComponent<32, 2, 12>(QVR_IComponentDescriptor&, const Ferrow::Plugin_Config&, const char*);
-template int32_t DescribeAlgComponent<64, 1, 48>(QVR_IComponentDescriptor&, const Ferrow::Plugin_Config&, const char*);
+template int32_t DescribeAlgComponent<16, 4, 3>(QVR_IComponentDescriptor&, const Ferrow::Plugin_Config&,
+                                                const char*);
+template int32_t DescribeAlgComponent<32, 2, 12>(QVR_IComponentDescriptor&, const Ferrow::Plugin_Config&,
+                                                 const char*);
+template int32_t DescribeAlgComponent<64, 1, 48>(QVR_IComponentDescriptor&, const Ferrow::Plugin_Config&,
+                                                 const char*);
 
 int32_t GetPlugInDescription(QVR_IEffectDescriptor* effect, Ferrow::Plugin_Config& config)
 {

@@ -15,7 +15,8 @@ using Delay::ValueOf;
 
 int32_t Sarnoc_Parameters::CoefsMixGain_ProcessFunction(QVR_CPacket& packet)
 {
-    if (!mMix || !mInputLevel || !mDelay || !mExpandedDelay || !mInputTrim || !mLineInstrument || !mOutputTrim)
+    if (!mMix || !mInputLevel || !mDelay || !mExpandedDelay || !mInputTrim || !mLineInstrument ||
+        !mOutputTrim)
         return QVR_ERROR_NULL_OBJECT;
     SSarnocValues values;
     values.mMix = ValueOf(*mMix);
@@ -39,7 +40,8 @@ int32_t Sarnoc_Parameters::CoefsChorusNoise_ProcessFunction(QVR_CPacket& packet)
     values.mVibrato = ValueOf(*mMode);
     values.mNoise = ValueOf(*mNoise);
     values.mMasterBypass = ValueOf(*mMasterBypass);
-    PostRecord(packet, ComputeCoefsChorusNoise(values, mSampleRate, getBufferSize(), mPacketCount, mLastCoefs));
+    PostRecord(packet,
+               ComputeCoefsChorusNoise(values, mSampleRate, getBufferSize(), mPacketCount, mLastCoefs));
     return QVR_SUCCESS;
 }
 

@@ -21,8 +21,9 @@ namespace
 /** The up/down-sampler block the component of this block length registers. */
 uint32_t UpDownBytes(int32_t blockLength)
 {
-    return blockLength == 16 ? SSarnocFamily<16>::cUpDownBytes
-                             : blockLength == 32 ? SSarnocFamily<32>::cUpDownBytes : SSarnocFamily<64>::cUpDownBytes;
+    return blockLength == 16   ? SSarnocFamily<16>::cUpDownBytes
+           : blockLength == 32 ? SSarnocFamily<32>::cUpDownBytes
+                               : SSarnocFamily<64>::cUpDownBytes;
 }
 } // namespace
 
@@ -53,11 +54,14 @@ int32_t Sarnoc_Parameters::EffectInit()
     ForgetParameters();
 
     QVR_CPacketDispatcher& dispatcher = PacketDispatcher();
-    const QVR_CPacketHandler<QVR_CPacketDispatcher> singleValue(&dispatcher,
-                                                                &QVR_CPacketDispatcher::GenerateSingleValuePacket);
-    const QVR_CPacketHandler<Sarnoc_Parameters> mixGain(this, &Sarnoc_Parameters::CoefsMixGain_ProcessFunction);
-    const QVR_CPacketHandler<Sarnoc_Parameters> chorus(this, &Sarnoc_Parameters::CoefsChorusNoise_ProcessFunction);
-    const QVR_CPacketHandler<Sarnoc_Parameters> delayTime(this, &Sarnoc_Parameters::CoefsDelayTime_ProcessFunction);
+    const QVR_CPacketHandler<QVR_CPacketDispatcher> singleValue(
+        &dispatcher, &QVR_CPacketDispatcher::GenerateSingleValuePacket);
+    const QVR_CPacketHandler<Sarnoc_Parameters> mixGain(this,
+                                                        &Sarnoc_Parameters::CoefsMixGain_ProcessFunction);
+    const QVR_CPacketHandler<Sarnoc_Parameters> chorus(this,
+                                                       &Sarnoc_Parameters::CoefsChorusNoise_ProcessFunction);
+    const QVR_CPacketHandler<Sarnoc_Parameters> delayTime(this,
+                                                          &Sarnoc_Parameters::CoefsDelayTime_ProcessFunction);
     const QVR_CPacketHandler<Sarnoc_Parameters>* byPort[3] = {&mixGain, &chorus, &delayTime};
 
     // The noise is silenced while bypassed, so the bypass also feeds the chorus/noise record.
@@ -65,7 +69,8 @@ int32_t Sarnoc_Parameters::EffectInit()
     dispatcher.RegisterPacket(cDefaultMasterBypassID, kFieldCoefsChorusNoise, &chorus);
 
     // Each parameter is added, then registered with its ports in order.
-    const auto add = [&](auto* parameter, uint32_t steps, QVR_EParameterType kind, std::initializer_list<int32_t> ports)
+    const auto add =
+        [&](auto* parameter, uint32_t steps, QVR_EParameterType kind, std::initializer_list<int32_t> ports)
     {
         const std::string id = parameter->Identifier(); // AddNewParameter deletes a parameter it refuses
         auto* added = AddNewParameter(parameter, steps, kind);
@@ -75,25 +80,32 @@ int32_t Sarnoc_Parameters::EffectInit()
     };
     constexpr auto continuous = QVR_eParameterType_Continuous;
     constexpr auto discrete = QVR_eParameterType_Discrete;
-    constexpr int32_t mix = kFieldCoefsMixGain, chorusNoise = kFieldCoefsChorusNoise, time = kFieldCoefsDelayTime;
+    constexpr int32_t mix = kFieldCoefsMixGain, chorusNoise = kFieldCoefsChorusNoise,
+                      time = kFieldCoefsDelayTime;
 
     mMix = add(Delay::MakeKnob(ID::cMix, "Mix", 0.0f, 10.0f, 3.5f), 101, continuous, {mix});
-    mFeedback = add(Delay::MakeKnob(ID::cFeedback, "Feedback", 0.0f, 10.0f, 6.0f), 101, continuous, {chorusNoise});
+    mFeedback =
+        add(Delay::MakeKnob(ID::cFeedback, "Feedback", 0.0f, 10.0f, 6.0f), 101, continuous, {chorusNoise});
     mSync = add(Delay::MakeSync(), 14, discrete, {time});
-    mInputLevel = add(Delay::MakeKnob(ID::cInputLevel, "Input Level", 0.0f, 10.0f, 5.0f), 101, continuous, {mix});
+    mInputLevel =
+        add(Delay::MakeKnob(ID::cInputLevel, "Input Level", 0.0f, 10.0f, 5.0f), 101, continuous, {mix});
     mInputTrim = add(Delay::MakeTrim(ID::cInputTrim, "Input Trim"), 321, continuous, {mix});
     mOutputTrim = add(Delay::MakeTrim(ID::cOutputTrim, "Output Trim"), 321, continuous, {mix});
-    mLineInstrument = add(Delay::MakeChoice(ID::cLineInstrument, "Line/Instrument", true, "Instrument", "Line", false),
-                          2, discrete, {mix});
+    mLineInstrument =
+        add(Delay::MakeChoice(ID::cLineInstrument, "Line/Instrument", true, "Instrument", "Line", false), 2,
+            discrete, {mix});
     mDepth = add(Delay::MakeKnob(ID::cDepth, "Depth", 0.0f, 10.0f, 3.5f), 101, continuous, {chorusNoise});
-    mMode = add(Delay::MakeChoice(ID::cMode, "Mode", false, "Chorus", "Vibrato", true), 2, discrete, {chorusNoise});
+    mMode = add(Delay::MakeChoice(ID::cMode, "Mode", false, "Chorus", "Vibrato", true), 2, discrete,
+                {chorusNoise});
     mExpandedDelay = add(Delay::MakeOnOff(ID::cExpandedDelay, "Expanded Delay"), 2, discrete, {time, mix});
-    mDelay = add(Delay::MakeDelayTime(ID::cDelay, 0.26f, cDelayBottom, cDelayTop), 368, continuous, {time, mix});
+    mDelay =
+        add(Delay::MakeDelayTime(ID::cDelay, 0.26f, cDelayBottom, cDelayTop), 368, continuous, {time, mix});
     mNoise = add(Delay::MakeOnOff(ID::cNoise, "Noise"), 2, discrete, {chorusNoise});
     return QVR_SUCCESS;
 }
 
-int32_t Sarnoc_Parameters::UpdateParameterNormalizedValue(const char* id, double value, QVR_EUpdateSource source)
+int32_t Sarnoc_Parameters::UpdateParameterNormalizedValue(const char* id, double value,
+                                                          QVR_EUpdateSource source)
 {
     const int32_t result = Delay::Delay_Parameters::UpdateParameterNormalizedValue(id, value, source);
     return result | UpdateDelayOfModel(id, value, source);
@@ -106,7 +118,7 @@ int32_t Sarnoc_Parameters::ResetFieldData(int32_t field, void* block, uint32_t s
     if (block == nullptr)
         return QVR_ERROR_NULL_OBJECT;
     const int32_t blockLength = getBufferSize();
-    const uint32_t expected = field == kFieldRing ? cSarnocRingBytes
+    const uint32_t expected = field == kFieldRing    ? cSarnocRingBytes
                               : field == kFieldState ? cSarnocStateBytes
                                                      : UpDownBytes(blockLength);
     if (size != expected)

@@ -31,10 +31,10 @@ inline constexpr float cDelayBottom = 0.032f, cDelayTop = 0.4f;
 inline constexpr float cExpandedDelayBottom = 0.128f, cExpandedDelayTop = 1.6f;
 
 /**
- * Parameters, coefficient packets and private-block set-up of the bucket-brigade delay. Three packets: mix and
- * gains (port 4), feedback, LFO and noise (port 5), the line's clock and filters (port 6). Every change of the
- * delay is sent to the algorithm at once; the expanded-delay switch (the category's) rescales the delay by 4.
- * The packet handlers keep the last values they computed, from which a new state block starts.
+ * Parameters, coefficient packets and private-block set-up of the bucket-brigade delay. Three packets: mix
+ * and gains (port 4), feedback, LFO and noise (port 5), the line's clock and filters (port 6). Every change
+ * of the delay is sent to the algorithm at once; the expanded-delay switch (the category's) rescales the
+ * delay by 4. The packet handlers keep the last values they computed, from which a new state block starts.
  * [main thread] everything.
  */
 class Sarnoc_Parameters : public Delay::Delay_ModelParameters<Sarnoc_Parameters>

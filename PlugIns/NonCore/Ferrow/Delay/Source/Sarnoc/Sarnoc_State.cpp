@@ -119,7 +119,8 @@ void ResetSarnocState(SSarnocState& s, float sampleRate, int32_t blockLength, in
                                LUT::cSoftClipper16p0MinInput, LUT::cSoftClipper16p0MaxInput, 0.0f, true, 1.0f,
                                1.0f, 1024);
     Ferrow::SetWaveShaperTable(&s.mDelayCurveLookup, s.mDelayCurve, LUT::gSarnocDlyTable.data(),
-                               LUT::cSarnocDlyMinInput, LUT::cSarnocDlyMaxInput, 0.0f, true, 1.0f, 1.0f, 1024);
+                               LUT::cSarnocDlyMinInput, LUT::cSarnocDlyMaxInput, 0.0f, true, 1.0f, 1.0f,
+                               1024);
     Ferrow::SetWaveShaperTable(&s.mCompGainLookup, s.mCompGain, LUT::gCompGain.data(), LUT::cCompGainMinInput,
                                LUT::cCompGainMaxInput, 0.0f, false, 1.0f, 1.0f, 256);
     Ferrow::SetWaveShaperTable(&s.mExpGainLookup, s.mExpGain, LUT::gExpGain.data(), LUT::cExpGainMinInput,

@@ -13,12 +13,13 @@ template <std::size_t N, class F> std::array<float, N> Sampled(double minimum, d
 {
     std::array<float, N> table{};
     for (std::size_t i = 0; i < N; ++i)
-        table[i] = static_cast<float>(curve(minimum + (maximum - minimum) * static_cast<double>(i) / (N - 1)));
+        table[i] =
+            static_cast<float>(curve(minimum + (maximum - minimum) * static_cast<double>(i) / (N - 1)));
     return table;
 }
 
-// The line's charge limits: a tanh saturation on each side, each scaled to end exactly on its limit at the end
-// of the range (-0.9697 below, 0.9986 above), with slope 1 at 0.
+// The line's charge limits: a tanh saturation on each side, each scaled to end exactly on its limit at the
+// end of the range (-0.9697 below, 0.9986 above), with slope 1 at 0.
 double LineCurve(double x)
 {
     const double limit = x < 0.0 ? 0.9697 : 0.9986;
@@ -30,7 +31,8 @@ double LineCurve(double x)
 // point (1/255), 1.144 at 1/8 and 0.4814 at 1.
 double CompressorGain(double envelope)
 {
-    return 0.19067929854090582 + 0.2908765488326427 * std::pow(envelope + 0.0009358935129053701, -0.5729066450763893);
+    return 0.19067929854090582 +
+           0.2908765488326427 * std::pow(envelope + 0.0009358935129053701, -0.5729066450763893);
 }
 
 // The expander's gain law: 0.00001 + d e - a e^p, rising and flattening toward the top of the envelope; the

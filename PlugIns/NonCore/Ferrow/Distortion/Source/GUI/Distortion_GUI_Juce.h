@@ -9,8 +9,8 @@
 namespace Distortion
 {
 /**
- * Editor of distortion model T: its view reads the model's layout. Creation makes the object only; the view is
- * built when the host asks for the view contents. [main thread]
+ * Editor of distortion model T: its view reads the model's layout. Creation makes the object only; the view
+ * is built when the host asks for the view contents. [main thread]
  */
 template <EDistortionModelType T> class Distortion_GUI_Juce final : public JEX_CEffectGUI
 {

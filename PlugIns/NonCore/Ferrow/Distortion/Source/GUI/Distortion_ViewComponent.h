@@ -1,5 +1,6 @@
 #pragma once
-/** Distortion::Distortion_ViewComponent: the distortion models' root view, built from the model's layout file. */
+/** Distortion::Distortion_ViewComponent: the distortion models' root view, built from the model's layout
+ * file. */
 #include "Distortion_ModelType.h"
 #include "Ferrow_PairedControls.h"
 

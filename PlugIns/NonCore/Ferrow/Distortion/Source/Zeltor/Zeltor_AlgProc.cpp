@@ -153,8 +153,7 @@ void RunShelves(SZeltorState& s, const float* y, float* out, int32_t count) noex
 void RunTone(SZeltorState& s, const float* y, float* out, int32_t count) noexcept
 {
     SToneFilter& t = s.mTone;
-    const float b0 = t.mWorkingB0, b1 = t.mWorkingB1, b2 = t.mWorkingB2, a1 = t.mWorkingA1,
-                a2 = t.mWorkingA2;
+    const float b0 = t.mWorkingB0, b1 = t.mWorkingB1, b2 = t.mWorkingB2, a1 = t.mWorkingA1, a2 = t.mWorkingA2;
     float s1 = t.mS1, s2 = t.mS2;
     // The recursion runs on the unflushed output, and the two memories are cleared together once both are
     // below the flush threshold: clearing one alone would break the near cancellation between them that

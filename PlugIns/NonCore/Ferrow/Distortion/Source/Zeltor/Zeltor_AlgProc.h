@@ -32,7 +32,8 @@ template <int B> struct SZeltorModel
     static bool HasPackets(const Context& c) noexcept { return c.mCoefs != nullptr; }
     static void BeginBlock(Context& c) noexcept { SmoothParameters(&c); }
     /** The input high-pass. */
-    static void InputStages(Context& c, const float* in, float* out, int32_t position, int32_t count) noexcept;
+    static void InputStages(Context& c, const float* in, float* out, int32_t position,
+                            int32_t count) noexcept;
     static void Circuit(Context& c, const float* in, float* out, int32_t offset, int32_t count) noexcept;
     /** The output high-pass and level, held so that the output trim leaves it below +24 dBFS. */
     static void OutputStages(Context& c, const float* in, float* out, int32_t position,
@@ -43,7 +44,10 @@ template <int B> struct SZeltorModel
 template <int B, int V>
 void Zeltor_AlgorithmProcessFunction(SZeltor_Alg_Context* const* first, const void* end) noexcept;
 
-extern template void Zeltor_AlgorithmProcessFunction<16, 0>(SZeltor_Alg_Context* const*, const void*) noexcept;
-extern template void Zeltor_AlgorithmProcessFunction<32, 0>(SZeltor_Alg_Context* const*, const void*) noexcept;
-extern template void Zeltor_AlgorithmProcessFunction<64, 0>(SZeltor_Alg_Context* const*, const void*) noexcept;
+extern template void Zeltor_AlgorithmProcessFunction<16, 0>(SZeltor_Alg_Context* const*,
+                                                            const void*) noexcept;
+extern template void Zeltor_AlgorithmProcessFunction<32, 0>(SZeltor_Alg_Context* const*,
+                                                            const void*) noexcept;
+extern template void Zeltor_AlgorithmProcessFunction<64, 0>(SZeltor_Alg_Context* const*,
+                                                            const void*) noexcept;
 } // namespace Zeltor

@@ -12,25 +12,25 @@ namespace Zeltor
  */
 struct SZeltorCoefs
 {
-    float mLevel;           ///< 0: Level / 10
-    float mInputGain;       ///< 1: input trim, Line included
-    float mOutputGain;      ///< 2: output trim, Line included
-    float mLoopInputCoef;   ///< 3: aL - 1, aL the feedback low-pass's coefficient
-    float mLoopMemoryCoef;  ///< 4: 1
-    float mGainStageA1;     ///< 5: the 820 Hz shelf's coefficient
-    float mGainStageB0;     ///< 6: the shelf's b0 times the stage gain G
-    float mGainStageB1;     ///< 7: the shelf's b1 times G
-    float mToneA1;          ///< 8: overdrive only
-    float mToneA2;          ///< 9
-    float mToneB0;          ///< 10
-    float mToneB1;          ///< 11
-    float mToneB2;          ///< 12
-    float mTrebleA1;        ///< 13: boost only
-    float mTrebleB0;        ///< 14
-    float mTrebleB1;        ///< 15
-    float mBassA1;          ///< 16: boost only
-    float mBassB0;          ///< 17
-    float mBassB1;          ///< 18
+    float mLevel;          ///< 0: Level / 10
+    float mInputGain;      ///< 1: input trim, Line included
+    float mOutputGain;     ///< 2: output trim, Line included
+    float mLoopInputCoef;  ///< 3: aL - 1, aL the feedback low-pass's coefficient
+    float mLoopMemoryCoef; ///< 4: 1
+    float mGainStageA1;    ///< 5: the 820 Hz shelf's coefficient
+    float mGainStageB0;    ///< 6: the shelf's b0 times the stage gain G
+    float mGainStageB1;    ///< 7: the shelf's b1 times G
+    float mToneA1;         ///< 8: overdrive only
+    float mToneA2;         ///< 9
+    float mToneB0;         ///< 10
+    float mToneB1;         ///< 11
+    float mToneB2;         ///< 12
+    float mTrebleA1;       ///< 13: boost only
+    float mTrebleB0;       ///< 14
+    float mTrebleB1;       ///< 15
+    float mBassA1;         ///< 16: boost only
+    float mBassB0;         ///< 17
+    float mBassB1;         ///< 18
 };
 static_assert(sizeof(SZeltorCoefs) == 76 && offsetof(SZeltorCoefs, mBassB1) == 72,
               "the host sizes port 5 at 19 floats");

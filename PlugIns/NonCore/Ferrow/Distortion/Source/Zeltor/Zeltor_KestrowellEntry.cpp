@@ -5,6 +5,6 @@
 
 int32_t Distortion_GetEffectDescriptions(QVR_ICollection* collection)
 {
-    return Ferrow::DescribeCategory(collection,
-                                    &Zeltor::GetEffectDescriptions<Distortion::eDistortionModelType_Kestrowell>);
+    return Ferrow::DescribeCategory(
+        collection, &Zeltor::GetEffectDescriptions<Distortion::eDistortionModelType_Kestrowell>);
 }

@@ -32,7 +32,8 @@ inline constexpr const char* cLevel = "Levl";  ///< "Level" (type 2), "Volume" (
 template <Distortion::EDistortionModelType T>
 class CZeltor_Parameters final : public Distortion::Distortion_Parameters<T>
 {
-    static_assert(T == Distortion::eDistortionModelType_Kestrowell || T == Distortion::eDistortionModelType_Lumtane,
+    static_assert(T == Distortion::eDistortionModelType_Kestrowell ||
+                      T == Distortion::eDistortionModelType_Lumtane,
                   "the overdrive/boost is model type 2 or 3");
 
   public:

@@ -118,14 +118,12 @@ void ResetZeltorState(Distortion::EDistortionModelType type, SZeltorState& s, fl
     }
 
     // The offsets make each stage clip asymmetrically; the value at the offset is removed so 0 reads 0.
-    const SShaperSetting boostShapers[kNumShapers] = {
-        {LUT::gSoftClipper16p0.data(), 0.1f, 1.0f, 1.0f},
-        {LUT::gSoftClipper2p0.data(), 0.2f, 5.0f, 0.2f},
-        {LUT::gSoftClipper2p0.data(), 0.1f, 2.7777777f, 0.36f}};
-    const SShaperSetting overdriveShapers[kNumShapers] = {
-        {LUT::gSoftClipper16p0.data(), -0.7f, 1.0f, 1.0f},
-        {LUT::gSoftClipper16p0.data(), -0.1f, 2.5f, 0.4f},
-        {LUT::gZeltorDiodes.data(), -0.07f, 12.5f, 0.08f}};
+    const SShaperSetting boostShapers[kNumShapers] = {{LUT::gSoftClipper16p0.data(), 0.1f, 1.0f, 1.0f},
+                                                      {LUT::gSoftClipper2p0.data(), 0.2f, 5.0f, 0.2f},
+                                                      {LUT::gSoftClipper2p0.data(), 0.1f, 2.7777777f, 0.36f}};
+    const SShaperSetting overdriveShapers[kNumShapers] = {{LUT::gSoftClipper16p0.data(), -0.7f, 1.0f, 1.0f},
+                                                          {LUT::gSoftClipper16p0.data(), -0.1f, 2.5f, 0.4f},
+                                                          {LUT::gZeltorDiodes.data(), -0.07f, 12.5f, 0.08f}};
     for (int32_t shaper = 0; shaper < kNumShapers; ++shaper)
         SetShaper(s, static_cast<EShaper>(shaper), (boost ? boostShapers : overdriveShapers)[shaper]);
     SetLoopLinearPart(s);

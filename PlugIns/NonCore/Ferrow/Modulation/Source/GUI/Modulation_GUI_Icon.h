@@ -18,9 +18,10 @@ template <> struct SIconNames<eModulationModelType_Morvex>
     static constexpr const char* csSelectedName = "Morvex_sel.png";
 };
 
-/** The family's icon under modulation model N's picture names (Skellion for the rotary speaker, Morvex for the
-    four-stage phaser). [main thread] */
-template <EModulationModelType N> class Modulation_GUI_Icon final : public Ferrow::Ferrow_GUI_Icon<SIconNames<N>>
+/** The family's icon under modulation model N's picture names (Skellion for the rotary speaker, Morvex for
+   the four-stage phaser). [main thread] */
+template <EModulationModelType N>
+class Modulation_GUI_Icon final : public Ferrow::Ferrow_GUI_Icon<SIconNames<N>>
 {
   public:
     /** Create procedure 2: a new icon provider, owned by the host from then on. */

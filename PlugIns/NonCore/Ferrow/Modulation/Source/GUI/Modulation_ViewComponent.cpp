@@ -13,16 +13,16 @@ constexpr uint32_t cUndalis = 1u << 3;
 } // namespace
 
 const char* const Modulation_ViewComponent::csXmlGUIFilesMono[csModelTypes] = {
-    "VantorGUIMono.xml", "FennimarGUIMono.xml", "DrovellineGUIMono.xml",
-    "UndalisGUIMono.xml", "MorvexGUIMono.xml",  "TornvelGUIMono.xml"};
+    "VantorGUIMono.xml",  "FennimarGUIMono.xml", "DrovellineGUIMono.xml",
+    "UndalisGUIMono.xml", "MorvexGUIMono.xml",   "TornvelGUIMono.xml"};
 const char* const Modulation_ViewComponent::csXmlGUIFilesStereo[csModelTypes] = {
-    "VantorGUIStereo.xml", "FennimarGUIStereo.xml", "DrovellineGUIStereo.xml",
-    "UndalisGUIStereo.xml", "MorvexGUIStereo.xml",  "TornvelGUIStereo.xml"};
+    "VantorGUIStereo.xml",  "FennimarGUIStereo.xml", "DrovellineGUIStereo.xml",
+    "UndalisGUIStereo.xml", "MorvexGUIStereo.xml",   "TornvelGUIStereo.xml"};
 const char* const Modulation_ViewComponent::csXmlGUIFilesMonoStereo[csModelTypes] = {
     "VantorGUIMonoStereo.xml", "FennimarGUIMonoStereo.xml", "", "", "", "TornvelGUIMonoStereo.xml"};
 
-const std::vector<const char*> Modulation_ViewComponent::csEditTexts = {"DepthEdit", "FeedbackEdit", "PreDelayEdit",
-                                                                        "RateEdit"};
+const std::vector<const char*> Modulation_ViewComponent::csEditTexts = {"DepthEdit", "FeedbackEdit",
+                                                                        "PreDelayEdit", "RateEdit"};
 
 const std::vector<Ferrow::SNamedControl> Modulation_ViewComponent::csControls = {
     {"depthHotzone", EControlClass::HotZone, "DepthEdit", Ferrow::cAllModelTypes},
@@ -46,7 +46,8 @@ const char* Modulation_ViewComponent::LayoutFile(int32_t modelType, uint32_t inp
     if (modelType < 0 || modelType >= csModelTypes)
         return "";
     if (input == QVR_eStemFormat_Mono)
-        return output == QVR_eStemFormat_Stereo ? csXmlGUIFilesMonoStereo[modelType] : csXmlGUIFilesMono[modelType];
+        return output == QVR_eStemFormat_Stereo ? csXmlGUIFilesMonoStereo[modelType]
+                                                : csXmlGUIFilesMono[modelType];
     return input == QVR_eStemFormat_Stereo ? csXmlGUIFilesStereo[modelType] : csXmlGUIFilesMono[modelType];
 }
 

@@ -6,8 +6,8 @@
 
 namespace Modulation
 {
-/** Reads the layout that the model type and the instance's channel formats choose and finds its paired controls
-    and its Sync popup. */
+/** Reads the layout that the model type and the instance's channel formats choose and finds its paired
+   controls and its Sync popup. */
 class Modulation_ViewComponent
     : public Ferrow::Ferrow_SyncPopupView<Ferrow::Ferrow_PairedControlsView<Ferrow_ViewComponentMIDI>,
                                           Modulation_Popup>
@@ -23,8 +23,8 @@ class Modulation_ViewComponent
     /** Hot zones (every model type), then the knobs and the rate slider by model type. */
     static const std::vector<Ferrow::SNamedControl> csControls;
 
-    /** The layout for the host's stem codes: a mono input to a stereo output, the mono-stereo table; a mono input
-        otherwise, the mono table; a stereo input, the stereo table; any other input, the mono table. */
+    /** The layout for the host's stem codes: a mono input to a stereo output, the mono-stereo table; a mono
+       input otherwise, the mono table; a stereo input, the stereo table; any other input, the mono table. */
     static const char* LayoutFile(int32_t modelType, uint32_t input, uint32_t output);
 
     Modulation_ViewComponent(QVR_CEffectGUI* gui, int32_t modelType);

@@ -24,8 +24,8 @@ inline float Corner(float e, float s, float f) noexcept
 }
 
 /** Four all-pass stages with coefficients a, b, a, b and the feedback from the last; returns the last output.
-    The states are flushed once per block (EndBlock): from above 3e-20 no state can fall to a denormal within a
-    block. */
+    The states are flushed once per block (EndBlock): from above 3e-20 no state can fall to a denormal within
+   a block. */
 inline float Stages(float x, float feedback, float& last, float* s, float a, float b) noexcept
 {
     float p = x + feedback * last;
@@ -106,7 +106,8 @@ template <int N> class CPhaser
         s.mLastRight = QVR::Flush(s.mLastRight);
     }
 
-    void Render(const float* in0, const float* in1, float* out0, float* out1, int32_t from, int32_t count) noexcept
+    void Render(const float* in0, const float* in1, float* out0, float* out1, int32_t from,
+                int32_t count) noexcept
     {
         SMrvxPhaserState& s = mState;
         float k0 = s.mK0, k1 = s.mK1, k2 = s.mK2, k3 = s.mK3;

@@ -20,7 +20,8 @@ template <int N, int Unused>
 void Morvex_AlgorithmProcessFunction(SMorvexAlg_Context* const* begin, const void* end) noexcept;
 
 /** The same, in the form the host registers (a typed range of contexts). */
-template <int N> void Morvex_Process(SMorvexAlg_Context* const* begin, SMorvexAlg_Context* const* end) noexcept
+template <int N>
+void Morvex_Process(SMorvexAlg_Context* const* begin, SMorvexAlg_Context* const* end) noexcept
 {
     Morvex_AlgorithmProcessFunction<N, 0>(begin, end);
 }

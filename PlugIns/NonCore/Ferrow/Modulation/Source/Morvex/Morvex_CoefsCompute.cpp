@@ -17,7 +17,8 @@ namespace
 {
 const double cTessarySpeedTaperVals[5][2] = {{0.0, 0.15}, {0.25, 0.3}, {0.5, 1.0}, {0.75, 2.57}, {1.0, 11.0}};
 const double cTessaryDepthTaperVals[5][2] = {{0.15, 0.55}, {0.3, 0.5}, {1.0, 0.5}, {2.57, 0.4}, {11.0, 0.15}};
-const double cTessaryFeedbackTaperVals[5][2] = {{0.15, 0.25}, {0.3, 0.2}, {1.0, 0.15}, {2.57, 0.15}, {11.0, 0.15}};
+const double cTessaryFeedbackTaperVals[5][2] = {
+    {0.15, 0.25}, {0.3, 0.2}, {1.0, 0.15}, {2.57, 0.15}, {11.0, 0.15}};
 const double cSpeedToKnob[5][2] = {{0.15, 0.0}, {0.3, 0.25}, {1.0, 0.5}, {2.57, 0.75}, {11.0, 1.0}};
 
 template <int N> void Fill(QVR_PotTaperTable& table, const double (&points)[N][2])
@@ -77,8 +78,8 @@ SMrvxPhaserCoefs MakeCoefs(const SMorvexRate& rate, int32_t block)
     return c;
 }
 
-void ResetMorvexState(SMrvxPhaserState& s, float sampleRate, int32_t channelMode, float feedback, int32_t bypass,
-                      float oneMinusMix)
+void ResetMorvexState(SMrvxPhaserState& s, float sampleRate, int32_t channelMode, float feedback,
+                      int32_t bypass, float oneMinusMix)
 {
     const float r = sampleRate > 0.0f ? sampleRate : 48000.0f;
     const int32_t block = Ferrow::GetBufferSize(r);

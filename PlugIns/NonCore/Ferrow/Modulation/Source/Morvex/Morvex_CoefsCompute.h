@@ -36,6 +36,6 @@ SMrvxPhaserCoefs MakeCoefs(const SMorvexRate& rate, int32_t block);
 
 /** Fills a zeroed state for `sampleRate` and the channel mode: feedback gain from `feedback` (b), the frame
     settled on the bypass and 1 - Mix given. */
-void ResetMorvexState(SMrvxPhaserState& state, float sampleRate, int32_t channelMode, float feedback, int32_t bypass,
-                      float oneMinusMix);
+void ResetMorvexState(SMrvxPhaserState& state, float sampleRate, int32_t channelMode, float feedback,
+                      int32_t bypass, float oneMinusMix);
 } // namespace Morvex

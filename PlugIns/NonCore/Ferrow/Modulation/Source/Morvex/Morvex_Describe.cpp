@@ -46,7 +46,8 @@ int32_t DescribeAlgComponent(QVR_IComponentDescriptor& component, const Ferrow::
     step(component.AddDataInPort(kFieldCoefs, sizeof(SMrvxPhaserCoefs), cDataInPortType), __LINE__);
     step(component.AddPrivateData(kFieldState, sizeof(SMrvxPhaserState), cPrivateDataOption), __LINE__);
     const int32_t result = Delay::AddComponentProcedures(
-        component, config, M, QVR_AsNativeProcessProc<SMorvexAlg_Context, &Morvex_Process<B>>(), acceleratorEntry);
+        component, config, M, QVR_AsNativeProcessProc<SMorvexAlg_Context, &Morvex_Process<B>>(),
+        acceleratorEntry);
     if (result == QVR_ERROR_NULL_OBJECT)
         return result;
     err |= result;
@@ -54,17 +55,20 @@ int32_t DescribeAlgComponent(QVR_IComponentDescriptor& component, const Ferrow::
     return err;
 }
 
-template int32_t DescribeAlgComponent<16, 3>(QVR_IComponentDescriptor&, const Ferrow::Plugin_Config&, const char*);
-template int32_t DescribeAlgComponent<32, 12>(QVR_IComponentDescriptor&, const Ferrow::Plugin_Config&, const char*);
-template int32_t DescribeAlgComponent<64, 48>(QVR_IComponentDescriptor&, const Ferrow::Plugin_Config&, const char*);
+template int32_t DescribeAlgComponent<16, 3>(QVR_IComponentDescriptor&, const Ferrow::Plugin_Config&,
+                                             const char*);
+template int32_t DescribeAlgComponent<32, 12>(QVR_IComponentDescriptor&, const Ferrow::Plugin_Config&,
+                                              const char*);
+template int32_t DescribeAlgComponent<64, 48>(QVR_IComponentDescriptor&, const Ferrow::Plugin_Config&,
+                                              const char*);
 
 int32_t GetPlugInDescription(QVR_IEffectDescriptor* effect, Ferrow::Plugin_Config& config)
 {
     QVR_IComponentDescriptor* component = effect != nullptr ? effect->NewComponentDescriptor() : nullptr;
     if (component == nullptr)
         return QVR_ERROR_NULL_OBJECT;
-    constexpr Delay::ComponentDescriber describers[3] = {&DescribeAlgComponent<16, 3>, &DescribeAlgComponent<32, 12>,
-                                                         &DescribeAlgComponent<64, 48>};
+    constexpr Delay::ComponentDescriber describers[3] = {
+        &DescribeAlgComponent<16, 3>, &DescribeAlgComponent<32, 12>, &DescribeAlgComponent<64, 48>};
     return Delay::DescribeComponents(*effect, *component, config, cComponents, describers);
 }
 
@@ -75,10 +79,10 @@ int32_t GetEffectDescriptions(QVR_ICollection* collection)
         return QVR_ERROR_NULL_OBJECT;
     effect->AddControlMIDINode(QVR_FourCC("PLYM"), 0, cName, 1);
 
-    Ferrow::Plugin_Config mono =
-        Delay::MakePlugInConfig("Phsr", {"PlyA", "Mvxr", "Mvxt", "Mvxu"}, false, MrvxPhsrDynLib, cComponents[0]);
-    Ferrow::Plugin_Config stereo =
-        Delay::MakePlugInConfig("Phsr", {"Ply2", "Mvx2", "Mv2t", "Mv2u"}, true, MrvxPhsrDynLib, cComponents[0]);
+    Ferrow::Plugin_Config mono = Delay::MakePlugInConfig("Phsr", {"PlyA", "Mvxr", "Mvxt", "Mvxu"}, false,
+                                                         MrvxPhsrDynLib, cComponents[0]);
+    Ferrow::Plugin_Config stereo = Delay::MakePlugInConfig("Phsr", {"Ply2", "Mvx2", "Mv2t", "Mv2u"}, true,
+                                                           MrvxPhsrDynLib, cComponents[0]);
     const int32_t monoResult = GetPlugInDescription(effect, mono);
     Delay::ReportIfFailed(monoResult, "QVR_SUCCESS == err", __LINE__);
     const int32_t stereoResult = GetPlugInDescription(effect, stereo);

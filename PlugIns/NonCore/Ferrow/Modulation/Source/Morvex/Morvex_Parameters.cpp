@@ -57,14 +57,16 @@ int32_t Morvex_Parameters::EffectInit()
     mFrame.CreateMasterBypass(*this);
     mFrame.CreateMix(*this);
     mRateKnob = AddNewParameter(
-        new QVR_CParameter<float>(
-            ID::cRate, QVR_CString("Rate"), 5.0f, QVR_CLinearTaperDelegate<float, 0>(0.0f, 10.0f),
-            QVR_CUnitDisplayDelegateDecorator<float>(QVR_CNumberDisplayDelegate<float, 1, 0>(), QVR_CString("")),
-            true),
+        new QVR_CParameter<float>(ID::cRate, QVR_CString("Rate"), 5.0f,
+                                  QVR_CLinearTaperDelegate<float, 0>(0.0f, 10.0f),
+                                  QVR_CUnitDisplayDelegateDecorator<float>(
+                                      QVR_CNumberDisplayDelegate<float, 1, 0>(), QVR_CString("")),
+                                  true),
         101, QVR_eParameterType_Continuous);
     mSync = Modulation::CreateSyncParameter(*this);
     if (mRateKnob != nullptr)
-        mRememberedRate = mRateKnob->TaperDelegate()->NormalizedToReal(mRateKnob->GetNormalizedDefaultValue());
+        mRememberedRate =
+            mRateKnob->TaperDelegate()->NormalizedToReal(mRateKnob->GetNormalizedDefaultValue());
     const QVR_CPacketHandler<Morvex_Parameters> coefs(this, &Morvex_Parameters::MorvexCoefs_ProcessFunction);
     PacketDispatcher().RegisterPacket(ID::cRate, cPortCoefs, &coefs);
     PacketDispatcher().RegisterPacket(ID::cSync, cPortCoefs, &coefs);
@@ -99,7 +101,8 @@ int32_t Morvex_Parameters::MorvexCoefs_ProcessFunction(QVR_CPacket& packet)
     return QVR_SUCCESS;
 }
 
-int32_t Morvex_Parameters::UpdateParameterNormalizedValue(const char* id, double value, QVR_EUpdateSource source)
+int32_t Morvex_Parameters::UpdateParameterNormalizedValue(const char* id, double value,
+                                                          QVR_EUpdateSource source)
 {
     if (mRateKnob != nullptr && mSync != nullptr)
     {
@@ -128,7 +131,8 @@ int32_t Morvex_Parameters::UpdateParameterNormalizedValue(const char* id, double
             {
                 mSynced = false;
                 QVR_CEffectParameters::UpdateParameterNormalizedValue(
-                    ID::cRate, mRateKnob->TaperDelegate()->RealToNormalized(static_cast<float>(mRememberedRate)),
+                    ID::cRate,
+                    mRateKnob->TaperDelegate()->RealToNormalized(static_cast<float>(mRememberedRate)),
                     QVR_eUpdateSource_PlugIn);
             }
         }
@@ -166,12 +170,13 @@ int32_t Morvex_Parameters::ResetFieldData(int32_t field, void* block, uint32_t s
         int32_t sync = 0;
         mRateKnob->GetValueAsFloat(&rate);
         mSync->GetValueAsInt32(&sync);
-        feedback = ComputeRate(rate * 0.1f, static_cast<float>(mTempo / 60.0), sync, SampleRate(), mBlock).mFeedback;
+        feedback =
+            ComputeRate(rate * 0.1f, static_cast<float>(mTempo / 60.0), sync, SampleRate(), mBlock).mFeedback;
     }
     std::memset(block, 0, size);
     ResetMorvexState(*static_cast<SMrvxPhaserState*>(block), SampleRate(),
-                     Delay::ChannelModeForStems(static_cast<int32_t>(input), static_cast<int32_t>(output)), feedback,
-                     mFrame.LastBypass(), mFrame.LastMix());
+                     Delay::ChannelModeForStems(static_cast<int32_t>(input), static_cast<int32_t>(output)),
+                     feedback, mFrame.LastBypass(), mFrame.LastMix());
     return QVR_SUCCESS;
 }
 

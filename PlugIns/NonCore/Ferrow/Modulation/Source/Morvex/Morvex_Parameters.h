@@ -50,7 +50,8 @@ class Morvex_Parameters : public Ferrow_CEffectParametersMIDI
 
     /** Port 5. -20004 when Rate or Sync is missing (the packet's size already set). */
     int32_t MorvexCoefs_ProcessFunction(QVR_CPacket& packet);
-    /** Fills the coefficient members for a knob position 0..1, a tempo in beats per second and a Sync value. */
+    /** Fills the coefficient members for a knob position 0..1, a tempo in beats per second and a Sync value.
+     */
     void SetRateSync(float knob, float beatsPerSecond, int32_t sync);
 
     double Tempo() const noexcept { return mTempo; }

@@ -109,7 +109,8 @@ template <int N> class CChorus
                 q -= length;
             const float y0 = line[q], y1 = line[q + 1], y2 = line[q + 2], y3 = line[q + 3];
             const float wet =
-                (((((y1 - y2) * 3.0f - y0 + y3) * f + (4.0f * y2 + 2.0f * y0 - (5.0f * y1 + y3))) * f + y2 - y0) *
+                (((((y1 - y2) * 3.0f - y0 + y3) * f + (4.0f * y2 + 2.0f * y0 - (5.0f * y1 + y3))) * f + y2 -
+                  y0) *
                      f +
                  2.0f * y1) *
                 (0.045f * h + 0.455f);

@@ -57,7 +57,8 @@ int32_t DescribeAlgComponent(QVR_IComponentDescriptor& component, const Ferrow::
     step(component.AddDataInPort(kFieldMatrix, sizeof(SVantorMixMatrix), cDataInPortType), __LINE__);
     step(component.AddPrivateData(kFieldState, sizeof(SVantorState), 0), __LINE__);
     const int32_t result = Delay::AddComponentProcedures(
-        component, config, M, QVR_AsNativeProcessProc<SVantor_Alg_Context, &Vantor_Process<B>>(), acceleratorEntry);
+        component, config, M, QVR_AsNativeProcessProc<SVantor_Alg_Context, &Vantor_Process<B>>(),
+        acceleratorEntry);
     if (result == QVR_ERROR_NULL_OBJECT)
         return result;
     err |= result;
@@ -65,17 +66,20 @@ int32_t DescribeAlgComponent(QVR_IComponentDescriptor& component, const Ferrow::
     return err;
 }
 
-template int32_t DescribeAlgComponent<16, 3>(QVR_IComponentDescriptor&, const Ferrow::Plugin_Config&, const char*);
-template int32_t DescribeAlgComponent<32, 12>(QVR_IComponentDescriptor&, const Ferrow::Plugin_Config&, const char*);
-template int32_t DescribeAlgComponent<64, 48>(QVR_IComponentDescriptor&, const Ferrow::Plugin_Config&, const char*);
+template int32_t DescribeAlgComponent<16, 3>(QVR_IComponentDescriptor&, const Ferrow::Plugin_Config&,
+                                             const char*);
+template int32_t DescribeAlgComponent<32, 12>(QVR_IComponentDescriptor&, const Ferrow::Plugin_Config&,
+                                              const char*);
+template int32_t DescribeAlgComponent<64, 48>(QVR_IComponentDescriptor&, const Ferrow::Plugin_Config&,
+                                              const char*);
 
 int32_t GetPlugInDescription(QVR_IEffectDescriptor* effect, Ferrow::Plugin_Config& config)
 {
     QVR_IComponentDescriptor* component = effect != nullptr ? effect->NewComponentDescriptor() : nullptr;
     if (component == nullptr)
         return QVR_ERROR_NULL_OBJECT;
-    constexpr Delay::ComponentDescriber describers[3] = {&DescribeAlgComponent<16, 3>, &DescribeAlgComponent<32, 12>,
-                                                         &DescribeAlgComponent<64, 48>};
+    constexpr Delay::ComponentDescriber describers[3] = {
+        &DescribeAlgComponent<16, 3>, &DescribeAlgComponent<32, 12>, &DescribeAlgComponent<64, 48>};
     const int32_t err = Delay::DescribeComponents(*effect, *component, config, cComponents, describers);
     effect->AddProcPtr(Delay::ProcAddress(&Vantor_Parameters::Create), QVR_eProcPtr_EffectParameters);
     effect->AddProcPtr(

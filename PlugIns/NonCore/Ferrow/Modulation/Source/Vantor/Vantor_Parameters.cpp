@@ -31,7 +31,8 @@ bool IsID(const char* id, const char* expected)
 /** A 0..10 knob shown with one decimal and a trailing blank. */
 QVR_CParameter<double>* Knob(const char* id, const char* name)
 {
-    return new QVR_CParameter<double>(id, QVR_CString(name), 5.0, QVR_CLinearTaperDelegate<double, 0>(0.0, 10.0),
+    return new QVR_CParameter<double>(id, QVR_CString(name), 5.0,
+                                      QVR_CLinearTaperDelegate<double, 0>(0.0, 10.0),
                                       QVR_CNumberDisplayDelegate<double, 1, 1>(), true);
 }
 
@@ -81,7 +82,8 @@ int32_t Vantor_Parameters::EffectInit()
     Ferrow_CEffectParametersMIDI::EffectInit();
     mSampleRate = SampleRate();
 
-    const QVR_CPacketHandler<Vantor_Parameters> syncRate(this, &Vantor_Parameters::coefsSyncRate_ProcessFunction);
+    const QVR_CPacketHandler<Vantor_Parameters> syncRate(this,
+                                                         &Vantor_Parameters::coefsSyncRate_ProcessFunction);
     const QVR_CPacketHandler<Vantor_Parameters> matrix(this, &Vantor_Parameters::coefsMix_ProcessFunction);
     QVR_CPacketDispatcher& dispatcher = PacketDispatcher();
 
@@ -129,8 +131,8 @@ void Vantor_Parameters::setRateSync(float& chorus, float& vibrato) const
 
 int32_t Vantor_Parameters::coefsSyncRate_ProcessFunction(QVR_CPacket& packet)
 {
-    if (mSync == nullptr || mVibratoDepth == nullptr || mVibratoRate == nullptr || mChorusIntensity == nullptr ||
-        mMode == nullptr)
+    if (mSync == nullptr || mVibratoDepth == nullptr || mVibratoRate == nullptr ||
+        mChorusIntensity == nullptr || mMode == nullptr)
         return QVR_ERROR_NULL_OBJECT;
     auto chorus = static_cast<float>(ValueOf(mChorusIntensity) * 0.1);
     auto vibrato = static_cast<float>(ValueOf(mVibratoRate) * 0.1);
@@ -170,7 +172,8 @@ int32_t Vantor_Parameters::SetKnobToRate(QVR_CParameter<double>* knob, float rat
         QVR_eUpdateSource_PlugIn);
 }
 
-int32_t Vantor_Parameters::UpdateParameterNormalizedValue(const char* id, double value, QVR_EUpdateSource source)
+int32_t Vantor_Parameters::UpdateParameterNormalizedValue(const char* id, double value,
+                                                          QVR_EUpdateSource source)
 {
     const double syncBefore = mSync != nullptr ? mSync->GetNormalizedValue() : 0.0;
     int32_t result = QVR_CEffectParameters::UpdateParameterNormalizedValue(id, value, source);
@@ -180,9 +183,10 @@ int32_t Vantor_Parameters::UpdateParameterNormalizedValue(const char* id, double
     if (IsID(id, ID::cChorusIntensity) || IsID(id, ID::cVibratoRate))
     {
         // A rate knob moved away from the synced rate turns Sync off; the knob keeps its new value.
-        if (syncBefore != 0.0 && (mRememberedChorus != ValueOf(mChorusIntensity) ||
-                                  mRememberedVibrato != ValueOf(mVibratoRate)))
-            result |= QVR_CEffectParameters::UpdateParameterNormalizedValue(ID::cSync, 0.0, QVR_eUpdateSource_PlugIn);
+        if (syncBefore != 0.0 &&
+            (mRememberedChorus != ValueOf(mChorusIntensity) || mRememberedVibrato != ValueOf(mVibratoRate)))
+            result |= QVR_CEffectParameters::UpdateParameterNormalizedValue(ID::cSync, 0.0,
+                                                                            QVR_eUpdateSource_PlugIn);
         return result;
     }
     if (IsID(id, ID::cSync))
@@ -215,9 +219,9 @@ bool Vantor_Parameters::IsRestoredByRequest(const char* id) const
 void Vantor_Parameters::RestoreCoupledValues(const QVR_SPlugInChunk& chunk)
 {
     // Sync and the rate knobs hang together: a division sets both knobs, and a knob set from outside while
-    // synced turns Sync off. Restored one by one through set requests (delivered by the host at once or later,
-    // in parameter order, Sync first) a synced state would come back unsynced. So they are restored here,
-    // directly and together, before the frame sends the other values as requests.
+    // synced turns Sync off. Restored one by one through set requests (delivered by the host at once or
+    // later, in parameter order, Sync first) a synced state would come back unsynced. So they are restored
+    // here, directly and together, before the frame sends the other values as requests.
     QVR_CChunkDataParser parser;
     if (parser.LoadChunk(&chunk) != QVR_SUCCESS)
         return; // the frame refuses the damaged chunk whole
@@ -233,18 +237,21 @@ void Vantor_Parameters::RestoreCoupledValues(const QVR_SPlugInChunk& chunk)
             mRememberedChorus = ValueOf(mChorusIntensity);
             mRememberedVibrato = ValueOf(mVibratoRate);
         }
-        QVR_CEffectParameters::UpdateParameterNormalizedValue(ID::cSync, normalized, QVR_eUpdateSource_PlugIn);
+        QVR_CEffectParameters::UpdateParameterNormalizedValue(ID::cSync, normalized,
+                                                              QVR_eUpdateSource_PlugIn);
     }
     for (QVR_CParameter<double>* knob : {mChorusIntensity, mVibratoRate})
     {
         double saved = 0.0;
-        if (parser.FindDouble(knob->Identifier(), &saved) && knob->GetNormalizedValueFromDouble(saved, &normalized))
+        if (parser.FindDouble(knob->Identifier(), &saved) &&
+            knob->GetNormalizedValueFromDouble(saved, &normalized))
             QVR_CEffectParameters::UpdateParameterNormalizedValue(knob->Identifier(), normalized,
                                                                   QVR_eUpdateSource_PlugIn);
     }
     if (mSync->GetNormalizedValue() != 0.0)
     {
-        // A synced state follows the tempo of the host it is restored into (at the saved tempo: the saved rates).
+        // A synced state follows the tempo of the host it is restored into (at the saved tempo: the saved
+        // rates).
         float chorus = 0.0f, vibrato = 0.0f;
         setRateSync(chorus, vibrato);
         SetKnobToRate(mChorusIntensity, chorus);
@@ -292,15 +299,16 @@ int32_t Vantor_Parameters::ResetFieldData(int32_t field, void* block, uint32_t s
         auto chorus = static_cast<float>(ValueOf(mChorusIntensity) * 0.1);
         auto vibrato = static_cast<float>(ValueOf(mVibratoRate) * 0.1);
         setRateSync(chorus, vibrato);
-        seed.mDepth = ComputeSyncRateCoefs(vibratoMode, static_cast<float>(ValueOf(mVibratoDepth) * 0.1), chorus,
-                                           vibrato, rate)
+        seed.mDepth = ComputeSyncRateCoefs(vibratoMode, static_cast<float>(ValueOf(mVibratoDepth) * 0.1),
+                                           chorus, vibrato, rate)
                           .mDepth;
     }
     seed.mBypass = mFrame.LastBypass();
     seed.mOneMinusMix = mFrame.LastMix();
     std::memset(block, 0, size);
     ResetVantorState(*static_cast<SVantorState*>(block), rate,
-                     Delay::ChannelModeForStems(static_cast<int32_t>(input), static_cast<int32_t>(output)), seed);
+                     Delay::ChannelModeForStems(static_cast<int32_t>(input), static_cast<int32_t>(output)),
+                     seed);
     return QVR_SUCCESS;
 }
 

@@ -60,8 +60,8 @@ class Vantor_Parameters : public Ferrow_CEffectParametersMIDI
     int32_t EffectInit() override;
     /**
      * Restores a settings chunk: Sync and the two rate knobs are taken from the chunk first, directly and
-     * together (a synced state comes back synced and follows the current tempo); then the frame's restore sends
-     * the other values as set requests.
+     * together (a synced state comes back synced and follows the current tempo); then the frame's restore
+     * sends the other values as set requests.
      */
     int32_t SetChunk(uint32_t chunkID, const QVR_SPlugInChunk* chunk) override;
     /** False for the three values SetChunk restores itself: Sync, "ChIn" and "VbRt". */

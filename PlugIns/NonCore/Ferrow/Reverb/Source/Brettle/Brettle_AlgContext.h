@@ -18,7 +18,8 @@ struct SBrettleDelayLineBlock
 };
 static_assert(sizeof(SBrettleDelayLineBlock) == cBrettleDelayBlockBytes);
 
-/** Nine pointer fields, filled by the host before every process call (the order differs from the other reverb's). */
+/** Nine pointer fields, filled by the host before every process call (the order differs from the other
+ * reverb's). */
 struct SSpringAlg_Context
 {
     float** mInputs;                     ///< 0: one buffer

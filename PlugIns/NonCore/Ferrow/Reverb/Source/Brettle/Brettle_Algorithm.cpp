@@ -1,9 +1,8 @@
 // The spring reverb's real-time side.
 //
 // Per block of N host samples (StartBlock): the DMA objects scatter the lines' inputs of the block before and
-// gather their outputs for the next one, the write position rises 16 samples, the buffer pair flips, the bypass
-// smoother steps and the 18 coefficient smoothers move once.
-// The core at 16 samples a block:
+// gather their outputs for the next one, the write position rises 16 samples, the buffer pair flips, the
+// bypass smoother steps and the 18 coefficient smoothers move once. The core at 16 samples a block:
 //   the gathered lines, lines 0, 3, 8, 11 scaled and the other twelve through one-pole low-passes (four lines
 //   side by side), become this block's line outputs (PrepareLineOutputs); the output hears lines 2 and 10;
 //   per sample range (RunCore): the faded input through the driver and pickup cascades is the excitation
@@ -47,9 +46,9 @@ inline void Store(float* p, Floats v) noexcept
 
 bool IsComplete(const SSpringAlg_Context& c) noexcept
 {
-    return c.mInputs != nullptr && c.mOutputs != nullptr && c.mBufferLength != nullptr && c.mCoefs != nullptr &&
-           c.mState != nullptr && c.mDelayLines != nullptr && c.mScatter != nullptr && c.mGather != nullptr &&
-           c.mInputs[0] != nullptr && c.mOutputs[0] != nullptr;
+    return c.mInputs != nullptr && c.mOutputs != nullptr && c.mBufferLength != nullptr &&
+           c.mCoefs != nullptr && c.mState != nullptr && c.mDelayLines != nullptr && c.mScatter != nullptr &&
+           c.mGather != nullptr && c.mInputs[0] != nullptr && c.mOutputs[0] != nullptr;
 }
 
 inline void Smooth(SBrettleSmoother& s, float target) noexcept
@@ -97,9 +96,10 @@ template <int N> void StartBlock(const SSpringAlg_Context& c, float bypass) noex
     const int32_t selector = s.mSelector & 1;
     const auto base = static_cast<uint32_t>(s.mWritePosition) * 4u;
     float* fifo = c.mDelayLines->mFifo;
-    PostReverbDma(*c.mScatter, fifo, cBrettleFifoBytes, s.mScatter[selector], s.mScatterOffsets, cBrettleLines,
+    PostReverbDma(*c.mScatter, fifo, cBrettleFifoBytes, s.mScatter[selector], s.mScatterOffsets,
+                  cBrettleLines, base);
+    PostReverbDma(*c.mGather, fifo, cBrettleFifoBytes, s.mGather[selector], s.mGatherOffsets, cBrettleLines,
                   base);
-    PostReverbDma(*c.mGather, fifo, cBrettleFifoBytes, s.mGather[selector], s.mGatherOffsets, cBrettleLines, base);
     s.mWritePosition = (s.mWritePosition + B) & (cBrettleFifoSamples - 1);
     s.mSelector = 1 - selector;
 
@@ -129,7 +129,8 @@ template <int N> void StartBlock(const SSpringAlg_Context& c, float bypass) noex
     }
 }
 
-/** This block's line outputs from the lines gathered in the block before, into the working copy not in use. */
+/** This block's line outputs from the lines gathered in the block before, into the working copy not in use.
+ */
 void PrepareLineOutputs(SBrettleState& s) noexcept
 {
     const float* in = s.mGather[s.mSelector & 1];
@@ -290,8 +291,8 @@ void RunCore(SBrettleState& s, int i0, int i1, const float* x, float* out) noexc
     float e[B];
     Excite(s, i0, i1, x, e);
 
-    // The lines' new inputs q (line by line), mixed from the block before's outputs; the excitation into lines
-    // 0 and 8. Four samples at a time, the rest one by one.
+    // The lines' new inputs q (line by line), mixed from the block before's outputs; the excitation into
+    // lines 0 and 8. Four samples at a time, the rest one by one.
     float q[cBrettleLines][B];
     int i = i0;
     for (; i + 4 <= i1; i += 4)
@@ -367,7 +368,8 @@ template <int N> void ProcessInstance(const SSpringAlg_Context& c) noexcept
         for (int32_t j = 0; j < count; ++j)
         {
             x[j] = QVR::FiniteOrZero(in[done + j]);
-            faded[position + j] = x[j] * (1.0f - s.mRampStart - static_cast<float>(position + j) * s.mRampStep);
+            faded[position + j] =
+                x[j] * (1.0f - s.mRampStart - static_cast<float>(position + j) * s.mRampStep);
         }
         if constexpr (N == B)
             RunCore(s, position, position + count, faded, springs);
@@ -408,7 +410,8 @@ template <int N> void ProcessInstance(const SSpringAlg_Context& c) noexcept
 } // namespace
 
 template <int N>
-void Brettle_AlgorithmProcessFunction(SSpringAlg_Context* const* first, SSpringAlg_Context* const* end) noexcept
+void Brettle_AlgorithmProcessFunction(SSpringAlg_Context* const* first,
+                                      SSpringAlg_Context* const* end) noexcept
 {
     static_assert(N == 16 || N == 32 || N == 64, "16 host samples a block per 48 kHz of rate");
     for (SSpringAlg_Context* const* it = first; it != end; ++it)
@@ -416,7 +419,10 @@ void Brettle_AlgorithmProcessFunction(SSpringAlg_Context* const* first, SSpringA
             ProcessInstance<N>(**it);
 }
 
-template void Brettle_AlgorithmProcessFunction<16>(SSpringAlg_Context* const*, SSpringAlg_Context* const*) noexcept;
-template void Brettle_AlgorithmProcessFunction<32>(SSpringAlg_Context* const*, SSpringAlg_Context* const*) noexcept;
-template void Brettle_AlgorithmProcessFunction<64>(SSpringAlg_Context* const*, SSpringAlg_Context* const*) noexcept;
+template void Brettle_AlgorithmProcessFunction<16>(SSpringAlg_Context* const*,
+                                                   SSpringAlg_Context* const*) noexcept;
+template void Brettle_AlgorithmProcessFunction<32>(SSpringAlg_Context* const*,
+                                                   SSpringAlg_Context* const*) noexcept;
+template void Brettle_AlgorithmProcessFunction<64>(SSpringAlg_Context* const*,
+                                                   SSpringAlg_Context* const*) noexcept;
 } // namespace Reverb

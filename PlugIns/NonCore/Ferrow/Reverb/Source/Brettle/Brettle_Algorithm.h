@@ -11,7 +11,8 @@ namespace Reverb
  * dry and bypass paths never do.
  */
 template <int N>
-void Brettle_AlgorithmProcessFunction(SSpringAlg_Context* const* first, SSpringAlg_Context* const* end) noexcept;
+void Brettle_AlgorithmProcessFunction(SSpringAlg_Context* const* first,
+                                      SSpringAlg_Context* const* end) noexcept;
 
 /**
  * One group of eight lines mixed from their outputs d into their new inputs q: a Householder reflection of

@@ -11,14 +11,14 @@ inline constexpr int cBrettleOnePoles = 12; ///< lines 1, 2, 4, 5, 6, 7 and 9, 1
 /** 34 four-byte words in host byte order. */
 struct SBrettleCoefs
 {
-    float mLineGains[cBrettleLines];  ///< 0..15: each line's loss, 60 dB after the reverb time
-    float mToneB;                     ///< 16: 1 - p, or 1 with the tone low-pass off
-    float mToneA;                     ///< 17: -p, or 0 with it off
-    float mPole;                      ///< 18: -p, or 0 with it off
+    float mLineGains[cBrettleLines];   ///< 0..15: each line's loss, 60 dB after the reverb time
+    float mToneB;                      ///< 16: 1 - p, or 1 with the tone low-pass off
+    float mToneA;                      ///< 17: -p, or 0 with it off
+    float mPole;                       ///< 18: -p, or 0 with it off
     float mOnePoleB[cBrettleOnePoles]; ///< 19..30: (1 - p) g of lines 1, 2, 4, 5, 6, 7, 9, 10, 12, 13, 14, 15
-    float mWet;                       ///< 31
-    float mDry;                       ///< 32: 1 - wet
-    int32_t mInputStem;               ///< 33: the input stem format
+    float mWet;                        ///< 31
+    float mDry;                        ///< 32: 1 - wet
+    int32_t mInputStem;                ///< 33: the input stem format
 };
 static_assert(sizeof(SBrettleCoefs) == 136 && offsetof(SBrettleCoefs, mOnePoleB) == 4 * 19 &&
               offsetof(SBrettleCoefs, mWet) == 4 * 31);

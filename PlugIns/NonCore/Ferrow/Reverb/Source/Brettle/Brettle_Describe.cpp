@@ -16,7 +16,8 @@
 
 namespace Reverb
 {
-const SReverbModel gReverbModel = {&Brettlin_GetPlugInDescription, cBrettleEffectID, {"Tindral", "Tindrar", "Tdr"}};
+const SReverbModel gReverbModel = {
+    &Brettlin_GetPlugInDescription, cBrettleEffectID, {"Tindral", "Tindrar", "Tdr"}};
 
 namespace
 {
@@ -86,7 +87,8 @@ int32_t BrettlinDescribeAlgComponent(QVR_IComponentDescriptor& component, QVR_IE
     for (const SFamily& family : cFamilies)
     {
         properties->AddProperty(QVR_eProperty_SampleRateMask, family.mRateMask);
-        const int32_t result = component.AddProcessProc_Native(family.mProcess, properties, nullptr, nullptr, &procID);
+        const int32_t result =
+            component.AddProcessProc_Native(family.mProcess, properties, nullptr, nullptr, &procID);
         ReportIfFailed(result, __LINE__);
         err |= result;
     }
@@ -98,8 +100,8 @@ int32_t BrettlinDescribeAlgComponent(QVR_IComponentDescriptor& component, QVR_IE
         properties->AddProperty(QVR_eProperty_AcceleratorCycleCount1, family.mCycles63);
         properties->AddProperty(QVR_eProperty_AcceleratorCycleCount2, family.mCycles62);
         properties->AddProperty(QVR_eProperty_64, family.mProperty64);
-        const int32_t result =
-            component.AddProcessProc_TI(cAcceleratorLibrary, family.mEntry, properties, nullptr, nullptr, &procID);
+        const int32_t result = component.AddProcessProc_TI(cAcceleratorLibrary, family.mEntry, properties,
+                                                           nullptr, nullptr, &procID);
         ReportIfFailed(result, __LINE__);
         err |= result;
     }

@@ -108,11 +108,10 @@ const SBrettleChainTable cDiffusionB2Coefs44k = MakeChain(44100.0, cB2Head, cBCe
 
 namespace
 {
-const SBrettleDispersionSet cSets[2] = {
-    {{cDiffusionA1Coefs44k.data(), cDiffusionA2Coefs44k.data(), cDiffusionB1Coefs44k.data(),
-      cDiffusionB2Coefs44k.data()}},
-    {{cDiffusionA1Coefs48k.data(), cDiffusionA2Coefs48k.data(), cDiffusionB1Coefs48k.data(),
-      cDiffusionB2Coefs48k.data()}}};
+const SBrettleDispersionSet cSets[2] = {{{cDiffusionA1Coefs44k.data(), cDiffusionA2Coefs44k.data(),
+                                          cDiffusionB1Coefs44k.data(), cDiffusionB2Coefs44k.data()}},
+                                        {{cDiffusionA1Coefs48k.data(), cDiffusionA2Coefs48k.data(),
+                                          cDiffusionB1Coefs48k.data(), cDiffusionB2Coefs48k.data()}}};
 
 SBrettleDispersionLanes Lanes(const SBrettleDispersionSet& set)
 {

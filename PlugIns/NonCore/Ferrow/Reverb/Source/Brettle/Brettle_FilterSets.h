@@ -1,8 +1,8 @@
 #pragma once
 /**
  * The spring reverb's filter sets, generated from their designs at the two rates of the 44.1/48 kHz family:
- * the driver-and-pickup filter (eight biquads) and the four dispersion chains of 20 sections. Every section is
- * stored as (b0, b1, b2, A1, A2) for w = x + A1 w1 + A2 w2, y = b0 w + b1 w1 + b2 w2: the denominator's
+ * the driver-and-pickup filter (eight biquads) and the four dispersion chains of 20 sections. Every section
+ * is stored as (b0, b1, b2, A1, A2) for w = x + A1 w1 + A2 w2, y = b0 w + b1 w1 + b2 w2: the denominator's
  * coefficients over a0 with their signs reversed, the numerator's over a0.
  */
 #include <array>

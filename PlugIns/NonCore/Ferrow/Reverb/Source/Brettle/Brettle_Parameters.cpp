@@ -68,15 +68,16 @@ int32_t Brettle_Parameters::EffectInit()
 
     QVR_CPacketDispatcher& dispatcher = PacketDispatcher();
     AddMasterBypass();
-    const QVR_CPacketHandler<QVR_CPacketDispatcher> singleValue(&dispatcher,
-                                                                &QVR_CPacketDispatcher::GenerateSingleValuePacket);
+    const QVR_CPacketHandler<QVR_CPacketDispatcher> singleValue(
+        &dispatcher, &QVR_CPacketDispatcher::GenerateSingleValuePacket);
     dispatcher.RegisterPacket(cDefaultMasterBypassID, cBrettlePortBypass, &singleValue);
 
     mDecay = AddNewParameter(NewReverbKnob(BrettleID::cDecay, "Decay"), 101, QVR_eParameterType_Continuous);
     mTone = AddNewParameter(NewReverbKnob(BrettleID::cTone, "Tone"), 101, QVR_eParameterType_Continuous);
     mMix = AddNewParameter(NewReverbKnob(BrettleID::cMix, "Mix"), 101, QVR_eParameterType_Continuous);
 
-    const QVR_CPacketHandler<Brettle_Parameters> coefs(this, &Brettle_Parameters::BrettleCoefs_ProcessFunction);
+    const QVR_CPacketHandler<Brettle_Parameters> coefs(this,
+                                                       &Brettle_Parameters::BrettleCoefs_ProcessFunction);
     for (const char* id : {BrettleID::cDecay, BrettleID::cTone, BrettleID::cMix})
         dispatcher.RegisterPacket(id, cBrettlePortCoefs, &coefs);
     return QVR_SUCCESS;

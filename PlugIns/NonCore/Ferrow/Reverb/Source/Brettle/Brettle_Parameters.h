@@ -25,7 +25,8 @@ struct SBrettleState;
 
 /**
  * Master bypass, Decay, Tone and Mix. The 16 line lengths are fixed at EffectInit for the family rate of that
- * moment; every change of Decay, Tone or Mix rebuilds the 136-byte packet of port 4. [main thread] everything.
+ * moment; every change of Decay, Tone or Mix rebuilds the 136-byte packet of port 4. [main thread]
+ * everything.
  */
 class Brettle_Parameters : public Ferrow_CEffectParametersMIDI
 {
@@ -49,7 +50,8 @@ class Brettle_Parameters : public Ferrow_CEffectParametersMIDI
     void InitDelayLength();
     /** Port 4: -20004 and the packet unchanged when a knob is missing; else the whole packet and 0. */
     int32_t BrettleCoefs_ProcessFunction(QVR_CPacket& packet);
-    /** Places the lines in the FIFO (offsets in bytes into the state's tables); false when one does not fit. */
+    /** Places the lines in the FIFO (offsets in bytes into the state's tables); false when one does not fit.
+     */
     bool SetDelayLineDMAOffsets(SBrettleState* state) const;
 
     const int32_t (&LineLengths() const noexcept)[cBrettleLines] { return mLineLengths; }

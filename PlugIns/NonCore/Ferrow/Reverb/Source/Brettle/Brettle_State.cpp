@@ -47,12 +47,12 @@ bool ResetBrettleState(SBrettleState& s, const SBrettleStateSeed& seed) noexcept
     Ferrow::SetSmoothingCoeffs(c, d, seed.mFamilyRate * 0.0625f, 0.04f);
     SBrettleCoefs start{};
     CalculateBrettleCoefs(seed.mFamilyRate, seed.mDecay, seed.mTone, seed.mLengths, start);
-    const float targets[cBrettleSmoothers] = {
-        seed.mWet,           start.mLineGains[0], start.mLineGains[3], start.mLineGains[8],
-        start.mLineGains[11], start.mPole,        start.mOnePoleB[0],  start.mOnePoleB[1],
-        start.mOnePoleB[2],  start.mOnePoleB[3],  start.mOnePoleB[4],  start.mOnePoleB[5],
-        start.mOnePoleB[6],  start.mOnePoleB[7],  start.mOnePoleB[8],  start.mOnePoleB[9],
-        start.mOnePoleB[10], start.mOnePoleB[11]};
+    const float targets[cBrettleSmoothers] = {seed.mWet,           start.mLineGains[0],  start.mLineGains[3],
+                                              start.mLineGains[8], start.mLineGains[11], start.mPole,
+                                              start.mOnePoleB[0],  start.mOnePoleB[1],   start.mOnePoleB[2],
+                                              start.mOnePoleB[3],  start.mOnePoleB[4],   start.mOnePoleB[5],
+                                              start.mOnePoleB[6],  start.mOnePoleB[7],   start.mOnePoleB[8],
+                                              start.mOnePoleB[9],  start.mOnePoleB[10],  start.mOnePoleB[11]};
     for (int i = 0; i < cBrettleSmoothers; ++i)
         s.mSmoothers[i] = {targets[i], d};
     s.mBypassCoef = 2.0f * d;

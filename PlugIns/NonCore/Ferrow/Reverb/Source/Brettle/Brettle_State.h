@@ -1,5 +1,6 @@
 #pragma once
-/** Reverb::SBrettleState: the spring reverb's private state (field 5), its delay memory (field 6) and set-up. */
+/** Reverb::SBrettleState: the spring reverb's private state (field 5), its delay memory (field 6) and set-up.
+ */
 #include "Brettle_Coefs.h"
 #include "Brettle_FilterSets.h"
 
@@ -47,32 +48,34 @@ struct SBrettleCascade
 struct SBrettleState
 {
     float mCoreWet, mCoreDry;
-    float mGains[4];                            ///< lines 0, 3, 8, 11
-    float mOnePole[cBrettleOnePoles][2];        ///< (b, a), y = b x + a y1
+    float mGains[4];                     ///< lines 0, 3, 8, 11
+    float mOnePole[cBrettleOnePoles][2]; ///< (b, a), y = b x + a y1
     SBrettleSmoother mSmoothers[cBrettleSmoothers];
-    SBrettleCascade mCascades[2];               ///< driver, then pickup
-    float mCascadeState[2][4][2];               ///< per section (w1, w2)
-    float mRotations[3][2];                     ///< (cos, sin) of the three plane rotations
-    int32_t mFilterSet;                         ///< 1: the 48 kHz dispersion set, 0: the 44.1 kHz one
-    float mDispersionState[cBrettleDispersionSections][2][cBrettleChains]; ///< per section (w1, w2) of each chain
-    float mGather[2][cBrettleLines * cBrettleBurst];  ///< line k: samples 16k.., oldest first
+    SBrettleCascade mCascades[2]; ///< driver, then pickup
+    float mCascadeState[2][4][2]; ///< per section (w1, w2)
+    float mRotations[3][2];       ///< (cos, sin) of the three plane rotations
+    int32_t mFilterSet;           ///< 1: the 48 kHz dispersion set, 0: the 44.1 kHz one
+    float mDispersionState[cBrettleDispersionSections][2]
+                          [cBrettleChains];          ///< per section (w1, w2) of each chain
+    float mGather[2][cBrettleLines * cBrettleBurst]; ///< line k: samples 16k.., oldest first
     float mScatter[2][cBrettleLines * cBrettleBurst];
     int32_t mSelector;
-    int32_t mWritePosition;                     ///< samples, rises by 16 a block
+    int32_t mWritePosition; ///< samples, rises by 16 a block
     float mOnePoleState[cBrettleOnePoles];
-    float mWorking[2][cBrettleLines * cBrettleBurst]; ///< the lines' damped outputs: last block's and this one's
-    int32_t mWorkingIndex;                      ///< which of the two is the last block's
-    int32_t mGatherOffsets[cBrettleLines];      ///< bytes
-    int32_t mScatterOffsets[cBrettleLines];     ///< bytes
+    float mWorking[2]
+                  [cBrettleLines * cBrettleBurst]; ///< the lines' damped outputs: last block's and this one's
+    int32_t mWorkingIndex;                         ///< which of the two is the last block's
+    int32_t mGatherOffsets[cBrettleLines];         ///< bytes
+    int32_t mScatterOffsets[cBrettleLines];        ///< bytes
     float mRamp, mBypassCurrent, mBypassCoef;
     SReverbResample2x<1> m2x;
     SReverbResample4x<1> m4x;
     // Where the process function stands in a block of N host samples (see the process function).
-    int32_t mPosition;   ///< host samples of the open block already processed
-    float mRampStep;     ///< the bypass ramp's step in this block
-    float mRampStart;    ///< the ramp at the block's first sample (the input fade starts there)
-    float mInput[64];    ///< 88.2..192 kHz: the faded input of the open block
-    float mOutput[64];   ///< 88.2..192 kHz: the springs' output of the block before, played during this one
+    int32_t mPosition; ///< host samples of the open block already processed
+    float mRampStep;   ///< the bypass ramp's step in this block
+    float mRampStart;  ///< the ramp at the block's first sample (the input fade starts there)
+    float mInput[64];  ///< 88.2..192 kHz: the faded input of the open block
+    float mOutput[64]; ///< 88.2..192 kHz: the springs' output of the block before, played during this one
 };
 static_assert(sizeof(SBrettleState) <= cBrettleStateBytes, "the state must fit the block the host registers");
 

@@ -1,5 +1,6 @@
 #pragma once
-/** Reverb::Lumbrane_GUI_Icon: the multi-type reverb's icon provider, "Lumbrane.png" and "Lumbrane_sel.png". */
+/** Reverb::Lumbrane_GUI_Icon: the multi-type reverb's icon provider, "Lumbrane.png" and "Lumbrane_sel.png".
+ */
 #include "Ferrow_GUI_Icon.h"
 
 namespace Reverb

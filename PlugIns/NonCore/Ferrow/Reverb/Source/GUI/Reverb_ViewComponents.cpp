@@ -25,8 +25,8 @@ Lumbrane_ViewComponent::Lumbrane_ViewComponent(QVR_CEffectGUI* gui) : Ferrow_Vie
         controller->GetInputStemFormat(&input);
         controller->GetOutputStemFormat(&output);
     }
-    if (JEX_XML::readFromXML(this, LayoutFile(static_cast<uint32_t>(input), static_cast<uint32_t>(output)), this,
-                             true))
+    if (JEX_XML::readFromXML(this, LayoutFile(static_cast<uint32_t>(input), static_cast<uint32_t>(output)),
+                             this, true))
     {
         setVisible(true);
         setOpaque(true);

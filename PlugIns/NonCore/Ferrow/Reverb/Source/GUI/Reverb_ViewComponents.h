@@ -1,6 +1,6 @@
 #pragma once
-/** The reverbs' root views: Reverb::Lumbrane_ViewComponent (the multi-type reverb; framework controls only, read
-    in its constructor) and Reverb::Brettle_ViewComponent (the spring reverb, with paired controls). */
+/** The reverbs' root views: Reverb::Lumbrane_ViewComponent (the multi-type reverb; framework controls only,
+   read in its constructor) and Reverb::Brettle_ViewComponent (the spring reverb, with paired controls). */
 #include "Ferrow_PairedControls.h"
 
 namespace Reverb
@@ -8,7 +8,8 @@ namespace Reverb
 class Lumbrane_ViewComponent : public Ferrow_ViewComponentMIDI
 {
   public:
-    /** Mono output, the mono layout; a mono input to a stereo output, the mono-stereo one; else the stereo one. */
+    /** Mono output, the mono layout; a mono input to a stereo output, the mono-stereo one; else the stereo
+     * one. */
     static const char* LayoutFile(uint32_t input, uint32_t output);
 
     /** Reads its layout; a layout that cannot be read leaves the view empty and hidden. */

@@ -1,9 +1,9 @@
 // The multi-type reverb's real-time side.
 //
-// Per block of N host samples (StartBlock): levels follow the packet, the DMA objects scatter the block before's
-// delay-line inputs into the FIFO and gather every tap for the next block, the write position moves down 16
-// samples, the buffer pair flips, and the bypass smoother takes its two steps (input fade, dry bypass ramp).
-// Per sample range (DoAlgorithmRange), the core at 16 samples a block:
+// Per block of N host samples (StartBlock): levels follow the packet, the DMA objects scatter the block
+// before's delay-line inputs into the FIFO and gather every tap for the next block, the write position moves
+// down 16 samples, the buffer pair flips, and the bypass smoother takes its two steps (input fade, dry bypass
+// ramp). Per sample range (DoAlgorithmRange), the core at 16 samples a block:
 //   input matrix and five input all-passes per side -> lines 0..9, diffused input -> lines 10, 11;
 //   early taps (lines 10, 11) and the cross-fed tank ends (lines 22, 23) -> tank all-pass 1 (lines 12..15),
 //   tone one-pole and damping biquad -> all-pass 2 (16..19), damping taps -> all-pass 3 (20..23);
@@ -46,7 +46,8 @@ inline float Biquad(const SLumbraneBiquad& c, float x, float* st) noexcept
     return y;
 }
 
-/** Output-tap gain words, in summing order; the left taps are gather entries 30, 32 .. 66, the right 31 .. 67. */
+/** Output-tap gain words, in summing order; the left taps are gather entries 30, 32 .. 66, the right 31
+ * .. 67. */
 constexpr int cOutputTaps = 19;
 constexpr int cLeftGainWords[cOutputTaps] = {105, 109, 41, 42, 43, 44, 45, 46, 55, 56,
                                              57,  107, 47, 48, 49, 50, 51, 64, 65};
@@ -56,9 +57,9 @@ constexpr int cRightNegated = 4; // the right sum subtracts its fifth term
 
 template <int N> bool IsComplete(const SLumbraneAlg_Context& c) noexcept
 {
-    return c.mInputs != nullptr && c.mOutputs != nullptr && c.mBufferLength != nullptr && c.mCoefs != nullptr &&
-           c.mDelayLines != nullptr && c.mState != nullptr && c.mScatter != nullptr && c.mGather != nullptr &&
-           c.mInputs[0] != nullptr && c.mOutputs[0] != nullptr &&
+    return c.mInputs != nullptr && c.mOutputs != nullptr && c.mBufferLength != nullptr &&
+           c.mCoefs != nullptr && c.mDelayLines != nullptr && c.mState != nullptr && c.mScatter != nullptr &&
+           c.mGather != nullptr && c.mInputs[0] != nullptr && c.mOutputs[0] != nullptr &&
            (c.mState->mStemMode != eLumbraneStereo || c.mInputs[1] != nullptr) &&
            (c.mState->mStemMode == eLumbraneMono || c.mOutputs[1] != nullptr);
 }
@@ -208,7 +209,8 @@ template <int N> void ProcessInstance(const SLumbraneAlg_Context& c) noexcept
             StartBlock<N>(c, bypass);
         const int32_t count = std::min<int32_t>(N - position, length - done);
         if constexpr (N == B)
-            RunCoreRange(c, mode, position, position + count, in0 + done, in1 + done, out0 + done, out1 + done);
+            RunCoreRange(c, mode, position, position + count, in0 + done, in1 + done, out0 + done,
+                         out1 + done);
         else
             RunOversampledRange<N>(c, mode, position, position + count, in0 + done, in1 + done, out0 + done,
                                    out1 + done);
@@ -272,8 +274,10 @@ void DoAlgorithmRange(SLumbraneState& s, const SLumbraneCoefs& k, int i0, int i1
     float tL[B], tR[B];
     for (int i = i0; i < i1; ++i)
     {
-        const float eL = early[0] * tap(10, i) + early[1] * tap(12, i) + early[2] * tap(14, i) + early[3] * tap(16, i);
-        const float eR = early[0] * tap(11, i) + early[1] * tap(13, i) + early[2] * tap(15, i) + early[3] * tap(17, i);
+        const float eL =
+            early[0] * tap(10, i) + early[1] * tap(12, i) + early[2] * tap(14, i) + early[3] * tap(16, i);
+        const float eR =
+            early[0] * tap(11, i) + early[1] * tap(13, i) + early[2] * tap(15, i) + early[3] * tap(17, i);
         const float aL = Biquad(k.mDamping[4], tap(18, i), f.mCrossFeed[0]);
         const float aR = Biquad(k.mDamping[5], tap(19, i), f.mCrossFeed[1]);
         tL[i] = aR + eL;
@@ -300,8 +304,10 @@ void DoAlgorithmRange(SLumbraneState& s, const SLumbraneCoefs& k, int i0, int i1
     float dL[B], dR[B];
     for (int i = i0; i < i1; ++i)
     {
-        dL[i] = Biquad(k.mDamping[0], OnePole(k.mTankLowpass[0], tap(22, i), f.mTankLowpass[0]), f.mDamping[0]);
-        dR[i] = Biquad(k.mDamping[1], OnePole(k.mTankLowpass[1], tap(23, i), f.mTankLowpass[1]), f.mDamping[1]);
+        dL[i] =
+            Biquad(k.mDamping[0], OnePole(k.mTankLowpass[0], tap(22, i), f.mTankLowpass[0]), f.mDamping[0]);
+        dR[i] =
+            Biquad(k.mDamping[1], OnePole(k.mTankLowpass[1], tap(23, i), f.mTankLowpass[1]), f.mDamping[1]);
     }
     tankAllpass(k.mTank2.mCoef, dL, dR, 24, 16);
 
@@ -320,7 +326,8 @@ void DoAlgorithmRange(SLumbraneState& s, const SLumbraneCoefs& k, int i0, int i1
     for (int m = 0; m < cOutputTaps; ++m)
     {
         const float gl = WordFloat(k, cLeftGainWords[m]);
-        const float gr = m == cRightNegated ? -WordFloat(k, cRightGainWords[m]) : WordFloat(k, cRightGainWords[m]);
+        const float gr =
+            m == cRightNegated ? -WordFloat(k, cRightGainWords[m]) : WordFloat(k, cRightGainWords[m]);
         for (int i = i0; i < i1; ++i)
         {
             sumL[i] += gl * tap(30 + 2 * m, i);
@@ -347,7 +354,8 @@ void DoAlgorithm(SLumbraneState* state, const SLumbraneCoefs* coefs, float** in,
 }
 
 template <int N>
-void Lumbrane_AlgorithmProcessFunction(SLumbraneAlg_Context* const* first, SLumbraneAlg_Context* const* end) noexcept
+void Lumbrane_AlgorithmProcessFunction(SLumbraneAlg_Context* const* first,
+                                       SLumbraneAlg_Context* const* end) noexcept
 {
     static_assert(N == 16 || N == 32 || N == 64, "16 host samples a block per 48 kHz of rate");
     for (SLumbraneAlg_Context* const* it = first; it != end; ++it)

@@ -60,7 +60,8 @@ SLumbraneOnePole OnePoleLowpass(float cutoff, float rate) noexcept
     return {a1, b, b};
 }
 
-/** The damping biquad: two first-order shelves in series, gain gl at 0 Hz, about gm between, gh at Nyquist. */
+/** The damping biquad: two first-order shelves in series, gain gl at 0 Hz, about gm between, gh at Nyquist.
+ */
 SLumbraneBiquad DampingBiquad(const SLumbraneControls& c, double decayGain) noexcept
 {
     const double gl = std::pow(decayGain, 1.0 / c.mRatios[0]);
@@ -69,8 +70,8 @@ SLumbraneBiquad DampingBiquad(const SLumbraneControls& c, double decayGain) noex
     const double hm = std::sqrt(gm);
     std::vector<float> a1(2), b1(2), a2(2), b2(2);
     filter_math::Get1stOrderShelfCoefs(&a1, &b1, c.mCrossovers[0],
-                                       static_cast<float>(static_cast<float>(gl) / hm), static_cast<float>(hm),
-                                       c.mDesignRate);
+                                       static_cast<float>(static_cast<float>(gl) / hm),
+                                       static_cast<float>(hm), c.mDesignRate);
     filter_math::Get1stOrderShelfCoefs(&a2, &b2, c.mCrossovers[1], static_cast<float>(hm),
                                        static_cast<float>(static_cast<float>(gh) / hm), c.mDesignRate);
     const double a0 = double(a1[0]) * a2[0];
@@ -149,13 +150,12 @@ void ComputeLumbraneCoefs(const SLumbraneControls& c, SLumbraneCoefs& k)
     const double v = c.mDiffusion;
     const double o = v > 0.5 ? 1.0 : 2.0 * v;
     const double m = std::max(2.0 * (v - 0.5), 0.0);
-    const float stageCoefs[5] = {static_cast<float>(0.738325400761949 * o),
-                                 static_cast<float>(0.6211731059446796 * o),
-                                 static_cast<float>(0.754424475236658 * m),
-                                 static_cast<float>(0.7071067811865476 * m),
-                                 static_cast<float>(0.7071067811865476 * m)};
-    const float stageLengths[5][2] = {{437.0f, 378.0f}, {717.0f, 592.0f}, {67.0f, 96.0f}, {157.0f, 133.0f},
-                                      {237.0f, 293.0f}};
+    const float stageCoefs[5] = {
+        static_cast<float>(0.738325400761949 * o), static_cast<float>(0.6211731059446796 * o),
+        static_cast<float>(0.754424475236658 * m), static_cast<float>(0.7071067811865476 * m),
+        static_cast<float>(0.7071067811865476 * m)};
+    const float stageLengths[5][2] = {
+        {437.0f, 378.0f}, {717.0f, 592.0f}, {67.0f, 96.0f}, {157.0f, 133.0f}, {237.0f, 293.0f}};
     for (int j = 0; j < 5; ++j)
     {
         SLumbraneAllpass& stage = k.mInputStages[j];
@@ -212,7 +212,7 @@ void ComputeLumbraneCoefs(const SLumbraneControls& c, SLumbraneCoefs& k)
     {
         int word;
         float length;
-    } taps[] = {{20, 269}, {21, 3196}, {22, 5988}, {23, 2966}, {24, 4735}, {25, 2032}, {26, 4601},
+    } taps[] = {{20, 269},  {21, 3196}, {22, 5988}, {23, 2966}, {24, 4735}, {25, 2032}, {26, 4601},
                 {27, 1483}, {28, 2248}, {29, 6717}, {31, 880},  {32, 4388}, {33, 804},  {34, 379},
                 {35, 3859}, {36, 2887}, {37, 6318}, {38, 844},  {39, 2046}, {40, 5507}, {53, 1177},
                 {54, 3775}, {58, 2108}, {59, 2912}, {62, 1762}, {63, 2402}, {67, 792},  {68, 3187}};
@@ -288,9 +288,9 @@ void ComputeLumbraneCoefs(const SLumbraneControls& c, SLumbraneCoefs& k)
     // Output filters.
     k.mOutputLowpass[0] = k.mOutputLowpass[1] = OnePoleLowpass(c.mOutputCutoff, fs);
     float a[3], b[3];
-    filter_math::GetParagraphicEQCoefs(a, b, std::pow(10.0, c.mEqGains[0] / 20.0),
-                                       std::pow(10.0, c.mEqGains[1] / 20.0), std::pow(10.0, c.mEqGains[2] / 20.0),
-                                       c.mEqCorners[0], c.mEqCorners[1], fs);
+    filter_math::GetParagraphicEQCoefs(
+        a, b, std::pow(10.0, c.mEqGains[0] / 20.0), std::pow(10.0, c.mEqGains[1] / 20.0),
+        std::pow(10.0, c.mEqGains[2] / 20.0), c.mEqCorners[0], c.mEqCorners[1], fs);
     k.mEq = {static_cast<float>(a[1] / double(a[0])), static_cast<float>(a[2] / double(a[0])),
              static_cast<float>(b[0] / double(a[0])), static_cast<float>(b[1] / double(a[0])),
              static_cast<float>(b[2] / double(a[0]))};
@@ -300,7 +300,8 @@ void SetGatherOffsets(SLumbraneCoefs& k, const int32_t (&bases)[cLumbraneLines])
 {
     int32_t* table = k.mGatherOffsets[k.mTableSelector == 0 ? 1 : 0];
     for (int e = 0; e < cLumbraneGathers; ++e)
-        table[e] = 4 * (bases[cLumbraneGatherLines[e]] + WordInt(k, cLumbraneGatherWords[e]) - cLumbraneBurst);
+        table[e] =
+            4 * (bases[cLumbraneGatherLines[e]] + WordInt(k, cLumbraneGatherWords[e]) - cLumbraneBurst);
 }
 
 void SetScatterOffsets(SLumbraneCoefs& k, const int32_t (&bases)[cLumbraneLines])

@@ -14,9 +14,9 @@ struct SRevType;
  */
 struct SLumbraneControls
 {
-    float mMix = 1.0f;             ///< Mix / 10
-    float mLateLevel = 1.0f;       ///< type's late level times sqrt(10)
-    float mDecayTime = 3.4f;       ///< seconds
+    float mMix = 1.0f;       ///< Mix / 10
+    float mLateLevel = 1.0f; ///< type's late level times sqrt(10)
+    float mDecayTime = 3.4f; ///< seconds
     float mEarlyShape = 0.49f;
     float mEarlySpread = 0.7f;
     float mSize = 37.0f;
@@ -32,13 +32,14 @@ struct SLumbraneControls
     float mEqGains[3] = {0.0f, 0.0f, 0.0f}; ///< dB
     float mCrossovers[2] = {430.0f, 3078.0f};
     float mRatios[3] = {1.0f, 1.0f, 1.0f};
-    float mReflectionLevels[6] = {-3.6f, -7.6f, -10.9f, -2.4f, -13.3f, -19.4f};         ///< dB
+    float mReflectionLevels[6] = {-3.6f, -7.6f, -10.9f, -2.4f, -13.3f, -19.4f};        ///< dB
     float mReflectionTimes[6] = {0.0265f, 0.0553f, 0.0806f, 0.1015f, 0.1245f, 0.146f}; ///< seconds
     float mDesignRate = 48000.0f; ///< the rate every delay and filter is designed for, in every rate family
     int32_t mStemMode = 0;        ///< 2 mono, 1 mono to stereo, 0 stereo
 };
 
-/** Copies a room type's fields into the controls (late level times sqrt(10)); the knob-scaled ones are left. */
+/** Copies a room type's fields into the controls (late level times sqrt(10)); the knob-scaled ones are left.
+ */
 void ApplyRoomType(const SRevType& type, SLumbraneControls& controls);
 
 /**

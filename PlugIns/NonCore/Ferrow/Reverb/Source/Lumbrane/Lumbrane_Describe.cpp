@@ -21,9 +21,8 @@ const char* const LumbraAlgEntry_96k = "Lumbrane_AlgEntry96";
 const char* const LumbraAlgEntry_192k = "Lumbrane_AlgEntry192";
 const char* const LumbraDynLib = "LumbraneAlg.dll";
 
-const SReverbModel gReverbModel = {&Lumbrane_GetPlugInDescription,
-                                   cLumbraneEffectID,
-                                   {"Halvering", "Halveri", "Hvg"}};
+const SReverbModel gReverbModel = {
+    &Lumbrane_GetPlugInDescription, cLumbraneEffectID, {"Halvering", "Halveri", "Hvg"}};
 
 namespace
 {
@@ -87,7 +86,8 @@ template <int32_t tIn, int32_t tOut, int tMask> constexpr SCycles Cycles()
 } // namespace
 
 template <int32_t tIn, int32_t tOut, int tMask>
-int32_t DescribeLumbAlgTopology(QVR_IComponentDescriptor& component, uint32_t nativeID, uint32_t acceleratorID)
+int32_t DescribeLumbAlgTopology(QVR_IComponentDescriptor& component, uint32_t nativeID,
+                                uint32_t acceleratorID)
 {
     QVR_IPropertyMap* properties = component.NewPropertyMap();
     if (properties == nullptr)
@@ -104,7 +104,8 @@ int32_t DescribeLumbAlgTopology(QVR_IComponentDescriptor& component, uint32_t na
     properties->AddProperty(QVR_eProperty_NativePlugInID, static_cast<int32_t>(nativeID));
     properties->AddProperty(QVR_eProperty_SampleRateMask, family.mRateMask);
     uint32_t procID = 0;
-    const int32_t native = component.AddProcessProc_Native(family.mProcess, properties, nullptr, nullptr, &procID);
+    const int32_t native =
+        component.AddProcessProc_Native(family.mProcess, properties, nullptr, nullptr, &procID);
     ReportIfFailed(native, __LINE__);
 
     properties->AddProperty(QVR_eProperty_AcceleratorPlugInID, static_cast<int32_t>(acceleratorID));
@@ -119,7 +120,8 @@ int32_t DescribeLumbAlgTopology(QVR_IComponentDescriptor& component, uint32_t na
 }
 
 template <int tMask>
-int32_t LumbraneDescribeAlgComponent(QVR_IComponentDescriptor& component, int inputChannels, int outputChannels)
+int32_t LumbraneDescribeAlgComponent(QVR_IComponentDescriptor& component, int inputChannels,
+                                     int outputChannels)
 {
     const struct
     {
@@ -132,12 +134,16 @@ int32_t LumbraneDescribeAlgComponent(QVR_IComponentDescriptor& component, int in
          { return c.AddDataInPort(kLumbraneFieldMasterBypass, sizeof(int32_t), cDataInPortType); }},
         {[](QVR_IComponentDescriptor& c)
          { return c.AddDataInPort(kLumbraneFieldCoefs, sizeof(SLumbraneCoefs), cDataInPortType); }},
-        {[](QVR_IComponentDescriptor& c)
-         { return c.AddPrivateData(kLumbraneFieldDelayLines, static_cast<int32_t>(cLumbraneDelayBlockBytes), 2); }},
+        {[](QVR_IComponentDescriptor& c) {
+            return c.AddPrivateData(kLumbraneFieldDelayLines, static_cast<int32_t>(cLumbraneDelayBlockBytes),
+                                    2);
+        }},
         {[](QVR_IComponentDescriptor& c)
          { return c.AddPrivateData(kLumbraneFieldState, static_cast<int32_t>(cLumbraneStateBytes), 1); }},
-        {[](QVR_IComponentDescriptor& c) { return c.AddDmaInstance(kLumbraneFieldScatter, QVR_IDma::eMode_Scatter); }},
-        {[](QVR_IComponentDescriptor& c) { return c.AddDmaInstance(kLumbraneFieldGather, QVR_IDma::eMode_Gather); }},
+        {[](QVR_IComponentDescriptor& c)
+         { return c.AddDmaInstance(kLumbraneFieldScatter, QVR_IDma::eMode_Scatter); }},
+        {[](QVR_IComponentDescriptor& c)
+         { return c.AddDmaInstance(kLumbraneFieldGather, QVR_IDma::eMode_Gather); }},
     };
     int32_t err = QVR_SUCCESS;
     for (const auto& step : steps)
@@ -149,13 +155,14 @@ int32_t LumbraneDescribeAlgComponent(QVR_IComponentDescriptor& component, int in
 
     int32_t topology;
     if (inputChannels == 1 && outputChannels == 1)
-        topology = DescribeLumbAlgTopology<cMono, cMono, tMask>(component, QVR_FourCC("Hvgr"), QVR_FourCC("Hvgt"));
+        topology =
+            DescribeLumbAlgTopology<cMono, cMono, tMask>(component, QVR_FourCC("Hvgr"), QVR_FourCC("Hvgt"));
     else if (inputChannels == 1 && outputChannels == 2)
         topology =
             DescribeLumbAlgTopology<cMono, cStereo, tMask>(component, QVR_FourCC("Hvg1"), QVR_FourCC("Hv1t"));
     else
-        topology =
-            DescribeLumbAlgTopology<cStereo, cStereo, tMask>(component, QVR_FourCC("Hvg2"), QVR_FourCC("Hv2t"));
+        topology = DescribeLumbAlgTopology<cStereo, cStereo, tMask>(component, QVR_FourCC("Hvg2"),
+                                                                    QVR_FourCC("Hv2t"));
     ReportIfFailed(topology, __LINE__);
     return err | topology;
 }

@@ -26,11 +26,13 @@ int32_t Lumbrane_GetPlugInDescription(QVR_IEffectDescriptor* effect);
  * the topology of the channel counts. Returns the OR of its steps' results.
  */
 template <int tMask>
-int32_t LumbraneDescribeAlgComponent(QVR_IComponentDescriptor& component, int inputChannels, int outputChannels);
+int32_t LumbraneDescribeAlgComponent(QVR_IComponentDescriptor& component, int inputChannels,
+                                     int outputChannels);
 
 /** The component's property map, native process function and accelerator entry. */
 template <int32_t tInputStem, int32_t tOutputStem, int tMask>
-int32_t DescribeLumbAlgTopology(QVR_IComponentDescriptor& component, uint32_t nativeID, uint32_t acceleratorID);
+int32_t DescribeLumbAlgTopology(QVR_IComponentDescriptor& component, uint32_t nativeID,
+                                uint32_t acceleratorID);
 
 /** Accelerator library and entries: passed on to the host, not part of this system. */
 extern const char* const LumbraAlgEntry_48k;

@@ -101,8 +101,8 @@ int32_t Lumbrane_Parameters::EffectInit()
     constexpr auto discrete = QVR_eParameterType_Discrete;
 
     AddMasterBypass();
-    const QVR_CPacketHandler<QVR_CPacketDispatcher> singleValue(&dispatcher,
-                                                                &QVR_CPacketDispatcher::GenerateSingleValuePacket);
+    const QVR_CPacketHandler<QVR_CPacketDispatcher> singleValue(
+        &dispatcher, &QVR_CPacketDispatcher::GenerateSingleValuePacket);
     dispatcher.RegisterPacket(cDefaultMasterBypassID, cLumbranePortBypass, &singleValue);
 
     mDecay = AddNewParameter(NewReverbKnob(LumbraneID::cDecay, "Decay"), 101, continuous);
@@ -111,18 +111,20 @@ int32_t Lumbrane_Parameters::EffectInit()
 
     QVR_CStateDisplayDelegate<int> typeNames(gLumbraneTypeStrings, 0);
     typeNames.AddShortenedStrings(gLumbraneTypeShortStrings, cTypeNameLength);
-    mType = AddNewParameter(new QVR_CParameter<int>(LumbraneID::cType, QVR_CString("Type"), cLumbraneDefaultType,
-                                        QVR_CStateTaperDelegate<int>(0, cNumRevTypes - 1), typeNames, true),
-                cNumRevTypes, discrete);
-    mPreDelay = AddNewParameter(new QVR_CParameter<float>(LumbraneID::cPreDelay, QVR_CString("PreDelay"), 0.0f,
-                                              QVR_CLinearTaperDelegate<float, 0>(0.0f, 200.0f),
-                                              Knob(QVR_CNumberDisplayDelegate<float, 0, 0>(), QVR_CString(" ms")),
-                                              true),
-                    200, continuous);
+    mType = AddNewParameter(
+        new QVR_CParameter<int>(LumbraneID::cType, QVR_CString("Type"), cLumbraneDefaultType,
+                                QVR_CStateTaperDelegate<int>(0, cNumRevTypes - 1), typeNames, true),
+        cNumRevTypes, discrete);
+    mPreDelay = AddNewParameter(
+        new QVR_CParameter<float>(LumbraneID::cPreDelay, QVR_CString("PreDelay"), 0.0f,
+                                  QVR_CLinearTaperDelegate<float, 0>(0.0f, 200.0f),
+                                  Knob(QVR_CNumberDisplayDelegate<float, 0, 0>(), QVR_CString(" ms")), true),
+        200, continuous);
 
-    const QVR_CPacketHandler<Lumbrane_Parameters> coefs(this, &Lumbrane_Parameters::LumbraneCoefs_ProcessFunction);
-    for (const char* id : {LumbraneID::cDecay, LumbraneID::cTone, LumbraneID::cMix, LumbraneID::cType,
-                           LumbraneID::cPreDelay})
+    const QVR_CPacketHandler<Lumbrane_Parameters> coefs(this,
+                                                        &Lumbrane_Parameters::LumbraneCoefs_ProcessFunction);
+    for (const char* id :
+         {LumbraneID::cDecay, LumbraneID::cTone, LumbraneID::cMix, LumbraneID::cType, LumbraneID::cPreDelay})
         dispatcher.RegisterPacket(id, cLumbranePortCoefs, &coefs);
     return QVR_SUCCESS;
 }
@@ -176,7 +178,8 @@ int32_t Lumbrane_Parameters::ResetFieldData(int32_t field, void* block, uint32_t
 {
     if (field == kLumbraneFieldDelayLines || field == kLumbraneFieldState)
     {
-        const uint32_t expected = field == kLumbraneFieldState ? cLumbraneStateBytes : cLumbraneDelayBlockBytes;
+        const uint32_t expected =
+            field == kLumbraneFieldState ? cLumbraneStateBytes : cLumbraneDelayBlockBytes;
         if (size != expected)
         {
             ReportSize(field == kLumbraneFieldState ? "inDataSize == sizeof(SLumbraneState)"
@@ -203,7 +206,8 @@ int32_t Lumbrane_Parameters::ResetFieldData(int32_t field, void* block, uint32_t
             seed.mStemMode = LumbraneStemMode(input, output);
             float rate = 48000.0f;
             controller->GetSampleRate(&rate);
-            seed.mSampleRate = std::isfinite(rate) && rate > 0.0f && rate < 1e9f ? static_cast<int32_t>(rate) : 0;
+            seed.mSampleRate =
+                std::isfinite(rate) && rate > 0.0f && rate < 1e9f ? static_cast<int32_t>(rate) : 0;
         }
         ResetLumbraneState(*static_cast<SLumbraneState*>(block), seed);
         return QVR_SUCCESS;

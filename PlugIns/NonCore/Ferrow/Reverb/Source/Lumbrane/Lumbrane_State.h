@@ -79,13 +79,13 @@ static_assert(sizeof(SLumbraneResample4x) == 720);
 /** The private state of one instance (field 6). An all-zero state is a valid, silent state. */
 struct SLumbraneState
 {
-    float mCoreWet, mCoreDry;                                         ///< levels the core applies
-    float mGather[2][cLumbraneGathers * cLumbraneBurst];              ///< entry k: samples 16k..16k+15
-    float mScatter[2][cLumbraneLines * cLumbraneBurst];               ///< entry k (line k): samples 16k..
-    int32_t mSelector;                                                ///< buffer pair of this block
-    int32_t mWritePosition;                                           ///< samples, runs down by 16 a block
+    float mCoreWet, mCoreDry;                            ///< levels the core applies
+    float mGather[2][cLumbraneGathers * cLumbraneBurst]; ///< entry k: samples 16k..16k+15
+    float mScatter[2][cLumbraneLines * cLumbraneBurst];  ///< entry k (line k): samples 16k..
+    int32_t mSelector;                                   ///< buffer pair of this block
+    int32_t mWritePosition;                              ///< samples, runs down by 16 a block
     Ferrow::SSmoothBypassState mBypass;
-    int32_t mStemMode;                                                ///< ELumbraneStemMode
+    int32_t mStemMode; ///< ELumbraneStemMode
     SLumbraneFilterState mFilters;
     SLumbraneSmoother mWet, mDry;
     SLumbraneResample2x m2x;

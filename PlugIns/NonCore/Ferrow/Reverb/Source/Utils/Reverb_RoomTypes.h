@@ -1,5 +1,6 @@
 #pragma once
-/** Reverb::cRevTypes: the multi-type reverb's 25 room, club, hall, church and plate types, and their names. */
+/** Reverb::cRevTypes: the multi-type reverb's 25 room, club, hall, church and plate types, and their names.
+ */
 #include <cstdint>
 
 namespace Reverb

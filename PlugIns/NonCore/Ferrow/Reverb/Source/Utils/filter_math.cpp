@@ -30,8 +30,8 @@ void Get1stOrderShelfCoefs(std::vector<float>* a, std::vector<float>* b, float f
     (*b)[1] = (p - q) / g;
 }
 
-void GetParagraphicEQCoefs(float* a, float* b, double lowGain, double midGain, double highGain, double lowCorner,
-                           double highCorner, double sampleRate)
+void GetParagraphicEQCoefs(float* a, float* b, double lowGain, double midGain, double highGain,
+                           double lowCorner, double highCorner, double sampleRate)
 {
     if (a == nullptr || b == nullptr)
         return;

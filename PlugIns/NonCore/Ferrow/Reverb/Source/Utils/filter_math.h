@@ -19,6 +19,6 @@ void Get1stOrderShelfCoefs(std::vector<float>* a, std::vector<float>* b, float f
  * Writes a = {1, a1, a2} and b = {b0, b1, b2}; gains are linear and must be positive. Null arrays are left
  * alone. With all three gains 1 the result is b = a, the identity.
  */
-void GetParagraphicEQCoefs(float* a, float* b, double lowGain, double midGain, double highGain, double lowCorner,
-                           double highCorner, double sampleRate);
+void GetParagraphicEQCoefs(float* a, float* b, double lowGain, double midGain, double highGain,
+                           double lowCorner, double highCorner, double sampleRate);
 } // namespace filter_math

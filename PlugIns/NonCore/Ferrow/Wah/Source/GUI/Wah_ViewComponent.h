@@ -1,5 +1,6 @@
 #pragma once
-/** Wah_ViewComponent: the wah's root view, framework controls only, read from "WahGUI.xml" in its constructor. */
+/** Wah_ViewComponent: the wah's root view, framework controls only, read from "WahGUI.xml" in its
+ * constructor. */
 #include "Ferrow_ViewComponentMIDI.h"
 
 class Wah_ViewComponent : public Ferrow_ViewComponentMIDI
