@@ -357,8 +357,13 @@ TEST_P(WahLevels, LineLevelScalesTheTrims)
     EXPECT_FLOAT_EQ(m.mDryWeight, 0.75f);
 }
 
+// Line level pads the input by 10 dB and lifts the output by 10 dB on top of the trims: with the input trim
+// at +4 dB (1.5848932) and the output trim at -7 dB (0.44668359), the gains are -6 dB (0.50118723) and +3 dB
+// (1.4125375). A dropped trim gives -10 or +10 dB instead, the trims swapped -17 and +14 dB.
 INSTANTIATE_TEST_SUITE_P(Table, WahLevels,
                          ::testing::Values(LevelCase{"Line", true, 1.0f, 1.0f, 0.31622776f, 3.1622777f},
+                                           LevelCase{"LineTrimmed", true, 1.5848932f, 0.44668359f,
+                                                     0.50118723f, 1.4125375f},
                                            LevelCase{"Instrument", false, 1.0f, 1.0f, 1.0f, 1.0f},
                                            LevelCase{"InstrumentTrimmed", false, 2.0f, 0.5f, 2.0f, 0.5f}),
                          [](const ::testing::TestParamInfo<LevelCase>& info) { return info.param.name; });
