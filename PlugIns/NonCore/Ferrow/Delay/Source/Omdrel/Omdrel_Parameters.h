@@ -9,7 +9,7 @@ class QVR_CPacket;
 
 namespace Omdrel
 {
-class IOmdrel_Parameters;
+class IOmdrel_RateParameters;
 
 /** Identifiers of the tape-loop echo's parameters (the master bypass is the category's). */
 namespace ID
@@ -64,7 +64,7 @@ class Omdrel_Parameters : public Delay::Delay_ModelParameters<Omdrel_Parameters>
     const SOmdrelCoefsHeadTilt& LastHeadTilt() const noexcept { return mLastHeadTilt; }
     int32_t LastExpanded() const noexcept { return mLastExpanded ? 1 : 0; }
     /** The rate-specific set made by EffectInit, or null. */
-    const IOmdrel_Parameters* SpecParameters() const noexcept { return mSpecParameters; }
+    const IOmdrel_RateParameters* RateParameters() const noexcept { return mRateParameters; }
 
   protected:
     ~Omdrel_Parameters() override;
@@ -89,6 +89,6 @@ class Omdrel_Parameters : public Delay::Delay_ModelParameters<Omdrel_Parameters>
     SOmdrelCoefsHeadTilt mLastHeadTilt{};
     int32_t mMiscCount = 0;
     int32_t mDelayCount = 0;
-    IOmdrel_Parameters* mSpecParameters = nullptr;
+    IOmdrel_RateParameters* mRateParameters = nullptr;
 };
 } // namespace Omdrel

@@ -9,12 +9,12 @@ namespace Omdrel
 class Omdrel_Parameters;
 
 /** What differs between the rate families: the parameters and packet routes, and the private blocks. */
-class IOmdrel_Parameters
+class IOmdrel_RateParameters
 {
   public:
     virtual int32_t EffectInit() = 0;
     virtual int32_t ResetFieldData(int32_t field, void* block, uint32_t size) const = 0;
-    virtual ~IOmdrel_Parameters() = default;
+    virtual ~IOmdrel_RateParameters() = default;
 };
 
 /**
@@ -23,10 +23,10 @@ class IOmdrel_Parameters
  * refusing (-20043, nothing written) a block of any other size. Other fields answer -20009.
  * Owned by its parameter object. [main thread]
  */
-template <class C> class Omdrel_Spec_Parameters final : public IOmdrel_Parameters
+template <class C> class Omdrel_RateParameters final : public IOmdrel_RateParameters
 {
   public:
-    explicit Omdrel_Spec_Parameters(Omdrel_Parameters* owner) : mOwner(owner) {}
+    explicit Omdrel_RateParameters(Omdrel_Parameters* owner) : mOwner(owner) {}
 
     int32_t EffectInit() override;
     int32_t ResetFieldData(int32_t field, void* block, uint32_t size) const override;
@@ -37,7 +37,7 @@ template <class C> class Omdrel_Spec_Parameters final : public IOmdrel_Parameter
     Omdrel_Parameters* mOwner;
 };
 
-extern template class Omdrel_Spec_Parameters<SOmdrel_Alg_Context<1>>;
-extern template class Omdrel_Spec_Parameters<SOmdrel_Alg_Context<2>>;
-extern template class Omdrel_Spec_Parameters<SOmdrel_Alg_Context<4>>;
+extern template class Omdrel_RateParameters<SOmdrel_Alg_Context<1>>;
+extern template class Omdrel_RateParameters<SOmdrel_Alg_Context<2>>;
+extern template class Omdrel_RateParameters<SOmdrel_Alg_Context<4>>;
 } // namespace Omdrel
