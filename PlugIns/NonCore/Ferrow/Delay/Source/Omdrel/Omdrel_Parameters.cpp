@@ -1,6 +1,6 @@
 #include "Omdrel_Parameters.h"
 
-#include "Omdrel_RateParameters.h"
+#include "Omdrel_Spec_Parameters.h"
 #include "Omdrel_Tapers.h"
 
 #include "QVR_Results.h"
@@ -26,7 +26,7 @@ Omdrel_Parameters::Omdrel_Parameters()
 
 Omdrel_Parameters::~Omdrel_Parameters()
 {
-    delete mRateParameters;
+    delete mSpecParameters;
 }
 
 void Omdrel_Parameters::ForgetParameters()
@@ -48,20 +48,20 @@ int32_t Omdrel_Parameters::EffectInit()
     if (result != QVR_SUCCESS)
         return result;
 
-    delete mRateParameters;
-    mRateParameters = nullptr;
+    delete mSpecParameters;
+    mSpecParameters = nullptr;
     ForgetParameters();
     const double rate = std::isfinite(mSampleRate) ? std::trunc(static_cast<double>(mSampleRate)) : -1.0;
     if (rate >= 0.0 && rate <= 51000.0)
-        mRateParameters = new Omdrel_RateParameters<SOmdrel_Alg_Context<1>>(this);
+        mSpecParameters = new Omdrel_Spec_Parameters<SOmdrel_Alg_Context<1>>(this);
     else if (rate >= 51001.0 && rate <= 102000.0)
-        mRateParameters = new Omdrel_RateParameters<SOmdrel_Alg_Context<2>>(this);
+        mSpecParameters = new Omdrel_Spec_Parameters<SOmdrel_Alg_Context<2>>(this);
     else if (rate >= 102001.0 && rate <= 204000.0)
-        mRateParameters = new Omdrel_RateParameters<SOmdrel_Alg_Context<4>>(this);
+        mSpecParameters = new Omdrel_Spec_Parameters<SOmdrel_Alg_Context<4>>(this);
     else
         return QVR_ERROR_UNIMPLEMENTED;
 
-    result = mRateParameters->EffectInit();
+    result = mSpecParameters->EffectInit();
     if (result != QVR_SUCCESS)
         return result;
 
@@ -89,9 +89,9 @@ int32_t Omdrel_Parameters::UpdateParameterNormalizedValue(const char* id, double
 
 int32_t Omdrel_Parameters::ResetFieldData(int32_t field, void* block, uint32_t size) const
 {
-    if (mRateParameters == nullptr)
+    if (mSpecParameters == nullptr)
         return QVR_ERROR_NOT_INITIALIZED;
-    const int32_t result = mRateParameters->ResetFieldData(field, block, size);
+    const int32_t result = mSpecParameters->ResetFieldData(field, block, size);
     if (result == QVR_SUCCESS)
         return QVR_SUCCESS;
     if (result == QVR_ERROR_INVALID_ARGUMENT)

@@ -9,7 +9,7 @@ class QVR_CPacket;
 
 namespace Omdrel
 {
-class IOmdrel_RateParameters;
+class IOmdrel_Parameters;
 
 /** Identifiers of the tape-loop echo's parameters (the master bypass is the category's). */
 namespace ID
@@ -63,8 +63,8 @@ class Omdrel_Parameters : public Delay::Delay_ModelParameters<Omdrel_Parameters>
     const SOmdrelCoefsMisc& LastMisc() const noexcept { return mLastMisc; }
     const SOmdrelCoefsHeadTilt& LastHeadTilt() const noexcept { return mLastHeadTilt; }
     int32_t LastExpanded() const noexcept { return mLastExpanded ? 1 : 0; }
-    /** The rate-specific set made by EffectInit, or null. */
-    const IOmdrel_RateParameters* RateParameters() const noexcept { return mRateParameters; }
+    /** The rate-specific ("Spec") set made by EffectInit, or null. */
+    const IOmdrel_Parameters* SpecParameters() const noexcept { return mSpecParameters; }
 
   protected:
     ~Omdrel_Parameters() override;
@@ -89,6 +89,6 @@ class Omdrel_Parameters : public Delay::Delay_ModelParameters<Omdrel_Parameters>
     SOmdrelCoefsHeadTilt mLastHeadTilt{};
     int32_t mMiscCount = 0;
     int32_t mDelayCount = 0;
-    IOmdrel_RateParameters* mRateParameters = nullptr;
+    IOmdrel_Parameters* mSpecParameters = nullptr;
 };
 } // namespace Omdrel

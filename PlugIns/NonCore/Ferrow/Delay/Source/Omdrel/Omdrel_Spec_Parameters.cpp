@@ -1,4 +1,4 @@
-#include "Omdrel_RateParameters.h"
+#include "Omdrel_Spec_Parameters.h"
 
 #include "Omdrel_Parameters.h"
 #include "Omdrel_State.h"
@@ -22,7 +22,7 @@ constexpr int32_t cPortMisc = kFieldCoefsMisc;
 constexpr int32_t cPortHeadTilt = kFieldCoefsHeadTilt;
 } // namespace
 
-template <class C> int32_t Omdrel_RateParameters<C>::EffectInit()
+template <class C> int32_t Omdrel_Spec_Parameters<C>::EffectInit()
 {
     Omdrel_Parameters& owner = *mOwner;
     QVR_CPacketDispatcher& dispatcher = owner.PacketDispatcher();
@@ -86,7 +86,7 @@ template <class C> int32_t Omdrel_RateParameters<C>::EffectInit()
 }
 
 template <class C>
-int32_t Omdrel_RateParameters<C>::ResetFieldData(int32_t field, void* block, uint32_t size) const
+int32_t Omdrel_Spec_Parameters<C>::ResetFieldData(int32_t field, void* block, uint32_t size) const
 {
     using Family = SOmdrelFamily<cMultiple>;
     if (field != kFieldState && field != kFieldUpDown)
@@ -110,7 +110,7 @@ int32_t Omdrel_RateParameters<C>::ResetFieldData(int32_t field, void* block, uin
     return QVR_SUCCESS;
 }
 
-template class Omdrel_RateParameters<SOmdrel_Alg_Context<1>>;
-template class Omdrel_RateParameters<SOmdrel_Alg_Context<2>>;
-template class Omdrel_RateParameters<SOmdrel_Alg_Context<4>>;
+template class Omdrel_Spec_Parameters<SOmdrel_Alg_Context<1>>;
+template class Omdrel_Spec_Parameters<SOmdrel_Alg_Context<2>>;
+template class Omdrel_Spec_Parameters<SOmdrel_Alg_Context<4>>;
 } // namespace Omdrel

@@ -1,5 +1,6 @@
 #pragma once
-/** The tape-loop echo's rate-specific parameter sets, one per sample-rate family. */
+/** Omdrel_Spec_Parameters: the tape-loop echo's rate-specific parameter sets ("Spec": specific to one
+    sample-rate family), one per family. */
 #include "Omdrel_AlgContext.h"
 
 #include <cstdint>
@@ -9,12 +10,12 @@ namespace Omdrel
 class Omdrel_Parameters;
 
 /** What differs between the rate families: the parameters and packet routes, and the private blocks. */
-class IOmdrel_RateParameters
+class IOmdrel_Parameters
 {
   public:
     virtual int32_t EffectInit() = 0;
     virtual int32_t ResetFieldData(int32_t field, void* block, uint32_t size) const = 0;
-    virtual ~IOmdrel_RateParameters() = default;
+    virtual ~IOmdrel_Parameters() = default;
 };
 
 /**
@@ -23,10 +24,10 @@ class IOmdrel_RateParameters
  * refusing (-20043, nothing written) a block of any other size. Other fields answer -20009.
  * Owned by its parameter object. [main thread]
  */
-template <class C> class Omdrel_RateParameters final : public IOmdrel_RateParameters
+template <class C> class Omdrel_Spec_Parameters final : public IOmdrel_Parameters
 {
   public:
-    explicit Omdrel_RateParameters(Omdrel_Parameters* owner) : mOwner(owner) {}
+    explicit Omdrel_Spec_Parameters(Omdrel_Parameters* owner) : mOwner(owner) {}
 
     int32_t EffectInit() override;
     int32_t ResetFieldData(int32_t field, void* block, uint32_t size) const override;
@@ -37,7 +38,7 @@ template <class C> class Omdrel_RateParameters final : public IOmdrel_RateParame
     Omdrel_Parameters* mOwner;
 };
 
-extern template class Omdrel_RateParameters<SOmdrel_Alg_Context<1>>;
-extern template class Omdrel_RateParameters<SOmdrel_Alg_Context<2>>;
-extern template class Omdrel_RateParameters<SOmdrel_Alg_Context<4>>;
+extern template class Omdrel_Spec_Parameters<SOmdrel_Alg_Context<1>>;
+extern template class Omdrel_Spec_Parameters<SOmdrel_Alg_Context<2>>;
+extern template class Omdrel_Spec_Parameters<SOmdrel_Alg_Context<4>>;
 } // namespace Omdrel
