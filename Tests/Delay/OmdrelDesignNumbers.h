@@ -1,7 +1,7 @@
 #pragma once
-// The tape-loop echo's numbers as its design states them, typed here and never read from the model: the
-// twelve pot-taper lists, the misc and head-tilt records computed from plain parameter values by the stated
-// formulas, and the fixed sections of the state (corners, shelves, smoothing factors, wow oscillators). The
+// The tape-loop echo's own numbers, typed here by hand and never read from the model: the twelve pot-taper
+// lists, the misc and head-tilt records computed from plain parameter values by the model's formulas written
+// out again, and the fixed sections of the state (corners, shelves, smoothing factors, wow oscillators). The
 // tests compare the model with these, and the plain reference twin and the signal tests build their filters
 // and gains from them, so a wrong constant in the model cannot move an expectation with it.
 #include "TypedNumbers.h"
@@ -21,7 +21,7 @@ using TypedNumbers::BilinearOnePole;
 using TypedNumbers::cPi;
 using TypedNumbers::TaperLookup;
 
-/** A pot-taper list: (knob position, value) pairs, knob 1.0 down to 0.0 as the design lists them. */
+/** A pot-taper list: (knob position, value) pairs, knob 1.0 down to 0.0 as the model lists them. */
 struct SPoint
 {
     double key, value;

@@ -1,9 +1,9 @@
 #pragma once
 // The tape-loop echo written out plainly, step by step in the model's own order: one sample at a time, no
 // vector code, no tuples, whole blocks only. It computes its own records from the parameter values and starts
-// from its own state, every corner, gain, taper list and smoothing factor as the design states them
-// (OmdrelDesign); from the model it takes only the record layouts, the raw tape curve (the design gives only
-// its telling points, pinned by OmdrelTapeCurve) and the frame's up/down samplers.
+// from its own state, every corner, gain, taper list and smoothing factor taken from the model's own numbers
+// typed by hand (OmdrelDesign); from the model it takes only the record layouts, the raw tape curve (only its
+// telling points are typed in, pinned by OmdrelTapeCurve) and the frame's up/down samplers.
 #include "OmdrelDesignNumbers.h"
 
 #include "Omdrel_Coefs.h"
@@ -72,7 +72,7 @@ template <int N> class Reference
         for (int i = 0; i < 4; ++i)
             mWow[i] = {2.0 * std::sin(2.0 * cPi * cWowHz[i] / static_cast<double>(blocksPerSecond) / 2.0),
                        1.0, 0.0};
-        // The curve less its value at input 0, looked up over the stated input range.
+        // The curve less its value at input 0, looked up over the curve's input range.
         mTapeScale = 1023.0f / cTapeRange;
         mTapeMinimum = cTapeMinInput;
         const float zero = (0.0f - mTapeMinimum) * mTapeScale;

@@ -1,4 +1,4 @@
-// The tape-loop echo's numbers against their statement typed into the tests (OmdrelDesignNumbers.h): every
+// The tape-loop echo against its own numbers typed by hand into the tests (OmdrelDesignNumbers.h): every
 // point of the twelve pot-taper lists, both coefficient records across the taper points and the rate
 // families, the fixed sections of the state, and one absolute level through the process function.
 #include "DelaySignals.h"
@@ -29,7 +29,7 @@ int32_t BlockFor(float fs)
     return fs <= 51000.0f ? 16 : fs <= 102000.0f ? 32 : 64;
 }
 
-/** A coefficient as stated: equal to a few units in the last place of a float (the designs round once). */
+/** A coefficient as typed: equal to a few units in the last place of a float (each formula rounds once). */
 void ExpectClose(double actual, double expected, const std::string& what)
 {
     EXPECT_NEAR(actual, expected, 4e-7 * std::max(1.0, std::fabs(expected))) << what;
@@ -185,7 +185,7 @@ TEST(OmdrelStatedNumbers, TheStatesFixedSectionsAndSmoothingAtEveryRate)
     }
 }
 
-// The dry path at a stated setting, in dB: Mix 3.5 (dry gain cos(pi/2 x 0.235)), instrument level with the
+// The dry path at one setting, in dB: Mix 3.5 (dry gain cos(pi/2 x 0.235)), instrument level with the
 // input trim at 2 and the output trim at 1, through the 13.5 kHz low-pass and the 8 Hz high-pass at the
 // input. Measured on a 1 kHz tone before the first echo arrives.
 TEST(OmdrelStatedNumbers, TheDryPathsAbsoluteLevelAt1kHz)

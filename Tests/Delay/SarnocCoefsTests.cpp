@@ -276,7 +276,7 @@ TEST_F(Records, TheStateStartsFromTheLastValuesInTheWorkingOrder)
     EXPECT_NEAR(std::pow(state->mCompressor.mRelease, 4410.0), 0.1, 1e-4);
 }
 
-// ------------------------------------------------------------------------------ the lists, typed as given
+// ------------------------------------------------------------------------ the model's lists, typed by hand
 
 struct TaperList
 {

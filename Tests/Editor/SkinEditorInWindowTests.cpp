@@ -10,6 +10,7 @@
 #include "SkinEditorLayout.h"
 #include "XMenuWindows.h"
 #include "QVRHost_XWindow.h"
+#include "WindowCapture.h"
 
 #include <unistd.h>
 
@@ -59,8 +60,7 @@ class SkinEditorBundle : public QVRTest::RegisteredBundleTest
     {
         mEditor->Wakeup();
         QVRHost::RgbImage image;
-        std::string error;
-        if (!mEditor->Capture(&image, &error) || image.width < cKnobX + cKnobSize)
+        if (!QVRTest::CaptureWindow(*mEditor, image) || image.width < cKnobX + cKnobSize)
             return -1;
         return FrameOf(image.At(cKnobX + cKnobSize / 2, cKnobY + cKnobSize / 2));
     }
@@ -191,8 +191,7 @@ TEST_F(SkinEditorInWindow, HostMeterReadingsMoveTheBarAndItsAnimationSettles)
     {
         mEditor->Wakeup();
         QVRHost::RgbImage image;
-        std::string error;
-        if (!mEditor->Capture(&image, &error) || image.height < cMeterY + cMeterHeight)
+        if (!QVRTest::CaptureWindow(*mEditor, image) || image.height < cMeterY + cMeterHeight)
             return -1;
         int n = 0;
         for (int y = cMeterY; y < cMeterY + cMeterHeight; ++y)
@@ -262,8 +261,7 @@ TEST_F(SkinEditorInWindow, EditorsWithOpenTabDisplaysCloseCleanlyThreeTimes)
         {
             mEditor->Wakeup();
             QVRHost::RgbImage image;
-            std::string error;
-            if (mEditor->Capture(&image, &error) && image.width > x && image.height > y)
+            if (QVRTest::CaptureWindow(*mEditor, image) && image.width > x && image.height > y)
                 shown = image.At(x, y) & 0xFFFFFFu;
             if (shown != colour)
                 std::this_thread::sleep_for(QVRHost::HostEditor::csWakeupPeriod);
@@ -462,13 +460,9 @@ TEST_F(SkinEditorInWindow, APopupClickOpensItsMenuAndAnItemSetsTheParameter)
     auto face = [&]
     {
         QVRHost::RgbImage image;
-        std::string error;
-        std::vector<uint32_t> pixels;
-        if (mEditor->Capture(&image, &error))
-            for (int y = 112; y < 128; ++y)
-                for (int x = 22; x < 78; ++x)
-                    pixels.push_back(image.At(x, y));
-        return pixels;
+        if (!QVRTest::CaptureWindow(*mEditor, image))
+            return std::vector<uint32_t>{};
+        return QVRTest::PixelsInPicture(image, 22, 112, 56, 16);
     };
     const std::vector<uint32_t> faceBefore = face();
     std::atomic<bool> clicked{false};

@@ -8,6 +8,7 @@
 #include "QVR_Results.h"
 #include "TestEditorColours.h"
 #include "QVRHost_XWindow.h"
+#include "WindowCapture.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -75,12 +76,10 @@ class TestEditorInWindow : public TestEditorBundle
     QVRHost::RgbImage WaitForBackground(uint32_t colour)
     {
         QVRHost::RgbImage image;
-        std::string error;
         for (int wakeup = 0; wakeup < 150; ++wakeup)
         {
             mEditor->Wakeup();
-            EXPECT_TRUE(mEditor->Capture(&image, &error)) << error;
-            if (image.width > 0 && image.At(cWidth / 2, cLabelTop / 2) == colour)
+            if (QVRTest::CaptureWindow(*mEditor, image) && image.At(cWidth / 2, cLabelTop / 2) == colour)
                 break;
             std::this_thread::sleep_for(QVRHost::HostEditor::csWakeupPeriod);
         }
@@ -115,6 +114,7 @@ TEST_F(TestEditorInWindow, AValueSetThroughTheHostReachesTheView)
     WaitForBackground(cColourOff);
     ASSERT_EQ(mInstance->Parameters()->SetParameterNormalizedValue(cColourID, 1.0), QVR_SUCCESS);
     const QVRHost::RgbImage image = WaitForBackground(cColourOn);
+    ASSERT_EQ(image.width, cWidth);
     EXPECT_EQ(image.At(cWidth / 2, cLabelTop / 2), cColourOn);
     EXPECT_EQ(image.At(1, 1), cColourOn);
     EXPECT_EQ(mEditor->SetControlHighlightInfo(cColourID, true, QVR_eHighlightColor_Blue), QVR_SUCCESS);
@@ -219,11 +219,15 @@ struct OpenEditor
         editor.reset();
         instance.reset();
     }
+    /** The view's colour above its label; a value no pixel has when the window cannot be read (a test
+        failure). */
     uint32_t Centre()
     {
         QVRHost::RgbImage image;
-        std::string error;
-        return editor->Capture(&image, &error) ? image.At(cWidth / 2, cLabelTop / 2) : 0;
+        if (!QVRTest::CaptureWindow(*editor, image) || image.width <= cWidth / 2 ||
+            image.height <= cLabelTop / 2)
+            return 0xFF000000u;
+        return image.At(cWidth / 2, cLabelTop / 2);
     }
 
     std::unique_ptr<QVRHost::Session> session;

@@ -60,7 +60,7 @@ TEST(TornvelTypedNumbers, EveryCabinetRowReachesThePacket)
             EXPECT_EQ(k.mFast, 0);
             EXPECT_EQ(k.mSecondTap, 0.66796875f);
         }
-    // The stated doppler depths: "Watery" 63 and 63 at 192 kHz; "120" 12 and 10 at 48 kHz; "122" 11 and 10.
+    // The model's doppler depths: "Watery" 63 and 63 at 192 kHz; "120" 12 and 10 at 48 kHz; "122" 11 and 10.
     EXPECT_EQ(TypedDopplerDepth(cTypedTypes[7].hornDoppler, 192000.0f), 63);
     EXPECT_EQ(TypedDopplerDepth(cTypedTypes[7].drumDoppler, 192000.0f), 63);
     EXPECT_EQ(TypedDopplerDepth(cTypedTypes[0].hornDoppler, 48000.0f), 12);

@@ -105,7 +105,7 @@ TEST(UndalisTypedNumbers, ThePacketAtEveryRateAndInput)
     }
     EXPECT_NEAR(0.5 * TypedFrameCoefficient(44100.0 / 16.0), 0.020668, 1e-6);
     EXPECT_NEAR(0.5 * TypedFrameCoefficient(48000.0 / 16.0), 0.019003, 3e-6); // 0.0190053 by the formula
-    // The stated values at the defaults, 44100 Hz, stereo.
+    // The model's own values at the defaults, 44100 Hz, stereo.
     MakeTypedPacket(*want, {}, 44100.0f, true);
     EXPECT_NEAR(want->mLFODepth, 8.075f, 1e-5f);
     EXPECT_NEAR(want->mLFOOffset, 5.4725f, 1e-5f);

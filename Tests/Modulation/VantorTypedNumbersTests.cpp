@@ -79,7 +79,7 @@ TEST(VantorTypedNumbers, PacketsAndTheStatesRateValuesAtEveryRateFamily)
                 for (int k = 0; k < 5; ++k)
                     EXPECT_NEAR(got[k], want.matrix[k], 1e-7f) << "matrix " << k;
             }
-    // The stated values: the two reachable matrices, and the state at the four stated rates.
+    // The model's own values: the two reachable matrices, and the state at four rates.
     const TypedPackets mono = MakeTypedPackets({}, 48000.0f, false),
                        stereo = MakeTypedPackets({}, 48000.0f, true);
     EXPECT_NEAR(mono.matrix[0], 0.739f, 1e-6f);

@@ -17,6 +17,7 @@
 #include "Skin_Layout.h"
 #include "XMenuWindows.h"
 #include "QVRHost_XWindow.h"
+#include "WindowCapture.h"
 
 #include <algorithm>
 #include <atomic>
@@ -115,17 +116,13 @@ class EditorWindow : public ::testing::Test
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
     }
+    /** The area's pixels; none, with a test failure, when the window cannot be captured. */
     Pixels Read(juce::Rectangle<int> area)
     {
         QVRHost::RgbImage image;
-        std::string error;
-        Pixels pixels;
-        if (!mEditor->Capture(&image, &error))
-            return pixels;
-        for (int y = area.getY(); y < area.getBottom(); ++y)
-            for (int x = area.getX(); x < area.getRight(); ++x)
-                pixels.push_back(image.At(x, y));
-        return pixels;
+        if (!QVRTest::CaptureWindow(*mEditor, image))
+            return {};
+        return QVRTest::PixelsInPicture(image, area.getX(), area.getY(), area.getWidth(), area.getHeight());
     }
     /** Wakes the editor until the area's pixels satisfy `condition` (at most about three seconds, for a busy
         machine); whether they did. */
@@ -525,7 +522,7 @@ struct LevelCase
     int segments;
 };
 
-// The family's level bars read in dB. The design's numbers: the level taper's points (dBFS to step) are -63
+// The family's level bars read in dB. The skins' own numbers: the level taper's points (dBFS to step) are -63
 // to 0, -12 to 17, -4 to 21 and 0 to 25, a step lighting from its point on, and a bar of 26 steps over its 25
 // segments lights s of them at step s. So 3 dB a segment from -60 dBFS (the first) to -12 (17), 2 dB a
 // segment to -4 (21, the last green), 1 dB a segment above: -3 dBFS the first yellow (22), -1 the first red

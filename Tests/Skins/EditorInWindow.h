@@ -11,6 +11,7 @@
 #include "Skin_Layout.h"
 #include "XTestPointer.h"
 #include "QVRHost_XWindow.h"
+#include "WindowCapture.h"
 
 #include <chrono>
 #include <memory>
@@ -46,11 +47,11 @@ class HostedEditor
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
     }
+    /** The window's picture; empty, with a test failure, when it cannot be captured. */
     QVRHost::RgbImage Capture()
     {
         QVRHost::RgbImage image;
-        std::string error;
-        EXPECT_TRUE(mEditor->Capture(&image, &error)) << error;
+        QVRTest::CaptureWindow(*mEditor, image);
         return image;
     }
     void CloseEditor() { mEditor.reset(); }
@@ -94,14 +95,10 @@ inline SkinnedBundle SkinnedBundleNamed(const std::string& name)
     return SkinnedBundle{};
 }
 
-/** The pixels of `area` in an image of the window. */
+/** The pixels of `area` in an image of the window; none, with a test failure, outside it. */
 inline std::vector<uint32_t> PixelsIn(const QVRHost::RgbImage& image, juce::Rectangle<int> area)
 {
-    std::vector<uint32_t> pixels;
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-        for (int x = area.getX(); x < area.getRight(); ++x)
-            pixels.push_back(image.At(x, y));
-    return pixels;
+    return QVRTest::PixelsInPicture(image, area.getX(), area.getY(), area.getWidth(), area.getHeight());
 }
 
 /** One control of a bundle's editor in its mono configuration, driven through the real pointer: a vertical

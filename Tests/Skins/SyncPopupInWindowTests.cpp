@@ -12,6 +12,7 @@
 #include "Skin_Layout.h"
 #include "XMenuWindows.h"
 #include "QVRHost_XWindow.h"
+#include "WindowCapture.h"
 
 #include <atomic>
 #include <chrono>
@@ -251,7 +252,7 @@ class SyncPopupInWindow : public ::testing::TestWithParam<SyncCase>
         return text.CString();
     }
     /** Pixels of the face's picture of `text` that differ on the window (its opaque pixels only); -1 when the
-        layout names no picture for it. */
+        layout names no picture for it, or (a test failure) the window cannot be read there. */
     int FaceMismatches(const std::string& text)
     {
         const auto file = mSync.faces.find(juce::String(text));
@@ -259,9 +260,14 @@ class SyncPopupInWindow : public ::testing::TestWithParam<SyncCase>
             return -1;
         const juce::Image picture = Picture(mBundle, file->second);
         QVRHost::RgbImage window;
-        std::string error;
-        EXPECT_TRUE(mEditor->Capture(&window, &error)) << error;
         const juce::Point<int> origin = mSync.bounds.getPosition() + mSync.facePosition;
+        if (!QVRTest::CaptureWindow(*mEditor, window))
+            return -1;
+        if (!juce::Rectangle<int>(window.width, window.height).contains(picture.getBounds() + origin))
+        {
+            ADD_FAILURE() << "the face lies outside the window's picture";
+            return -1;
+        }
         int mismatches = 0;
         for (int y = 0; y < picture.getHeight(); ++y)
             for (int x = 0; x < picture.getWidth(); ++x)

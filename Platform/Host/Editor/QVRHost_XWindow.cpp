@@ -289,6 +289,14 @@ bool XWindow::Capture(RgbImage* image, std::string* error)
 {
     Display* display = AsDisplay(mDisplay);
     XSync(display, False);
+    // Only a window on the screen can be read back (the server refuses any other with an error).
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(display, mWindow, &attributes) || attributes.map_state != IsViewable)
+    {
+        if (error)
+            *error = "the window is not shown on the screen";
+        return false;
+    }
     XImage* ximage = XGetImage(display, mWindow, 0, 0, static_cast<unsigned>(mWidth),
                                static_cast<unsigned>(mHeight), AllPlanes, ZPixmap);
     if (!ximage)

@@ -5,8 +5,8 @@
 
 int32_t JEX_CEffectGUI::TimerWakeup()
 {
-    // The base hands the wake-up to the root view (the content view polls its meters there) and then runs
-    // JUCE's pending messages.
+    // The base hands the wake-up to the root view (the content view polls its meters there), runs JUCE's
+    // pending messages, paints every pending repaint and waits until the window server has drawn it.
     return QVR_CEffectGUI_Juce::TimerWakeup();
 }
 

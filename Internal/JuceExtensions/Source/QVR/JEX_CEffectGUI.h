@@ -9,7 +9,8 @@
 class JEX_CEffectGUI : public QVR_CEffectGUI_Juce
 {
   public:
-    /** Meter polling in the view, then JUCE's pending messages. */
+    /** Meter polling in the view, then the base's wake-up: JUCE's pending messages, and the pending repaints
+        painted and drawn by the window server. */
     int32_t TimerWakeup() override;
     int32_t ParameterUpdated(const char* id) override;
     int32_t SetControlHighlightInfo(const char* id, uint8_t on, QVR_EHighlightColor colour) override;

@@ -2,6 +2,8 @@
 
 #include "JEX_Global.h"
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -13,15 +15,50 @@ FileGlobal* gModuleFile = nullptr;
 FileGlobal* gImagesFolder = nullptr;
 juce::File gModuleFileForTests;
 
-/** The first of the candidate folders relative to the module file that exists, else the last one. */
+/** The module's file as the loader was given it (a link stays a link), made absolute; JUCE's current
+    executable file (which is resolved) when the loader cannot say. */
+juce::File LoadedModuleFile()
+{
+    ::Dl_info info{};
+    if (::dladdr(reinterpret_cast<void*>(&LoadedModuleFile), &info) != 0 && info.dli_fname != nullptr &&
+        info.dli_fname[0] != '\0')
+        return juce::File::getCurrentWorkingDirectory().getChildFile(juce::String::fromUTF8(info.dli_fname));
+    return juce::File::getSpecialLocation(juce::File::currentExecutableFile);
+}
+
+/** The file with every link resolved, or an empty File when that is the file itself or it cannot be
+    resolved. */
+juce::File LinkTarget(const juce::File& file)
+{
+    std::error_code error;
+    const std::filesystem::path real =
+        std::filesystem::canonical(file.getFullPathName().toStdString(), error);
+    if (error)
+        return {};
+    const juce::File target(juce::String(real.string()));
+    return target == file ? juce::File() : target;
+}
+
+/**
+ * The first of the candidate folders that is a directory, relative to the module's file as loaded and then
+ * to the file its links lead to (a module kept apart from its bundle's data and linked into the bundle is
+ * found by the first, a module loaded through a link from elsewhere by the second); else the last candidate
+ * relative to the file as loaded.
+ */
 juce::File FindFolder(const char* const* candidates, int count)
 {
     const juce::File module = JEX_Resources::getModuleFile();
-    for (int i = 0; i < count - 1; ++i)
+    const juce::File target = LinkTarget(module);
+    for (const juce::File& from : {module, target})
     {
-        const juce::File folder = module.getChildFile(candidates[i]);
-        if (folder.isDirectory())
-            return folder;
+        if (from == juce::File())
+            continue;
+        for (int i = 0; i < count - 1; ++i)
+        {
+            const juce::File folder = from.getChildFile(candidates[i]);
+            if (folder.isDirectory())
+                return folder;
+        }
     }
     return module.getChildFile(candidates[count - 1]);
 }
@@ -35,7 +72,7 @@ juce::File getModuleFile()
         return gModuleFileForTests;
     juce::File& file = FileGlobal::get(gModuleFile);
     if (file == juce::File())
-        file = juce::File::getSpecialLocation(juce::File::currentExecutableFile);
+        file = LoadedModuleFile();
     return file;
 }
 

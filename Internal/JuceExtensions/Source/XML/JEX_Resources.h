@@ -1,22 +1,24 @@
 #pragma once
 /**
- * JEX_Resources: where a bundle's layout, taper and image files are. The module's own file is JUCE's
- * current executable file, which inside a bundle is Contents/x86_64-linux/<name>.so, so "../../Resources"
- * beside it is the bundle's Contents/Resources folder. [message thread] only.
+ * JEX_Resources: where a bundle's layout, taper and image files are. The module's own file, inside a bundle,
+ * is Contents/x86_64-linux/<name>.so, so "../../Resources" beside it is the bundle's Contents/Resources
+ * folder. The module may be a link (its binary kept apart from the bundle's data), so the folders are looked
+ * for from its path as it was loaded first, then from the file the link leads to. [message thread] only.
  */
 #include <juce_core/juce_core.h>
 
 namespace JEX_Resources
 {
-/** The module's own file (JUCE's current executable file), or the file set for tests. Kept process-wide
-    until GUI shutdown. */
+/** The module's own file as the loader was given it (a link is not resolved), or the file set for tests.
+    Kept process-wide until GUI shutdown. */
 juce::File getModuleFile();
 /** Makes every later lookup start from this file instead of the module's (an empty File goes back).
     For tests: a fixture tree laid out like a bundle. */
 void setModuleFileForTests(const juce::File& file);
 
-/** The first existing directory of "../../Resources" and "../Resources" beside the module file, else
-    "Resources" below it without a check. Worked out anew on every call. */
+/** The first existing directory of "../../Resources" and "../Resources" beside the module file as loaded,
+    then the same two beside the file its links lead to; else "Resources" below the module file without a
+    check. Worked out anew on every call. */
 juce::File getResourceFolder();
 /** The same search for "Resources/Images"; found once, and again after GUI shutdown. */
 juce::File getImagesFolder();

@@ -24,7 +24,8 @@ juce::Component* gReadingInto = nullptr;
 const char* const cTooLarge = "the file is larger than the 16 MiB a resource file may have";
 static_assert(JEX_Resources::csMaxFileBytes == 16 * 1024 * 1024, "the reason names the limit");
 
-/** The root element of a resource file; null, with the reason, when the file is missing, empty or not XML. */
+/** The root element of a resource file; null when the file cannot be read, with `reason` set by the case that
+    refused it (each return below sets its own). */
 std::unique_ptr<juce::XmlElement> ParseResourceFile(const juce::String& translated, const char*& reason)
 {
     juce::File file;

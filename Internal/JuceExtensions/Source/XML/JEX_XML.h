@@ -35,7 +35,9 @@ class JEX_XML
     /** postCreate on every child (recursively), then on the component itself. */
     static void postCreate(juce::Component* component);
     /** A file's root element from the process-wide cache (owned by it); null when the file cannot be read,
-        and then nothing is cached and the file is reported as `what` named by the file being read. */
+        whatever the reason (among them: no such file in the resources, an empty file, one over 16 MiB, one
+        the system refuses to read, one that is not well-formed XML). Then nothing is cached and the file is
+        reported, with its reason, as `what` named by the file being read. */
     static juce::XmlElement* readElementFromXML(juce::String file, const char* what = "editor file");
 
     /** Parses a layout text without fetching anything outside it (no external entities). */

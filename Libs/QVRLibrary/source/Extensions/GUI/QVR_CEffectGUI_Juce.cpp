@@ -45,9 +45,9 @@ void SyncJuceDisplay(::Display* display)
     juce::X11Symbols::getInstance()->xSync(display, False);
 }
 
-/** Takes the completions the server has sent for the window's shared-memory pictures off its count of
-    pictures in flight; whether some are still unconfirmed. */
-bool TakeConfirmedPaints(juce::ComponentPeer& peer)
+/** Whether the window server has still to confirm some of the window's shared-memory pictures, once the
+    completions it has sent are taken off the window's count of pictures in flight. */
+bool HasUnconfirmedPaints(juce::ComponentPeer& peer)
 {
     auto* windowSystem = juce::XWindowSystem::getInstance();
     const auto window = reinterpret_cast<::Window>(peer.getNativeHandle());
@@ -134,12 +134,12 @@ void QVR_CEffectGUI_Juce::PaintPendingRepaintsNow()
     // completions.
     bool unconfirmed = false;
     for (int i = 0; i < ComponentPeer::getNumPeers(); ++i)
-        unconfirmed = TakeConfirmedPaints(*ComponentPeer::getPeer(i)) || unconfirmed;
+        unconfirmed = HasUnconfirmedPaints(*ComponentPeer::getPeer(i)) || unconfirmed;
     if (unconfirmed)
     {
         SyncJuceDisplay(display);
         for (int i = 0; i < ComponentPeer::getNumPeers(); ++i)
-            TakeConfirmedPaints(*ComponentPeer::getPeer(i));
+            HasUnconfirmedPaints(*ComponentPeer::getPeer(i)); // counts off what the round trip confirmed
     }
     for (int i = 0; i < ComponentPeer::getNumPeers(); ++i)
         ComponentPeer::getPeer(i)->performAnyPendingRepaintsNow();

@@ -1,5 +1,6 @@
 #pragma once
-/** The tape-loop echo's rate-specific parameter sets, one per sample-rate family. */
+/** Omdrel_Spec_Parameters: the tape-loop echo's rate-specific parameter sets ("Spec": specific to one
+    sample-rate family), one per family. */
 #include "Omdrel_AlgContext.h"
 
 #include <cstdint>

@@ -9,7 +9,7 @@
 
 namespace Grix
 {
-/** The knobs as the parameter object holds them (real values); a missing knob reads as stated. */
+/** The knobs as the parameter object holds them (real values); a missing knob reads as its default below. */
 struct SGrixKnobs
 {
     float distortion = 0.0f; ///< 0..10; a missing Distortion reads 0
