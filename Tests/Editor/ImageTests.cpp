@@ -402,11 +402,11 @@ INSTANTIATE_TEST_SUITE_P(
         GifCase{"AsWideAsAllowed", Gif(8192, 1, cFourColours, {{8192, 1, std::vector<uint8_t>(8192, 1)}}),
                 std::vector<juce::uint32>(8192, cGreen), 8192},
         GifCase{"HiddenDescriptorThenALargeImage", HiddenDescriptor()},
-        GifCase{"TooWide", Gif(8193, 1, cFourColours, {{8193, 1, {0}}})},
-        GifCase{"TooHigh", Gif(1, 8193, cFourColours, {{1, 8193, {0}}})},
+        GifCase{"TooWide", Gif(1, 1, cFourColours, {{8193, 1, {0}}})},
+        GifCase{"TooHigh", Gif(1, 1, cFourColours, {{4, 8193, {0}}})},
         GifCase{"Huge", Gif(1, 1, cFourColours, {{65535, 65535, {0}}})},
         GifCase{"HugeScreenOverASmallImage", Gif(65535, 65535, cFourColours, {{1, 1, {0}}})},
-        GifCase{"ALaterImageTooWide", Gif(2, 1, cFourColours, {{2, 1, {2, 3}}, {8193, 1, {0}}})},
+        GifCase{"ALaterImageTooWide", Gif(2, 1, cFourColours, {{2, 1, {2, 3}}, {8193, 4, {0}}})},
         GifCase{"EmptyImage", Gif(1, 1, cFourColours, {{0, 1, {}}})},
         GifCase{"EmptyScreen", Gif(0, 0, cFourColours, {{1, 1, {0}}})},
         GifCase{"NoImage", Gif(1, 1, cFourColours, {})}, GifCase{"CutInTheHeader", cTransparent.substr(0, 8)},
@@ -569,8 +569,9 @@ struct UnusableCase
 {
     const char* name;
     Picture picture;
-    const char* element; ///< the element that names the picture: "image" (loads at once) or "image_list" (at
-                         ///< paint)
+    /** "image": an "image" element in the list names the picture (loaded as it is read); "image_list": the
+        list's src does (a file looked for as it is read, loaded when drawn). */
+    const char* element;
     std::string src;
     std::vector<std::string> trace; ///< the warning lines expected
     bool onlyInTheInclude = false;  ///< only the included file names the picture
@@ -655,7 +656,10 @@ TEST_P(UnusablePictures, AreTracedOnceWithTheLayoutThatNamesThemAndWhy)
             WriteBytes(JEX_NumberedFiles("Images/knob_%02d.png").expand(i).toStdString(), good);
         break;
     }
-    const std::string names = "<" + std::string(c.element) + " id=\"background\" src=\"" + c.src + "\"/>";
+    const std::string names =
+        std::string(c.element) == "image"
+            ? "<image_list id=\"background\"><image src=\"" + c.src + "\"/></image_list>"
+            : "<image_list id=\"background\" src=\"" + c.src + "\"/>";
     mTree.Write("face/main.xml", "<root><view type=\"View\" id=\"a\"><bounds width=\"10\" height=\"10\"/>" +
                                      (c.onlyInTheInclude ? std::string() : names) +
                                      "</view><include src=\"./panel.xml\"/></root>");
