@@ -27,14 +27,14 @@ constexpr int cMaxSide = JEX_Resources::csMaxSide;
 
 /**
  * Whether a picture of this size may be made: no side 0 or larger than the largest picture. For a side too
- * large, `why` says so (a side of 0 is only a picture that cannot be decoded).
+ * large, `why` says so, naming the size as `what` (a side of 0 is only a picture that cannot be decoded).
  */
-bool SizeFits(juce::int64 width, juce::int64 height, juce::String& why)
+bool SizeFits(juce::int64 width, juce::int64 height, juce::String& why, const char* what = "its size")
 {
     if (width > cMaxSide || height > cMaxSide)
     {
-        why = "its size " + juce::String(width) + " x " + juce::String(height) + " is larger than " +
-              juce::String(cMaxSide) + " x " + juce::String(cMaxSide) + " pixels";
+        why = juce::String(what) + " " + juce::String(width) + " x " + juce::String(height) +
+              " is larger than " + juce::String(cMaxSide) + " x " + juce::String(cMaxSide) + " pixels";
         return false;
     }
     return width > 0 && height > 0;
@@ -260,13 +260,15 @@ juce::Image ReadGifImage(GifFileType& gif, int transparent)
         return true;
     };
     // Interlaced rows come in four passes: every 8th from 0, every 8th from 4, every 4th from 2, every 2nd
-    // from 1.
-    static const int cStart[] = {0, 4, 2, 1};
-    static const int cStep[] = {8, 8, 4, 2};
-    const int passes = description.Interlace ? 4 : 1;
-    for (int pass = 0; pass < passes; ++pass)
-        for (int y = description.Interlace ? cStart[pass] : 0; y < height;
-             y += description.Interlace ? cStep[pass] : 1)
+    // from 1; other rows in order.
+    struct Pass
+    {
+        int first, step;
+    };
+    static const std::vector<Pass> cInterlaced{{0, 8}, {4, 8}, {2, 4}, {1, 2}};
+    static const std::vector<Pass> cInOrder{{0, 1}};
+    for (const Pass& pass : description.Interlace ? cInterlaced : cInOrder)
+        for (int y = pass.first; y < height; y += pass.step)
             if (!readRow(y))
                 return {};
     return picture;
@@ -295,7 +297,7 @@ juce::Image DecodeGif(const juce::MemoryBlock& data, juce::String& why)
     GifSource source{static_cast<const GifByteType*>(data.getData()), data.getSize(), 0};
     int error = 0;
     GifFile gif(DGifOpen(&source, ReadGifBytes, &error));
-    if (!gif || !SizeFits(gif->SWidth, gif->SHeight, why))
+    if (!gif || !SizeFits(gif->SWidth, gif->SHeight, why, "its logical screen"))
         return {};
     juce::Image picture;
     int transparent = -1;
