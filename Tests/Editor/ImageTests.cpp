@@ -350,9 +350,7 @@ class GifPictures : public Images, public ::testing::WithParamInterface<GifCase>
 TEST_P(GifPictures, DecodeTheFirstImageOrAreMissingPictures)
 {
     const GifCase& c = GetParam();
-    const juce::File file = mTree.Resources().getChildFile("Images/p.gif");
-    file.getParentDirectory().createDirectory();
-    ASSERT_TRUE(file.replaceWithData(c.file.data(), c.file.size()));
+    mTree.WriteBytes("Images/p.gif", c.file);
     QVRTest::AllocationCounter allocations;
     const juce::Image* picture = JEX_Image_Loader::LoadImage("p.gif");
     if (c.pixels.empty())
@@ -556,8 +554,9 @@ enum class Picture
     empty,
     notAPicture,
     damagedPng,
-    tooLarge,     ///< a GIF of 8193 x 1
-    tooLargeFile, ///< a sparse file of 65 MiB
+    tooLarge,       ///< a GIF image of 8193 x 1
+    tooLargeScreen, ///< a GIF image of 1 x 1 on a logical screen of 8193 x 1
+    tooLargeFile,   ///< a sparse file of 65 MiB
     linkOut,
     imagesFolderLinkedOut,
     folder,
@@ -587,12 +586,6 @@ class UnusablePictures : public Images, public ::testing::WithParamInterface<Unu
         QVR_CHostServices::Set(nullptr);
         mHost->Release();
     }
-    void WriteBytes(const std::string& name, const std::string& bytes) const
-    {
-        const juce::File file = mTree.Resources().getChildFile(name);
-        file.getParentDirectory().createDirectory();
-        ASSERT_TRUE(bytes.empty() ? file.create().wasOk() : file.replaceWithData(bytes.data(), bytes.size()));
-    }
     QVRHost::HostObject* mHost = QVRHost::HostObject::Create();
 };
 
@@ -613,24 +606,27 @@ TEST_P(UnusablePictures, AreTracedOnceWithTheLayoutThatNamesThemAndWhy)
     switch (c.picture)
     {
     case Picture::good:
-        WriteBytes("Images/p.png", good);
+        mTree.WriteBytes("Images/p.png", good);
         break;
     case Picture::missing:
         break;
     case Picture::empty:
-        WriteBytes("Images/p.png", "");
+        mTree.WriteBytes("Images/p.png", "");
         break;
     case Picture::notAPicture:
-        WriteBytes("Images/p.png", "<svg/>");
+        mTree.WriteBytes("Images/p.png", "<svg/>");
         break;
     case Picture::damagedPng:
-        WriteBytes("Images/p.png", good.substr(0, good.size() / 2));
+        mTree.WriteBytes("Images/p.png", good.substr(0, good.size() / 2));
         break;
     case Picture::tooLarge:
-        WriteBytes("Images/p.png", Gif(8193, 1, cFourColours, {{8193, 1, {0}}}));
+        mTree.WriteBytes("Images/p.png", Gif(1, 1, cFourColours, {{8193, 1, {0}}}));
+        break;
+    case Picture::tooLargeScreen:
+        mTree.WriteBytes("Images/p.png", Gif(8193, 1, cFourColours, {{1, 1, {0}}}));
         break;
     case Picture::tooLargeFile:
-        WriteBytes("Images/p.png", good);
+        mTree.WriteBytes("Images/p.png", good);
         ASSERT_EQ(::truncate(mTree.Resources().getChildFile("Images/p.png").getFullPathName().toRawUTF8(),
                              65 * 1024 * 1024),
                   0);
@@ -653,7 +649,7 @@ TEST_P(UnusablePictures, AreTracedOnceWithTheLayoutThatNamesThemAndWhy)
     case Picture::frames0To9:
     case Picture::onlyFrame0:
         for (int i = 0; i < (c.picture == Picture::onlyFrame0 ? 1 : 10); ++i)
-            WriteBytes(JEX_NumberedFiles("Images/knob_%02d.png").expand(i).toStdString(), good);
+            mTree.WriteBytes(JEX_NumberedFiles("Images/knob_%02d.png").expand(i), good);
         break;
     }
     const std::string names =
@@ -719,6 +715,11 @@ INSTANTIATE_TEST_SUITE_P(
                      "image",
                      "p.png",
                      {Trace("p.png", "its size 8193 x 1 is larger than 8192 x 8192 pixels")}},
+        UnusableCase{"TooLargeAScreen",
+                     Picture::tooLargeScreen,
+                     "image",
+                     "p.png",
+                     {Trace("p.png", "its logical screen 8193 x 1 is larger than 8192 x 8192 pixels")}},
         UnusableCase{"TooLargeAFile",
                      Picture::tooLargeFile,
                      "image",
