@@ -48,6 +48,15 @@ class ResourceTree
         file.getParentDirectory().createDirectory();
         ASSERT_TRUE(file.replaceWithText(text));
     }
+    /** Writes bytes below Resources (folders made as needed); no bytes make an empty file. */
+    void WriteBytes(const juce::String& name, const std::string& bytes) const
+    {
+        const juce::File file = mResources.getChildFile(name);
+        file.getParentDirectory().createDirectory();
+        // JUCE deletes a file it is asked to replace with no bytes.
+        ASSERT_TRUE(bytes.empty() ? file.deleteFile() && file.create().wasOk()
+                                  : file.replaceWithData(bytes.data(), bytes.size()));
+    }
     /** Writes a picture as a PNG below Resources. */
     void WritePng(const juce::String& name, const juce::Image& image) const
     {

@@ -5,6 +5,13 @@
 #include "JEX_Image_Loader.h"
 #include "JEX_Image_Utils.h"
 #include "JEX_NumberedFiles.h"
+#include "AllocationCounter.h"
+#include "JEX_View.h"
+#include "JEX_XML.h"
+#include "QVRHost_HostObject.h"
+#include "QVR_CHostServices.h"
+
+#include <unistd.h>
 
 using namespace JEXTest;
 
@@ -188,79 +195,225 @@ TEST_F(Images, ALinkOutOfTheResourcesIsAMissingPicture)
 
 namespace
 {
-/** A GIF: header, screen with the given palette flags (and a two-colour palette when they ask for one), the
-   blocks given, then a picture of `width` x `height` with one byte of data and the trailer. */
-std::string Gif(unsigned width, unsigned height, const std::string& blocks = "", unsigned char flags = 0x80)
+constexpr juce::uint32 cRed = 0xFFFF0000;
+constexpr juce::uint32 cGreen = 0xFF00FF00;
+constexpr juce::uint32 cBlue = 0xFF0000FF;
+constexpr juce::uint32 cWhite = 0xFFFFFFFF;
+constexpr juce::uint32 cClear = 0x00000000;
+const std::vector<juce::uint32> cFourColours{cRed, cGreen, cBlue, cWhite};
+
+/** One image of a test GIF: its place and size, its colour indices row by row (fewer than its pixels for an
+    image that is never decoded), a local palette (none when empty), interlaced storage, and a
+    graphic-control extension before it with this transparent index (-1: none). */
+struct GifFrame
 {
-    std::string gif("GIF89a\x01\x00\x01\x00", 10);
-    gif += static_cast<char>(flags);
-    gif += std::string("\0\0", 2);
-    if ((flags & 0x80) != 0)
-        gif += std::string(3u * (2u << (flags & 7)), '\xff');
-    gif += blocks;
-    gif += std::string(",\0\0\0\0", 5);
-    for (unsigned side : {width, height})
-    {
-        gif += static_cast<char>(side & 0xFF);
-        gif += static_cast<char>(side >> 8);
-    }
-    gif += std::string("\0\x02\x02\x44\x01\0;", 7);
-    return gif;
+    unsigned width, height;
+    std::vector<uint8_t> indices;
+    std::vector<juce::uint32> palette = {};
+    bool interlaced = false;
+    int transparent = -1;
+    unsigned left = 0, top = 0;
+};
+
+void Put16(std::string& out, unsigned value)
+{
+    out += static_cast<char>(value & 0xFF);
+    out += static_cast<char>((value >> 8) & 0xFF);
 }
 
-/** A graphic-control extension (transparency) and a comment in two sub-blocks. */
-const std::string cExtensions = std::string("!\xf9\x04\x01\0\0\0\0", 8) + std::string("!\xfe\x03"
-                                                                                      "abc\x02"
-                                                                                      "de\0",
-                                                                                      10);
+/** A palette's bytes, padded with black to a power of two of at least 2 colours, and its size field. */
+std::string Palette(const std::vector<juce::uint32>& colours, unsigned char& sizeField)
+{
+    size_t count = 2;
+    for (sizeField = 0; count < colours.size(); ++sizeField)
+        count *= 2;
+    std::string out;
+    for (size_t i = 0; i < count; ++i)
+    {
+        const juce::uint32 colour = i < colours.size() ? colours[i] : 0;
+        for (int shift : {16, 8, 0})
+            out += static_cast<char>((colour >> shift) & 0xFF);
+    }
+    return out;
+}
+
+/** The image data: minimum code size 2, each index a literal 3-bit code, with a clear code before every two
+    (the table would widen the codes after a third), the end code, in sub-blocks of at most 255 bytes. */
+std::string Lzw(const std::vector<uint8_t>& indices)
+{
+    constexpr unsigned cClearCode = 4, cEndCode = 5, cBits = 3;
+    std::string packed;
+    unsigned buffer = 0;
+    unsigned held = 0;
+    const auto put = [&](unsigned code)
+    {
+        buffer |= code << held;
+        for (held += cBits; held >= 8; held -= 8, buffer >>= 8)
+            packed += static_cast<char>(buffer & 0xFF);
+    };
+    for (size_t i = 0; i < indices.size(); ++i)
+    {
+        if (i % 2 == 0)
+            put(cClearCode);
+        put(indices[i]);
+    }
+    put(cEndCode);
+    if (held > 0)
+        packed += static_cast<char>(buffer & 0xFF);
+    std::string out(1, '\x02');
+    for (size_t at = 0; at < packed.size(); at += 255)
+    {
+        const size_t count = std::min<size_t>(255, packed.size() - at);
+        out += static_cast<char>(count);
+        out += packed.substr(at, count);
+    }
+    return out + '\0';
+}
+
+/** Rows in the order an interlaced image stores them: every 8th from 0, every 8th from 4, every 4th from 2,
+    every 2nd from 1. */
+std::vector<uint8_t> Interlaced(const GifFrame& frame)
+{
+    std::vector<uint8_t> out;
+    for (const auto [start, step] : {std::pair{0u, 8u}, {4u, 8u}, {2u, 4u}, {1u, 2u}})
+        for (unsigned y = start; y < frame.height; y += step)
+            out.insert(out.end(), frame.indices.begin() + y * frame.width,
+                       frame.indices.begin() + (y + 1) * frame.width);
+    return out;
+}
+
+/** A GIF89a file: the logical screen, a global palette (none when empty), the frames, the trailer. */
+std::string Gif(unsigned width, unsigned height, const std::vector<juce::uint32>& global,
+                const std::vector<GifFrame>& frames)
+{
+    std::string gif = "GIF89a";
+    Put16(gif, width);
+    Put16(gif, height);
+    unsigned char field = 0;
+    const std::string palette = global.empty() ? std::string() : Palette(global, field);
+    gif += static_cast<char>(global.empty() ? 0 : 0x80 | field);
+    gif += std::string(2, '\0') + palette;
+    for (const GifFrame& frame : frames)
+    {
+        if (frame.transparent >= 0)
+            gif += std::string("!\xf9\x04\x01\0\0", 6) + static_cast<char>(frame.transparent) + '\0';
+        gif += ',';
+        for (unsigned value : {frame.left, frame.top, frame.width, frame.height})
+            Put16(gif, value);
+        const std::string local = frame.palette.empty() ? std::string() : Palette(frame.palette, field);
+        gif += static_cast<char>((frame.palette.empty() ? 0 : 0x80 | field) | (frame.interlaced ? 0x40 : 0));
+        gif += local + Lzw(frame.interlaced ? Interlaced(frame) : frame.indices);
+    }
+    return gif + ';';
+}
+
+/** 2 x 2 pixels over four colours, index 1 transparent: header and screen 13 bytes, palette 12, the
+    extension 8, the descriptor 10, then the data and the trailer. */
+const std::string cTransparent = Gif(2, 2, cFourColours, {{2, 2, {0, 1, 1, 2}, {}, false, 1}});
+
+/**
+ * A graphic-control extension whose first sub-block is empty (so the extension ends there) followed by a 1 x
+ * 1 image and a comment that a reader taking the bytes after the empty sub-block as more sub-blocks (a
+ * 44-byte one, then the end) passes over; then an image of 8200 x 8200 and the end of the file: 78 bytes.
+ */
+std::string HiddenDescriptor()
+{
+    std::string gif = Gif(1, 1, {cRed, cGreen}, {}).substr(0, 19);
+    gif += std::string("!\xf9\0", 3);
+    gif +=
+        std::string(",\0\0\0\0\x01\0\x01\0\0", 10) + std::string("\x02\x02\x44\x01\0", 5); // 1 x 1, its data
+    gif += std::string("!\xfe\x1b", 3) + std::string(27, 'c') + '\0';                      // the comment
+    gif += std::string(",\0\0\0\0", 5);
+    Put16(gif, 8200);
+    Put16(gif, 8200);
+    return gif + '\0';
+}
 
 struct GifCase
 {
     const char* name;
     std::string file;
-    bool fits;
+    std::vector<juce::uint32> pixels; ///< the picture's, ARGB, row by row; empty: a missing picture
+    int width = 0;
     friend void PrintTo(const GifCase& c, std::ostream* out) { *out << c.name; }
 };
 
-class GifSizes : public ::testing::TestWithParam<GifCase>
+class GifPictures : public Images, public ::testing::WithParamInterface<GifCase>
 {
 };
 } // namespace
 
-// JUCE's GIF reader makes a picture of the size a GIF's first image descriptor claims before it reads a
-// pixel: a GIF whose picture is larger than 8192 pixels a side is refused, found past the palette and any
-// extensions. (A well-formed GIF is not decoded here: JUCE's GIF reader indexes its buffer before the start,
-// which the sanitizer stops.)
-TEST_P(GifSizes, ThePictureMustFitTheLargestPicture)
+// GIFs go through giflib, record by record: the first image is the picture (its own size, its local palette
+// or else the global one, interlaced rows in place, the transparent index fully transparent). A file whose
+// logical screen or any image is larger than 8192 pixels a side, or 0, is a missing picture with nothing
+// large made (however its blocks are arranged), and so is a file cut short anywhere.
+TEST_P(GifPictures, DecodeTheFirstImageOrAreMissingPictures)
 {
-    const std::string& file = GetParam().file;
-    EXPECT_EQ(JEX_Image_Loader::GifPictureFits(file.data(), file.size()), GetParam().fits);
+    const GifCase& c = GetParam();
+    mTree.WriteBytes("Images/p.gif", c.file);
+    QVRTest::AllocationCounter allocations;
+    const juce::Image* picture = JEX_Image_Loader::LoadImage("p.gif");
+    if (c.pixels.empty())
+    {
+        EXPECT_EQ(picture, nullptr);
+        EXPECT_LT(allocations.Largest(), size_t{64 * 1024});
+        return;
+    }
+    ASSERT_NE(picture, nullptr);
+    ASSERT_EQ(picture->getWidth(), c.width);
+    ASSERT_EQ(picture->getHeight(), static_cast<int>(c.pixels.size()) / c.width);
+    for (size_t i = 0; i < c.pixels.size(); ++i)
+    {
+        const int x = static_cast<int>(i) % c.width;
+        const int y = static_cast<int>(i) / c.width;
+        EXPECT_EQ(picture->getPixelAt(x, y).getARGB(), c.pixels[i]) << x << "," << y;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Images, GifSizes,
-    ::testing::Values(GifCase{"AsLargeAsAllowed", Gif(8192, 8192), true},
-                      GifCase{"TooWide", Gif(8193, 1), false}, GifCase{"TooHigh", Gif(1, 8193), false},
-                      GifCase{"Huge", Gif(65535, 65535), false},
-                      GifCase{"TooWideAfterExtensions", Gif(8193, 1, cExtensions), false},
-                      GifCase{"SmallAfterExtensions", Gif(1, 1, cExtensions), true},
-                      GifCase{"TooWideAfterALargePalette", Gif(8193, 1, "", 0x87), false},
-                      GifCase{"TooWideWithoutAPalette", Gif(8193, 1, "", 0x07), false},
-                      GifCase{"EndsInsideAnExtension",
-                              Gif(1, 1).substr(0, 19) + "!\xfe\x05"
-                                                        "ab",
-                              false},
-                      GifCase{"EndsInsideTheDescriptor", Gif(1, 1).substr(0, 24), false},
-                      GifCase{"OnlyTheTrailer", std::string("GIF89a\x01\x00\x01\x00\x00\0\0;", 14), true}),
+    Images, GifPictures,
+    ::testing::Values(
+        GifCase{"GlobalPalette",
+                Gif(3, 2, cFourColours, {{3, 2, {0, 1, 2, 3, 2, 1}}}),
+                {cRed, cGreen, cBlue, cWhite, cBlue, cGreen},
+                3},
+        GifCase{"LocalPalette",
+                Gif(2, 1, {cRed, cGreen}, {{2, 1, {1, 0}, {0xFF102030, 0xFF405060}}}),
+                {0xFF405060, 0xFF102030},
+                2},
+        GifCase{
+            "WithoutAGlobalPalette", Gif(2, 1, {}, {{2, 1, {1, 0}, {cBlue, cWhite}}}), {cWhite, cBlue}, 2},
+        GifCase{"Interlaced",
+                Gif(1, 9, cFourColours, {{1, 9, {0, 1, 2, 3, 0, 1, 2, 3, 1}, {}, true}}),
+                {cRed, cGreen, cBlue, cWhite, cRed, cGreen, cBlue, cWhite, cGreen},
+                1},
+        GifCase{"TransparentIndex", cTransparent, {cRed, cClear, cClear, cBlue}, 2},
+        // The picture is the image alone, wherever it stands on the logical screen.
+        GifCase{"PlacedOnTheScreen",
+                Gif(4, 4, cFourColours, {{2, 1, {3, 2}, {}, false, -1, 2, 3}}),
+                {cWhite, cBlue},
+                2},
+        GifCase{"TheFirstOfTwoImages",
+                Gif(2, 1, cFourColours, {{2, 1, {2, 3}}, {2, 1, {0, 0}, {}, false, 1}}),
+                {cBlue, cWhite},
+                2},
+        GifCase{"AsWideAsAllowed", Gif(8192, 1, cFourColours, {{8192, 1, std::vector<uint8_t>(8192, 1)}}),
+                std::vector<juce::uint32>(8192, cGreen), 8192},
+        GifCase{"HiddenDescriptorThenALargeImage", HiddenDescriptor()},
+        GifCase{"TooWide", Gif(1, 1, cFourColours, {{8193, 1, {0}}})},
+        GifCase{"TooHigh", Gif(1, 1, cFourColours, {{4, 8193, {0}}})},
+        GifCase{"Huge", Gif(1, 1, cFourColours, {{65535, 65535, {0}}})},
+        GifCase{"HugeScreenOverASmallImage", Gif(65535, 65535, cFourColours, {{1, 1, {0}}})},
+        GifCase{"ALaterImageTooWide", Gif(2, 1, cFourColours, {{2, 1, {2, 3}}, {8193, 4, {0}}})},
+        GifCase{"EmptyImage", Gif(1, 1, cFourColours, {{0, 1, {}}})},
+        GifCase{"EmptyScreen", Gif(0, 0, cFourColours, {{1, 1, {0}}})},
+        GifCase{"NoImage", Gif(1, 1, cFourColours, {})}, GifCase{"CutInTheHeader", cTransparent.substr(0, 8)},
+        GifCase{"CutInThePalette", cTransparent.substr(0, 19)},
+        GifCase{"CutInAnExtension", cTransparent.substr(0, 29)},
+        GifCase{"CutInTheDescriptor", cTransparent.substr(0, 38)},
+        GifCase{"CutInThePixelData", cTransparent.substr(0, cTransparent.size() - 4)},
+        GifCase{"WithoutItsTrailer", cTransparent.substr(0, cTransparent.size() - 1)}),
     [](const auto& info) { return std::string(info.param.name); });
-
-// Such a GIF in the resources is a missing picture, and nothing is made of its size.
-TEST_F(Images, AGifClaimingAHugePictureIsAMissingPicture)
-{
-    const std::string huge = Gif(65535, 65535);
-    ASSERT_TRUE(mTree.Resources().getChildFile("huge.gif").replaceWithData(huge.data(), huge.size()));
-    EXPECT_EQ(JEX_Image_Loader::LoadImage("huge.gif"), nullptr);
-}
 
 namespace
 {
@@ -389,6 +542,218 @@ INSTANTIATE_TEST_SUITE_P(
                       DamageCase{"NotAPng",
                                  [](std::string) { return std::string("GIF87a? no, plain text in a .png"); }},
                       DamageCase{"PngSignatureOnly", [](std::string png) { return png.substr(0, 8); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+namespace
+{
+/** How a case makes the picture "p.png" (in Images) unusable, or not. */
+enum class Picture
+{
+    good,
+    missing,
+    empty,
+    notAPicture,
+    damagedPng,
+    tooLarge,       ///< a GIF image of 8193 x 1
+    tooLargeScreen, ///< a GIF image of 1 x 1 on a logical screen of 8193 x 1
+    tooLargeFile,   ///< a sparse file of 65 MiB
+    linkOut,
+    imagesFolderLinkedOut,
+    folder,
+    frames0To9, ///< knob_00.png ... knob_09.png
+    onlyFrame0  ///< knob_00.png
+};
+
+struct UnusableCase
+{
+    const char* name;
+    Picture picture;
+    /** "image": an "image" element in the list names the picture (loaded as it is read); "image_list": the
+        list's src does (a file looked for as it is read, loaded when drawn). */
+    const char* element;
+    std::string src;
+    std::vector<std::string> trace; ///< the warning lines expected
+    bool onlyInTheInclude = false;  ///< only the included file names the picture
+    friend void PrintTo(const UnusableCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class UnusablePictures : public Images, public ::testing::WithParamInterface<UnusableCase>
+{
+  protected:
+    void SetUp() override { QVR_CHostServices::Set(mHost->Unknown()); }
+    void TearDown() override
+    {
+        QVR_CHostServices::Set(nullptr);
+        mHost->Release();
+    }
+    QVRHost::HostObject* mHost = QVRHost::HostObject::Create();
+};
+
+std::string Trace(const std::string& src, const char* reason, const char* layout = "face/main.xml")
+{
+    return "editor picture \"" + src + "\" (named by \"" + layout + "\") cannot be used: " + reason;
+}
+} // namespace
+
+// A picture a layout names that cannot be used is traced below error priority (the editor still opens), once
+// for its name however often it is named or drawn, with the layout file that names it and why; a numbered
+// list is traced only when it gives no picture at all (its end is no fault). Intact pictures trace nothing.
+TEST_P(UnusablePictures, AreTracedOnceWithTheLayoutThatNamesThemAndWhy)
+{
+    const UnusableCase& c = GetParam();
+    const juce::File outside = mTree.Resources().getSiblingFile("Outside");
+    const std::string good = PngBytes(ResourceTree::Solid(4, 3, juce::Colours::red));
+    switch (c.picture)
+    {
+    case Picture::good:
+        mTree.WriteBytes("Images/p.png", good);
+        break;
+    case Picture::missing:
+        break;
+    case Picture::empty:
+        mTree.WriteBytes("Images/p.png", "");
+        break;
+    case Picture::notAPicture:
+        mTree.WriteBytes("Images/p.png", "<svg/>");
+        break;
+    case Picture::damagedPng:
+        mTree.WriteBytes("Images/p.png", good.substr(0, good.size() / 2));
+        break;
+    case Picture::tooLarge:
+        mTree.WriteBytes("Images/p.png", Gif(1, 1, cFourColours, {{8193, 1, {0}}}));
+        break;
+    case Picture::tooLargeScreen:
+        mTree.WriteBytes("Images/p.png", Gif(8193, 1, cFourColours, {{1, 1, {0}}}));
+        break;
+    case Picture::tooLargeFile:
+        mTree.WriteBytes("Images/p.png", good);
+        ASSERT_EQ(::truncate(mTree.Resources().getChildFile("Images/p.png").getFullPathName().toRawUTF8(),
+                             65 * 1024 * 1024),
+                  0);
+        break;
+    case Picture::linkOut:
+        ASSERT_TRUE(outside.createDirectory());
+        ASSERT_TRUE(outside.getChildFile("p.png").replaceWithData(good.data(), good.size()));
+        mTree.Resources().getChildFile("Images").createDirectory();
+        ASSERT_TRUE(outside.getChildFile("p.png").createSymbolicLink(
+            mTree.Resources().getChildFile("Images/p.png"), true));
+        break;
+    case Picture::imagesFolderLinkedOut:
+        ASSERT_TRUE(outside.createDirectory());
+        ASSERT_TRUE(outside.getChildFile("p.png").replaceWithData(good.data(), good.size()));
+        ASSERT_TRUE(outside.createSymbolicLink(mTree.Resources().getChildFile("Images"), true));
+        break;
+    case Picture::folder:
+        ASSERT_TRUE(mTree.Resources().getChildFile("Images/p.png").createDirectory());
+        break;
+    case Picture::frames0To9:
+    case Picture::onlyFrame0:
+        for (int i = 0; i < (c.picture == Picture::onlyFrame0 ? 1 : 10); ++i)
+            mTree.WriteBytes(JEX_NumberedFiles("Images/knob_%02d.png").expand(i), good);
+        break;
+    }
+    const std::string names =
+        std::string(c.element) == "image"
+            ? "<image_list id=\"background\"><image src=\"" + c.src + "\"/></image_list>"
+            : "<image_list id=\"background\" src=\"" + c.src + "\"/>";
+    mTree.Write("face/main.xml", "<root><view type=\"View\" id=\"a\"><bounds width=\"10\" height=\"10\"/>" +
+                                     (c.onlyInTheInclude ? std::string() : names) +
+                                     "</view><include src=\"./panel.xml\"/></root>");
+    mTree.Write("face/panel.xml",
+                "<view type=\"View\" id=\"b\"><bounds width=\"10\" height=\"10\"/>" + names + "</view>");
+
+    JEX_View root;
+    ASSERT_TRUE(JEX_XML::readFromXML(&root, "face/main.xml", nullptr, true));
+    root.setSize(10, 10);
+    for (int paint = 0; paint < 2; ++paint)
+        root.createComponentSnapshot(root.getLocalBounds());
+    std::vector<std::string> warnings;
+    for (const QVRHost::TraceLine& line : mHost->Log().TraceLines())
+    {
+        EXPECT_EQ(line.priority, 0x02000000) << line.text;
+        warnings.push_back(line.text);
+    }
+    EXPECT_EQ(warnings, c.trace);
+    outside.deleteRecursively();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Images, UnusablePictures,
+    ::testing::Values(
+        UnusableCase{"Intact", Picture::good, "image", "p.png", {}},
+        UnusableCase{"IntactInAList", Picture::good, "image_list", "p.png", {}},
+        UnusableCase{"NumberedListThatEnds", Picture::frames0To9, "image_list", "knob_%02d.png", {}},
+        UnusableCase{"Missing",
+                     Picture::missing,
+                     "image",
+                     "p.png",
+                     {Trace("p.png", "no such file in the bundle's resources")}},
+        UnusableCase{"MissingInAList",
+                     Picture::missing,
+                     "image_list",
+                     "p.png",
+                     {Trace("p.png", "no such file in the bundle's resources")}},
+        UnusableCase{"MissingNamedInAnInclude",
+                     Picture::missing,
+                     "image",
+                     "p.png",
+                     {Trace("p.png", "no such file in the bundle's resources", "face/panel.xml")},
+                     true},
+        UnusableCase{"Empty", Picture::empty, "image", "p.png", {Trace("p.png", "the file is empty")}},
+        UnusableCase{"NotAPicture",
+                     Picture::notAPicture,
+                     "image",
+                     "p.png",
+                     {Trace("p.png", "the file is not a PNG, JPEG or GIF picture")}},
+        UnusableCase{"DamagedDrawnFromAList",
+                     Picture::damagedPng,
+                     "image_list",
+                     "p.png",
+                     {Trace("p.png", "the file cannot be decoded as a PNG picture")}},
+        UnusableCase{"TooLarge",
+                     Picture::tooLarge,
+                     "image",
+                     "p.png",
+                     {Trace("p.png", "its size 8193 x 1 is larger than 8192 x 8192 pixels")}},
+        UnusableCase{"TooLargeAScreen",
+                     Picture::tooLargeScreen,
+                     "image",
+                     "p.png",
+                     {Trace("p.png", "its logical screen 8193 x 1 is larger than 8192 x 8192 pixels")}},
+        UnusableCase{"TooLargeAFile",
+                     Picture::tooLargeFile,
+                     "image",
+                     "p.png",
+                     {Trace("p.png", "the file is larger than the 64 MiB a picture file may have")}},
+        UnusableCase{"ALinkOut",
+                     Picture::linkOut,
+                     "image_list",
+                     "p.png",
+                     {Trace("p.png", "it lies outside the bundle's resources, reached through a link")}},
+        UnusableCase{"InAnImagesFolderLinkedOut",
+                     Picture::imagesFolderLinkedOut,
+                     "image",
+                     "p.png",
+                     {Trace("p.png", "it lies outside the bundle's resources, reached through a link")}},
+        UnusableCase{
+            "AFolder", Picture::folder, "image", "p.png", {Trace("p.png", "it is not a regular file")}},
+        UnusableCase{"NamedWithDotDot",
+                     Picture::good,
+                     "image",
+                     "../Resources/Images/p.png",
+                     {Trace("../Resources/Images/p.png", "a name with a \"..\" element is refused")}},
+        UnusableCase{"NamedAbsolutely",
+                     Picture::good,
+                     "image_list",
+                     "/Images/p.png",
+                     {Trace("/Images/p.png", "an absolute name is refused")}},
+        UnusableCase{
+            "NumberedListWithoutFrames",
+            Picture::onlyFrame0,
+            "image_list",
+            "knob_%02d.png",
+            {"editor picture list \"knob_%02d.png\" (named by \"face/main.xml\") cannot be used: fewer "
+             "than two of its numbered files are in the bundle's resources"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 namespace

@@ -15,13 +15,21 @@
 
 namespace
 {
-/** The count of the counter running on this thread (null when none). */
+/** The count and the largest allocation of the counter running on this thread (null when none). */
 thread_local int64_t* tCount = nullptr;
+thread_local std::size_t* tLargest = nullptr;
 
 inline void Seen() noexcept
 {
     if (tCount != nullptr)
         ++*tCount;
+}
+
+inline void SeenAllocation(std::size_t size) noexcept
+{
+    Seen();
+    if (tLargest != nullptr && size > *tLargest)
+        *tLargest = size;
 }
 } // namespace
 
@@ -32,9 +40,9 @@ extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*mallocHook)(cons
 
 namespace
 {
-void MallocHook(const volatile void*, std::size_t) noexcept
+void MallocHook(const volatile void*, std::size_t size) noexcept
 {
-    Seen();
+    SeenAllocation(size);
 }
 void FreeHook(const volatile void* p) noexcept
 {
@@ -48,7 +56,7 @@ namespace
 {
 void* Allocate(std::size_t size)
 {
-    Seen();
+    SeenAllocation(size);
     if (void* p = std::malloc(size == 0 ? 1 : size))
         return p;
     throw std::bad_alloc();
@@ -89,18 +97,22 @@ void operator delete[](void* p, std::size_t) noexcept
 
 namespace QVRTest
 {
-AllocationCounter::AllocationCounter() noexcept : mOuter(tCount)
+AllocationCounter::AllocationCounter() noexcept : mOuter(tCount), mOuterLargest(tLargest)
 {
 #ifdef QVR_TEST_SANITIZER_HOOKS
     (void)gHooksInstalled;
 #endif
     tCount = &mCount;
+    tLargest = &mLargest;
 }
 
 AllocationCounter::~AllocationCounter()
 {
     tCount = mOuter;
+    tLargest = mOuterLargest;
     if (mOuter != nullptr)
         *mOuter += mCount;
+    if (mOuterLargest != nullptr && mLargest > *mOuterLargest)
+        *mOuterLargest = mLargest;
 }
 } // namespace QVRTest

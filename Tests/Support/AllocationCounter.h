@@ -4,6 +4,7 @@
 // in a sanitizer build it counts through the sanitizer's allocation hooks (malloc and free included);
 // otherwise it replaces the global operator new and delete, which bundles resolve to the program's, and
 // nothing else in the program may replace them.
+#include <cstddef>
 #include <cstdint>
 
 namespace QVRTest
@@ -19,9 +20,13 @@ class AllocationCounter
     AllocationCounter& operator=(const AllocationCounter&) = delete;
 
     int Count() const noexcept { return static_cast<int>(mCount); }
+    /** The size in bytes of the largest allocation so far. */
+    size_t Largest() const noexcept { return mLargest; }
 
   private:
     int64_t mCount = 0;
+    size_t mLargest = 0;
     int64_t* mOuter = nullptr;
+    size_t* mOuterLargest = nullptr;
 };
 } // namespace QVRTest

@@ -3,6 +3,7 @@
 #include "JEX_Image_Loader.h"
 #include "JEX_Image_Utils.h"
 #include "JEX_Xml.h"
+#include "StCurrentFile.h"
 
 void JEX_Image_Loc::readAttributes(juce::XmlElement* e)
 {
@@ -52,20 +53,22 @@ void JEX_Image::readAttributes(juce::XmlElement* e, const char* imageID)
         return;
     id = imageID != nullptr ? juce::String::fromUTF8(imageID) : JEX_Xml::getString(element, "id");
     src = JEX_Xml::getString(element, "src");
-    picture = JEX_Image_Loader::LoadImage(src);
+    namedBy = StCurrentFile::innermost();
+    picture = JEX_Image_Loader::LoadImage(src, namedBy);
     JEX_Image_Loc::readAttributes(element);
 }
 
 juce::Image* JEX_Image::getImage()
 {
     if (picture == nullptr)
-        picture = JEX_Image_Loader::LoadImage(src);
+        picture = JEX_Image_Loader::LoadImage(src, namedBy);
     return picture;
 }
 
 void JEX_Image::setImageName(const juce::String& name)
 {
     src = name;
+    namedBy = StCurrentFile::innermost();
     picture = nullptr;
 }
 

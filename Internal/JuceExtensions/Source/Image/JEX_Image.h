@@ -31,11 +31,12 @@ class JEX_Image : public JEX_Image_Loc
     /** e itself when it is an "image" element; otherwise, for a non-null id, the first "image" child of e
         whose non-empty "id" equals id. */
     static juce::XmlElement* findImageElement(juce::XmlElement* e, const char* id);
-    /** Reads the found element (id, src, placement) and loads the picture; nothing when none is found. */
+    /** Reads the found element (id, src, placement) and loads the picture; nothing when none is found. The
+        layout file being read is kept as the one that names the picture. */
     void readAttributes(juce::XmlElement* e, const char* id);
     /** The picture, loaded on first use; a failed load is tried again on every call. */
     juce::Image* getImage();
-    /** A new file name; loaded on the next use. */
+    /** A new file name, named by the layout file being read (if any); loaded on the next use. */
     void setImageName(const juce::String& name);
     /** The picture at x, y, or with stretch nine-part stretched into the component less x, y on each
         side. */
@@ -43,5 +44,8 @@ class JEX_Image : public JEX_Image_Loc
 
     juce::String id;
     juce::String src;
+    /** The layout file that names the picture (for the trace when it cannot be used); empty when the picture
+        was not named while a layout was read. */
+    juce::String namedBy;
     juce::Image* picture = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "JEX_Image_Loader.h"
 #include "JEX_NumberedFiles.h"
 #include "JEX_Xml.h"
+#include "StCurrentFile.h"
 
 namespace
 {
@@ -61,6 +62,8 @@ void JEX_Image_List::setContinuousImages(juce::String& source)
             image.setImageName(source);
             images[juce::String()].push_back(image);
         }
+        else
+            JEX_Image_Loader::ReportNotFound(source, StCurrentFile::innermost());
         return;
     }
     // The last frame by a binary search over existence; frames are assumed to be numbered without gaps.
@@ -88,8 +91,12 @@ void JEX_Image_List::setContinuousImages(juce::String& source)
                 break;
             }
     }
+    // The frames past the last are not missing pictures; a pattern that gives no frame at all is.
     if (first >= last)
+    {
+        JEX_Image_Loader::ReportNoFrames(source, StCurrentFile::innermost());
         return;
+    }
     std::vector<JEX_Image>& frames = images[juce::String()];
     frames.resize(static_cast<size_t>(last - first + 1));
     for (int i = first; i <= last; ++i)

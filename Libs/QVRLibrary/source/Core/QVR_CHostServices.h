@@ -16,7 +16,9 @@ class QVR_CHostServices
   public:
     static constexpr int32_t cTracePriorityError = 0x08000000; ///< errors
     static constexpr int32_t cTracePriorityThrow =
-        0x04000000;                             ///< a registration step's result turned into an exception
+        0x04000000; ///< a registration step's result turned into an exception
+    static constexpr int32_t cTracePriorityWarning =
+        0x02000000;                             ///< a fault worked around (a missing picture)
     static constexpr int32_t cAssertFlags = 1;  ///< the flags every assertion report passes
     static constexpr int cMaxTraceLength = 511; ///< longer trace lines are cut
 
