@@ -398,6 +398,28 @@ DamagedResourceCase ManyViews()
     return c;
 }
 
+/** panel/face.xml nesting `depth` views (the face and "n" in "n"...), each with a comment holding views and
+   an attribute holding the end of an element, which do not count. */
+DamagedResourceCase Nested(const char* name, int depth, const std::string& trace)
+{
+    DamagedResourceCase c{name, "panel/face.xml", Damage::rewritten, trace, {"before"}};
+    std::string text;
+    std::string path;
+    for (int i = 0; i < depth; ++i)
+    {
+        const std::string id = i == 0 ? "face" : "n";
+        text += "<view type=\"TestControl\" id=\"" + id + "\" note=\"/>\"><!-- <view><view> -->";
+        path += (i == 0 ? "" : "/") + id;
+        if (trace.empty())
+            c.views.push_back(path);
+    }
+    for (int i = 0; i < depth; ++i)
+        text += "</view>";
+    c.rewrites.emplace_back("panel/face.xml", text);
+    c.views.insert(c.views.end(), {"level", "after"});
+    return c;
+}
+
 /** A face of 12 MiB (mostly a comment) included three times: the third passes a budget of 32 MiB of text. */
 DamagedResourceCase ManyBytes()
 {
@@ -742,6 +764,12 @@ INSTANTIATE_TEST_SUITE_P(
                             cWhole,
                             {FaceIncluding("alias.xml")},
                             {{"alias.xml", "panel/face.xml"}}},
+        // The parser reads nested elements by recursion: a file nested deeper than 64 is not read.
+        Nested("Nested64Deep", 64, ""),
+        Nested(
+            "NestedTooDeep", 65,
+            "editor layout \"panel/face.xml\" (included by \"main.xml\") cannot be read: the file nests its "
+            "elements more than 64 deep"),
         FanOut(), ManyViews(), ManyBytes(),
         // A taper file must hold a taper; one written in the layout may hold fewer points (its meter then
         // works without it).

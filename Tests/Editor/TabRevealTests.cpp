@@ -61,6 +61,16 @@ class LayoutTest : public EditorTest
         return dynamic_cast<T*>(JEX_Utils::findChild(&mRoot, name));
     }
     bool Shown(const char* name) { return JEX_Utils::findChild(&mRoot, name)->isVisible(); }
+    /** The panels of Reveals() open and everything where it was laid out, the root 400 high. */
+    void ExpectRevealsAsLaidOut()
+    {
+        EXPECT_EQ(Find<JEX_Reveal>("a")->getHeight(), 150);
+        EXPECT_EQ(Find<JEX_Reveal>("b")->getY(), 150);
+        EXPECT_EQ(Find<JEX_View>("below")->getY(), 300);
+        EXPECT_EQ(Find<JEX_View>("column")->getHeight(), 400);
+        EXPECT_EQ(mRoot.getHeight(), 400);
+        EXPECT_FALSE(Find<JEX_Button>("aButton")->getToggleState());
+    }
 
     RecordingContext mContext;
     JEX_View mRoot;
@@ -200,12 +210,7 @@ TEST_F(LayoutTest, AHostThatRefusesPutsEverythingBack)
     Read(Reveals());
     mContext.mResizeAnswer = false;
     Click(*Find<JEX_Button>("aButton"));
-    EXPECT_EQ(Find<JEX_Reveal>("a")->getHeight(), 150);
-    EXPECT_EQ(Find<JEX_Reveal>("b")->getY(), 150);
-    EXPECT_EQ(Find<JEX_View>("below")->getY(), 300);
-    EXPECT_EQ(Find<JEX_View>("column")->getHeight(), 400);
-    EXPECT_EQ(mRoot.getHeight(), 400);
-    EXPECT_FALSE(Find<JEX_Button>("aButton")->getToggleState());
+    ExpectRevealsAsLaidOut();
 }
 
 namespace
@@ -244,12 +249,7 @@ TEST_F(LayoutTest, APanelThatWouldTakeTheEditorPastItsLimitsStaysAsItIs)
         for (int click = 0; click < 2; ++click)
         {
             Click(*Find<JEX_Button>("aButton"));
-            EXPECT_EQ(Find<JEX_Reveal>("a")->getHeight(), 150);
-            EXPECT_EQ(Find<JEX_Reveal>("b")->getY(), 150);
-            EXPECT_EQ(Find<JEX_View>("below")->getY(), 300);
-            EXPECT_EQ(Find<JEX_View>("column")->getHeight(), 400);
-            EXPECT_EQ(mRoot.getHeight(), 400);
-            EXPECT_FALSE(Find<JEX_Button>("aButton")->getToggleState());
+            ExpectRevealsAsLaidOut();
         }
         EXPECT_TRUE(mContext.mCalls.empty());
         std::vector<std::string> lines;

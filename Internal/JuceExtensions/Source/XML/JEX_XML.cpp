@@ -13,6 +13,10 @@
 #include "QVR_CHostServices.h"
 #include "StCurrentFile.h"
 
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
 namespace
 {
 JEX_Global<JEX_Element_Cache>* gElementCache = nullptr;
@@ -56,6 +60,58 @@ juce::String Unreadable(const char* what, const juce::String& file, const char* 
     return juce::String(what) + " \"" + file + "\"" +
            (by.isEmpty() ? juce::String() : " (" + juce::String(relation) + " \"" + by + "\")") +
            " cannot be read: " + reason;
+}
+
+/** Whether the elements of an XML text nest deeper than `limit` (the parser reads nested elements by
+   recursion, so a deep enough file would overflow the stack). Markup in comments, CDATA sections, processing
+    instructions, the DOCTYPE and attribute values does not count; a malformed text is left to the parser. */
+bool NestsDeeperThan(const juce::String& text, int limit)
+{
+    const char* p = text.toRawUTF8();
+    const char* const end = p + text.getNumBytesAsUTF8();
+    const auto skipPast = [&](const char* from, const char* closing)
+    {
+        const size_t length = std::strlen(closing);
+        const char* at = std::search(from, end, closing, closing + length);
+        return at == end ? end : at + length;
+    };
+    int depth = 0;
+    while ((p = std::find(p, end, '<')) != end)
+    {
+        const std::string_view rest(p, static_cast<size_t>(end - p));
+        if (rest.substr(0, 4) == "<!--")
+            p = skipPast(p + 4, "-->");
+        else if (rest.substr(0, 9) == "<![CDATA[")
+            p = skipPast(p + 9, "]]>");
+        else if (rest.substr(0, 2) == "<?")
+            p = skipPast(p + 2, "?>");
+        else if (rest.substr(0, 2) == "<!")
+        {
+            // A DOCTYPE, with its internal subset in brackets.
+            int brackets = 0;
+            for (++p; p != end && (*p != '>' || brackets > 0); ++p)
+                brackets += *p == '[' ? 1 : *p == ']' ? -1 : 0;
+        }
+        else
+        {
+            const bool closing = rest.substr(0, 2) == "</";
+            char quote = 0;
+            char last = 0;
+            for (++p; p != end && (quote != 0 || *p != '>'); ++p)
+            {
+                if (quote == 0 && (*p == '"' || *p == '\''))
+                    quote = *p;
+                else if (*p == quote)
+                    quote = 0;
+                last = *p;
+            }
+            if (closing)
+                --depth;
+            else if (last != '/' && ++depth > limit)
+                return true;
+        }
+    }
+    return false;
 }
 
 /** What one reading of a root layout has spent so far; past a limit it reads nothing more. */
@@ -151,6 +207,12 @@ std::unique_ptr<juce::XmlElement> ParseFile(const juce::File& file, bool layout,
                "reads more than " + juce::String(JEX_XML::csMaxLayoutBytes / (1024 * 1024)) +
                    " MiB of layout text"))
         return nullptr;
+    if (NestsDeeperThan(text, JEX_XML::csMaxElementDepth))
+    {
+        reason =
+            "the file nests its elements more than " + juce::String(JEX_XML::csMaxElementDepth) + " deep";
+        return nullptr;
+    }
     std::unique_ptr<juce::XmlElement> element = JEX_XML::parse(text);
     if (!element)
         reason = "the file is not well-formed XML";
@@ -192,7 +254,7 @@ juce::String JEX_XML::checkViewSize(int width, int height)
 
 std::unique_ptr<juce::XmlElement> JEX_XML::parse(const juce::String& text)
 {
-    if (text.isEmpty())
+    if (text.isEmpty() || NestsDeeperThan(text, csMaxElementDepth))
         return nullptr;
     // A document made from text has no input source, so a DOCTYPE cannot pull in other files.
     juce::XmlDocument document(text);
