@@ -6,6 +6,8 @@
 #include "JEX_Xml.h"
 #include "QVR_CHostServices.h"
 
+#include <utility>
+
 JEX_Reveal::~JEX_Reveal()
 {
     if (mButton != nullptr)

@@ -62,8 +62,8 @@ juce::String Unreadable(const char* what, const juce::String& file, const char* 
            " cannot be read: " + reason;
 }
 
-/** Whether the elements of an XML text nest deeper than `limit` (the parser reads nested elements by
-   recursion, so a deep enough file would overflow the stack). Markup in comments, CDATA sections, processing
+/** Whether the elements of an XML text nest deeper than `limit`: the parser reads nested elements by
+    recursion, so a deep enough file would overflow the stack. Markup in comments, CDATA sections, processing
     instructions, the DOCTYPE and attribute values does not count; a malformed text is left to the parser. */
 bool NestsDeeperThan(const juce::String& text, int limit)
 {

@@ -23,20 +23,20 @@ class JEX_XML
     /** Includes nested deeper than this are skipped (the rest of the layout is still read). */
     static constexpr int csMaxIncludeDepth = 16;
     /** The budget of one reading of a root layout: the layout files it reads (the root and every include,
-       each time it is read), the views it makes and the bytes of layout text it parses. Past any of them the
-        reading stops and is refused. The largest face shipped reads 5 files of a few KiB and makes 44 views:
-        these leave room for faces tens of times larger, while a layout whose includes multiply (each file
-        including the next twice, say) costs no more than reading a few dozen such faces, well under a second,
-        instead of minutes. The bytes are two resource files of the largest size. */
+        each time it is read), the views it makes and the bytes of layout text it parses. Past any of them
+        the reading stops and is refused. The largest face shipped reads 5 files of a few KiB and makes 44
+        views: these leave room for faces tens of times larger, while a layout whose includes multiply (each
+        file including the next twice, say) costs no more than reading a few dozen such faces, well under a
+        second, instead of minutes. The bytes are two resource files of the largest size. */
     static constexpr int csMaxLayoutFiles = 256;
     static constexpr int csMaxLayoutViews = 2048;
     static constexpr juce::int64 csMaxLayoutBytes = 32 * 1024 * 1024;
-    /** A file whose elements nest deeper than this is not read (the parser would overflow the stack; the
-       faces shipped nest 5 deep). */
+    /** A file whose elements nest deeper than this is not read (the parser would overflow the stack); the
+        faces shipped nest 5 deep. */
     static constexpr int csMaxElementDepth = 64;
 
-    /** False when the file does not exist or holds no parseable root element (reported as above), or is an
-        include skipped for a cycle or for depth. */
+    /** False when the file cannot be read (reported as above), is an include skipped for a cycle or for
+        depth, or the reading is past its budget. */
     static bool readFromXML(juce::Component* component, juce::String file, JEX_Context* context, bool root);
     static bool readFromXML(juce::Component* component, JEX_XML_Base* rootReader, juce::String file,
                             JEX_Context* context, bool root);
