@@ -166,8 +166,8 @@ TEST_F(LayoutReader, MissingOrUnparseableFilesReadNothing)
     EXPECT_EQ(mRoot.getNumChildComponents(), 0);
 }
 
-// Names that would leave the resource folder are treated as missing files.
-TEST_F(LayoutReader, NamesThatLeaveTheResourceFolderAreMissingFiles)
+// Names that would leave the resource folder read nothing (the damaged-resource table has their reasons).
+TEST_F(LayoutReader, NamesThatLeaveTheResourceFolderReadNothing)
 {
     mTree.Write("a.xml", "<root>" + View("inside") + "</root>");
     const juce::File outside = mTree.Resources().getParentDirectory().getChildFile("outside.xml");
