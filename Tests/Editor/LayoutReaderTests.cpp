@@ -13,6 +13,10 @@
 #include "QVR_CHostServices.h"
 #include "QVR_Results.h"
 
+#include <filesystem>
+#include <functional>
+#include <sys/stat.h>
+
 using namespace JEXTest;
 
 namespace
@@ -162,8 +166,8 @@ TEST_F(LayoutReader, MissingOrUnparseableFilesReadNothing)
     EXPECT_EQ(mRoot.getNumChildComponents(), 0);
 }
 
-// Names that would leave the resource folder are treated as missing files.
-TEST_F(LayoutReader, NamesThatLeaveTheResourceFolderAreMissingFiles)
+// Names that would leave the resource folder read nothing (the damaged-resource table has their reasons).
+TEST_F(LayoutReader, NamesThatLeaveTheResourceFolderReadNothing)
 {
     mTree.Write("a.xml", "<root>" + View("inside") + "</root>");
     const juce::File outside = mTree.Resources().getParentDirectory().getChildFile("outside.xml");
@@ -274,12 +278,16 @@ enum class Damage
     rewritten, ///< the file holds the case's text (a well-formed file that reads in its own way)
     missing,
     empty,
-    truncated, ///< the first half of its text
-    notText,   ///< bytes that are not UTF-8
-    nulInside, ///< its whole text, then a NUL and bytes that are no XML
-    onlyABom,  ///< a UTF-8 byte-order mark and nothing else
-    linkOut,   ///< a link to a file of the same text outside the resource folder
-    linkInside ///< a link to a file of the same text elsewhere inside the resource folder (not a damage)
+    truncated,  ///< the first half of its text
+    notText,    ///< bytes that are not UTF-8
+    nulInside,  ///< its whole text, then a NUL and bytes that are no XML
+    onlyABom,   ///< a UTF-8 byte-order mark and nothing else
+    linkOut,    ///< a link to a file of the same text outside the resource folder
+    linkInside, ///< a link to a file of the same text elsewhere inside the resource folder (not a damage)
+    utf16,      ///< its whole text as UTF-16 with a byte-order mark
+    folder,     ///< a folder of that name
+    pipe,       ///< a named pipe (nothing ever writes to it: opening it to read would block)
+    sparse      ///< a sparse file of 17 MiB that holds no data
 };
 
 struct DamagedResourceCase
@@ -290,15 +298,18 @@ struct DamagedResourceCase
     std::string trace; ///< the one error line expected; empty: none, and the editor shows itself
     std::vector<std::string> views;
     std::vector<std::pair<std::string, std::string>> rewrites = {}; ///< name, text: files written as well
+    std::vector<std::pair<std::string, std::string>> links = {};    ///< name, target: links made as well
+    std::pair<int, int> shownSize = {0, 0}; ///< when not 0: the size the editor answers
     friend void PrintTo(const DamagedResourceCase& c, std::ostream* out) { *out << c.name; }
 };
 
-/** The root layout: a view, an include of panel/face.xml, a level meter reading level.xml, a view. */
-const std::string cMainText =
-    "<layout><view type=\"TestControl\" id=\"before\"/><include src=\"panel/face.xml\"/>"
-    "<view type=\"Meter\" id=\"level\"><meter id=\"mtLI\" type=\"full_on\"/>"
-    "<taper_delegate id=\"meter\" src=\"level.xml\"/></view>"
-    "<view type=\"TestControl\" id=\"after\"/></layout>";
+/** The root layout: its size, a view, an include of panel/face.xml, a level meter reading level.xml, a view.
+ */
+const std::string cMainText = "<layout><bounds width=\"300\" height=\"200\"/>"
+                              "<view type=\"TestControl\" id=\"before\"/><include src=\"panel/face.xml\"/>"
+                              "<view type=\"Meter\" id=\"level\"><meter id=\"mtLI\" type=\"full_on\"/>"
+                              "<taper_delegate id=\"meter\" src=\"level.xml\"/></view>"
+                              "<view type=\"TestControl\" id=\"after\"/></layout>";
 const std::map<std::string, std::string> cLayout{
     {"main.xml", cMainText},
     {"panel/face.xml", "<view type=\"TestControl\" id=\"face\"/>"},
@@ -315,11 +326,114 @@ std::string MainWith(const std::string& views)
     return text.replace(text.find(include), include.size(), views);
 }
 
-/** The root layout with bounds of the given size. */
-std::string MainSized(int width, int height)
+/** The root layout with its meter's taper element in place of the one that names level.xml. */
+std::string MainWithTaper(const std::string& taper)
+{
+    std::string text = cMainText;
+    const std::string element = "<taper_delegate id=\"meter\" src=\"level.xml\"/>";
+    return text.replace(text.find(element), element.size(), taper);
+}
+
+/** The root layout with bounds of the given size (the first bounds count) and `extra` elements. */
+std::string MainSized(int width, int height, const std::string& extra = "")
 {
     return "<layout><bounds width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) +
-           "\"/>" + cMainText.substr(std::string("<layout>").size());
+           "\"/>" + extra + cMainText.substr(std::string("<layout>").size());
+}
+
+/** panel/face.xml including itself by `name`. */
+std::pair<std::string, std::string> FaceIncluding(const std::string& name)
+{
+    return {"panel/face.xml",
+            "<view type=\"TestControl\" id=\"face\"><include src=\"" + name + "\"/></view>"};
+}
+
+/** Ten files D1.xml ... D10.xml in place of panel/face.xml, each a view including the next twice, the last
+    including the face twice: 2047 file readings, of which a budget of 256 reads the first 256 (main.xml is
+    the first), depth first. */
+DamagedResourceCase FanOut()
+{
+    DamagedResourceCase c{"FanOutPastTheFileBudget",
+                          "main.xml",
+                          Damage::rewritten,
+                          "editor layout \"main.xml\" cannot be read: it reads more than 256 layout files",
+                          {"before"}};
+    c.rewrites.emplace_back("main.xml", MainWith("<include src=\"D1.xml\"/>"));
+    for (int i = 1; i <= 10; ++i)
+    {
+        const std::string next = i < 10 ? "D" + std::to_string(i + 1) + ".xml" : "panel/face.xml";
+        const std::string include = "<include src=\"" + next + "\"/>";
+        c.rewrites.emplace_back("D" + std::to_string(i) + ".xml", "<view type=\"TestControl\" id=\"d" +
+                                                                      std::to_string(i) + "\">" + include +
+                                                                      include + "</view>");
+    }
+    int files = 1;
+    const std::function<void(int, const std::string&)> read = [&](int level, const std::string& parent)
+    {
+        if (++files > 256)
+            return;
+        const std::string path = parent + (level <= 10 ? "d" + std::to_string(level) : std::string("face"));
+        c.views.push_back(path);
+        if (level <= 10)
+            for (int twice = 0; twice < 2; ++twice)
+                read(level + 1, path + "/");
+    };
+    read(1, "");
+    return c;
+}
+
+/** A face of 2100 views: a budget of 2048 views makes the first 2048 ("before" is the first). */
+DamagedResourceCase ManyViews()
+{
+    DamagedResourceCase c{"ViewsPastTheBudget",
+                          "panel/face.xml",
+                          Damage::rewritten,
+                          "editor layout \"main.xml\" cannot be read: it makes more than 2048 views",
+                          {"before", "face"}};
+    std::string views;
+    for (int i = 0; i < 2100; ++i)
+        views += "<view type=\"TestControl\" id=\"v\"/>";
+    c.rewrites.emplace_back("panel/face.xml", "<view type=\"TestControl\" id=\"face\">" + views + "</view>");
+    c.views.insert(c.views.end(), 2046, "face/v");
+    return c;
+}
+
+/** panel/face.xml nesting `depth` views (the face and "n" in "n"...), each with a comment holding views and
+   an attribute holding the end of an element, which do not count. */
+DamagedResourceCase Nested(const char* name, int depth, const std::string& trace)
+{
+    DamagedResourceCase c{name, "panel/face.xml", Damage::rewritten, trace, {"before"}};
+    std::string text;
+    std::string path;
+    for (int i = 0; i < depth; ++i)
+    {
+        const std::string id = i == 0 ? "face" : "n";
+        text += "<view type=\"TestControl\" id=\"" + id + "\" note=\"/>\"><!-- <view><view> -->";
+        path += (i == 0 ? "" : "/") + id;
+        if (trace.empty())
+            c.views.push_back(path);
+    }
+    for (int i = 0; i < depth; ++i)
+        text += "</view>";
+    c.rewrites.emplace_back("panel/face.xml", text);
+    c.views.insert(c.views.end(), {"level", "after"});
+    return c;
+}
+
+/** A face of 12 MiB (mostly a comment) included three times: the third passes a budget of 32 MiB of text. */
+DamagedResourceCase ManyBytes()
+{
+    DamagedResourceCase c{
+        "TextPastTheBudget",
+        "panel/face.xml",
+        Damage::rewritten,
+        "editor layout \"main.xml\" cannot be read: it reads more than 32 MiB of layout text",
+        {"before", "face", "face"}};
+    const std::string include = "<include src=\"panel/face.xml\"/>";
+    c.rewrites.emplace_back("main.xml", MainWith(include + include + include));
+    c.rewrites.emplace_back("panel/face.xml", "<view type=\"TestControl\" id=\"face\"><!--" +
+                                                  std::string(12 * 1024 * 1024, 'x') + "--></view>");
+    return c;
 }
 
 /** main.xml includes a chain of 20 files in place of panel/face.xml. */
@@ -365,6 +479,14 @@ class LayoutDamagedResources : public EditorTest, public ::testing::WithParamInt
         link.getParentDirectory().createDirectory();
         ASSERT_TRUE(target.createSymbolicLink(link, true));
     }
+    /** The text with "<resources>" replaced by the resource folder's path. */
+    std::string InResources(std::string text) const
+    {
+        const std::string token = "<resources>";
+        for (size_t at = text.find(token); at != std::string::npos; at = text.find(token))
+            text.replace(at, token.size(), mTree.Resources().getFullPathName().toStdString());
+        return text;
+    }
     QVRHost::HostObject* mHost = QVRHost::HostObject::Create();
 };
 
@@ -380,6 +502,7 @@ TEST_P(LayoutDamagedResources, AreTracedWithTheirNamesAndRefuseTheEditor)
     for (const auto& [name, text] : cLayout)
         if (name != c.file)
             mTree.Write(name, text);
+    mTree.WritePng("Images/wide.png", ResourceTree::Solid(120, 90, juce::Colours::blue));
     const std::string text = cLayout.count(c.file) != 0 ? cLayout.at(c.file) : std::string();
     switch (c.damage)
     {
@@ -407,9 +530,34 @@ TEST_P(LayoutDamagedResources, AreTracedWithTheirNamesAndRefuseTheEditor)
     case Damage::linkInside:
         Link(c.file, text, mTree.Resources().getChildFile("Elsewhere"));
         break;
+    case Damage::utf16:
+    {
+        const juce::String wide(text);
+        std::string bytes = "\xFF\xFE";
+        for (auto* p = wide.toUTF16().getAddress(); *p != 0; ++p)
+            bytes += {static_cast<char>(*p & 0xFF), static_cast<char>(*p >> 8)};
+        WriteBytes(c.file, bytes);
+        break;
+    }
+    case Damage::folder:
+        ASSERT_TRUE(mTree.Resources().getChildFile(c.file).getChildFile("inside.xml").create().wasOk());
+        break;
+    case Damage::pipe:
+        ASSERT_EQ(mkfifo(mTree.Resources().getChildFile(c.file).getFullPathName().toRawUTF8(), 0600), 0);
+        break;
+    case Damage::sparse:
+    {
+        const juce::File file = mTree.Resources().getChildFile(c.file);
+        ASSERT_TRUE(file.create().wasOk());
+        std::filesystem::resize_file(file.getFullPathName().toStdString(), 17 * 1024 * 1024);
+        break;
+    }
     }
     for (const auto& [name, rewritten] : c.rewrites)
-        mTree.Write(name, rewritten);
+        mTree.Write(name, InResources(rewritten));
+    for (const auto& [name, target] : c.links)
+        ASSERT_TRUE(mTree.Resources().getChildFile(target).createSymbolicLink(
+            mTree.Resources().getChildFile(name), true));
 
     auto* editor = new LayoutEditor;
     editor->AddRef();
@@ -418,9 +566,15 @@ TEST_P(LayoutDamagedResources, AreTracedWithTheirNamesAndRefuseTheEditor)
     for (const QVRHost::TraceLine& line : mHost->Log().TraceLines())
         if (line.priority == 0x08000000)
             errors.push_back(line.text);
-    EXPECT_EQ(errors, c.trace.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.trace});
+    EXPECT_EQ(errors,
+              c.trace.empty() ? std::vector<std::string>{} : std::vector<std::string>{InResources(c.trace)});
     QVR_Point size{0.0f, 0.0f};
     EXPECT_EQ(editor->GetViewSize(&size), c.trace.empty() ? QVR_SUCCESS : QVR_ERROR_INVALID_PATH);
+    if (c.shownSize.first != 0)
+    {
+        EXPECT_EQ(size.h, c.shownSize.first);
+        EXPECT_EQ(size.v, c.shownSize.second);
+    }
     EXPECT_EQ(Names(*editor->GetRootView()), c.views);
     // A host that opens a window all the same is refused the view (a silent case attaches in the window
     // tests).
@@ -457,32 +611,38 @@ TEST_F(LayoutDamagedResources, ABundleReachedThroughALinkReadsEveryFile)
 
 namespace
 {
-const char* const cNoSuchFile = "no such file in the bundle's resources";
+const char* const cNoSuchFile = "no such file in the bundle's resources (searched \"<resources>\")";
+const char* const cLinkOut = "the file is a link that leads out of the bundle's resources";
 const char* const cEmpty = "the file is empty";
 const char* const cNotXml = "the file is not well-formed XML";
+const char* const cNotText = "the file is not UTF-8 text";
+const char* const cNoTaper = "the file holds no taper";
+const char* const cClimbs = "the name is refused: it has a \"..\" element";
+const char* const cAbsolute = "the name is refused: it is an absolute path";
 
 std::string RootTrace(const char* reason)
 {
     return std::string("editor layout \"main.xml\" cannot be read: ") + reason;
 }
-std::string IncludeTrace(const char* reason)
+std::string IncludeTrace(const char* reason, const std::string& name = "panel/face.xml")
 {
-    return std::string("editor layout \"panel/face.xml\" (included by \"main.xml\") cannot be read: ") +
-           reason;
+    return "editor layout \"" + name + "\" (included by \"main.xml\") cannot be read: " + reason;
 }
-std::string TaperTrace(const char* reason)
+std::string TaperTrace(const char* reason, const std::string& name = "level.xml")
 {
-    return std::string("editor taper file \"level.xml\" (named by \"main.xml\") cannot be read: ") + reason;
+    return "editor taper file \"" + name + "\" (named by \"main.xml\") cannot be read: " + reason;
 }
 std::string NamelessIncludeTrace()
 {
     return "editor layout \"\" (included by \"main.xml\") cannot be read: the include names no file";
 }
-std::string SizeTrace(int width, int height)
+std::string SizeTrace(int width, int height, const char* limit = "larger than 8192 x 8192 pixels")
 {
     return "editor layout \"main.xml\" cannot be shown: its size " + std::to_string(width) + " x " +
-           std::to_string(height) + " is larger than 8192 x 8192 pixels";
+           std::to_string(height) + " is " + limit;
 }
+const char* const cNoArea = "smaller than 1 x 1 pixel";
+const std::string cBackground = "<image id=\"background\" src=\"wide.png\"/>";
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(
@@ -492,20 +652,20 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedResourceCase{"RootMissing", "main.xml", Damage::missing, RootTrace(cNoSuchFile), {}},
         DamagedResourceCase{"RootEmpty", "main.xml", Damage::empty, RootTrace(cEmpty), {}},
         DamagedResourceCase{"RootTruncated", "main.xml", Damage::truncated, RootTrace(cNotXml), {}},
-        DamagedResourceCase{"RootNotText", "main.xml", Damage::notText, RootTrace(cNotXml), {}},
-        DamagedResourceCase{"RootLinkedOut", "main.xml", Damage::linkOut, RootTrace(cNoSuchFile), {}},
+        DamagedResourceCase{"RootNotText", "main.xml", Damage::notText, RootTrace(cNotText), {}},
+        DamagedResourceCase{"RootLinkedOut", "main.xml", Damage::linkOut, RootTrace(cLinkOut), {}},
         DamagedResourceCase{"IncludeMissing", "panel/face.xml", Damage::missing, IncludeTrace(cNoSuchFile),
                             cWithoutFace},
         DamagedResourceCase{"IncludeEmpty", "panel/face.xml", Damage::empty, IncludeTrace(cEmpty),
                             cWithoutFace},
         DamagedResourceCase{"IncludeTruncated", "panel/face.xml", Damage::truncated, IncludeTrace(cNotXml),
                             cWithoutFace},
-        DamagedResourceCase{"IncludeNotText", "panel/face.xml", Damage::notText, IncludeTrace(cNotXml),
+        DamagedResourceCase{"IncludeNotText", "panel/face.xml", Damage::notText, IncludeTrace(cNotText),
                             cWithoutFace},
         // A whole view, then a NUL: the bytes after it count too.
         DamagedResourceCase{"IncludeNulAfterItsView", "panel/face.xml", Damage::nulInside,
-                            IncludeTrace(cNotXml), cWithoutFace},
-        DamagedResourceCase{"IncludeLinkedOut", "panel/face.xml", Damage::linkOut, IncludeTrace(cNoSuchFile),
+                            IncludeTrace(cNotText), cWithoutFace},
+        DamagedResourceCase{"IncludeLinkedOut", "panel/face.xml", Damage::linkOut, IncludeTrace(cLinkOut),
                             cWithoutFace},
         DamagedResourceCase{"IncludeWithoutSrc",
                             "main.xml",
@@ -525,17 +685,18 @@ INSTANTIATE_TEST_SUITE_P(
             "panel/face.xml",
             Damage::rewritten,
             "editor layout \"panel/knobs.xml\" (included by \"panel/face.xml\") cannot be read: "
-            "no such file in the bundle's resources",
+            "no such file in the bundle's resources (searched \"<resources>\")",
             cWhole,
             {{"panel/face.xml", "<view type=\"TestControl\" id=\"face\">"
                                 "<include src=\"./knobs.xml\"/></view>"}}},
         DamagedResourceCase{"TaperMissing", "level.xml", Damage::missing, TaperTrace(cNoSuchFile), cWhole},
         DamagedResourceCase{"TaperEmpty", "level.xml", Damage::empty, TaperTrace(cEmpty), cWhole},
+        // A byte-order mark alone is UTF-8 text, but no XML document.
         DamagedResourceCase{"TaperOnlyAByteOrderMark", "level.xml", Damage::onlyABom, TaperTrace(cNotXml),
                             cWhole},
         DamagedResourceCase{"TaperTruncated", "level.xml", Damage::truncated, TaperTrace(cNotXml), cWhole},
-        DamagedResourceCase{"TaperNotText", "level.xml", Damage::notText, TaperTrace(cNotXml), cWhole},
-        DamagedResourceCase{"TaperLinkedOut", "level.xml", Damage::linkOut, TaperTrace(cNoSuchFile), cWhole},
+        DamagedResourceCase{"TaperNotText", "level.xml", Damage::notText, TaperTrace(cNotText), cWhole},
+        DamagedResourceCase{"TaperLinkedOut", "level.xml", Damage::linkOut, TaperTrace(cLinkOut), cWhole},
         // Two meters naming one missing file: one line.
         DamagedResourceCase{
             "TaperMissingNamedTwice",
@@ -582,7 +743,141 @@ INSTANTIATE_TEST_SUITE_P(
                             "",
                             cWithoutFace,
                             {{"main.xml", MainWith("<include src=\"main.xml\"/>")}}},
-        DepthChain()),
+        DepthChain(),
+        // A file being read is known by its real path, however an include spells it.
+        DamagedResourceCase{"SelfIncludeSpelledDotSlash",
+                            "panel/face.xml",
+                            Damage::rewritten,
+                            "",
+                            cWhole,
+                            {FaceIncluding("././face.xml")}},
+        DamagedResourceCase{"SelfIncludeSpelledWithADotFolder",
+                            "panel/face.xml",
+                            Damage::rewritten,
+                            "",
+                            cWhole,
+                            {FaceIncluding("panel/./face.xml")}},
+        DamagedResourceCase{"SelfIncludeThroughALink",
+                            "panel/face.xml",
+                            Damage::rewritten,
+                            "",
+                            cWhole,
+                            {FaceIncluding("alias.xml")},
+                            {{"alias.xml", "panel/face.xml"}}},
+        // The parser reads nested elements by recursion: a file nested deeper than 64 is not read.
+        Nested("Nested64Deep", 64, ""),
+        Nested(
+            "NestedTooDeep", 65,
+            "editor layout \"panel/face.xml\" (included by \"main.xml\") cannot be read: the file nests its "
+            "elements more than 64 deep"),
+        FanOut(), ManyViews(), ManyBytes(),
+        // A taper file must hold a taper; one written in the layout may hold fewer points (its meter then
+        // works without it).
+        DamagedResourceCase{"TaperWithoutPoints",
+                            "level.xml",
+                            Damage::rewritten,
+                            TaperTrace(cNoTaper),
+                            cWhole,
+                            {{"level.xml", "<taper_delegate type=\"linear\"/>"}}},
+        DamagedResourceCase{"TaperWithOnePoint",
+                            "level.xml",
+                            Damage::rewritten,
+                            TaperTrace(cNoTaper),
+                            cWhole,
+                            {{"level.xml", "<taper><taper input=\"-60\" output=\"0\"/></taper>"}}},
+        DamagedResourceCase{"TaperWithOneInputTwice",
+                            "level.xml",
+                            Damage::rewritten,
+                            TaperTrace(cNoTaper),
+                            cWhole,
+                            {{"level.xml", "<taper><taper input=\"-60\" output=\"0\"/>"
+                                           "<taper input=\"-60\" output=\"1\"/></taper>"}}},
+        DamagedResourceCase{"TaperLogFromZero",
+                            "level.xml",
+                            Damage::rewritten,
+                            TaperTrace(cNoTaper),
+                            cWhole,
+                            {{"level.xml", "<taper type=\"log\"><taper input=\"0\" output=\"0\"/>"
+                                           "<taper input=\"10\" output=\"1\"/></taper>"}}},
+        DamagedResourceCase{
+            "TaperInTheLayoutWithOnePoint",
+            "main.xml",
+            Damage::rewritten,
+            "",
+            cWhole,
+            {{"main.xml", MainWithTaper("<taper_delegate id=\"meter\">"
+                                        "<taper input=\"-60\" output=\"0\"/></taper_delegate>")}}},
+        // A root without an area is refused; a background picture gives it the picture's size.
+        DamagedResourceCase{"RootWithoutArea",
+                            "main.xml",
+                            Damage::rewritten,
+                            SizeTrace(0, 0, cNoArea),
+                            cWhole,
+                            {{"main.xml", MainSized(0, 0)}}},
+        DamagedResourceCase{"RootOfNegativeWidth",
+                            "main.xml",
+                            Damage::rewritten,
+                            SizeTrace(0, 200, cNoArea),
+                            cWhole,
+                            {{"main.xml", MainSized(-300, 200)}}},
+        DamagedResourceCase{"RootWithoutAreaOverAPicture",
+                            "main.xml",
+                            Damage::rewritten,
+                            "",
+                            cWhole,
+                            {{"main.xml", MainSized(0, 0, cBackground)}},
+                            {},
+                            {120, 90}},
+        DamagedResourceCase{"RootOfNegativeSizeOverAPicture",
+                            "main.xml",
+                            Damage::rewritten,
+                            "",
+                            cWhole,
+                            {{"main.xml", MainSized(-5, -5, cBackground)}},
+                            {},
+                            {120, 90}},
+        // Names refused for their form, and files of the wrong kind, say so.
+        DamagedResourceCase{"IncludeNameClimbs",
+                            "main.xml",
+                            Damage::rewritten,
+                            IncludeTrace(cClimbs, "panel/../panel/face.xml"),
+                            cWithoutFace,
+                            {{"main.xml", MainWith("<include src=\"panel/../panel/face.xml\"/>")}}},
+        DamagedResourceCase{"IncludeNameAbsolute",
+                            "main.xml",
+                            Damage::rewritten,
+                            IncludeTrace(cAbsolute, "<resources>/panel/face.xml"),
+                            cWithoutFace,
+                            {{"main.xml", MainWith("<include src=\"<resources>/panel/face.xml\"/>")}}},
+        DamagedResourceCase{
+            "TaperNameClimbs",
+            "main.xml",
+            Damage::rewritten,
+            TaperTrace(cClimbs, "../Resources/level.xml"),
+            cWhole,
+            {{"main.xml", MainWithTaper("<taper_delegate id=\"meter\" src=\"../Resources/level.xml\"/>")}}},
+        DamagedResourceCase{
+            "TaperNameAbsolute",
+            "main.xml",
+            Damage::rewritten,
+            TaperTrace(cAbsolute, "<resources>/level.xml"),
+            cWhole,
+            {{"main.xml", MainWithTaper("<taper_delegate id=\"meter\" src=\"<resources>/level.xml\"/>")}}},
+        DamagedResourceCase{"RootUtf16", "main.xml", Damage::utf16, RootTrace(cNotText), {}},
+        DamagedResourceCase{"IncludeUtf16", "panel/face.xml", Damage::utf16, IncludeTrace(cNotText),
+                            cWithoutFace},
+        DamagedResourceCase{
+            "RootAFolder", "main.xml", Damage::folder, RootTrace("the name is a folder, not a file"), {}},
+        DamagedResourceCase{"RootAPipe",
+                            "main.xml",
+                            Damage::pipe,
+                            RootTrace("the name is not a regular file (a pipe, a device or a socket)"),
+                            {}},
+        DamagedResourceCase{"RootSparseAndTooLarge",
+                            "main.xml",
+                            Damage::sparse,
+                            RootTrace("the file is larger than the 16 MiB a resource file may have"),
+                            {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Controls whose channel formats do not fit the host's are deleted before any postCreate runs, so a

@@ -8,7 +8,9 @@
 #include "JEX_Utils.h"
 #include "JEX_View.h"
 #include "JEX_XML.h"
+#include "QVRHost_HostObject.h"
 #include "QVRHost_XWindow.h"
+#include "QVR_CHostServices.h"
 
 #include <algorithm>
 
@@ -59,6 +61,16 @@ class LayoutTest : public EditorTest
         return dynamic_cast<T*>(JEX_Utils::findChild(&mRoot, name));
     }
     bool Shown(const char* name) { return JEX_Utils::findChild(&mRoot, name)->isVisible(); }
+    /** The panels of Reveals() open and everything where it was laid out, the root 400 high. */
+    void ExpectRevealsAsLaidOut()
+    {
+        EXPECT_EQ(Find<JEX_Reveal>("a")->getHeight(), 150);
+        EXPECT_EQ(Find<JEX_Reveal>("b")->getY(), 150);
+        EXPECT_EQ(Find<JEX_View>("below")->getY(), 300);
+        EXPECT_EQ(Find<JEX_View>("column")->getHeight(), 400);
+        EXPECT_EQ(mRoot.getHeight(), 400);
+        EXPECT_FALSE(Find<JEX_Button>("aButton")->getToggleState());
+    }
 
     RecordingContext mContext;
     JEX_View mRoot;
@@ -198,12 +210,55 @@ TEST_F(LayoutTest, AHostThatRefusesPutsEverythingBack)
     Read(Reveals());
     mContext.mResizeAnswer = false;
     Click(*Find<JEX_Button>("aButton"));
-    EXPECT_EQ(Find<JEX_Reveal>("a")->getHeight(), 150);
-    EXPECT_EQ(Find<JEX_Reveal>("b")->getY(), 150);
-    EXPECT_EQ(Find<JEX_View>("below")->getY(), 300);
-    EXPECT_EQ(Find<JEX_View>("column")->getHeight(), 400);
-    EXPECT_EQ(mRoot.getHeight(), 400);
-    EXPECT_FALSE(Find<JEX_Button>("aButton")->getToggleState());
+    ExpectRevealsAsLaidOut();
+}
+
+namespace
+{
+/** Panel a switches to `closedHeight` (taller than open here, or negative), panel b as Reveals() has it. */
+juce::String RevealsClosingTo(int closedHeight)
+{
+    return Reveals().replace("<reveal id=\"aButton\" width=\"200\" height=\"50\"/>",
+                             "<reveal id=\"aButton\" width=\"200\" height=\"" + juce::String(closedHeight) +
+                                 "\"/>");
+}
+} // namespace
+
+// The editor's root is held to the sizes its layout may have at run time too: a switch that would take it
+// past 8192 pixels a side, or below a pixel, puts everything back without asking the host, and is traced
+// once.
+TEST_F(LayoutTest, APanelThatWouldTakeTheEditorPastItsLimitsStaysAsItIs)
+{
+    QVRHost::HostObject* host = QVRHost::HostObject::Create();
+    QVR_CHostServices::Set(host->Unknown());
+    const struct
+    {
+        int closedHeight;
+        std::string trace;
+    } cases[] = {
+        {9000, "editor reveal \"a\" stays as it is: the editor's size 400 x 9250 is larger than 8192 x "
+               "8192 pixels"},
+        {-300, "editor reveal \"a\" stays as it is: the editor's size 400 x -50 is smaller than 1 x 1 "
+               "pixel"}};
+    for (const auto& c : cases)
+    {
+        JEX_Utils::deleteSubtree(&mRoot);
+        mRoot.setBounds(0, 0, 400, 400);
+        Read(RevealsClosingTo(c.closedHeight));
+        const size_t traced = host->Log().TraceLines().size();
+        for (int click = 0; click < 2; ++click)
+        {
+            Click(*Find<JEX_Button>("aButton"));
+            ExpectRevealsAsLaidOut();
+        }
+        EXPECT_TRUE(mContext.mCalls.empty());
+        std::vector<std::string> lines;
+        for (size_t i = traced; i < host->Log().TraceLines().size(); ++i)
+            lines.push_back(host->Log().TraceLines()[i].text);
+        EXPECT_EQ(lines, std::vector<std::string>{c.trace});
+    }
+    QVR_CHostServices::Set(nullptr);
+    host->Release();
 }
 
 TEST_F(LayoutTest, OptionClickSwitchesEverySiblingPanel)

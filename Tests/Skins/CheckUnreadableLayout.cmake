@@ -1,7 +1,8 @@
 # `qvrhost editor` on a copy of a bundle (BUNDLE) with one layout file damaged: LAYOUT (below Resources) is
-# "missing", "truncated" to 300 bytes, or "absurd_size": its bounds claim 25000 x 25000 pixels and its background
-# picture, which would otherwise give the size, is gone (DAMAGE); INCLUDED_BY names the file that includes it,
-# empty for the root layout. It says the editor cannot show itself, gives the editor's trace line with the names
+# "missing", "truncated" to 300 bytes, "absurd_size": its bounds claim 25000 x 25000 pixels and its background
+# picture, which would otherwise give the size, is gone, or "fan_out": it includes D1.xml, which includes D2.xml
+# twice, and so on to D10.xml, which includes MetersMono.xml twice (2047 files to read) (DAMAGE); INCLUDED_BY
+# names the file that includes it, empty for the root layout (for "fan_out", the root layout). It says the editor cannot show itself, gives the editor's trace line with the names
 # and the reason, opens no window and exits 1 (no signal), with and without --verbose.
 get_filename_component(bundleName ${BUNDLE} NAME)
 set(work ${WORK}/unreadable_${DAMAGE})
@@ -20,11 +21,26 @@ if(INCLUDED_BY)
 endif()
 if(DAMAGE STREQUAL "missing")
   file(REMOVE ${damaged})
-  set(trace "editor layout ${named} cannot be read: no such file in the bundle's resources")
+  set(trace "editor layout ${named} cannot be read: no such file in the bundle's resources (searched \"${resources}\")")
 elseif(DAMAGE STREQUAL "truncated")
   file(READ ${damaged} head LIMIT 300)
   file(WRITE ${damaged} "${head}")
   set(trace "editor layout ${named} cannot be read: the file is not well-formed XML")
+elseif(DAMAGE STREQUAL "fan_out")
+  foreach(i RANGE 1 10)
+    math(EXPR next "${i} + 1")
+    set(include "<include src=\"D${next}.xml\"/>")
+    if(i EQUAL 10)
+      set(include "<include src=\"MetersMono.xml\"/>")
+    endif()
+    file(WRITE ${resources}/D${i}.xml "<view type=\"View\" id=\"d${i}\">${include}${include}</view>")
+  endforeach()
+  file(READ ${damaged} text)
+  string(FIND "${text}" "</view>" at REVERSE)
+  string(SUBSTRING "${text}" 0 ${at} head)
+  string(SUBSTRING "${text}" ${at} -1 tail)
+  file(WRITE ${damaged} "${head}<include src=\"D1.xml\"/>${tail}")
+  set(trace "editor layout \"${INCLUDED_BY}\" cannot be read: it reads more than 256 layout files")
 else()
   file(READ ${damaged} text)
   # The root's bounds are the layout's first; the controls' keep theirs.
@@ -44,7 +60,7 @@ else()
   set(trace "editor layout ${named} cannot be shown: its size 25000 x 25000 is larger than 8192 x 8192 pixels")
 endif()
 foreach(verbose "" "--verbose")
-  execute_process(COMMAND ${QVRHOST} ${verbose} editor ${copy} --io mono --wakeups 2
+  execute_process(COMMAND ${QVRHOST} ${verbose} editor ${copy} --io mono --wakeups 2 TIMEOUT 60
     RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
   if(result EQUAL 77)
     message(STATUS "no X display: skipped")

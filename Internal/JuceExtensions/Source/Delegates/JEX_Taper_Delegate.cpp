@@ -4,6 +4,28 @@
 #include "JEX_Xml.h"
 
 #include <cmath>
+#include <set>
+
+namespace
+{
+/** A taper file must hold a taper its owner can use: two points of different inputs, every input a number,
+    and on a log axis only positive inputs. */
+const char* NoTaper(const juce::XmlElement& t)
+{
+    const bool log = JEX_Xml::getString(&t, "type") == "log";
+    std::set<double> inputs;
+    for (auto* point : t.getChildIterator())
+    {
+        if (!JEX_Xml::isNamed(point, "taper"))
+            continue;
+        const double input = JEX_Xml::getDouble(point, "input");
+        if (!std::isfinite(input) || (log && input <= 0.0))
+            return "the file holds no taper";
+        inputs.insert(input);
+    }
+    return inputs.size() < 2 ? "the file holds no taper" : nullptr;
+}
+} // namespace
 
 void JEX_Taper_Delegate::readAttributes(juce::XmlElement* e, const char* id)
 {
@@ -23,7 +45,7 @@ void JEX_Taper_Delegate::readTaperAttributes(juce::XmlElement* t)
         return;
     const juce::String src = JEX_Xml::getString(t, "src");
     if (src.isNotEmpty())
-        if (juce::XmlElement* file = JEX_XML::readElementFromXML(src, "editor taper file"))
+        if (juce::XmlElement* file = JEX_XML::readElementFromXML(src, "editor taper file", NoTaper))
             t = file;
     mLog = JEX_Xml::getString(t, "type") == "log";
     bool first = true;

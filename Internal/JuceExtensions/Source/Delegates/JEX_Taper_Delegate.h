@@ -23,7 +23,9 @@ class JEX_ITaper_Delegate
 /**
  * Points read from a "taper_delegate" element (or from the file its "src" names), interpolated linearly
  * in both directions; with type "log" the output is linear in log10 of the input. Of equal keys the first
- * point read wins in each direction. [message thread] only.
+ * point read wins in each direction. A file named by "src" that cannot be read or holds no usable taper is
+ * reported by the layout reader (its editor is refused), and the element's own points are read instead.
+ * [message thread] only.
  */
 class JEX_Taper_Delegate : public JEX_ITaper_Delegate
 {

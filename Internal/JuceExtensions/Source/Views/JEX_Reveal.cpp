@@ -2,7 +2,11 @@
 
 #include "JEX_Button.h"
 #include "JEX_Utils.h"
+#include "JEX_XML.h"
 #include "JEX_Xml.h"
+#include "QVR_CHostServices.h"
+
+#include <utility>
 
 JEX_Reveal::~JEX_Reveal()
 {
@@ -75,7 +79,13 @@ bool JEX_Reveal::dynamicResize(juce::Component* comp, int width, int height)
     juce::Component* parent = comp->getParentComponent();
     if (parent == nullptr)
     {
-        if (mContext == nullptr || mContext->dynamicResize(width, height))
+        // The editor's root is held to the sizes its layout may have.
+        const juce::String sizeFault = JEX_XML::checkViewSize(width, height);
+        if (sizeFault.isNotEmpty() && !std::exchange(mToldSizeRefused, true))
+            QVR_CHostServices::Trace(QVR_CHostServices::cTracePriorityError,
+                                     "editor reveal \"%s\" stays as it is: the editor's %s",
+                                     getName().toRawUTF8(), sizeFault.toRawUTF8());
+        if (sizeFault.isEmpty() && (mContext == nullptr || mContext->dynamicResize(width, height)))
             return true;
         comp->setSize(old.getWidth(), old.getHeight());
         return false;

@@ -8,9 +8,10 @@ class JEX_Button;
 
 /**
  * Every sibling beyond the panel moves by the change, every enclosing component grows or shrinks by it,
- * and at the top the editor asks the host for the new size; a refusal anywhere puts everything back. The
- * button's toggle state is on while the panel is closed. Owns its children. Layout view type "Reveal".
- * [message thread]
+ * and at the top the editor asks the host for the new size; a refusal anywhere puts everything back. So does
+ * an editor size the layout reader would refuse (larger than the largest picture, or without an area), which
+ * is traced once for the panel. The button's toggle state is on while the panel is closed. Owns its children.
+ * Layout view type "Reveal". [message thread]
  */
 class JEX_Reveal : public JEX_Base_Template<JEX_Reveal_Base>, public juce::Button::Listener
 {
@@ -53,4 +54,6 @@ class JEX_Reveal : public JEX_Base_Template<JEX_Reveal_Base>, public juce::Butto
                              std::vector<Moved>& moved);
     /** Switches this panel after a click of its button (closed: the button's new toggle state). */
     void switchTo(bool closed);
+    /** The editor's size would be refused: told once. */
+    bool mToldSizeRefused = false;
 };

@@ -101,42 +101,65 @@ juce::File getImagesFolder()
     return folder;
 }
 
-bool resolveInside(const juce::File& folder, const juce::String& name, juce::File& out)
+bool resolveInside(const juce::File& folder, const juce::String& name, juce::File& out, Lookup* why)
 {
-    if (name.isEmpty() || juce::File::isAbsolutePath(name) || name.startsWithChar('~'))
-        return false;
+    Lookup found = Lookup::found;
     juce::StringArray elements;
     elements.addTokens(name, "/", "");
-    if (elements.contains(".."))
-        return false;
     const juce::File file = folder.getChildFile(name);
-    if (!file.isAChildOf(folder))
+    if (name.isEmpty())
+        found = Lookup::noName;
+    else if (juce::File::isAbsolutePath(name) || name.startsWithChar('~'))
+        found = Lookup::absolute;
+    else if (elements.contains(".."))
+        found = Lookup::climbs;
+    else if (file == folder)
+        found = Lookup::folder;
+    else if (!file.isAChildOf(folder))
+        found = Lookup::climbs;
+    if (why != nullptr)
+        *why = found;
+    if (found != Lookup::found)
         return false;
     out = file;
     return true;
 }
 
-bool findResourceFile(const juce::File& folder, const juce::String& name, juce::File& out)
+Lookup lookUpResourceFile(const juce::File& folder, const juce::String& name, juce::File& out)
 {
     juce::File file;
-    if (!resolveInside(folder, name, file))
-        return false;
+    Lookup why = Lookup::found;
+    if (!resolveInside(folder, name, file, &why))
+        return why;
+    // Only the names and the kinds of files are looked at: a pipe is never opened, so it cannot block.
     std::error_code error;
     const std::filesystem::path real =
         std::filesystem::canonical(file.getFullPathName().toStdString(), error);
-    if (error || !std::filesystem::is_regular_file(real, error) || error)
-        return false;
+    if (error)
+        return Lookup::missing;
     const std::filesystem::path resources =
         std::filesystem::canonical(getResourceFolder().getFullPathName().toStdString(), error);
     if (error)
-        return false;
+        return Lookup::missing;
     // Inside means below the folder: its path, element by element, is the start of the file's.
     const auto [folderEnd, fileAt] =
         std::mismatch(resources.begin(), resources.end(), real.begin(), real.end());
-    if (folderEnd != resources.end() || fileAt == real.end())
-        return false;
+    if (folderEnd != resources.end())
+        return Lookup::linkOut;
+    const std::filesystem::file_status status = std::filesystem::status(real, error);
+    if (error)
+        return Lookup::missing;
+    if (fileAt == real.end() || std::filesystem::is_directory(status))
+        return Lookup::folder;
+    if (!std::filesystem::is_regular_file(status))
+        return Lookup::notRegular;
     out = juce::File(juce::String(real.string()));
-    return true;
+    return Lookup::found;
+}
+
+bool findResourceFile(const juce::File& folder, const juce::String& name, juce::File& out)
+{
+    return lookUpResourceFile(folder, name, out) == Lookup::found;
 }
 
 TextRead readText(const juce::File& file, juce::String& text)

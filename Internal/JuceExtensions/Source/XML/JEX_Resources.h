@@ -23,19 +23,34 @@ juce::File getResourceFolder();
 /** The same search for "Resources/Images"; found once, and again after GUI shutdown. */
 juce::File getImagesFolder();
 
+/** Why a name gives no resource file. */
+enum class Lookup
+{
+    found,
+    noName,    ///< the name is empty
+    climbs,    ///< the name has a ".." element
+    absolute,  ///< the name is absolute (or starts with "~"), not one below the folder
+    missing,   ///< nothing of that name (or a link that leads nowhere)
+    linkOut,   ///< a link that leads out of the resource folder
+    folder,    ///< a folder
+    notRegular ///< a pipe, a device or a socket (never opened)
+};
+
 /**
  * The file `name` below `folder`. False for an empty name and for any name that would leave the folder
- * (an absolute name, "~", a ".." element): such a name is treated as a missing file. Existence is not
- * checked.
+ * (an absolute name, "~", a ".." element); `why`, when given, tells which. Existence is not checked.
  */
-bool resolveInside(const juce::File& folder, const juce::String& name, juce::File& out);
+bool resolveInside(const juce::File& folder, const juce::String& name, juce::File& out,
+                   Lookup* why = nullptr);
 
 /**
  * The regular file `name` below `folder` (the resource folder or a folder inside it), as its real path: the
  * name must resolve inside `folder` as above, and the file, with every link resolved, must lie inside the
  * resource folder's own real path (so a bundle reached through a link still finds its files, while a link
- * that leads out of the resources counts as a missing file, as do folders, devices and pipes).
+ * that leads out of the resources is refused, as are folders, devices and pipes; nothing is opened).
  */
+Lookup lookUpResourceFile(const juce::File& folder, const juce::String& name, juce::File& out);
+/** lookUpResourceFile found the file. */
 bool findResourceFile(const juce::File& folder, const juce::String& name, juce::File& out);
 
 /** What reading a resource file's text gave. */
@@ -43,7 +58,7 @@ enum class TextRead
 {
     ok,
     empty,     ///< the file has no bytes
-    notText,   ///< the bytes are not valid UTF-8, or hold a NUL
+    notText,   ///< the bytes are not valid UTF-8, or hold a NUL (as UTF-16 text does)
     tooLarge,  ///< larger than csMaxFileBytes
     unreadable ///< missing, or the system refused to read it
 };

@@ -13,6 +13,10 @@
 #include "QVR_CHostServices.h"
 #include "StCurrentFile.h"
 
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
 namespace
 {
 JEX_Global<JEX_Element_Cache>* gElementCache = nullptr;
@@ -23,40 +27,8 @@ juce::Component* gReadingInto = nullptr;
 
 const char* const cTooLarge = "the file is larger than the 16 MiB a resource file may have";
 static_assert(JEX_Resources::csMaxFileBytes == 16 * 1024 * 1024, "the reason names the limit");
-
-/** The root element of a resource file; null when the file cannot be read, with `reason` set by the case that
-    refused it (each return below sets its own). */
-std::unique_ptr<juce::XmlElement> ParseResourceFile(const juce::String& translated, const char*& reason)
-{
-    juce::File file;
-    if (!JEX_Resources::findResourceFile(JEX_Resources::getResourceFolder(), translated, file))
-    {
-        reason = "no such file in the bundle's resources";
-        return nullptr;
-    }
-    juce::String text;
-    switch (JEX_Resources::readText(file, text))
-    {
-    case JEX_Resources::TextRead::ok:
-        break;
-    case JEX_Resources::TextRead::empty:
-        reason = "the file is empty";
-        return nullptr;
-    case JEX_Resources::TextRead::notText:
-        reason = "the file is not well-formed XML";
-        return nullptr;
-    case JEX_Resources::TextRead::tooLarge:
-        reason = cTooLarge;
-        return nullptr;
-    case JEX_Resources::TextRead::unreadable:
-        reason = "the file cannot be read";
-        return nullptr;
-    }
-    std::unique_ptr<juce::XmlElement> element = JEX_XML::parse(text);
-    if (!element)
-        reason = "the file is not well-formed XML";
-    return element;
-}
+static_assert(JEX_XML::csMaxLayoutBytes == 2 * JEX_Resources::csMaxFileBytes,
+              "two files of the largest size");
 
 JEX_ContentView* ViewOf(juce::Component* component)
 {
@@ -81,7 +53,8 @@ void ReportFault(juce::Component* component, const juce::String& fault)
 }
 
 /** "<what> "file" (<relation> "innermost file being read") cannot be read: reason". */
-juce::String Unreadable(const char* what, const juce::String& file, const char* relation, const char* reason)
+juce::String Unreadable(const char* what, const juce::String& file, const char* relation,
+                        const juce::String& reason)
 {
     const juce::String by = StCurrentFile::innermost();
     return juce::String(what) + " \"" + file + "\"" +
@@ -89,16 +62,170 @@ juce::String Unreadable(const char* what, const juce::String& file, const char* 
            " cannot be read: " + reason;
 }
 
-/** A root layout larger than the largest picture could never be painted whole: its window is refused. */
+/** Whether the elements of an XML text nest deeper than `limit`: the parser reads nested elements by
+    recursion, so a deep enough file would overflow the stack. Markup in comments, CDATA sections, processing
+    instructions, the DOCTYPE and attribute values does not count; a malformed text is left to the parser. */
+bool NestsDeeperThan(const juce::String& text, int limit)
+{
+    const char* p = text.toRawUTF8();
+    const char* const end = p + text.getNumBytesAsUTF8();
+    const auto skipPast = [&](const char* from, const char* closing)
+    {
+        const size_t length = std::strlen(closing);
+        const char* at = std::search(from, end, closing, closing + length);
+        return at == end ? end : at + length;
+    };
+    int depth = 0;
+    while ((p = std::find(p, end, '<')) != end)
+    {
+        const std::string_view rest(p, static_cast<size_t>(end - p));
+        if (rest.substr(0, 4) == "<!--")
+            p = skipPast(p + 4, "-->");
+        else if (rest.substr(0, 9) == "<![CDATA[")
+            p = skipPast(p + 9, "]]>");
+        else if (rest.substr(0, 2) == "<?")
+            p = skipPast(p + 2, "?>");
+        else if (rest.substr(0, 2) == "<!")
+        {
+            // A DOCTYPE, with its internal subset in brackets.
+            int brackets = 0;
+            for (++p; p != end && (*p != '>' || brackets > 0); ++p)
+                brackets += *p == '[' ? 1 : *p == ']' ? -1 : 0;
+        }
+        else
+        {
+            const bool closing = rest.substr(0, 2) == "</";
+            char quote = 0;
+            char last = 0;
+            for (++p; p != end && (quote != 0 || *p != '>'); ++p)
+            {
+                if (quote == 0 && (*p == '"' || *p == '\''))
+                    quote = *p;
+                else if (*p == quote)
+                    quote = 0;
+                last = *p;
+            }
+            if (closing)
+                --depth;
+            else if (last != '/' && ++depth > limit)
+                return true;
+        }
+    }
+    return false;
+}
+
+/** What one reading of a root layout has spent so far; past a limit it reads nothing more. */
+struct Budget
+{
+    juce::Component* root;
+    juce::String file; ///< the root layout
+    juce::int64 files = 0;
+    juce::int64 views = 0;
+    juce::int64 bytes = 0;
+    bool spent = false;
+};
+
+/** The budget of the root layout being read; null while none is. */
+Budget* gBudget = nullptr;
+
+/** Adds `amount` to one of the counts of the budget being spent; false (reported once) when that passes its
+    limit, and from then on for anything. */
+bool Spend(juce::int64& count, juce::int64 amount, juce::int64 limit, const juce::String& what)
+{
+    if (gBudget->spent)
+        return false;
+    count += amount;
+    if (count <= limit)
+        return true;
+    gBudget->spent = true;
+    ReportFault(gBudget->root, "editor layout \"" + gBudget->file + "\" cannot be read: it " + what);
+    return false;
+}
+
+/** Why a lookup found no file to read. */
+juce::String LookupReason(JEX_Resources::Lookup why)
+{
+    using JEX_Resources::Lookup;
+    switch (why)
+    {
+    case Lookup::found:
+        break;
+    case Lookup::noName:
+        return "no file is named";
+    case Lookup::climbs:
+        return "the name is refused: it has a \"..\" element";
+    case Lookup::absolute:
+        return "the name is refused: it is an absolute path";
+    case Lookup::missing:
+        return "no such file in the bundle's resources (searched \"" +
+               JEX_Resources::getResourceFolder().getFullPathName() + "\")";
+    case Lookup::linkOut:
+        return "the file is a link that leads out of the bundle's resources";
+    case Lookup::folder:
+        return "the name is a folder, not a file";
+    case Lookup::notRegular:
+        return "the name is not a regular file (a pipe, a device or a socket)";
+    }
+    return {};
+}
+
+/** The resource file of a translated name, as its real path; false, with the reason, when there is none. */
+bool FindFile(const juce::String& translated, juce::File& file, juce::String& reason)
+{
+    const JEX_Resources::Lookup why =
+        JEX_Resources::lookUpResourceFile(JEX_Resources::getResourceFolder(), translated, file);
+    if (why == JEX_Resources::Lookup::found)
+        return true;
+    reason = LookupReason(why);
+    return false;
+}
+
+/** The root element of a resource file; null, with the reason, when the file is empty, not text or not XML.
+    A layout file's text counts against the budget of the reading (`layout`). */
+std::unique_ptr<juce::XmlElement> ParseFile(const juce::File& file, bool layout, juce::String& reason)
+{
+    juce::String text;
+    switch (JEX_Resources::readText(file, text))
+    {
+    case JEX_Resources::TextRead::ok:
+        break;
+    case JEX_Resources::TextRead::empty:
+        reason = "the file is empty";
+        return nullptr;
+    case JEX_Resources::TextRead::notText:
+        reason = "the file is not UTF-8 text";
+        return nullptr;
+    case JEX_Resources::TextRead::tooLarge:
+        reason = cTooLarge;
+        return nullptr;
+    case JEX_Resources::TextRead::unreadable:
+        reason = "the file cannot be read";
+        return nullptr;
+    }
+    if (layout && gBudget != nullptr &&
+        !Spend(gBudget->bytes, text.getNumBytesAsUTF8(), JEX_XML::csMaxLayoutBytes,
+               "reads more than " + juce::String(JEX_XML::csMaxLayoutBytes / (1024 * 1024)) +
+                   " MiB of layout text"))
+        return nullptr;
+    if (NestsDeeperThan(text, JEX_XML::csMaxElementDepth))
+    {
+        reason =
+            "the file nests its elements more than " + juce::String(JEX_XML::csMaxElementDepth) + " deep";
+        return nullptr;
+    }
+    std::unique_ptr<juce::XmlElement> element = JEX_XML::parse(text);
+    if (!element)
+        reason = "the file is not well-formed XML";
+    return element;
+}
+
+/** A root layout larger than the largest picture could never be painted whole, and one without an area shows
+    nothing: its window is refused. */
 void CheckViewSize(juce::Component* component, const juce::String& file)
 {
-    const int side = JEX_Resources::csMaxSide;
-    if (component->getWidth() <= side && component->getHeight() <= side)
-        return;
-    ReportFault(component, "editor layout \"" + file + "\" cannot be shown: its size " +
-                               juce::String(component->getWidth()) + " x " +
-                               juce::String(component->getHeight()) + " is larger than " +
-                               juce::String(side) + " x " + juce::String(side) + " pixels");
+    const juce::String fault = JEX_XML::checkViewSize(component->getWidth(), component->getHeight());
+    if (fault.isNotEmpty())
+        ReportFault(component, "editor layout \"" + file + "\" cannot be shown: its " + fault);
 }
 
 void ReadChildren(juce::Component* parent, juce::XmlElement* element, JEX_Context* context)
@@ -114,9 +241,20 @@ void ReadChildren(juce::Component* parent, juce::XmlElement* element, JEX_Contex
 }
 } // namespace
 
+juce::String JEX_XML::checkViewSize(int width, int height)
+{
+    const int side = JEX_Resources::csMaxSide;
+    const juce::String size = "size " + juce::String(width) + " x " + juce::String(height);
+    if (width > side || height > side)
+        return size + " is larger than " + juce::String(side) + " x " + juce::String(side) + " pixels";
+    if (width < 1 || height < 1)
+        return size + " is smaller than 1 x 1 pixel";
+    return {};
+}
+
 std::unique_ptr<juce::XmlElement> JEX_XML::parse(const juce::String& text)
 {
-    if (text.isEmpty())
+    if (text.isEmpty() || NestsDeeperThan(text, csMaxElementDepth))
         return nullptr;
     // A document made from text has no input source, so a DOCTYPE cannot pull in other files.
     juce::XmlDocument document(text);
@@ -133,23 +271,36 @@ bool JEX_XML::readFromXML(juce::Component* component, JEX_XML_Base* rootReader, 
 {
     const juce::String translated = StCurrentFile::translatePath(file);
     JEX_XML_Register_Init();
-    // An include of a file that is being read (itself, or a cycle) or nested too deep is skipped.
-    if (StCurrentFile::isOnStack(translated) || StCurrentFile::depth() >= csMaxIncludeDepth)
+    // An include nested too deep is skipped.
+    if (component == nullptr || StCurrentFile::depth() >= csMaxIncludeDepth)
         return false;
-    if (component == nullptr)
+    Budget budget{component, translated};
+    const juce::ScopedValueSetter<Budget*> spending(gBudget, root ? &budget : gBudget);
+    if (gBudget != nullptr && !Spend(gBudget->files, 1, csMaxLayoutFiles,
+                                     "reads more than " + juce::String(csMaxLayoutFiles) + " layout files"))
         return false;
-    const char* reason = root ? "no file is named" : "the include names no file";
-    const std::unique_ptr<juce::XmlElement> element =
-        translated.isEmpty() ? nullptr : ParseResourceFile(translated, reason);
+    juce::String reason = root ? "no file is named" : "the include names no file";
+    juce::File found;
+    std::unique_ptr<juce::XmlElement> element;
+    if (translated.isNotEmpty() && FindFile(translated, found, reason))
+    {
+        // A file that is being read, however it is named (itself, or a cycle), is skipped.
+        if (StCurrentFile::isOnStack(found.getFullPathName()))
+            return false;
+        element = ParseFile(found, true, reason);
+    }
     if (!element)
     {
+        // Past the budget its own line has told why.
+        if (gBudget != nullptr && gBudget->spent)
+            return false;
         // A root layout is named by the product, not by a file being read.
         ReportFault(component, root ? "editor layout \"" + translated + "\" cannot be read: " + reason
                                     : Unreadable("editor layout", translated, "included by", reason));
         return false;
     }
 
-    StCurrentFile current(translated);
+    StCurrentFile current(translated, found.getFullPathName());
     if (!root)
     {
         readComponent(component, element.get(), context);
@@ -181,6 +332,9 @@ void JEX_XML::readComponent(juce::Component* parent, juce::XmlElement* view, JEX
     juce::String version = JEX_Xml::getString(view, "version");
     JEX_XML_Object* entry = JEX_XML_ObjectList::findObjectByName(type);
     if (entry == nullptr)
+        return;
+    if (gBudget != nullptr && !Spend(gBudget->views, 1, csMaxLayoutViews,
+                                     "makes more than " + juce::String(csMaxLayoutViews) + " views"))
         return;
     juce::Component* control = entry->create(version);
     if (control == nullptr)
@@ -229,18 +383,28 @@ void JEX_XML::postCreate(juce::Component* component)
         base->postCreate();
 }
 
-juce::XmlElement* JEX_XML::readElementFromXML(juce::String file, const char* what)
+juce::XmlElement* JEX_XML::readElementFromXML(juce::String file, const char* what, Check usable)
 {
     const juce::String translated = StCurrentFile::translatePath(file);
     JEX_Element_Cache& cache = JEX_Global<JEX_Element_Cache>::get(gElementCache);
-    if (juce::XmlElement* cached = cache.find(translated))
-        return cached;
-    const char* reason = "";
-    std::unique_ptr<juce::XmlElement> element = ParseResourceFile(translated, reason);
-    if (!element)
+    juce::XmlElement* element = cache.find(translated);
+    juce::String reason;
+    if (element == nullptr)
     {
-        ReportFault(nullptr, Unreadable(what, translated, "named by", reason));
-        return nullptr;
+        juce::File found;
+        std::unique_ptr<juce::XmlElement> parsed;
+        if (FindFile(translated, found, reason))
+            parsed = ParseFile(found, false, reason);
+        if (parsed)
+            element = cache.add(translated, std::move(parsed));
     }
-    return cache.add(translated, std::move(element));
+    if (element != nullptr && usable != nullptr)
+        if (const char* unusable = usable(*element))
+        {
+            reason = unusable;
+            element = nullptr;
+        }
+    if (element == nullptr)
+        ReportFault(nullptr, Unreadable(what, translated, "named by", reason));
+    return element;
 }

@@ -9,21 +9,34 @@ class JEX_XML_Base;
  * Reads layout files from the bundle's resource folder into a component tree: "view" elements become
  * controls through the view-type registry, "include" elements read another file in their place. After
  * a root file is read, controls whose channel formats do not fit the host's are deleted, and then every
- * remaining control's postCreate runs (children first). A layout file that cannot be read (missing, empty,
- * not XML, or a link out of the resources), the root, an included one or a taper file a control names, and a
- * root layout larger than the largest picture, are traced to the host at error priority and mark the content
- * view being read (its editor then refuses to show itself); the rest is read all the same. Includes skipped
- * for a cycle or for depth, unknown view types and missing attributes are skipped silently.
- * [message thread] only.
+ * remaining control's postCreate runs (children first). A layout file that cannot be read (missing, refused
+ * for its name or kind, empty, not UTF-8 text, not XML, or a link out of the resources), the root, an
+ * included one or a taper file a control names, a root layout larger than the largest picture or smaller than
+ * a pixel, and a reading past its budget, are traced to the host at error priority and mark the content view
+ * being read (its editor then refuses to show itself); the rest is read all the same (within the budget).
+ * Includes skipped for a cycle (a file being read, known by its real path) or for depth, unknown view types
+ * and missing attributes are skipped silently. [message thread] only.
  */
 class JEX_XML
 {
   public:
     /** Includes nested deeper than this are skipped (the rest of the layout is still read). */
     static constexpr int csMaxIncludeDepth = 16;
+    /** The budget of one reading of a root layout: the layout files it reads (the root and every include,
+        each time it is read), the views it makes and the bytes of layout text it parses. Past any of them
+        the reading stops and is refused. The largest face shipped reads 5 files of a few KiB and makes 44
+        views: these leave room for faces tens of times larger, while a layout whose includes multiply (each
+        file including the next twice, say) costs no more than reading a few dozen such faces, well under a
+        second, instead of minutes. The bytes are two resource files of the largest size. */
+    static constexpr int csMaxLayoutFiles = 256;
+    static constexpr int csMaxLayoutViews = 2048;
+    static constexpr juce::int64 csMaxLayoutBytes = 32 * 1024 * 1024;
+    /** A file whose elements nest deeper than this is not read (the parser would overflow the stack); the
+        faces shipped nest 5 deep. */
+    static constexpr int csMaxElementDepth = 64;
 
-    /** False when the file does not exist or holds no parseable root element (reported as above), or is an
-        include skipped for a cycle or for depth. */
+    /** False when the file cannot be read (reported as above), is an include skipped for a cycle or for
+        depth, or the reading is past its budget. */
     static bool readFromXML(juce::Component* component, juce::String file, JEX_Context* context, bool root);
     static bool readFromXML(juce::Component* component, JEX_XML_Base* rootReader, juce::String file,
                             JEX_Context* context, bool root);
@@ -34,12 +47,19 @@ class JEX_XML
     static void readBaseXML(juce::Component* component, juce::XmlElement* element, JEX_Context* context);
     /** postCreate on every child (recursively), then on the component itself. */
     static void postCreate(juce::Component* component);
-    /** A file's root element from the process-wide cache (owned by it); null when the file cannot be read,
-        whatever the reason (among them: no such file in the resources, an empty file, one over 16 MiB, one
-        the system refuses to read, one that is not well-formed XML). Then nothing is cached and the file is
-        reported, with its reason, as `what` named by the file being read. */
-    static juce::XmlElement* readElementFromXML(juce::String file, const char* what = "editor file");
+    /** Null when a file's root element is usable, else the reason it is not. */
+    using Check = const char* (*)(const juce::XmlElement&);
+    /** A file's root element from the process-wide cache (owned by it); null when the file cannot be read
+        (then nothing is cached) or `usable` refuses its element, and then the file is reported as `what`
+        named by the file being read. */
+    static juce::XmlElement* readElementFromXML(juce::String file, const char* what = "editor file",
+                                                Check usable = nullptr);
 
-    /** Parses a layout text without fetching anything outside it (no external entities). */
+    /** Empty when an editor's root view of this size can be shown, else why not ("size W x H is larger than
+        ..."): each side at least 1 and at most the largest picture's. */
+    static juce::String checkViewSize(int width, int height);
+
+    /** Parses a layout text without fetching anything outside it (no external entities); null for elements
+        nested deeper than csMaxElementDepth. */
     static std::unique_ptr<juce::XmlElement> parse(const juce::String& text);
 };

@@ -1,24 +1,26 @@
 #include "StCurrentFile.h"
 
-juce::StringArray& StCurrentFile::stack()
+#include <algorithm>
+
+std::vector<StCurrentFile::Entry>& StCurrentFile::stack()
 {
-    static juce::StringArray sStack;
+    static std::vector<Entry> sStack;
     return sStack;
 }
 
-StCurrentFile::StCurrentFile(const juce::String& translatedName)
+StCurrentFile::StCurrentFile(const juce::String& translatedName, const juce::String& realPath)
 {
-    stack().add(translatedName);
+    stack().push_back({translatedName, realPath});
 }
 
 StCurrentFile::~StCurrentFile()
 {
-    stack().remove(stack().size() - 1);
+    stack().pop_back();
 }
 
 juce::String StCurrentFile::translatePath(const juce::String& name)
 {
-    if (stack().isEmpty() || !name.startsWith("./"))
+    if (stack().empty() || !name.startsWith("./"))
         return name;
     const juce::String including = innermost();
     const int slash = including.lastIndexOfChar('/');
@@ -29,15 +31,16 @@ juce::String StCurrentFile::translatePath(const juce::String& name)
 
 juce::String StCurrentFile::innermost()
 {
-    return stack().isEmpty() ? juce::String() : stack()[stack().size() - 1];
+    return stack().empty() ? juce::String() : stack().back().name;
 }
 
-bool StCurrentFile::isOnStack(const juce::String& translatedName)
+bool StCurrentFile::isOnStack(const juce::String& realPath)
 {
-    return stack().contains(translatedName);
+    return std::any_of(stack().begin(), stack().end(),
+                       [&](const Entry& entry) { return entry.realPath == realPath; });
 }
 
 int StCurrentFile::depth()
 {
-    return stack().size();
+    return static_cast<int>(stack().size());
 }

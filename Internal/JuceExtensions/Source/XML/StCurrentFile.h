@@ -2,14 +2,16 @@
 /** StCurrentFile: the stack of layout files being read, so that a nested file can name its neighbours. */
 #include <juce_core/juce_core.h>
 
+#include <vector>
+
 /**
- * Pushes a translated file name for the lifetime of the object. Names are relative to the resource
- * folder. [message thread] only.
+ * Pushes a file being read for the lifetime of the object: its translated name (relative to the resource
+ * folder) and its real path (links and "." elements resolved). [message thread] only.
  */
 class StCurrentFile
 {
   public:
-    explicit StCurrentFile(const juce::String& translatedName);
+    StCurrentFile(const juce::String& translatedName, const juce::String& realPath);
     ~StCurrentFile();
     StCurrentFile(const StCurrentFile&) = delete;
     StCurrentFile& operator=(const StCurrentFile&) = delete;
@@ -17,12 +19,17 @@ class StCurrentFile
     /** A "./" name becomes relative to the folder of the innermost file being read (when that name has a
         folder); any other name, or any name while nothing is being read, is returned unchanged. */
     static juce::String translatePath(const juce::String& name);
-    /** The name is being read further up the stack. */
-    static bool isOnStack(const juce::String& translatedName);
+    /** The file of this real path is being read further up the stack, however it was named there. */
+    static bool isOnStack(const juce::String& realPath);
     /** The innermost file being read; empty while nothing is. */
     static juce::String innermost();
     static int depth();
 
   private:
-    static juce::StringArray& stack();
+    struct Entry
+    {
+        juce::String name;
+        juce::String realPath;
+    };
+    static std::vector<Entry>& stack();
 };
