@@ -57,6 +57,14 @@ class ResourceTree
         ASSERT_TRUE(bytes.empty() ? file.deleteFile() && file.create().wasOk()
                                   : file.replaceWithData(bytes.data(), bytes.size()));
     }
+    /** The text with "<resources>" replaced by the resource folder's path. */
+    std::string InResources(std::string text) const
+    {
+        const std::string token = "<resources>";
+        for (size_t at = text.find(token); at != std::string::npos; at = text.find(token))
+            text.replace(at, token.size(), mResources.getFullPathName().toStdString());
+        return text;
+    }
     /** Writes a picture as a PNG below Resources. */
     void WritePng(const juce::String& name, const juce::Image& image) const
     {

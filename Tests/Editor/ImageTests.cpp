@@ -345,8 +345,8 @@ class GifPictures : public Images, public ::testing::WithParamInterface<GifCase>
 
 // GIFs go through giflib, record by record: the first image is the picture (its own size, its local palette
 // or else the global one, interlaced rows in place, the transparent index fully transparent). A file whose
-// logical screen or any image is larger than 8192 pixels a side, or 0, is a missing picture with nothing
-// large made (however its blocks are arranged), and so is a file cut short anywhere.
+// logical screen or any image is larger than 8192 pixels a side, or whose image has a side of 0, is a missing
+// picture with nothing large made (however its blocks are arranged), and so is a file cut short anywhere.
 TEST_P(GifPictures, DecodeTheFirstImageOrAreMissingPictures)
 {
     const GifCase& c = GetParam();
@@ -393,6 +393,8 @@ INSTANTIATE_TEST_SUITE_P(
                 Gif(4, 4, cFourColours, {{2, 1, {3, 2}, {}, false, -1, 2, 3}}),
                 {cWhite, cBlue},
                 2},
+        // Some files give a logical screen of 0: the picture is the image's all the same.
+        GifCase{"OnAnEmptyScreen", Gif(0, 0, cFourColours, {{1, 1, {0}}}), {cRed}, 1},
         GifCase{"TheFirstOfTwoImages",
                 Gif(2, 1, cFourColours, {{2, 1, {2, 3}}, {2, 1, {0, 0}, {}, false, 1}}),
                 {cBlue, cWhite},
@@ -406,7 +408,6 @@ INSTANTIATE_TEST_SUITE_P(
         GifCase{"HugeScreenOverASmallImage", Gif(65535, 65535, cFourColours, {{1, 1, {0}}})},
         GifCase{"ALaterImageTooWide", Gif(2, 1, cFourColours, {{2, 1, {2, 3}}, {8193, 4, {0}}})},
         GifCase{"EmptyImage", Gif(1, 1, cFourColours, {{0, 1, {}}})},
-        GifCase{"EmptyScreen", Gif(0, 0, cFourColours, {{1, 1, {0}}})},
         GifCase{"NoImage", Gif(1, 1, cFourColours, {})}, GifCase{"CutInTheHeader", cTransparent.substr(0, 8)},
         GifCase{"CutInThePalette", cTransparent.substr(0, 19)},
         GifCase{"CutInAnExtension", cTransparent.substr(0, 29)},
@@ -589,6 +590,8 @@ class UnusablePictures : public Images, public ::testing::WithParamInterface<Unu
     QVRHost::HostObject* mHost = QVRHost::HostObject::Create();
 };
 
+const char* const cNoSuchFile = "no such file in the bundle's resources (searched \"<resources>\")";
+
 std::string Trace(const std::string& src, const char* reason, const char* layout = "face/main.xml")
 {
     return "editor picture \"" + src + "\" (named by \"" + layout + "\") cannot be used: " + reason;
@@ -656,7 +659,8 @@ TEST_P(UnusablePictures, AreTracedOnceWithTheLayoutThatNamesThemAndWhy)
         std::string(c.element) == "image"
             ? "<image_list id=\"background\"><image src=\"" + c.src + "\"/></image_list>"
             : "<image_list id=\"background\" src=\"" + c.src + "\"/>";
-    mTree.Write("face/main.xml", "<root><view type=\"View\" id=\"a\"><bounds width=\"10\" height=\"10\"/>" +
+    mTree.Write("face/main.xml", "<root><bounds width=\"10\" height=\"10\"/><view type=\"View\" "
+                                 "id=\"a\"><bounds width=\"10\" height=\"10\"/>" +
                                      (c.onlyInTheInclude ? std::string() : names) +
                                      "</view><include src=\"./panel.xml\"/></root>");
     mTree.Write("face/panel.xml",
@@ -664,7 +668,6 @@ TEST_P(UnusablePictures, AreTracedOnceWithTheLayoutThatNamesThemAndWhy)
 
     JEX_View root;
     ASSERT_TRUE(JEX_XML::readFromXML(&root, "face/main.xml", nullptr, true));
-    root.setSize(10, 10);
     for (int paint = 0; paint < 2; ++paint)
         root.createComponentSnapshot(root.getLocalBounds());
     std::vector<std::string> warnings;
@@ -673,7 +676,10 @@ TEST_P(UnusablePictures, AreTracedOnceWithTheLayoutThatNamesThemAndWhy)
         EXPECT_EQ(line.priority, 0x02000000) << line.text;
         warnings.push_back(line.text);
     }
-    EXPECT_EQ(warnings, c.trace);
+    std::vector<std::string> expected;
+    for (const std::string& line : c.trace)
+        expected.push_back(mTree.InResources(line));
+    EXPECT_EQ(warnings, expected);
     outside.deleteRecursively();
 }
 
@@ -683,21 +689,14 @@ INSTANTIATE_TEST_SUITE_P(
         UnusableCase{"Intact", Picture::good, "image", "p.png", {}},
         UnusableCase{"IntactInAList", Picture::good, "image_list", "p.png", {}},
         UnusableCase{"NumberedListThatEnds", Picture::frames0To9, "image_list", "knob_%02d.png", {}},
-        UnusableCase{"Missing",
-                     Picture::missing,
-                     "image",
-                     "p.png",
-                     {Trace("p.png", "no such file in the bundle's resources")}},
-        UnusableCase{"MissingInAList",
-                     Picture::missing,
-                     "image_list",
-                     "p.png",
-                     {Trace("p.png", "no such file in the bundle's resources")}},
+        UnusableCase{"Missing", Picture::missing, "image", "p.png", {Trace("p.png", cNoSuchFile)}},
+        UnusableCase{
+            "MissingInAList", Picture::missing, "image_list", "p.png", {Trace("p.png", cNoSuchFile)}},
         UnusableCase{"MissingNamedInAnInclude",
                      Picture::missing,
                      "image",
                      "p.png",
-                     {Trace("p.png", "no such file in the bundle's resources", "face/panel.xml")},
+                     {Trace("p.png", cNoSuchFile, "face/panel.xml")},
                      true},
         UnusableCase{"Empty", Picture::empty, "image", "p.png", {Trace("p.png", "the file is empty")}},
         UnusableCase{"NotAPicture",
@@ -729,24 +728,27 @@ INSTANTIATE_TEST_SUITE_P(
                      Picture::linkOut,
                      "image_list",
                      "p.png",
-                     {Trace("p.png", "it lies outside the bundle's resources, reached through a link")}},
+                     {Trace("p.png", "the file is a link that leads out of the bundle's resources")}},
         UnusableCase{"InAnImagesFolderLinkedOut",
                      Picture::imagesFolderLinkedOut,
                      "image",
                      "p.png",
-                     {Trace("p.png", "it lies outside the bundle's resources, reached through a link")}},
-        UnusableCase{
-            "AFolder", Picture::folder, "image", "p.png", {Trace("p.png", "it is not a regular file")}},
+                     {Trace("p.png", "the file is a link that leads out of the bundle's resources")}},
+        UnusableCase{"AFolder",
+                     Picture::folder,
+                     "image",
+                     "p.png",
+                     {Trace("p.png", "the name is a folder, not a file")}},
         UnusableCase{"NamedWithDotDot",
                      Picture::good,
                      "image",
                      "../Resources/Images/p.png",
-                     {Trace("../Resources/Images/p.png", "a name with a \"..\" element is refused")}},
+                     {Trace("../Resources/Images/p.png", "the name is refused: it has a \"..\" element")}},
         UnusableCase{"NamedAbsolutely",
                      Picture::good,
                      "image_list",
                      "/Images/p.png",
-                     {Trace("/Images/p.png", "an absolute name is refused")}},
+                     {Trace("/Images/p.png", "the name is refused: it is an absolute path")}},
         UnusableCase{
             "NumberedListWithoutFrames",
             Picture::onlyFrame0,

@@ -420,6 +420,40 @@ DamagedResourceCase Nested(const char* name, int depth, const std::string& trace
     return c;
 }
 
+/** panel/face.xml hiding elements nested 300000 deep (which would overflow the parser's stack) between
+    `before` and `after`, from a scan of the markup that is not the parser's own reading. */
+DamagedResourceCase DeepBehind(const char* name, const std::string& before, const std::string& after,
+                               const char* reason)
+{
+    std::string deep;
+    for (int i = 0; i < 300000; ++i)
+        deep += "<a>";
+    DamagedResourceCase c{name, "panel/face.xml", Damage::rewritten,
+                          "editor layout \"panel/face.xml\" (included by \"main.xml\") cannot be read: " +
+                              std::string(reason),
+                          cWithoutFace};
+    c.rewrites.emplace_back("panel/face.xml", before + deep + after);
+    return c;
+}
+
+/** A face of 4000 tags, none of them a view, included five times: the fifth passes a budget of 16384 tags. */
+DamagedResourceCase ManyTags()
+{
+    DamagedResourceCase c{
+        "TagsPastTheBudget",
+        "panel/face.xml",
+        Damage::rewritten,
+        "editor layout \"main.xml\" cannot be read: it reads more than 16384 tags of layout",
+        {"before", "face", "face", "face", "face"}};
+    const std::string include = "<include src=\"panel/face.xml\"/>";
+    c.rewrites.emplace_back("main.xml", MainWith(include + include + include + include + include));
+    std::string tags;
+    for (int i = 0; i < 3998; ++i)
+        tags += "<x/>";
+    c.rewrites.emplace_back("panel/face.xml", "<view type=\"TestControl\" id=\"face\">" + tags + "</view>");
+    return c;
+}
+
 /** A face of 12 MiB (mostly a comment) included three times: the third passes a budget of 32 MiB of text. */
 DamagedResourceCase ManyBytes()
 {
@@ -461,14 +495,6 @@ class LayoutDamagedResources : public EditorTest, public ::testing::WithParamInt
         QVR_CHostServices::Set(nullptr);
         mHost->Release();
     }
-    void WriteBytes(const std::string& name, const std::string& bytes) const
-    {
-        const juce::File file = mTree.Resources().getChildFile(name);
-        file.getParentDirectory().createDirectory();
-        // JUCE deletes a file it is asked to replace with no bytes.
-        ASSERT_TRUE(bytes.empty() ? file.deleteFile() && file.create().wasOk()
-                                  : file.replaceWithData(bytes.data(), bytes.size()));
-    }
     /** The file's text in `folder`, and the file itself a link to it. */
     void Link(const std::string& name, const std::string& text, const juce::File& folder) const
     {
@@ -478,14 +504,6 @@ class LayoutDamagedResources : public EditorTest, public ::testing::WithParamInt
         const juce::File link = mTree.Resources().getChildFile(name);
         link.getParentDirectory().createDirectory();
         ASSERT_TRUE(target.createSymbolicLink(link, true));
-    }
-    /** The text with "<resources>" replaced by the resource folder's path. */
-    std::string InResources(std::string text) const
-    {
-        const std::string token = "<resources>";
-        for (size_t at = text.find(token); at != std::string::npos; at = text.find(token))
-            text.replace(at, token.size(), mTree.Resources().getFullPathName().toStdString());
-        return text;
     }
     QVRHost::HostObject* mHost = QVRHost::HostObject::Create();
 };
@@ -510,19 +528,19 @@ TEST_P(LayoutDamagedResources, AreTracedWithTheirNamesAndRefuseTheEditor)
     case Damage::missing:
         break;
     case Damage::empty:
-        WriteBytes(c.file, "");
+        mTree.WriteBytes(c.file, "");
         break;
     case Damage::truncated:
-        WriteBytes(c.file, text.substr(0, text.size() / 2));
+        mTree.WriteBytes(c.file, text.substr(0, text.size() / 2));
         break;
     case Damage::notText:
-        WriteBytes(c.file, "<view \xC3\x28\xA0\xA1\xFF\xFE\x80 type=\"\xF0\x90\x28\xBC\">\x8F\xE2\x82");
+        mTree.WriteBytes(c.file, "<view \xC3\x28\xA0\xA1\xFF\xFE\x80 type=\"\xF0\x90\x28\xBC\">\x8F\xE2\x82");
         break;
     case Damage::nulInside:
-        WriteBytes(c.file, text + std::string("\0<view type=\"TestControl\" id=\"hidden\"/>\xFF", 40));
+        mTree.WriteBytes(c.file, text + std::string("\0<view type=\"TestControl\" id=\"hidden\"/>\xFF", 40));
         break;
     case Damage::onlyABom:
-        WriteBytes(c.file, "\xEF\xBB\xBF");
+        mTree.WriteBytes(c.file, "\xEF\xBB\xBF");
         break;
     case Damage::linkOut:
         Link(c.file, text, mTree.Resources().getSiblingFile("Outside"));
@@ -536,7 +554,7 @@ TEST_P(LayoutDamagedResources, AreTracedWithTheirNamesAndRefuseTheEditor)
         std::string bytes = "\xFF\xFE";
         for (auto* p = wide.toUTF16().getAddress(); *p != 0; ++p)
             bytes += {static_cast<char>(*p & 0xFF), static_cast<char>(*p >> 8)};
-        WriteBytes(c.file, bytes);
+        mTree.WriteBytes(c.file, bytes);
         break;
     }
     case Damage::folder:
@@ -554,7 +572,7 @@ TEST_P(LayoutDamagedResources, AreTracedWithTheirNamesAndRefuseTheEditor)
     }
     }
     for (const auto& [name, rewritten] : c.rewrites)
-        mTree.Write(name, InResources(rewritten));
+        mTree.Write(name, mTree.InResources(rewritten));
     for (const auto& [name, target] : c.links)
         ASSERT_TRUE(mTree.Resources().getChildFile(target).createSymbolicLink(
             mTree.Resources().getChildFile(name), true));
@@ -566,8 +584,8 @@ TEST_P(LayoutDamagedResources, AreTracedWithTheirNamesAndRefuseTheEditor)
     for (const QVRHost::TraceLine& line : mHost->Log().TraceLines())
         if (line.priority == 0x08000000)
             errors.push_back(line.text);
-    EXPECT_EQ(errors,
-              c.trace.empty() ? std::vector<std::string>{} : std::vector<std::string>{InResources(c.trace)});
+    EXPECT_EQ(errors, c.trace.empty() ? std::vector<std::string>{}
+                                      : std::vector<std::string>{mTree.InResources(c.trace)});
     QVR_Point size{0.0f, 0.0f};
     EXPECT_EQ(editor->GetViewSize(&size), c.trace.empty() ? QVR_SUCCESS : QVR_ERROR_INVALID_PATH);
     if (c.shownSize.first != 0)
@@ -770,7 +788,22 @@ INSTANTIATE_TEST_SUITE_P(
             "NestedTooDeep", 65,
             "editor layout \"panel/face.xml\" (included by \"main.xml\") cannot be read: the file nests its "
             "elements more than 64 deep"),
-        FanOut(), ManyViews(), ManyBytes(),
+        FanOut(), ManyViews(), ManyBytes(), ManyTags(),
+        // Nesting the parser would recurse into cannot be disguised: a DOCTYPE is refused (its entities may
+        // expand to markup, or into themselves without end), and a file of more tags than any nesting the
+        // parser can take is refused whatever its markup.
+        DeepBehind("DoctypeWithUnbalancedBrackets", "<!DOCTYPE x [>", "",
+                   "the file has a DOCTYPE, which a layout file may not"),
+        DeepBehind("QuoteInAClosingTag", "<view type=\"TestControl\" id=\"face\"><x></x '>", "'></view>",
+                   "the file has more than 4096 tags"),
+        DamagedResourceCase{
+            "EntityThatNamesItself",
+            "panel/face.xml",
+            Damage::rewritten,
+            IncludeTrace("the file has a DOCTYPE, which a layout file may not"),
+            cWithoutFace,
+            {{"panel/face.xml", "<!DOCTYPE r [<!ENTITY a \"&a;\">]><view type=\"TestControl\" "
+                                "id=\"face\">&a;</view>"}}},
         // A taper file must hold a taper; one written in the layout may hold fewer points (its meter then
         // works without it).
         DamagedResourceCase{"TaperWithoutPoints",

@@ -11,7 +11,6 @@
 #include <csetjmp>
 #include <cstring>
 #include <cstdio> // jpeglib.h needs FILE declared first
-#include <filesystem>
 #include <jpeglib.h>
 #include <vector>
 
@@ -297,7 +296,11 @@ juce::Image DecodeGif(const juce::MemoryBlock& data, juce::String& why)
     GifSource source{static_cast<const GifByteType*>(data.getData()), data.getSize(), 0};
     int error = 0;
     GifFile gif(DGifOpen(&source, ReadGifBytes, &error));
-    if (!gif || !SizeFits(gif->SWidth, gif->SHeight, why, "its logical screen"))
+    if (!gif)
+        return {};
+    // Only a screen too large is refused: the picture is the image's own size, and some files give a
+    // screen of 0.
+    if (!SizeFits(gif->SWidth, gif->SHeight, why, "its logical screen") && why.isNotEmpty())
         return {};
     juce::Image picture;
     int transparent = -1;
@@ -372,30 +375,19 @@ juce::Image Decode(const juce::File& file, juce::String& why)
         why = "the file cannot be decoded as a " + juce::String(format) + " picture";
     return picture;
 }
-/** Why `name` is found in neither the Images folder nor the resource folder. */
+/** Why `name` is found in neither the Images folder nor the resource folder: the first folder's answer that
+    is more than "nothing there" (a link out, a folder, a refused name), else a missing file. */
 juce::String WhyNotFound(const juce::String& name)
 {
-    juce::StringArray elements;
-    elements.addTokens(name, "/", "");
-    if (elements.contains(".."))
-        return "a name with a \"..\" element is refused";
-    if (juce::File::isAbsolutePath(name) || name.startsWithChar('~'))
-        return "an absolute name is refused";
+    using JEX_Resources::Lookup;
     for (const juce::File& folder : {JEX_Resources::getImagesFolder(), JEX_Resources::getResourceFolder()})
     {
         juce::File file;
-        if (!JEX_Resources::resolveInside(folder, name, file))
-            continue;
-        std::error_code error;
-        const std::filesystem::path path(file.getFullPathName().toStdString());
-        if (!std::filesystem::exists(path, error)) // nothing there, or a link to nothing
-            continue;
-        if (!std::filesystem::is_regular_file(path, error))
-            return "it is not a regular file";
-        // A regular file the search refuses lies outside the resources.
-        return "it lies outside the bundle's resources, reached through a link";
+        const Lookup why = JEX_Resources::lookUpResourceFile(folder, name, file);
+        if (why != Lookup::missing && why != Lookup::found)
+            return JEX_Resources::describe(why);
     }
-    return "no such file in the bundle's resources";
+    return JEX_Resources::describe(Lookup::missing);
 }
 } // namespace
 

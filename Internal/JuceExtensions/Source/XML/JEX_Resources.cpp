@@ -162,6 +162,31 @@ bool findResourceFile(const juce::File& folder, const juce::String& name, juce::
     return lookUpResourceFile(folder, name, out) == Lookup::found;
 }
 
+juce::String describe(Lookup why)
+{
+    switch (why)
+    {
+    case Lookup::found:
+        break;
+    case Lookup::noName:
+        return "no file is named";
+    case Lookup::climbs:
+        return "the name is refused: it has a \"..\" element";
+    case Lookup::absolute:
+        return "the name is refused: it is an absolute path";
+    case Lookup::missing:
+        return "no such file in the bundle's resources (searched \"" + getResourceFolder().getFullPathName() +
+               "\")";
+    case Lookup::linkOut:
+        return "the file is a link that leads out of the bundle's resources";
+    case Lookup::folder:
+        return "the name is a folder, not a file";
+    case Lookup::notRegular:
+        return "the name is not a regular file (a pipe, a device or a socket)";
+    }
+    return {};
+}
+
 TextRead readText(const juce::File& file, juce::String& text)
 {
     text = {};

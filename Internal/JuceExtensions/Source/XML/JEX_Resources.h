@@ -53,6 +53,10 @@ Lookup lookUpResourceFile(const juce::File& folder, const juce::String& name, ju
 /** lookUpResourceFile found the file. */
 bool findResourceFile(const juce::File& folder, const juce::String& name, juce::File& out);
 
+/** Why a lookup found no file, as the reason a trace gives (a missing file's names the resource folder
+    searched); empty for a file found. */
+juce::String describe(Lookup why);
+
 /** What reading a resource file's text gave. */
 enum class TextRead
 {

@@ -92,9 +92,14 @@ bool NestsDeeperThan(const juce::String& text, int limit)
             for (++p; p != end && (*p != '>' || brackets > 0); ++p)
                 brackets += *p == '[' ? 1 : *p == ']' ? -1 : 0;
         }
+        else if (rest.substr(0, 2) == "</")
+        {
+            // A closing tag ends at its first '>', quotes or not, as the parser reads it.
+            p = std::find(p, end, '>');
+            --depth;
+        }
         else
         {
-            const bool closing = rest.substr(0, 2) == "</";
             char quote = 0;
             char last = 0;
             for (++p; p != end && (quote != 0 || *p != '>'); ++p)
@@ -105,9 +110,7 @@ bool NestsDeeperThan(const juce::String& text, int limit)
                     quote = 0;
                 last = *p;
             }
-            if (closing)
-                --depth;
-            else if (last != '/' && ++depth > limit)
+            if (last != '/' && ++depth > limit)
                 return true;
         }
     }
@@ -122,6 +125,7 @@ struct Budget
     juce::int64 files = 0;
     juce::int64 views = 0;
     juce::int64 bytes = 0;
+    juce::int64 tags = 0;
     bool spent = false;
 };
 
@@ -142,33 +146,6 @@ bool Spend(juce::int64& count, juce::int64 amount, juce::int64 limit, const juce
     return false;
 }
 
-/** Why a lookup found no file to read. */
-juce::String LookupReason(JEX_Resources::Lookup why)
-{
-    using JEX_Resources::Lookup;
-    switch (why)
-    {
-    case Lookup::found:
-        break;
-    case Lookup::noName:
-        return "no file is named";
-    case Lookup::climbs:
-        return "the name is refused: it has a \"..\" element";
-    case Lookup::absolute:
-        return "the name is refused: it is an absolute path";
-    case Lookup::missing:
-        return "no such file in the bundle's resources (searched \"" +
-               JEX_Resources::getResourceFolder().getFullPathName() + "\")";
-    case Lookup::linkOut:
-        return "the file is a link that leads out of the bundle's resources";
-    case Lookup::folder:
-        return "the name is a folder, not a file";
-    case Lookup::notRegular:
-        return "the name is not a regular file (a pipe, a device or a socket)";
-    }
-    return {};
-}
-
 /** The resource file of a translated name, as its real path; false, with the reason, when there is none. */
 bool FindFile(const juce::String& translated, juce::File& file, juce::String& reason)
 {
@@ -176,8 +153,34 @@ bool FindFile(const juce::String& translated, juce::File& file, juce::String& re
         JEX_Resources::lookUpResourceFile(JEX_Resources::getResourceFolder(), translated, file);
     if (why == JEX_Resources::Lookup::found)
         return true;
-    reason = LookupReason(why);
+    reason = JEX_Resources::describe(why);
     return false;
+}
+
+/** Why a text is not handed to the parser (see JEX_XML::parse); empty when it may be. */
+juce::String WhyNotParsed(const juce::String& text, int tags)
+{
+    // Entities a DOCTYPE declares may expand to markup, or into themselves without end.
+    if (text.contains("<!DOCTYPE"))
+        return "the file has a DOCTYPE, which a layout file may not";
+    if (tags > JEX_XML::csMaxFileTags)
+        return "the file has more than " + juce::String(JEX_XML::csMaxFileTags) + " tags";
+    if (NestsDeeperThan(text, JEX_XML::csMaxElementDepth))
+        return "the file nests its elements more than " + juce::String(JEX_XML::csMaxElementDepth) + " deep";
+    return {};
+}
+
+int CountTags(const juce::String& text)
+{
+    const char* const utf8 = text.toRawUTF8();
+    return static_cast<int>(std::count(utf8, utf8 + text.getNumBytesAsUTF8(), '<'));
+}
+
+std::unique_ptr<juce::XmlElement> ParseChecked(const juce::String& text)
+{
+    // A document made from text has no input source, so nothing outside the text is fetched.
+    juce::XmlDocument document(text);
+    return document.getDocumentElement();
 }
 
 /** The root element of a resource file; null, with the reason, when the file is empty, not text or not XML.
@@ -207,13 +210,17 @@ std::unique_ptr<juce::XmlElement> ParseFile(const juce::File& file, bool layout,
                "reads more than " + juce::String(JEX_XML::csMaxLayoutBytes / (1024 * 1024)) +
                    " MiB of layout text"))
         return nullptr;
-    if (NestsDeeperThan(text, JEX_XML::csMaxElementDepth))
+    const int tags = CountTags(text);
+    if (const juce::String why = WhyNotParsed(text, tags); why.isNotEmpty())
     {
-        reason =
-            "the file nests its elements more than " + juce::String(JEX_XML::csMaxElementDepth) + " deep";
+        reason = why;
         return nullptr;
     }
-    std::unique_ptr<juce::XmlElement> element = JEX_XML::parse(text);
+    if (layout && gBudget != nullptr &&
+        !Spend(gBudget->tags, tags, JEX_XML::csMaxLayoutTags,
+               "reads more than " + juce::String(JEX_XML::csMaxLayoutTags) + " tags of layout"))
+        return nullptr;
+    std::unique_ptr<juce::XmlElement> element = ParseChecked(text);
     if (!element)
         reason = "the file is not well-formed XML";
     return element;
@@ -254,11 +261,9 @@ juce::String JEX_XML::checkViewSize(int width, int height)
 
 std::unique_ptr<juce::XmlElement> JEX_XML::parse(const juce::String& text)
 {
-    if (text.isEmpty() || NestsDeeperThan(text, csMaxElementDepth))
+    if (text.isEmpty() || WhyNotParsed(text, CountTags(text)).isNotEmpty())
         return nullptr;
-    // A document made from text has no input source, so a DOCTYPE cannot pull in other files.
-    juce::XmlDocument document(text);
-    return document.getDocumentElement();
+    return ParseChecked(text);
 }
 
 bool JEX_XML::readFromXML(juce::Component* component, juce::String file, JEX_Context* context, bool root)

@@ -10,12 +10,12 @@ class JEX_XML_Base;
  * controls through the view-type registry, "include" elements read another file in their place. After
  * a root file is read, controls whose channel formats do not fit the host's are deleted, and then every
  * remaining control's postCreate runs (children first). A layout file that cannot be read (missing, refused
- * for its name or kind, empty, not UTF-8 text, not XML, or a link out of the resources), the root, an
- * included one or a taper file a control names, a root layout larger than the largest picture or smaller than
- * a pixel, and a reading past its budget, are traced to the host at error priority and mark the content view
- * being read (its editor then refuses to show itself); the rest is read all the same (within the budget).
- * Includes skipped for a cycle (a file being read, known by its real path) or for depth, unknown view types
- * and missing attributes are skipped silently. [message thread] only.
+ * for its name or kind, empty, not UTF-8 text, refused before parsing, not XML, or a link out of the
+ * resources), the root, an included one or a taper file a control names, a root layout larger than the
+ * largest picture or smaller than a pixel, and a reading past its budget, are traced to the host at error
+ * priority and mark the content view being read (its editor then refuses to show itself); the rest is read
+ * all the same (within the budget). Includes skipped for a cycle (a file being read, known by its real path)
+ * or for depth, unknown view types and missing attributes are skipped silently. [message thread] only.
  */
 class JEX_XML
 {
@@ -23,17 +23,24 @@ class JEX_XML
     /** Includes nested deeper than this are skipped (the rest of the layout is still read). */
     static constexpr int csMaxIncludeDepth = 16;
     /** The budget of one reading of a root layout: the layout files it reads (the root and every include,
-        each time it is read), the views it makes and the bytes of layout text it parses. Past any of them
-        the reading stops and is refused. The largest face shipped reads 5 files of a few KiB and makes 44
-        views: these leave room for faces tens of times larger, while a layout whose includes multiply (each
-        file including the next twice, say) costs no more than reading a few dozen such faces, well under a
-        second, instead of minutes. The bytes are two resource files of the largest size. */
+        each time it is read), the views it makes, and the bytes and tags (csMaxLayoutTags) of layout text it
+       parses. Past any of them the reading stops and is refused. The largest face shipped reads 5 files of a
+       few KiB and makes 44 views: these leave room for faces tens of times larger, while a layout whose
+       includes multiply (each file including the next twice, say) costs no more than reading a few dozen such
+       faces, well under a second, instead of minutes. The bytes are two resource files of the largest size.
+     */
     static constexpr int csMaxLayoutFiles = 256;
     static constexpr int csMaxLayoutViews = 2048;
     static constexpr juce::int64 csMaxLayoutBytes = 32 * 1024 * 1024;
     /** A file whose elements nest deeper than this is not read (the parser would overflow the stack); the
         faces shipped nest 5 deep. */
     static constexpr int csMaxElementDepth = 64;
+    /** Nor a file of more tags (its "<" characters) than this, whatever its markup: the parser, which reads
+        nested elements by recursion, then cannot go deeper than this however its nesting is disguised, and a
+        reading parses at most csMaxLayoutTags of them in all. The largest file shipped has 173 tags and the
+        largest face reads about 400. */
+    static constexpr int csMaxFileTags = 4096;
+    static constexpr int csMaxLayoutTags = 16384;
 
     /** False when the file cannot be read (reported as above), is an include skipped for a cycle or for
         depth, or the reading is past its budget. */
@@ -59,7 +66,8 @@ class JEX_XML
         ..."): each side at least 1 and at most the largest picture's. */
     static juce::String checkViewSize(int width, int height);
 
-    /** Parses a layout text without fetching anything outside it (no external entities); null for elements
-        nested deeper than csMaxElementDepth. */
+    /** Parses a layout text without fetching anything outside it; null for a text with a DOCTYPE (its
+       entities could expand without end), more than csMaxFileTags tags or elements nested deeper than
+        csMaxElementDepth. */
     static std::unique_ptr<juce::XmlElement> parse(const juce::String& text);
 };
