@@ -677,6 +677,9 @@ void CheckEditor(const std::string& bundle)
         return; // no editor to check
     if (!QVRHost::IsXDisplayAvailable())
         GTEST_SKIP() << "no X display for the editor";
+    QVRHost::Session& session = rig->Hosted().GetSession();
+    // An intact bundle's editor has nothing to report: a trace line tells of a resource it cannot use.
+    const size_t tracedBefore = session.Log().TraceLines().size();
     for (int cycle = 0; cycle < cEditorCycles; ++cycle)
     {
         std::string error;
@@ -694,8 +697,10 @@ void CheckEditor(const std::string& bundle)
         EXPECT_TRUE(stat(png.c_str(), &info) == 0 && info.st_size > 0) << png;
         std::remove(png.c_str());
     }
+    const std::vector<QVRHost::TraceLine> traced = session.Log().TraceLines();
+    for (size_t i = tracedBefore; i < traced.size(); ++i)
+        ADD_FAILURE() << "the editor traced: " << traced[i].text;
     rig->Hosted().CloseInstance();
-    QVRHost::Session& session = rig->Hosted().GetSession();
     const int32_t alive = session.GetBundle().CanUnloadNow(session.Host().Unknown());
     EXPECT_EQ(alive, 0) << alive
                         << " objects are still alive after the editors and the instance were released";
