@@ -1,11 +1,7 @@
 # `qvrhost editor` options on Marrowbay: --io chooses a configuration the bundle registers and refuses one it
 # lacks; --set, --play and --print-params take effect and the value shows when the editor closes.
-execute_process(COMMAND ${QVRHOST} editor ${BUNDLE} --io mono --set Mix=7 --play --wakeups 5 --print-params
-  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
-if(result EQUAL 77)
-  message(STATUS "no X display: skipped")
-  return()
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/RunQvrhost.cmake)
+run_qvrhost(editor ${BUNDLE} --io mono --set Mix=7 --play --wakeups 5 --print-params)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "qvrhost editor failed (${result}): ${errors}")
 endif()

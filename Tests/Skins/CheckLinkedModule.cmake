@@ -1,6 +1,7 @@
 # `qvrhost editor` on a copy of a bundle (BUNDLE) whose module is a symbolic link to a file kept elsewhere (the
 # binaries apart from the data): the editor finds its layouts beside the link, opens, runs its wake-ups and
 # exits 0 with no trace line, with --verbose.
+include(${CMAKE_CURRENT_LIST_DIR}/RunQvrhost.cmake)
 get_filename_component(bundleName ${BUNDLE} NAME)
 string(REGEX REPLACE "\\.qvrplugin$" "" name ${bundleName})
 set(work ${WORK}/linked_module)
@@ -15,12 +16,7 @@ if(NOT EXISTS ${module})
 endif()
 file(RENAME ${module} ${apart})
 file(CREATE_LINK ${apart} ${module} SYMBOLIC)
-execute_process(COMMAND ${QVRHOST} --verbose editor ${copy} --wakeups 3
-  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
-if(result EQUAL 77)
-  message(STATUS "no X display: skipped")
-  return()
-endif()
+run_qvrhost(--verbose editor ${copy} --wakeups 3)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "qvrhost editor exited ${result} with its module a link:\n${output}${errors}")
 endif()

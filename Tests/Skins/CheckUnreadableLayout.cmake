@@ -2,8 +2,10 @@
 # "missing", "truncated" to 300 bytes, "absurd_size": its bounds claim 25000 x 25000 pixels and its background
 # picture, which would otherwise give the size, is gone, or "fan_out": it includes D1.xml, which includes D2.xml
 # twice, and so on to D10.xml, which includes MetersMono.xml twice (2047 files to read) (DAMAGE); INCLUDED_BY
-# names the file that includes it, empty for the root layout (for "fan_out", the root layout). It says the editor cannot show itself, gives the editor's trace line with the names
-# and the reason, opens no window and exits 1 (no signal), with and without --verbose.
+# names the file that includes it, empty for the root layout (for "fan_out", the root layout). It says the
+# editor cannot show itself, gives the editor's trace line with the names and the reason, opens no window and
+# exits 1 (no signal), with and without --verbose.
+include(${CMAKE_CURRENT_LIST_DIR}/RunQvrhost.cmake)
 get_filename_component(bundleName ${BUNDLE} NAME)
 set(work ${WORK}/unreadable_${DAMAGE})
 set(copy ${work}/${bundleName})
@@ -60,12 +62,7 @@ else()
   set(trace "editor layout ${named} cannot be shown: its size 25000 x 25000 is larger than 8192 x 8192 pixels")
 endif()
 foreach(verbose "" "--verbose")
-  execute_process(COMMAND ${QVRHOST} ${verbose} editor ${copy} --io mono --wakeups 2 TIMEOUT 60
-    RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
-  if(result EQUAL 77)
-    message(STATUS "no X display: skipped")
-    return()
-  endif()
+  run_qvrhost(${verbose} editor ${copy} --io mono --wakeups 2)
   if(NOT result EQUAL 1)
     message(FATAL_ERROR "qvrhost ${verbose} editor exited ${result} with ${LAYOUT} ${DAMAGE}:\n${output}${errors}")
   endif()

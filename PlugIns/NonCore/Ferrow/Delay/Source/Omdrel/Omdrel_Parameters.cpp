@@ -1,6 +1,6 @@
 #include "Omdrel_Parameters.h"
 
-#include "Omdrel_Spec_Parameters.h"
+#include "Omdrel_RateParameters.h"
 #include "Omdrel_Tapers.h"
 
 #include "QVR_Results.h"

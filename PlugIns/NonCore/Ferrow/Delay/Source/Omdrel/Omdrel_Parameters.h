@@ -63,7 +63,7 @@ class Omdrel_Parameters : public Delay::Delay_ModelParameters<Omdrel_Parameters>
     const SOmdrelCoefsMisc& LastMisc() const noexcept { return mLastMisc; }
     const SOmdrelCoefsHeadTilt& LastHeadTilt() const noexcept { return mLastHeadTilt; }
     int32_t LastExpanded() const noexcept { return mLastExpanded ? 1 : 0; }
-    /** The rate-specific ("Spec") set made by EffectInit, or null. */
+    /** The rate-specific set made by EffectInit, or null. */
     const IOmdrel_Parameters* SpecParameters() const noexcept { return mSpecParameters; }
 
   protected:

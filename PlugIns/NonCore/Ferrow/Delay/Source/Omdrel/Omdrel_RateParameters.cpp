@@ -1,4 +1,4 @@
-#include "Omdrel_Spec_Parameters.h"
+#include "Omdrel_RateParameters.h"
 
 #include "Omdrel_Parameters.h"
 #include "Omdrel_State.h"

@@ -1,6 +1,5 @@
 #pragma once
-/** Omdrel_Spec_Parameters: the tape-loop echo's rate-specific parameter sets ("Spec": specific to one
-    sample-rate family), one per family. */
+/** The tape-loop echo's rate-specific parameter sets, one per sample-rate family. */
 #include "Omdrel_AlgContext.h"
 
 #include <cstdint>
