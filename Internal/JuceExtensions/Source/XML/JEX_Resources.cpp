@@ -3,6 +3,7 @@
 #include "JEX_Global.h"
 
 #include <dlfcn.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstring>
@@ -185,6 +186,21 @@ juce::String describe(Lookup why)
         return "the name is not a regular file (a pipe, a device or a socket)";
     }
     return {};
+}
+
+bool identify(const juce::File& file, FileIdentity& identity)
+{
+    struct stat status
+    {
+    };
+    if (::stat(file.getFullPathName().toRawUTF8(), &status) != 0)
+        return false;
+    identity.device = static_cast<juce::uint64>(status.st_dev);
+    identity.inode = static_cast<juce::uint64>(status.st_ino);
+    identity.size = static_cast<juce::int64>(status.st_size);
+    identity.modifiedNs =
+        static_cast<juce::int64>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+    return true;
 }
 
 TextRead readText(const juce::File& file, juce::String& text)

@@ -72,6 +72,34 @@ enum class TextRead
 TextRead readText(const juce::File& file, juce::String& text);
 inline constexpr juce::int64 csMaxFileBytes = 16 * 1024 * 1024;
 
+/** A file known by what it is, whatever name or link leads to it: its device and inode. Its size and
+    modification time tell a file changed in place (or replaced under the same inode) from what it was. */
+struct FileIdentity
+{
+    juce::uint64 device = 0;
+    juce::uint64 inode = 0;
+    juce::int64 size = 0;
+    juce::int64 modifiedNs = 0; ///< nanoseconds since the epoch
+
+    /** The same file (device and inode), whatever its size and time now. */
+    bool isSameFile(const FileIdentity& other) const
+    {
+        return device == other.device && inode == other.inode;
+    }
+    /** The same file, unchanged. */
+    bool isUnchanged(const FileIdentity& other) const
+    {
+        return isSameFile(other) && size == other.size && modifiedNs == other.modifiedNs;
+    }
+    /** Orders by device and inode, for maps of files. */
+    bool operator<(const FileIdentity& other) const
+    {
+        return device != other.device ? device < other.device : inode < other.inode;
+    }
+};
+/** The identity of the file (links followed); false when it cannot be looked at. */
+bool identify(const juce::File& file, FileIdentity& identity);
+
 /** The largest side, in pixels, of a picture the loader decodes and of an editor's view. */
 inline constexpr int csMaxSide = 8192;
 } // namespace JEX_Resources
