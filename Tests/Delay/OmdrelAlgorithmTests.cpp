@@ -215,8 +215,7 @@ TEST(OmdrelWow, WowAndFlutterBendThePitchOfTheEchoOnly)
     EXPECT_GT(spread(0.0035f), 0.1);
 }
 
-// ------------------------------------------------------------------------------------------------ host
-// buffers
+// ---------------------------------------------------------------------------------------------- host buffers
 
 struct BufferCase
 {

@@ -24,8 +24,7 @@ using Distortion::eDistortionModelType_Morvainster;
 
 constexpr float cRates[6] = {44100.0f, 48000.0f, 88200.0f, 96000.0f, 176400.0f, 192000.0f};
 
-// ---- Pot tapers
-// ----------------------------------------------------------------------------------------------
+// ---- Pot tapers -------------------------------------------------------------------------------------------
 
 using TaperCase = PlainDistortion::TaperCase<EDistortionModelType>;
 
@@ -80,8 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 &Grix::gGrixOutBuffLPCutoff, &GrixPlain::cOutBuffLPCutoff}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// ---- Gain tables
-// ---------------------------------------------------------------------------------------------
+// ---- Gain tables ------------------------------------------------------------------------------------------
 
 struct GainTableCase
 {
@@ -120,8 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
                       GainTableCase{"GrixOut", LUT::gGrixOutGain, &GrixPlain::cGrixOut}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// ---- Packets over a grid
-// ----------------------------------------------------------------------------------------
+// ---- Packets over a grid ----------------------------------------------------------------------------------
 
 /** Distortion at every key of every drive-indexed list, and between. */
 const std::vector<float> cDistortions = {0.0f, 0.25f, 0.5f,  0.6f, 0.75f, 1.0f, 1.25f, 1.5f, 1.75f,
@@ -237,8 +234,7 @@ TEST(GrixPacketList, TheGainTablePacketIsTheTypedRowsInterpolated)
     }
 }
 
-// ---- State set-up
-// -------------------------------------------------------------------------------------------
+// ---- State set-up -----------------------------------------------------------------------------------------
 
 TEST(GrixStateList, FixedCornersWeightsStepsAndShapersAreTheTypedOnes)
 {

@@ -315,8 +315,7 @@ inline std::vector<float> TestInput(std::size_t n, float rate)
     return x;
 }
 
-// ---- Frequency responses, for levels computed from the typed numbers
-// ----------------------------------------
+// ---- Frequency responses, for levels computed from the typed numbers --------------------------------------
 
 using Complex = std::complex<double>;
 

@@ -16,8 +16,7 @@ namespace ZeltorPlain
 {
 using namespace PlainDistortion;
 
-// ---- Tapers (knob position -> value; dB lists converted)
-// ---------------------------------------------------
+// ---- Tapers (knob position -> value; dB lists converted) --------------------------------------------------
 
 inline const Taper cOverdriveGain =
     Decibels({{1, 38}, {0.8, 33}, {0.6, 29}, {0.5, 26}, {0.4, 24}, {0.2, 21}, {0, 18}});

@@ -228,8 +228,7 @@ TEST_P(GuitarPhrase, PlaysTheSameChordsAtTheSameTimesAtEveryRate)
 
 INSTANTIATE_TEST_SUITE_P(Rates, GuitarPhrase, ::testing::Values(44100.0, 192000.0));
 
-// ------------------------------------------------------------------------------------------ the tape-loop
-// echo
+// ---------------------------------------------------------------------------------------- the tape-loop echo
 
 const std::string cMarrowbay = QVRTest::BundlePath("Marrowbay");
 

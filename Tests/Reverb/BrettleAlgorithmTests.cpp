@@ -159,8 +159,7 @@ TEST_P(OversampledArrival, EachSpringPlaysOneBlockLaterThanThroughTheResamplersA
 INSTANTIATE_TEST_SUITE_P(Rates, OversampledArrival,
                          ::testing::Values(88200.0f, 96000.0f, 176400.0f, 192000.0f));
 
-// ---- Decay
-// ----------------------------------------------------------------------------------------------------
+// ---- Decay ------------------------------------------------------------------------------------------------
 
 struct DecayCase
 {
@@ -199,8 +198,7 @@ INSTANTIATE_TEST_SUITE_P(Rates, SpringDecay, ::testing::ValuesIn(EveryFamilyAndD
                                     std::to_string(static_cast<int>(info.param.decay));
                          });
 
-// ---- Chirp
-// ----------------------------------------------------------------------------------------------------
+// ---- Chirp ------------------------------------------------------------------------------------------------
 
 /** Group delay (samples) of a chain of sections at a frequency, from the phase's slope. */
 double GroupDelay(const Reverb::SBrettleChainTable& chain, double f, double rate)
@@ -253,8 +251,7 @@ TEST(SpringChirp, TheUpperBandOfAnEchoArrivesLaterThanItsLowerBand)
     EXPECT_LT(high - low, 1.5 * expected);
 }
 
-// ---- Mix, bypass, silence
-// ------------------------------------------------------------------------------------
+// ---- Mix, bypass, silence ---------------------------------------------------------------------------------
 
 class SpringMixZero : public ::testing::TestWithParam<float>
 {
@@ -344,8 +341,7 @@ TEST(SpringSilence, AfterTheTailTheOutputIsExactlyZero)
         ASSERT_EQ(v, 0.0f);
 }
 
-// ---- Host buffers and DMA timing
-// ------------------------------------------------------------------------------
+// ---- Host buffers and DMA timing --------------------------------------------------------------------------
 
 struct BufferCase
 {
@@ -377,8 +373,7 @@ INSTANTIATE_TEST_SUITE_P(Rates, SpringBuffers,
                                            BufferCase{96000.0f, 7, false}, BufferCase{96000.0f, 1, true},
                                            BufferCase{192000.0f, 7, false},
                                            BufferCase{192000.0f, 1024, true}));
-// ---- The plain model
-// -----------------------------------------------------------------------------------------
+// ---- The plain model --------------------------------------------------------------------------------------
 
 class SpringAgainstThePlainModel : public ::testing::TestWithParam<std::pair<float, std::size_t>>
 {

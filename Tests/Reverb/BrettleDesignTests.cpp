@@ -20,8 +20,7 @@ using Reverb::SBrettleSection;
 
 constexpr double cPi = 3.14159265358979323846;
 
-// ---- Lines
-// --------------------------------------------------------------------------------------------------
+// ---- Lines ------------------------------------------------------------------------------------------------
 
 struct LengthCase
 {
@@ -94,8 +93,7 @@ TEST(LineOffsets, ALineThatDoesNotFitIsReported)
     EXPECT_LT(read[15], 0);
 }
 
-// ---- Packet
-// -------------------------------------------------------------------------------------------------
+// ---- Packet -----------------------------------------------------------------------------------------------
 
 struct CoefCase
 {
@@ -143,8 +141,7 @@ TEST(BrettleCoefs, AToneAboveHalfTheRateTurnsTheLowPassOff)
     EXPECT_EQ(k.mOnePoleB[3], k.mLineGains[5]);
 }
 
-// ---- Filter sets
-// ----------------------------------------------------------------------------------------------
+// ---- Filter sets ------------------------------------------------------------------------------------------
 
 void ExpectSection(const SBrettleSection& s, const float (&expected)[5])
 {
@@ -229,8 +226,7 @@ TEST(FilterSets, TheSetFollowsTheFamilyRate)
     EXPECT_EQ(Reverb::BrettleDispersionSet(0).mChains[3], Reverb::cDiffusionB2Coefs44k.data());
 }
 
-// ---- Mixing
-// -------------------------------------------------------------------------------------------------
+// ---- Mixing -----------------------------------------------------------------------------------------------
 
 TEST(GroupMixing, KeepsTheEnergyOfAnyLineVector)
 {

@@ -246,8 +246,7 @@ INSTANTIATE_TEST_SUITE_P(Lumbrane, HostBuffers,
                                            BufferCase{192000.0f, 7, false},
                                            BufferCase{192000.0f, 1024, true}));
 
-// ---- Mix and bypass
-// -----------------------------------------------------------------------------------------
+// ---- Mix and bypass ---------------------------------------------------------------------------------------
 
 class MixZero : public ::testing::TestWithParam<std::pair<float, int>>
 {
@@ -454,8 +453,7 @@ INSTANTIATE_TEST_SUITE_P(Lumbrane, PreDelayShift,
                          ::testing::Values(std::make_pair(48000.0f, 4800L), std::make_pair(44100.0f, 4800L),
                                            std::make_pair(96000.0f, 9600L)));
 
-// ---- Decay, tone, stereo
-// ------------------------------------------------------------------------------------
+// ---- Decay, tone, stereo ----------------------------------------------------------------------------------
 
 struct DecayCase
 {
@@ -665,8 +663,7 @@ TEST(LumbraneRates, TheFirstReflectionArrivesAtTheSameTimeOnceLatencyAndResample
     }
 }
 
-// ---- Silence
-// ------------------------------------------------------------------------------------------------
+// ---- Silence ----------------------------------------------------------------------------------------------
 
 /** Whether every filter output held in the state is 0 or at least 3e-20 in magnitude. */
 bool HoldsOnlyZerosOrFlushedValues(const Reverb::SLumbraneFilterState& f)

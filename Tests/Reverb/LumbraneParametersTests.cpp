@@ -206,8 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
                    }}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// ---- Type guard, double buffering
-// --------------------------------------------------------------------------
+// ---- Type guard, double buffering -------------------------------------------------------------------------
 
 class TypeOutsideTheTable : public ::testing::TestWithParam<int>
 {
@@ -287,8 +286,7 @@ TEST_F(OpenInstance, ARestoredChunkSetsEveryParameterAndOneDispatchRebuildsThePa
     EXPECT_EQ(equal, 1);
 }
 
-// ---- Private blocks
-// ----------------------------------------------------------------------------------------
+// ---- Private blocks ---------------------------------------------------------------------------------------
 
 TEST_F(OpenInstance, ABlockOfTheWrongSizeIsRefusedAndLeftUntouchedANullBlockToo)
 {
@@ -330,8 +328,7 @@ TEST(LumbraneState, ANewStateStartsOnTheLastLevelsWithTheFamilysResamplersAndThe
         ASSERT_EQ(v, 0.0f);
 }
 
-// ---- Lifetime
-// ----------------------------------------------------------------------------------------------
+// ---- Lifetime ---------------------------------------------------------------------------------------------
 
 TEST(LumbraneLifetime, BeforeInitialiseAndAfterUninitialiseThePacketComesFromTheMembers)
 {

@@ -103,8 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                "Position" + std::to_string(static_cast<int>(c.position * 10.0f));
     });
 
-// ---- Filter stability
-// ---------------------------------------------------------------------------------------
+// ---- Filter stability -------------------------------------------------------------------------------------
 
 /** The state-variable filter's stability measure: it is stable while F^2 + 2FQ stays below 4. */
 double Stability(double f, double q)

@@ -136,8 +136,7 @@ TEST_F(Yowlen, TheEditorOpensInAWindowAndClosesAgain)
     QVRTest::ExpectEditorOpensAndCloses(Effect());
 }
 
-// ---- A host that refuses one registration
-// ------------------------------------------------------------------
+// ---- A host that refuses one registration -----------------------------------------------------------------
 
 class RefusingMap final : public QVR_IPropertyMap
 {
