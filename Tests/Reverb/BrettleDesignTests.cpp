@@ -40,10 +40,12 @@ TEST_P(LineLengths, FollowTheFamilyRate)
         EXPECT_EQ(lengths[k], GetParam().lengths[k]) << "line " << k;
 }
 
-constexpr LengthCase c44 = {
-    44100.0f, {590, 635, 679, 654, 1997, 2251, 2683, 3064, 746, 820, 893, 869, 2317, 2645, 3071, 3891}};
-constexpr LengthCase c48 = {
-    48000.0f, {642, 691, 739, 711, 2173, 2450, 2920, 3334, 812, 892, 972, 946, 2522, 2879, 3343, 4235}};
+// clang-format off
+constexpr LengthCase c44 = {44100.0f, {590, 635, 679, 654, 1997, 2251, 2683, 3064, 746, 820, 893, 869, 2317, 2645,
+                                       3071, 3891}};
+constexpr LengthCase c48 = {48000.0f, {642, 691, 739, 711, 2173, 2450, 2920, 3334, 812, 892, 972, 946, 2522, 2879,
+                                       3343, 4235}};
+// clang-format on
 
 constexpr LengthCase With(float rate, const LengthCase& lengths)
 {
@@ -152,11 +154,11 @@ void ExpectSection(const SBrettleSection& s, const float (&expected)[5])
 
 TEST(FilterSets, MatchTheirCheckValues)
 {
-    ExpectSection(Reverb::cDriverPickupFilterCoefs48k[0],
-                  {0.96781474f, -1.9356295f, 0.96781474f, 1.9346135f, -0.93664557f});
-    ExpectSection(Reverb::cDriverPickupFilterCoefs44k[7],
-                  {1.1711276f, 0.78685838f, 0.48498815f, -0.78685838f, -0.65611571f});
+    // clang-format off
+    ExpectSection(Reverb::cDriverPickupFilterCoefs48k[0], {0.96781474f, -1.9356295f, 0.96781474f, 1.9346135f, -0.93664557f});
+    ExpectSection(Reverb::cDriverPickupFilterCoefs44k[7], {1.1711276f, 0.78685838f, 0.48498815f, -0.78685838f, -0.65611571f});
     ExpectSection(Reverb::cDiffusionA1Coefs48k[0], {0.99023038f, -1.990169f, 1.0f, 1.990169f, -0.99023038f});
+    // clang-format on
 }
 
 /** |H| and phase of a section at a frequency. */

@@ -89,10 +89,10 @@ TEST(LumbraneNumbers, EveryWordOfThePacketForEveryRoomAndKnobs)
 {
     LumbraneTest::Instance reverb(48000.0f);
     ASSERT_EQ(reverb.Open(), 0);
-    const Setting settings[] = {{5.0f, 5.0f, 5.0f, 0.0f},
-                                {0.0f, 10.0f, 10.0f, 200.0f},
-                                {10.0f, 0.0f, 0.0f, 37.0f},
+    // clang-format off
+    const Setting settings[] = {{5.0f, 5.0f, 5.0f, 0.0f}, {0.0f, 10.0f, 10.0f, 200.0f}, {10.0f, 0.0f, 0.0f, 37.0f},
                                 {7.3f, 2.1f, 6.4f, 120.0f}};
+    // clang-format on
     for (const Setting& s : settings)
     {
         reverb.Set(ID::cDecay, s.decay);

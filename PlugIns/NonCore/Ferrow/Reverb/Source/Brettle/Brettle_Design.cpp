@@ -19,8 +19,10 @@ void BrettleLineLengths(float familyRate, int32_t (&lengths)[cBrettleLines]) noe
     // Two springs of eight lines: four short ones around a base length and four long ones.
     const auto t1 = static_cast<int32_t>(static_cast<float>(28.8 * familyRate) * 0.001);
     const auto t2 = static_cast<int32_t>(static_cast<float>(37.2 * familyRate) * 0.001);
-    constexpr float factors[cBrettleLines] = {0.465f, 0.5f, 0.535f, 0.515f, 1.573f, 1.773f, 2.113f, 2.413f,
-                                              0.455f, 0.5f, 0.545f, 0.53f,  1.413f, 1.613f, 1.873f, 2.373f};
+    // clang-format off
+    constexpr float factors[cBrettleLines] = {0.465f, 0.5f,   0.535f, 0.515f, 1.573f, 1.773f, 2.113f, 2.413f,
+                                              0.455f, 0.5f,   0.545f, 0.53f,  1.413f, 1.613f, 1.873f, 2.373f};
+    // clang-format on
     for (int k = 0; k < cBrettleLines; ++k)
         lengths[k] = static_cast<int32_t>(static_cast<float>(k < 8 ? t1 : t2) * factors[k]);
 }

@@ -108,10 +108,13 @@ const SBrettleChainTable cDiffusionB2Coefs44k = MakeChain(44100.0, cB2Head, cBCe
 
 namespace
 {
-const SBrettleDispersionSet cSets[2] = {{{cDiffusionA1Coefs44k.data(), cDiffusionA2Coefs44k.data(),
-                                          cDiffusionB1Coefs44k.data(), cDiffusionB2Coefs44k.data()}},
-                                        {{cDiffusionA1Coefs48k.data(), cDiffusionA2Coefs48k.data(),
-                                          cDiffusionB1Coefs48k.data(), cDiffusionB2Coefs48k.data()}}};
+// clang-format off
+const SBrettleDispersionSet cSets[2] = {
+    {{cDiffusionA1Coefs44k.data(), cDiffusionA2Coefs44k.data(), cDiffusionB1Coefs44k.data(),
+      cDiffusionB2Coefs44k.data()}},
+    {{cDiffusionA1Coefs48k.data(), cDiffusionA2Coefs48k.data(), cDiffusionB1Coefs48k.data(),
+      cDiffusionB2Coefs48k.data()}}};
+// clang-format on
 
 SBrettleDispersionLanes Lanes(const SBrettleDispersionSet& set)
 {

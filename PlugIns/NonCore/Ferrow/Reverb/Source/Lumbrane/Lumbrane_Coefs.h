@@ -117,26 +117,32 @@ inline void SetWordFloat(SLumbraneCoefs& c, int word, float v) noexcept
     std::memcpy(reinterpret_cast<unsigned char*>(&c) + 4 * word, &v, 4);
 }
 
+// clang-format off
 /** Where each delay line starts in the FIFO (samples); line k owns the stretch up to its room. */
 inline constexpr int32_t cLumbraneLineBases[cLumbraneLines] = {
-    0,     496,   928,   1728,  2384,  2480,  2592,   2800,   3008,   3840,   4672,  37184,
+    0,     496,   928,   1728,  2384,  2480,  2592,   2800,   3008,   3840,   4672,   37184,
     78320, 79696, 80944, 87680, 96656, 99904, 102320, 110416, 117088, 120112, 69696, 73824};
 /** The longest tap each line holds (samples). */
 inline constexpr int32_t cLumbraneLineRooms[cLumbraneLines] = {
-    496,  432,  800,  656,  96,   112,  208,  208,  832,  832,  32512, 32512,
+    496, 432,  800,  656,  96,   112,  208,  208,  832,  832,  32512, 32512,
     1376, 1248, 6736, 8976, 3248, 2416, 8096, 6672, 3024, 4530, 4128,  4496};
 
 /** Gather entry k reads line cLumbraneGatherLines[k] at the length held in word cLumbraneGatherWords[k]. */
 inline constexpr int32_t cLumbraneGatherWords[cLumbraneGathers] = {
-    4,  5,   7,   8,   10, 11, 13,  14,  16, 17,                  // 0..9: input all-passes
-    72, 73,  74,  75,  76, 77, 78,  79,                           // 10..17: early taps
-    84, 85,  86,  87,  97, 98, 89,  90,  92, 93, 94, 95,          // 18..29: tank
-    99, 100, 103, 104,                                            // 30..33: reflections
-    19, 30,  20,  31,  21, 32, 22,  33,  23, 34, 24, 35,          // 34..45: output taps
-    52, 66,  53,  67,  54, 68, 101, 102,                          // 46..53
-    36, 25,  37,  26,  38, 27, 39,  28,  40, 29, 62, 58, 63, 59}; // 54..67
+    4,  5,  7,  8,  10, 11, 13, 14, 16, 17,                 // 0..9: input all-passes
+    72, 73, 74, 75, 76, 77, 78, 79,                         // 10..17: early taps
+    84, 85, 86, 87, 97, 98, 89, 90, 92, 93, 94, 95,         // 18..29: tank
+    99, 100, 103, 104,                                      // 30..33: reflections
+    19, 30, 20, 31, 21, 32, 22, 33, 23, 34, 24, 35,         // 34..45: output taps
+    52, 66, 53, 67, 54, 68, 101, 102,                       // 46..53
+    36, 25, 37, 26, 38, 27, 39, 28, 40, 29, 62, 58, 63, 59}; // 54..67
 inline constexpr int32_t cLumbraneGatherLines[cLumbraneGathers] = {
-    0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 10, 11, 10, 11, 10, 11, 22, 23, 12, 13, 14,
-    15, 16, 17, 18, 19, 20, 21, 10, 11, 10, 11, 10, 11, 14, 15, 14, 15, 14, 15, 16, 19, 18, 19,
-    20, 23, 22, 21, 22, 23, 11, 10, 15, 14, 15, 14, 17, 16, 19, 18, 19, 18, 23, 20, 21, 22};
+    0,  1,  2,  3,  4,  5,  6,  7,  8,  9,
+    10, 11, 10, 11, 10, 11, 10, 11,
+    22, 23, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21,
+    10, 11, 10, 11,
+    10, 11, 14, 15, 14, 15, 14, 15, 16, 19, 18, 19,
+    20, 23, 22, 21, 22, 23, 11, 10,
+    15, 14, 15, 14, 17, 16, 19, 18, 19, 18, 23, 20, 21, 22};
+// clang-format on
 } // namespace Reverb

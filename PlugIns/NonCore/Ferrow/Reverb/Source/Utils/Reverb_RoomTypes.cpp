@@ -183,15 +183,63 @@ const SRevType cRevTypes[cNumRevTypes] = {
 };
 // clang-format on
 
+// clang-format off
 const char* gLumbraneTypeStrings[cNumRevTypes + 1] = {
-    "Echo Room",       "Studio",       "Small Room",  "Jazz Club",     "Small Club",     "Garage",
-    "Medium Room",     "Tiled Room",   "Wood Room",   "Small Theater", "Medium Theater", "Large Theater",
-    "Rich Hall",       "Concert Hall", "Bright Hall", "Church",        "Cathedral",      "Arena",
-    "Small Plate",     "Medium Plate", "Large Plate", "Canyon",        "Supa Long",      "Early Reflect 1",
-    "Early Reflect 2", nullptr};
+    "Echo Room",
+    "Studio",
+    "Small Room",
+    "Jazz Club",
+    "Small Club",
+    "Garage",
+    "Medium Room",
+    "Tiled Room",
+    "Wood Room",
+    "Small Theater",
+    "Medium Theater",
+    "Large Theater",
+    "Rich Hall",
+    "Concert Hall",
+    "Bright Hall",
+    "Church",
+    "Cathedral",
+    "Arena",
+    "Small Plate",
+    "Medium Plate",
+    "Large Plate",
+    "Canyon",
+    "Supa Long",
+    "Early Reflect 1",
+    "Early Reflect 2",
+    nullptr};
+// clang-format on
 
+// clang-format off
 const char* gLumbraneTypeShortStrings[cNumRevTypes + 1] = {
-    "EchoRm", "Studio", "SmRoom", "JzClub", "SmClub", "Garage", "Med Rm", "TileRm", "WoodRm",
-    "SmThtr", "M Thtr", "L Thtr", "RchHal", "Cncert", "BrHall", "Church", "Cthdrl", "Arena",
-    "Sm Plt", "Md Plt", "Lg Plt", "Canyon", "SupLng", "ER1",    "ER2",    nullptr};
+    "EchoRm",
+    "Studio",
+    "SmRoom",
+    "JzClub",
+    "SmClub",
+    "Garage",
+    "Med Rm",
+    "TileRm",
+    "WoodRm",
+    "SmThtr",
+    "M Thtr",
+    "L Thtr",
+    "RchHal",
+    "Cncert",
+    "BrHall",
+    "Church",
+    "Cthdrl",
+    "Arena",
+    "Sm Plt",
+    "Md Plt",
+    "Lg Plt",
+    "Canyon",
+    "SupLng",
+    "ER1",
+    "ER2",
+    nullptr};
+// clang-format on
 } // namespace Reverb
