@@ -25,9 +25,10 @@ struct RateCase
 
 TEST(DistortionResamplerList, TheBlockHoldsTheTypedCoefficientsForEachRateAndClearHistories)
 {
-    const RateCase cases[] = {{44100, cDown44, 4}, {51000, cDown44, 4}, {32000, cDown44, 4},
-                              {48000, cDown48, 4}, {51001, cDown96, 2}, {88200, cDown96, 2},
-                              {96000, cDown96, 2}, {102000, cDown96, 2}};
+    // clang-format off
+    const RateCase cases[] = {{44100, cDown44, 4}, {51000, cDown44, 4}, {32000, cDown44, 4}, {48000, cDown48, 4},
+                              {51001, cDown96, 2}, {88200, cDown96, 2}, {96000, cDown96, 2}, {102000, cDown96, 2}};
+    // clang-format on
     for (const RateCase& c : cases)
     {
         const int n = c.factor * 6;

@@ -14,8 +14,8 @@ namespace FrobiskPlain
 {
 using namespace PlainDistortion;
 
-inline const Taper cGain =
-    Decibels({{1, 0}, {0.8, -2}, {0.6, -5}, {0.5, -9}, {0.4, -11}, {0.2, -14}, {0, -32}});
+// clang-format off
+inline const Taper cGain = Decibels({{1, 0}, {0.8, -2}, {0.6, -5}, {0.5, -9}, {0.4, -11}, {0.2, -14}, {0, -32}});
 inline const Taper cQ1Bias{{{1, 0.82}, {0.8, 0.68}, {0.5, 0.6}, {0.2, 0.6}, {0, 0.56}}};
 inline const Taper cOutLevel{{{1, 1}, {0.8, 0.9}, {0.5, 0.54}, {0.2, 0.11}, {0, 0}}};
 inline const Taper cQ1Corner{{{1, 4500}, {0.8, 3200}, {0.5, 2950}, {0.2, 2800}, {0, 2400}}};
@@ -23,6 +23,7 @@ inline const Taper cQ2Corner{{{1, 3200}, {0, 2800}}};
 inline const Taper cTone = Standard({1, 0.98, 0.91, 0.76, 0.65, 0.51, 0.37, 0.23, 0.11, 0.05, 0.02});
 inline const Taper cToneGainComp =
     Decibels({{1, -0.8}, {0.8, -0.8}, {0.6, -0.2}, {0.5, 0}, {0.4, -0.2}, {0.2, -0.8}, {0, -0.8}});
+// clang-format on
 
 inline const double cQ1Gain = -std::pow(10.0, 15.5 / 20.0);
 inline const double cQ2Gain = -std::pow(10.0, 16.0 / 20.0);

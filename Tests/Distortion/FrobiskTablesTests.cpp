@@ -43,27 +43,27 @@ TEST_P(FrobiskTaperList, ReadsEveryTypedPointAndTheLinesBetween)
     TypedNumbers::ExpectTheTypedTaper(*c.table, c.typed->points, 0.025, 1e-12, c.name);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Frobisk, FrobiskTaperList,
-    ::testing::Values(
-        TaperCase{"Gain", &Frobisk::gFrobiskGainTaper, &FrobiskPlain::cGain},
-        TaperCase{"Q1Bias", &Frobisk::gQ1BiasTaper, &FrobiskPlain::cQ1Bias},
-        TaperCase{"OutLevel", &Frobisk::gFrobiskOutLevelTaper, &FrobiskPlain::cOutLevel},
-        TaperCase{"Q1FeedbackFilterFreq", &Frobisk::gQ1FeedbackFilterFreqTaper, &FrobiskPlain::cQ1Corner},
-        TaperCase{"Q2FeedbackFilterFreq", &Frobisk::gQ2FeedbackFilterFreqTaper, &FrobiskPlain::cQ2Corner},
-        TaperCase{"Tone", &Frobisk::gFrobiskToneTaper, &FrobiskPlain::cTone},
-        TaperCase{"ToneGainComp", &Frobisk::gFrobiskToneGainCompTaper, &FrobiskPlain::cToneGainComp}),
+    ::testing::Values(TaperCase{"Gain", &Frobisk::gFrobiskGainTaper, &FrobiskPlain::cGain},
+                      TaperCase{"Q1Bias", &Frobisk::gQ1BiasTaper, &FrobiskPlain::cQ1Bias},
+                      TaperCase{"OutLevel", &Frobisk::gFrobiskOutLevelTaper, &FrobiskPlain::cOutLevel},
+                      TaperCase{"Q1FeedbackFilterFreq", &Frobisk::gQ1FeedbackFilterFreqTaper, &FrobiskPlain::cQ1Corner},
+                      TaperCase{"Q2FeedbackFilterFreq", &Frobisk::gQ2FeedbackFilterFreqTaper, &FrobiskPlain::cQ2Corner},
+                      TaperCase{"Tone", &Frobisk::gFrobiskToneTaper, &FrobiskPlain::cTone},
+                      TaperCase{"ToneGainComp", &Frobisk::gFrobiskToneGainCompTaper, &FrobiskPlain::cToneGainComp}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST(FrobiskConstantList, TheStageGainsAreTheirDecibelValues)
 {
+    // clang-format off
     const std::pair<double, double> constants[6] = {
-        {Frobisk::cQ1Gain, -std::pow(10.0, 15.5 / 20.0)},
-        {Frobisk::cQ2Gain, -std::pow(10.0, 16.0 / 20.0)},
-        {Frobisk::cQ3Gain, -std::pow(10.0, 23.0 / 20.0)},
-        {Frobisk::cQ4Gain, -std::pow(10.0, 6.0 / 20.0)},
-        {Frobisk::cQ2DynamicBiasAmount, std::pow(10.0, 12.0 / 20.0)},
-        {Frobisk::cQ3DiodeCapGain, -std::pow(10.0, -7.0 / 20.0)}};
+        {Frobisk::cQ1Gain, -std::pow(10.0, 15.5 / 20.0)},          {Frobisk::cQ2Gain, -std::pow(10.0, 16.0 / 20.0)},
+        {Frobisk::cQ3Gain, -std::pow(10.0, 23.0 / 20.0)},          {Frobisk::cQ4Gain, -std::pow(10.0, 6.0 / 20.0)},
+        {Frobisk::cQ2DynamicBiasAmount, std::pow(10.0, 12.0 / 20.0)}, {Frobisk::cQ3DiodeCapGain, -std::pow(10.0, -7.0 / 20.0)}};
+    // clang-format on
     for (const auto& [got, want] : constants)
         EXPECT_NEAR(got, want, 1e-14 * std::fabs(want));
 }

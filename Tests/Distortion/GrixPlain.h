@@ -45,9 +45,9 @@ inline const Taper cGrindlHPFilterFreq{{{1, 320}, {0.9, 320}, {0.8, 300}, {0.65,
                                         {0.2, 55}, {0.1, 40}, {0, 20}}};
 inline const Taper cGrindlInGain{{{1, 16.917}, {0.9, 8.884}, {0.8, 4.851}, {0.65, 3.818}, {0.5, 3}, {0.35, 2.6},
                                   {0.275, 2.2}, {0.2, 2}, {0.1, 2}, {0, 2}}};
-// clang-format on
 inline const Taper cGrindlInputDCBlockFreq{{{1, 1020}, {0.8, 800}, {0.5, 300}, {0.2, 150}, {0, 120}}};
 inline const Taper cGrindlBass{{{1, 0.25}, {0.5, 1}, {0, 4}}};
+// clang-format on
 
 // ---- Gain tables: rows the Distortion knob at 0, 1, 2, 2.75, 3.5, 5, 6.5, 8, 9, 10; columns 0 .. 10 -------
 

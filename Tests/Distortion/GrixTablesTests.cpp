@@ -39,45 +39,41 @@ TEST_P(GrixTaperList, ReadsEveryTypedPointAndTheLinesBetween)
     TypedNumbers::ExpectTheTypedTaper(*c.table, c.typed->points, 0.0125, 1e-12, c.name);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Grix, GrixTaperList,
-    ::testing::Values(TaperCase{"GrixDrive", eDistortionModelType_Morvainster, &Grix::gGrixDriveTaper,
-                                &GrixPlain::cGrixDrive},
-                      TaperCase{"GrixTone", eDistortionModelType_Morvainster, &Grix::gGrixToneTaper,
-                                &GrixPlain::cGrixTone},
-                      TaperCase{"GrixHPFilterFreq", eDistortionModelType_Morvainster,
-                                &Grix::gGrixHPFilterFreq, &GrixPlain::cGrixHPFilterFreq},
-                      TaperCase{"GrixInGain", eDistortionModelType_Morvainster, &Grix::gGrixInGain,
-                                &GrixPlain::cGrixInGain},
-                      TaperCase{"GrixLevel", eDistortionModelType_Morvainster, &Grix::gGrixLevelTaper,
-                                &GrixPlain::cGrixLevel},
-                      TaperCase{"GrixFeedFilterGain", eDistortionModelType_Morvainster,
-                                &Grix::gGrixFeedFilterGain, &GrixPlain::cFeedFilterGain},
-                      TaperCase{"GrixStabilityGain", eDistortionModelType_Morvainster,
-                                &Grix::gGrixStabilityGain, &GrixPlain::cStabilityGain},
-                      TaperCase{"GrixOutBuffLPCutoff", eDistortionModelType_Morvainster,
-                                &Grix::gGrixOutBuffLPCutoff, &GrixPlain::cOutBuffLPCutoff},
-                      TaperCase{"GrindlDrive", eDistortionModelType_Grindelwick, &Grix::gGrixDriveTaper,
-                                &GrixPlain::cGrindlDrive},
-                      TaperCase{"GrindlTone", eDistortionModelType_Grindelwick, &Grix::gGrixToneTaper,
-                                &GrixPlain::cGrindlTone},
-                      TaperCase{"GrindlHPFilterFreq", eDistortionModelType_Grindelwick,
-                                &Grix::gGrixHPFilterFreq, &GrixPlain::cGrindlHPFilterFreq},
-                      TaperCase{"GrindlInGain", eDistortionModelType_Grindelwick, &Grix::gGrixInGain,
-                                &GrixPlain::cGrindlInGain},
-                      TaperCase{"GrindlInputDCBlockFreq", eDistortionModelType_Grindelwick,
-                                &Grix::gGrixInputDCBlockFreq, &GrixPlain::cGrindlInputDCBlockFreq},
-                      TaperCase{"GrindlBass", eDistortionModelType_Grindelwick, &Grix::gGrindlBassTaper,
-                                &GrixPlain::cGrindlBass},
-                      TaperCase{"GrindlLevel", eDistortionModelType_Grindelwick, &Grix::gGrixLevelTaper,
-                                &GrixPlain::cGrindlLevel},
-                      TaperCase{"GrindlFeedFilterGain", eDistortionModelType_Grindelwick,
-                                &Grix::gGrixFeedFilterGain, &GrixPlain::cFeedFilterGain},
-                      TaperCase{"GrindlStabilityGain", eDistortionModelType_Grindelwick,
-                                &Grix::gGrixStabilityGain, &GrixPlain::cStabilityGain},
-                      TaperCase{"GrindlOutBuffLPCutoff", eDistortionModelType_Grindelwick,
-                                &Grix::gGrixOutBuffLPCutoff, &GrixPlain::cOutBuffLPCutoff}),
+    ::testing::Values(
+        TaperCase{"GrixDrive", eDistortionModelType_Morvainster, &Grix::gGrixDriveTaper, &GrixPlain::cGrixDrive},
+        TaperCase{"GrixTone", eDistortionModelType_Morvainster, &Grix::gGrixToneTaper, &GrixPlain::cGrixTone},
+        TaperCase{"GrixHPFilterFreq", eDistortionModelType_Morvainster, &Grix::gGrixHPFilterFreq,
+                  &GrixPlain::cGrixHPFilterFreq},
+        TaperCase{"GrixInGain", eDistortionModelType_Morvainster, &Grix::gGrixInGain, &GrixPlain::cGrixInGain},
+        TaperCase{"GrixLevel", eDistortionModelType_Morvainster, &Grix::gGrixLevelTaper, &GrixPlain::cGrixLevel},
+        TaperCase{"GrixFeedFilterGain", eDistortionModelType_Morvainster, &Grix::gGrixFeedFilterGain,
+                  &GrixPlain::cFeedFilterGain},
+        TaperCase{"GrixStabilityGain", eDistortionModelType_Morvainster, &Grix::gGrixStabilityGain,
+                  &GrixPlain::cStabilityGain},
+        TaperCase{"GrixOutBuffLPCutoff", eDistortionModelType_Morvainster, &Grix::gGrixOutBuffLPCutoff,
+                  &GrixPlain::cOutBuffLPCutoff},
+        TaperCase{"GrindlDrive", eDistortionModelType_Grindelwick, &Grix::gGrixDriveTaper,
+                  &GrixPlain::cGrindlDrive},
+        TaperCase{"GrindlTone", eDistortionModelType_Grindelwick, &Grix::gGrixToneTaper, &GrixPlain::cGrindlTone},
+        TaperCase{"GrindlHPFilterFreq", eDistortionModelType_Grindelwick, &Grix::gGrixHPFilterFreq,
+                  &GrixPlain::cGrindlHPFilterFreq},
+        TaperCase{"GrindlInGain", eDistortionModelType_Grindelwick, &Grix::gGrixInGain, &GrixPlain::cGrindlInGain},
+        TaperCase{"GrindlInputDCBlockFreq", eDistortionModelType_Grindelwick, &Grix::gGrixInputDCBlockFreq,
+                  &GrixPlain::cGrindlInputDCBlockFreq},
+        TaperCase{"GrindlBass", eDistortionModelType_Grindelwick, &Grix::gGrindlBassTaper, &GrixPlain::cGrindlBass},
+        TaperCase{"GrindlLevel", eDistortionModelType_Grindelwick, &Grix::gGrixLevelTaper,
+                  &GrixPlain::cGrindlLevel},
+        TaperCase{"GrindlFeedFilterGain", eDistortionModelType_Grindelwick, &Grix::gGrixFeedFilterGain,
+                  &GrixPlain::cFeedFilterGain},
+        TaperCase{"GrindlStabilityGain", eDistortionModelType_Grindelwick, &Grix::gGrixStabilityGain,
+                  &GrixPlain::cStabilityGain},
+        TaperCase{"GrindlOutBuffLPCutoff", eDistortionModelType_Grindelwick, &Grix::gGrixOutBuffLPCutoff,
+                  &GrixPlain::cOutBuffLPCutoff}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 // ---- Gain tables ------------------------------------------------------------------------------------------
 
@@ -108,26 +104,29 @@ TEST_P(GrixGainTableList, HoldsEveryTypedEntryAndTwoZerosAfter)
     EXPECT_EQ(c.table[111], 0.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Grix, GrixGainTableList,
-    ::testing::Values(GainTableCase{"GrindlFdToGnd", LUT::gGrindlFdToGndGain, &GrixPlain::cGrindlFdToGnd},
-                      GainTableCase{"GrindlCompCap", LUT::gGrindlCompCapGain, &GrixPlain::cGrindlCompCap},
-                      GainTableCase{"GrindlOut", LUT::gGrindlOutGain, &GrixPlain::cGrindlOut},
-                      GainTableCase{"GrixFdToGnd", LUT::gGrixFdToGndGain, &GrixPlain::cGrixFdToGnd},
-                      GainTableCase{"GrixCompCap", LUT::gGrixCompCapGain, &GrixPlain::cGrixCompCap},
-                      GainTableCase{"GrixOut", LUT::gGrixOutGain, &GrixPlain::cGrixOut}),
-    [](const auto& info) { return std::string(info.param.name); });
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Grix, GrixGainTableList,
+                         ::testing::Values(GainTableCase{"GrindlFdToGnd", LUT::gGrindlFdToGndGain, &GrixPlain::cGrindlFdToGnd},
+                                           GainTableCase{"GrindlCompCap", LUT::gGrindlCompCapGain, &GrixPlain::cGrindlCompCap},
+                                           GainTableCase{"GrindlOut", LUT::gGrindlOutGain, &GrixPlain::cGrindlOut},
+                                           GainTableCase{"GrixFdToGnd", LUT::gGrixFdToGndGain, &GrixPlain::cGrixFdToGnd},
+                                           GainTableCase{"GrixCompCap", LUT::gGrixCompCapGain, &GrixPlain::cGrixCompCap},
+                                           GainTableCase{"GrixOut", LUT::gGrixOutGain, &GrixPlain::cGrixOut}),
+                         [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 // ---- Packets over a grid ----------------------------------------------------------------------------------
 
 /** Distortion at every key of every drive-indexed list, and between. */
-const std::vector<float> cDistortions = {0.0f, 0.25f, 0.5f,  0.6f, 0.75f, 1.0f, 1.25f, 1.5f, 1.75f,
-                                         2.0f, 2.4f,  2.75f, 3.0f, 3.2f,  3.5f, 4.2f,  5.0f, 5.7f,
-                                         6.5f, 7.2f,  8.0f,  8.5f, 9.0f,  9.5f, 10.0f};
+// clang-format off
+const std::vector<float> cDistortions = {0.0f, 0.25f, 0.5f, 0.6f, 0.75f, 1.0f, 1.25f, 1.5f, 1.75f, 2.0f, 2.4f,
+                                         2.75f, 3.0f, 3.2f, 3.5f, 4.2f, 5.0f, 5.7f, 6.5f, 7.2f, 8.0f, 8.5f,
+                                         9.0f, 9.5f, 10.0f};
 /** The tone, bass and volume knobs at every key of their lists, and between. */
-const std::vector<float> cKnobs = {0.0f,  0.5f,  1.0f, 1.25f, 1.5f, 1.75f, 2.0f, 2.5f,  2.75f, 3.0f,
-                                   3.25f, 3.5f,  4.0f, 4.25f, 4.5f, 5.0f,  5.5f, 5.75f, 6.0f,  6.5f,
-                                   7.0f,  7.25f, 7.5f, 8.0f,  8.5f, 9.0f,  9.5f, 10.0f};
+const std::vector<float> cKnobs = {0.0f, 0.5f, 1.0f, 1.25f, 1.5f, 1.75f, 2.0f, 2.5f, 2.75f, 3.0f, 3.25f, 3.5f,
+                                   4.0f, 4.25f, 4.5f, 5.0f, 5.5f, 5.75f, 6.0f, 6.5f, 7.0f, 7.25f, 7.5f, 8.0f,
+                                   8.5f, 9.0f, 9.5f, 10.0f};
+// clang-format on
 
 void ExpectPacket(const Grix::SGrixCoefs& c, const GrixPlain::Coefs& t, const std::string& where)
 {

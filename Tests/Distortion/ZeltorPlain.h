@@ -18,21 +18,20 @@ using namespace PlainDistortion;
 
 // ---- Tapers (knob position -> value; dB lists converted) --------------------------------------------------
 
-inline const Taper cOverdriveGain =
-    Decibels({{1, 38}, {0.8, 33}, {0.6, 29}, {0.5, 26}, {0.4, 24}, {0.2, 21}, {0, 18}});
-inline const Taper cBoostGain =
-    Decibels({{1, 34}, {0.8, 32}, {0.6, 30}, {0.5, 28}, {0.4, 24}, {0.2, 18}, {0, 12}});
-inline const Taper cOverdriveCorner{
-    {{1, 6400}, {0.8, 9200}, {0.6, 13500}, {0.5, 24000}, {0.4, 30000}, {0.2, 36000}, {0, 45000}}};
-inline const Taper cBoostCorner{
-    {{1, 3200}, {0.8, 4600}, {0.6, 7600}, {0.5, 12000}, {0.4, 15000}, {0.2, 18000}, {0, 20000}}};
+// clang-format off
+inline const Taper cOverdriveGain = Decibels({{1, 38}, {0.8, 33}, {0.6, 29}, {0.5, 26}, {0.4, 24}, {0.2, 21}, {0, 18}});
+inline const Taper cBoostGain = Decibels({{1, 34}, {0.8, 32}, {0.6, 30}, {0.5, 28}, {0.4, 24}, {0.2, 18}, {0, 12}});
+inline const Taper cOverdriveCorner{{{1, 6400}, {0.8, 9200}, {0.6, 13500}, {0.5, 24000}, {0.4, 30000}, {0.2, 36000},
+                                     {0, 45000}}};
+inline const Taper cBoostCorner{{{1, 3200}, {0.8, 4600}, {0.6, 7600}, {0.5, 12000}, {0.4, 15000}, {0.2, 18000},
+                                 {0, 20000}}};
 inline const Taper cFudge{{{1, 2.6}, {0.8, 2.6}, {0.6, 2.6}, {0.4, 2.6}, {0.2, 4}, {0, 4}}};
 inline const Taper cTone = Standard({1, 0.986, 0.939, 0.847, 0.621, 0.54, 0.252, 0.115, 0.044, 0.014, 0});
-inline const Taper cTrebleCorner =
-    Standard({8400, 3800, 2800, 2400, 2050, 1900, 1500, 1300, 1250, 1225, 1200});
+inline const Taper cTrebleCorner = Standard({8400, 3800, 2800, 2400, 2050, 1900, 1500, 1300, 1250, 1225, 1200});
 inline const Taper cTrebleGain = Standard({18, 11, 7.3, 4.5, 2.2, 0, -4.5, -9.3, -14.2, -20.2, -28}, true);
 inline const Taper cBassCorner = Standard({40, 60, 70, 80, 90, 100, 150, 220, 280, 360, 450});
 inline const Taper cBassGain = Standard({21.5, 14.2, 9.6, 6, 3, 0, -6, -10, -15, -20, -24.5}, true);
+// clang-format on
 
 struct Knobs
 {

@@ -35,6 +35,7 @@ TEST_P(ZeltorTaperList, ReadsEveryTypedPointAndTheLinesBetween)
     TypedNumbers::ExpectTheTypedTaper(*c.table, c.typed->points, 0.025, 1e-12, c.name);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Zeltor, ZeltorTaperList,
     ::testing::Values(
@@ -42,17 +43,15 @@ INSTANTIATE_TEST_SUITE_P(
         TaperCase{"BoostGain", cLumtane, &Zeltor::gDistortionGainTaper, &ZeltorPlain::cBoostGain},
         TaperCase{"OverdriveLoopCorner", cKestrowell, &Zeltor::gOpAmp1FeedbackFilterFreqTaper,
                   &ZeltorPlain::cOverdriveCorner},
-        TaperCase{"BoostLoopCorner", cLumtane, &Zeltor::gOpAmp1FeedbackFilterFreqTaper,
-                  &ZeltorPlain::cBoostCorner},
-        TaperCase{"OverdriveFudge", cKestrowell, &Zeltor::gZeltorFeedToGndFilterGainFudgeFactor,
-                  &ZeltorPlain::cFudge},
+        TaperCase{"BoostLoopCorner", cLumtane, &Zeltor::gOpAmp1FeedbackFilterFreqTaper, &ZeltorPlain::cBoostCorner},
+        TaperCase{"OverdriveFudge", cKestrowell, &Zeltor::gZeltorFeedToGndFilterGainFudgeFactor, &ZeltorPlain::cFudge},
         TaperCase{"OverdriveTone", cKestrowell, &Zeltor::gZeltorToneTaper, &ZeltorPlain::cTone},
-        TaperCase{"BoostTrebleCorner", cLumtane, &Zeltor::gCallowinTrebFreqTaper,
-                  &ZeltorPlain::cTrebleCorner},
+        TaperCase{"BoostTrebleCorner", cLumtane, &Zeltor::gCallowinTrebFreqTaper, &ZeltorPlain::cTrebleCorner},
         TaperCase{"BoostTrebleGain", cLumtane, &Zeltor::gCallowinTrebGainTaper, &ZeltorPlain::cTrebleGain},
         TaperCase{"BoostBassCorner", cLumtane, &Zeltor::gCallowinBassFreqTaper, &ZeltorPlain::cBassCorner},
         TaperCase{"BoostBassGain", cLumtane, &Zeltor::gCallowinBassGainTaper, &ZeltorPlain::cBassGain}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 /** Every knob at every key of its lists, and between. */
 const std::vector<float> cKnobs = {0.0f, 0.5f, 1.0f, 1.5f, 2.0f, 2.5f, 3.0f, 3.5f, 4.0f, 4.5f, 5.0f,

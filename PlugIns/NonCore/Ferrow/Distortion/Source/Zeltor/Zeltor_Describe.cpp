@@ -36,9 +36,9 @@ template <> const Distortion::SModelIdentity& Identity<cKestrowell>()
         QVR_FourCC("Zltu"),
         "KestrowAlg.dll",
         "Zeltor_AlgEntry",
-        {{14160, 565, &NativeProcess<16>},
-         {13480, 665, &NativeProcess<32>},
-         {13395, 525, &NativeProcess<64>}},
+        // clang-format off
+        {{14160, 565, &NativeProcess<16>}, {13480, 665, &NativeProcess<32>}, {13395, 525, &NativeProcess<64>}},
+        // clang-format on
         {"Kestrowell", "Kestrow Vel", "Kstrow"},
         "Kes_Trowell_PageTable.xml",
         "kes_trowell",
@@ -63,9 +63,9 @@ template <> const Distortion::SModelIdentity& Identity<cLumtane>()
         QVR_FourCC("Clwu"),
         "ZeltorAlg.dll",
         "Zeltor_AlgEntry",
-        {{14475, 555, &NativeProcess<16>},
-         {13795, 650, &NativeProcess<32>},
-         {13710, 505, &NativeProcess<64>}},
+        // clang-format off
+        {{14475, 555, &NativeProcess<16>}, {13795, 650, &NativeProcess<32>}, {13710, 505, &NativeProcess<64>}},
+        // clang-format on
         {"Lumtane", "Lumtan", nullptr},
         "Lum_Tane_PageTable.xml",
         "lum_tane",

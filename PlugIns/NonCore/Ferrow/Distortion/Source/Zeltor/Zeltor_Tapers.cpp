@@ -25,12 +25,13 @@ const double gCallowinOpAmp1FeedbackFilterFreqTaperEntries[7][2] = {
     {1.0, 3200}, {0.8, 4600}, {0.6, 7600}, {0.5, 12000}, {0.4, 15000}, {0.2, 18000}, {0.0, 20000}};
 const double gZeltorFeedToGndFilterGainFudgeFactorEntries[6][2] = {{1.0, 2.6}, {0.8, 2.6}, {0.6, 2.6},
                                                                    {0.4, 2.6}, {0.2, 4},   {0.0, 4}};
+// clang-format off
 const double gZeltorToneTaperVals[11] = {1, 0.986, 0.939, 0.847, 0.621, 0.54, 0.252, 0.115, 0.044, 0.014, 0};
-const double gCallowinTrebFreqTaperVals[11] = {8400, 3800, 2800, 2400, 2050, 1900,
-                                               1500, 1300, 1250, 1225, 1200};
+const double gCallowinTrebFreqTaperVals[11] = {8400, 3800, 2800, 2400, 2050, 1900, 1500, 1300, 1250, 1225, 1200};
 const double gCallowinTrebGainTaperVals[11] = {18, 11, 7.3, 4.5, 2.2, 0, -4.5, -9.3, -14.2, -20.2, -28};
 const double gCallowinBassFreqTaperVals[11] = {40, 60, 70, 80, 90, 100, 150, 220, 280, 360, 450};
 const double gCallowinBassGainTaperVals[11] = {21.5, 14.2, 9.6, 6, 3, 0, -6, -10, -15, -20, -24.5};
+// clang-format on
 
 const QVR::MakeTaperArgs_NotStd11Pt<7> gZeltorGainTaperArgs(gZeltorGainTaperEntries, nullptr,
                                                             &QVR::DBToGainWithZero);
