@@ -38,24 +38,20 @@ inline Taper Standard(const double (&values)[11])
     return t;
 }
 
-inline const Taper cMix =
-    Standard({100000, 100000, 82000, 68000, 51000, 40000, 29000, 18000, 5680, 25.11, 11.7});
-inline const Taper cFeedback = []
-{
+// clang-format off
+inline const Taper cMix = Standard({100000, 100000, 82000, 68000, 51000, 40000, 29000, 18000, 5680, 25.11, 11.7});
+inline const Taper cFeedback = [] {
     Taper t = Standard({36000, 36000, 34000, 20200, 9400, 6130, 4860, 3050, 1530, 25.7, 8.42});
     t.push_back({0.65, 13500}); // the extra point between 0.7 and 0.6
     return t;
 }();
-inline const Taper cFeedLPCutoff =
-    Standard({8200, 8000, 7600, 7300, 7100, 6900, 8200, 11000, 10000, 8400, 7200});
-inline const Taper cOutCutoff =
-    Standard({14000, 9100, 7200, 5800, 4800, 3900, 7500, 11000, 10000, 6100, 4800});
+inline const Taper cFeedLPCutoff = Standard({8200, 8000, 7600, 7300, 7100, 6900, 8200, 11000, 10000, 8400, 7200});
+inline const Taper cOutCutoff = Standard({14000, 9100, 7200, 5800, 4800, 3900, 7500, 11000, 10000, 6100, 4800});
 inline const Taper cTapeTrebleFreq =
     Standard({4700, 4500, 3900, 3400, 3000, 2700, 2680, 2660, 4740, 2615, 2600});
 inline const Taper cRecLevel =
     Standard({1.122, 1.0, 0.794, 0.501, 0.355, 0.251, 0.178, 0.112, 0.063, 0.0281, 0.0112});
-inline const Taper cCombAmt =
-    Standard({0.035, 0.03, 0.025, 0.02, 0.017, 0.015, 0.016, 0.017, 0.018, 0.02, 0.022});
+inline const Taper cCombAmt = Standard({0.035, 0.03, 0.025, 0.02, 0.017, 0.015, 0.016, 0.017, 0.018, 0.02, 0.022});
 inline const Taper cHeadTilt = Standard({1.0, 0.8, 0.6, 0.4, 0.2, 0.1, 0.09, 0.08, 0.06, 0.04, 0.033});
 inline const Taper cVqFeedCutoff =
     Standard({16000, 16000, 16000, 16000, 16000, 15000, 11000, 9000, 8000, 7500, 6800});
@@ -63,6 +59,7 @@ inline const Taper cVqOutCutoff =
     Standard({16000, 16000, 16000, 16000, 16000, 16000, 10000, 4500, 4500, 4200, 3500});
 inline const Taper cVqPreDB = Standard({0, 0, 0, 0, 0, 0, 2, 6, 3, 1, 0});
 inline const Taper cAzim2BellDB = Standard({2.4, 2.5, 2.7, 2.9, 3.1, 3.23, 2.5, 2.0, 2.0, 2.0, 2.0});
+// clang-format on
 
 // ----------------------------------------------------------------------------------------- section designs
 
