@@ -2,9 +2,9 @@
 // The tape-loop echo written out plainly, step by step in the model's own order: one sample at a time, no
 // vector code, no tuples, whole blocks only. It computes its own records from the parameter values and starts
 // from its own state, every corner, gain, taper list and smoothing factor taken from the model's own numbers
-// typed by hand (OmdrelDesign); from the model it takes only the record layouts, the raw tape curve (only its
-// telling points are typed in, pinned by OmdrelTapeCurve) and the frame's up/down samplers.
-#include "OmdrelDesignNumbers.h"
+// typed by hand (OmdrelNumbers); from the model it takes only the record layouts, the raw tape curve (only
+// its telling points are typed in, pinned by OmdrelTapeCurve) and the frame's up/down samplers.
+#include "OmdrelNumbers.h"
 
 #include "Omdrel_Coefs.h"
 #include "Omdrel_CoefsCompute.h"
@@ -29,7 +29,7 @@ template <int N> class Reference
     Reference(float fs, bool stereo, const Omdrel::SOmdrelMiscValues& values)
         : mStereo(stereo), mLine(static_cast<size_t>(131072 * N), 0.0f)
     {
-        using namespace OmdrelDesign;
+        using namespace OmdrelNumbers;
         Set(values, fs);
         const Omdrel::SOmdrelCoefsMisc& misc = mMisc;
         const Omdrel::SOmdrelCoefsHeadTilt& tilt = mTilt;
@@ -95,8 +95,8 @@ template <int N> class Reference
     /** New records for `values`, as the parameter object computes them after a change. */
     void Set(const Omdrel::SOmdrelMiscValues& values, float fs)
     {
-        mMisc = OmdrelDesign::Misc(values, fs, B, ++mSerial);
-        mTilt = OmdrelDesign::HeadTilt(values.mHeadTilt, fs);
+        mMisc = OmdrelNumbers::Misc(values, fs, B, ++mSerial);
+        mTilt = OmdrelNumbers::HeadTilt(values.mHeadTilt, fs);
     }
     const Omdrel::SOmdrelCoefsMisc& Misc() const { return mMisc; }
     const Omdrel::SOmdrelCoefsHeadTilt& HeadTilt() const { return mTilt; }
@@ -277,7 +277,7 @@ template <int N> class Reference
         {
             mSerialA = misc.mSerialA;
             const double glide = misc.mExpanded == 1 ? 0.34 : 1.7;
-            const float factor = OmdrelDesign::FollowerFactor(glide, misc.mSampleRate);
+            const float factor = OmdrelNumbers::FollowerFactor(glide, misc.mSampleRate);
             for (Follower& d : mDelay)
                 d = {static_cast<float>(misc.mDelayLessBlock), factor};
             mSettle = {misc.mSettleB0, misc.mSettleB1, misc.mSettleA1, 0.0f, 0.0f};
@@ -312,7 +312,7 @@ template <int N> class Reference
             mWow[k].y = mWow[k].y + mWow[k].e * mWow[k].x;
             wowOut[k] = static_cast<float>(mWow[k].y);
         }
-        const float* w = OmdrelDesign::cWowWeights;
+        const float* w = OmdrelNumbers::cWowWeights;
         const float sum = w[0] * wowOut[0] + w[1] * wowOut[1] + w[2] * wowOut[2] + w[3] * wowOut[3];
         float playback[B];
         float lin = mPrevWowSum;

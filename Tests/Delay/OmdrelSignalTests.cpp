@@ -2,7 +2,7 @@
 // but the echo-time tests do not: the tape hiss, the wow and flutter, the comb in the feedback path and the
 // high-pass of the wet signal.
 #include "DelaySignals.h"
-#include "OmdrelDesignNumbers.h"
+#include "OmdrelNumbers.h"
 #include "OmdrelReference.h"
 #include "OmdrelRig.h"
 #include "Signals.h"
@@ -187,7 +187,7 @@ TEST(OmdrelHiss, SilenceCarriesTheHissThroughItsShelvesAtItsLevel)
     // bin of N samples has mean power 4 sigma^2 |H|^2 / N.
     // Hiss gain 0.74, wet gain 2.1 sin(pi/2) at Mix 9, output trim 1 at instrument level.
     const double level = 0.74 * 8.4e-5 * 2.1 * 1.0;
-    const Omdrel::SOmdrelCoefsHeadTilt tilt = OmdrelDesign::HeadTilt(v.mHeadTilt, fs);
+    const Omdrel::SOmdrelCoefsHeadTilt tilt = OmdrelNumbers::HeadTilt(v.mHeadTilt, fs);
     const double a1High = TypedNumbers::BilinearOnePole(14000.0, fs),
                  a1Low = TypedNumbers::BilinearOnePole(50.0, fs);
     auto expected = [&](double low, double high)
@@ -314,7 +314,7 @@ TEST(OmdrelWetHighPass, ATwentyHertzEchoLosesWhatTheSectionsBelow100HzTake)
     // What the model's sections do at f, apart from the saturation's small-signal gain (the same at both).
     auto modelDb = [&](double f)
     {
-        const Omdrel::SOmdrelCoefsHeadTilt tilt = OmdrelDesign::HeadTilt(v.mHeadTilt, fs);
+        const Omdrel::SOmdrelCoefsHeadTilt tilt = OmdrelNumbers::HeadTilt(v.mHeadTilt, fs);
         Complex h =
             HighPass(8.0, f, fs) * Biquad(tilt.mEQ[Omdrel::kEQPreEmphasis], f, fs) * WetSections(tilt, f, fs);
         for (int k : {Omdrel::kEQTapeTreble, Omdrel::kEQ70, Omdrel::kEQ270, Omdrel::kEQ490, Omdrel::kEQ180,

@@ -18,10 +18,12 @@ class IOmdrel_Parameters
 };
 
 /**
- * The set for the component with context C. Makes the parameters in their order and registers their
- * packet routes; fills the state block (field 7) and the up/down-sampler block (field 8) for the family,
- * refusing (-20043, nothing written) a block of any other size. Other fields answer -20009.
- * Owned by its parameter object. [main thread]
+ * The rate-specific parameter set ("Spec": specific to one sample-rate family) for the component with
+ * context C, whose C::cMultiple is the family's multiple of the base rate (1 up to 51 kHz, 2 up to 102 kHz,
+ * 4 up to 204 kHz); Omdrel_Parameters makes the one its rate needs. Makes the parameters in their order and
+ * registers their packet routes; fills the state block (field 7) and the up/down-sampler block (field 8) for
+ * the family, refusing (-20043, nothing written) a block of any other size. Other fields answer -20009. Owned
+ * by its parameter object. [main thread]
  */
 template <class C> class Omdrel_Spec_Parameters final : public IOmdrel_Parameters
 {

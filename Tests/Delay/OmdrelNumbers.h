@@ -15,7 +15,7 @@
 #include <iterator>
 #include <vector>
 
-namespace OmdrelDesign
+namespace OmdrelNumbers
 {
 using TypedNumbers::BilinearOnePole;
 using TypedNumbers::cPi;
@@ -199,4 +199,4 @@ inline constexpr float cWowWeights[4] = {0.063f, 0.025f, 0.01995f, 0.01778f};
 inline constexpr float cTapeMinInput = -1.3774049f, cTapeRange = 2.7548098f;
 /** Delay smoothers start here (samples). */
 inline constexpr float cDelayStart = 20160.0f;
-} // namespace OmdrelDesign
+} // namespace OmdrelNumbers

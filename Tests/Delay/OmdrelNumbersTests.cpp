@@ -1,8 +1,8 @@
-// The tape-loop echo against its own numbers typed by hand into the tests (OmdrelDesignNumbers.h): every
+// The tape-loop echo against its own numbers typed by hand into the tests (OmdrelNumbers.h): every
 // point of the twelve pot-taper lists, both coefficient records across the taper points and the rate
 // families, the fixed sections of the state, and one absolute level through the process function.
 #include "DelaySignals.h"
-#include "OmdrelDesignNumbers.h"
+#include "OmdrelNumbers.h"
 #include "OmdrelRig.h"
 #include "Signals.h"
 
@@ -20,7 +20,7 @@
 
 namespace
 {
-using OmdrelDesign::Taper;
+using OmdrelNumbers::Taper;
 
 const float cRates[] = {44100.0f, 48000.0f, 88200.0f, 96000.0f, 176400.0f, 192000.0f};
 
@@ -35,7 +35,7 @@ void ExpectClose(double actual, double expected, const std::string& what)
     EXPECT_NEAR(actual, expected, 4e-7 * std::max(1.0, std::fabs(expected))) << what;
 }
 
-TEST(OmdrelStatedNumbers, EveryPointOfTheTwelveTaperListsAndBetweenThem)
+TEST(OmdrelNumbers, EveryPointOfTheTwelveTaperListsAndBetweenThem)
 {
     Omdrel::FillOmdrelTapers();
     const struct
@@ -44,24 +44,24 @@ TEST(OmdrelStatedNumbers, EveryPointOfTheTwelveTaperListsAndBetweenThem)
         const QVR_PotTaperTable& model;
         const Taper& stated;
     } tapers[] = {
-        {"mix", Omdrel::gOmdrelMixTaper, OmdrelDesign::cMix},
-        {"feedback", Omdrel::gOmdrelFeedbackTaper, OmdrelDesign::cFeedback},
-        {"feedback low-pass corner", Omdrel::gOmdrelFeedLPCutoff, OmdrelDesign::cFeedLPCutoff},
-        {"output corner", Omdrel::gOmdrelOutCutoff, OmdrelDesign::cOutCutoff},
-        {"tape treble frequency", Omdrel::gOmdrelTapeTrebleFreq, OmdrelDesign::cTapeTrebleFreq},
-        {"record level", Omdrel::gOmdrelRecLevel, OmdrelDesign::cRecLevel},
-        {"comb amount", Omdrel::gOmdrelCombAmt, OmdrelDesign::cCombAmt},
-        {"head tilt", Omdrel::gOmdrelHeadTilt, OmdrelDesign::cHeadTilt},
-        {"feedback corner", Omdrel::gOmdrelVqFeedCutoff, OmdrelDesign::cVqFeedCutoff},
-        {"output low-pass corner", Omdrel::gOmdrelVqOutCutoff, OmdrelDesign::cVqOutCutoff},
-        {"pre-emphasis dB", Omdrel::gOmdrelVqPreDB, OmdrelDesign::cVqPreDB},
-        {"490 Hz bell dB", Omdrel::gOmdrelAzim2BellDB, OmdrelDesign::cAzim2BellDB},
+        {"mix", Omdrel::gOmdrelMixTaper, OmdrelNumbers::cMix},
+        {"feedback", Omdrel::gOmdrelFeedbackTaper, OmdrelNumbers::cFeedback},
+        {"feedback low-pass corner", Omdrel::gOmdrelFeedLPCutoff, OmdrelNumbers::cFeedLPCutoff},
+        {"output corner", Omdrel::gOmdrelOutCutoff, OmdrelNumbers::cOutCutoff},
+        {"tape treble frequency", Omdrel::gOmdrelTapeTrebleFreq, OmdrelNumbers::cTapeTrebleFreq},
+        {"record level", Omdrel::gOmdrelRecLevel, OmdrelNumbers::cRecLevel},
+        {"comb amount", Omdrel::gOmdrelCombAmt, OmdrelNumbers::cCombAmt},
+        {"head tilt", Omdrel::gOmdrelHeadTilt, OmdrelNumbers::cHeadTilt},
+        {"feedback corner", Omdrel::gOmdrelVqFeedCutoff, OmdrelNumbers::cVqFeedCutoff},
+        {"output low-pass corner", Omdrel::gOmdrelVqOutCutoff, OmdrelNumbers::cVqOutCutoff},
+        {"pre-emphasis dB", Omdrel::gOmdrelVqPreDB, OmdrelNumbers::cVqPreDB},
+        {"490 Hz bell dB", Omdrel::gOmdrelAzim2BellDB, OmdrelNumbers::cAzim2BellDB},
     };
     for (const auto& t : tapers)
         TypedNumbers::ExpectTheTypedTaper(t.model, t.stated, 0.025, 1e-9, t.name);
 }
 
-TEST(OmdrelStatedNumbers, TheHeadTiltRecordAtEveryTaperPointAndRate)
+TEST(OmdrelNumbers, TheHeadTiltRecordAtEveryTaperPointAndRate)
 {
     Omdrel::FillOmdrelTapers();
     for (const float fs : cRates)
@@ -70,7 +70,7 @@ TEST(OmdrelStatedNumbers, TheHeadTiltRecordAtEveryTaperPointAndRate)
             const float tilt = 0.25f * static_cast<float>(step);
             const std::string where = "Head Tilt " + std::to_string(tilt) + " at " + std::to_string(fs);
             const Omdrel::SOmdrelCoefsHeadTilt model = Omdrel::ComputeCoefsHeadTilt(tilt, fs);
-            const Omdrel::SOmdrelCoefsHeadTilt stated = OmdrelDesign::HeadTilt(tilt, fs);
+            const Omdrel::SOmdrelCoefsHeadTilt stated = OmdrelNumbers::HeadTilt(tilt, fs);
             const auto* m = reinterpret_cast<const float*>(&model);
             const auto* s = reinterpret_cast<const float*>(&stated);
             for (int word = 0; word < 70; ++word)
@@ -80,7 +80,7 @@ TEST(OmdrelStatedNumbers, TheHeadTiltRecordAtEveryTaperPointAndRate)
         }
 }
 
-TEST(OmdrelStatedNumbers, TheMiscRecordAcrossEveryKnobsTaperPoints)
+TEST(OmdrelNumbers, TheMiscRecordAcrossEveryKnobsTaperPoints)
 {
     Omdrel::FillOmdrelTapers();
     for (const float fs : cRates)
@@ -103,7 +103,7 @@ TEST(OmdrelStatedNumbers, TheMiscRecordAcrossEveryKnobsTaperPoints)
             const int32_t B = BlockFor(fs);
             Omdrel::SOmdrelSerials serials;
             const Omdrel::SOmdrelCoefsMisc model = Omdrel::ComputeCoefsMisc(v, fs, B, serials);
-            const Omdrel::SOmdrelCoefsMisc stated = OmdrelDesign::Misc(v, fs, B, 1);
+            const Omdrel::SOmdrelCoefsMisc stated = OmdrelNumbers::Misc(v, fs, B, 1);
             const std::string where = "knob " + std::to_string(x) + " at " + std::to_string(fs) + ", ";
             ExpectClose(model.mInputGain, stated.mInputGain, where + "input gain");
             ExpectClose(model.mOutputGain, stated.mOutputGain, where + "output gain");
@@ -127,7 +127,7 @@ TEST(OmdrelStatedNumbers, TheMiscRecordAcrossEveryKnobsTaperPoints)
         }
 }
 
-TEST(OmdrelStatedNumbers, TheStatesFixedSectionsAndSmoothingAtEveryRate)
+TEST(OmdrelNumbers, TheStatesFixedSectionsAndSmoothingAtEveryRate)
 {
     for (const float fs : cRates)
     {
@@ -151,21 +151,22 @@ TEST(OmdrelStatedNumbers, TheStatesFixedSectionsAndSmoothingAtEveryRate)
         };
         for (int ch = 0; ch < 2; ++ch)
         {
-            firstOrder(s->mInputHighPass[ch].mCoefs, OmdrelDesign::InputHighPass(fs), "input high-pass 8 Hz");
-            onePole(s->mInputLowPass[ch].mCoefs, OmdrelDesign::InputLowPass(fs), "input low-pass 13500 Hz");
+            firstOrder(s->mInputHighPass[ch].mCoefs, OmdrelNumbers::InputHighPass(fs),
+                       "input high-pass 8 Hz");
+            onePole(s->mInputLowPass[ch].mCoefs, OmdrelNumbers::InputLowPass(fs), "input low-pass 13500 Hz");
         }
-        firstOrder(s->mPostEQHighPass.mCoefs, OmdrelDesign::HighPass35(fs), "post-EQ high-pass 35 Hz");
-        firstOrder(s->mOutputHighPass.mCoefs, OmdrelDesign::HighPass35(fs), "output high-pass 35 Hz");
-        firstOrder(s->mHissShelfHigh.mCoefs, OmdrelDesign::HissShelfHigh(fs), "hiss shelf at 14 kHz");
-        firstOrder(s->mHissShelfLow.mCoefs, OmdrelDesign::HissShelfLow(fs), "hiss shelf at 50 Hz");
-        onePole(s->mMuffle500, OmdrelDesign::Muffle500(fs), "muffler at 500 Hz");
-        onePole(s->mMuffle25k, OmdrelDesign::Muffle25k(fs), "muffler at 25 kHz");
+        firstOrder(s->mPostEQHighPass.mCoefs, OmdrelNumbers::HighPass35(fs), "post-EQ high-pass 35 Hz");
+        firstOrder(s->mOutputHighPass.mCoefs, OmdrelNumbers::HighPass35(fs), "output high-pass 35 Hz");
+        firstOrder(s->mHissShelfHigh.mCoefs, OmdrelNumbers::HissShelfHigh(fs), "hiss shelf at 14 kHz");
+        firstOrder(s->mHissShelfLow.mCoefs, OmdrelNumbers::HissShelfLow(fs), "hiss shelf at 50 Hz");
+        onePole(s->mMuffle500, OmdrelNumbers::Muffle500(fs), "muffler at 500 Hz");
+        onePole(s->mMuffle25k, OmdrelNumbers::Muffle25k(fs), "muffler at 25 kHz");
         for (int i = 0; i < 2; ++i)
         {
-            EXPECT_EQ(s->mDelaySmoother[i].mValue, OmdrelDesign::cDelayStart) << at;
-            ExpectClose(s->mDelaySmoother[i].mFactor, OmdrelDesign::FollowerFactor(1.7, fs),
+            EXPECT_EQ(s->mDelaySmoother[i].mValue, OmdrelNumbers::cDelayStart) << at;
+            ExpectClose(s->mDelaySmoother[i].mFactor, OmdrelNumbers::FollowerFactor(1.7, fs),
                         "delay follower" + at);
-            ExpectClose(s->mWowSmoother[i].mFactor, OmdrelDesign::FollowerFactor(1.7, fs),
+            ExpectClose(s->mWowSmoother[i].mFactor, OmdrelNumbers::FollowerFactor(1.7, fs),
                         "wow follower" + at);
         }
         const float k = TypedNumbers::BlockSmoothingStep(fs, static_cast<float>(B));
@@ -177,7 +178,8 @@ TEST(OmdrelStatedNumbers, TheStatesFixedSectionsAndSmoothingAtEveryRate)
         ExpectClose(s->mOutputGain.mFactor, 2.0 * k, "output gain smoothing" + at);
         for (int i = 0; i < 4; ++i)
         {
-            const double w = 2.0 * OmdrelDesign::cPi * OmdrelDesign::cWowHz[i] / static_cast<double>(fs / B);
+            const double w =
+                2.0 * OmdrelNumbers::cPi * OmdrelNumbers::cWowHz[i] / static_cast<double>(fs / B);
             EXPECT_NEAR(s->mWow[i].mE, 2.0 * std::sin(w / 2.0), 1e-12) << "wow oscillator " << i << at;
         }
         EXPECT_EQ(s->mNoise, 16073505u);
@@ -188,7 +190,7 @@ TEST(OmdrelStatedNumbers, TheStatesFixedSectionsAndSmoothingAtEveryRate)
 // The dry path at one setting, in dB: Mix 3.5 (dry gain cos(pi/2 x 0.235)), instrument level with the
 // input trim at 2 and the output trim at 1, through the 13.5 kHz low-pass and the 8 Hz high-pass at the
 // input. Measured on a 1 kHz tone before the first echo arrives.
-TEST(OmdrelStatedNumbers, TheDryPathsAbsoluteLevelAt1kHz)
+TEST(OmdrelNumbers, TheDryPathsAbsoluteLevelAt1kHz)
 {
     for (const float fs : {44100.0f, 96000.0f, 192000.0f})
     {
@@ -204,15 +206,15 @@ TEST(OmdrelStatedNumbers, TheDryPathsAbsoluteLevelAt1kHz)
         const double measured = TestSignals::GainDb(TestSignals::View(in).Part(from, length),
                                                     TestSignals::View(out).Part(from, length), 1000.0, fs);
 
-        const std::complex<double> z1 = std::polar(1.0, -2.0 * OmdrelDesign::cPi * 1000.0 / fs);
-        const Omdrel::SOmdrelOnePoleCoefs lp = OmdrelDesign::InputLowPass(fs);
-        const Omdrel::SOmdrelFirstOrderCoefs hp = OmdrelDesign::InputHighPass(fs);
+        const std::complex<double> z1 = std::polar(1.0, -2.0 * OmdrelNumbers::cPi * 1000.0 / fs);
+        const Omdrel::SOmdrelOnePoleCoefs lp = OmdrelNumbers::InputLowPass(fs);
+        const Omdrel::SOmdrelFirstOrderCoefs hp = OmdrelNumbers::InputHighPass(fs);
         const double filters =
             std::abs(static_cast<double>(lp.mB0) / (1.0 + static_cast<double>(lp.mA1) * z1) *
                      (static_cast<double>(hp.mB0) + static_cast<double>(hp.mB1) * z1) /
                      (1.0 + static_cast<double>(hp.mA1) * z1));
         const double dryGain =
-            std::cos(OmdrelDesign::cPi / 2.0 * 0.235); // mix pot 23500 of 100000 at knob 0.35
+            std::cos(OmdrelNumbers::cPi / 2.0 * 0.235); // mix pot 23500 of 100000 at knob 0.35
         const double expected = 20.0 * std::log10(2.0 * dryGain * filters);
         EXPECT_NEAR(measured, expected, 0.02) << "at " << fs << " Hz";
     }
