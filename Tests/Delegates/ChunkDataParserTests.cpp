@@ -94,26 +94,13 @@ TEST(ChunkWrite, ValuesAreBigEndianAndAlignedToFourBytes)
     parser.AddString("s1", "abc"); // text and NUL fill 4 bytes
     parser.AddString("s2", "abcd");
     parser.AddString("s3", "");
-    const Bytes expected = Concat({cMarker,
-                                   {'l', '_', 'a', 0},
-                                   {0xFF, 0xFF, 0xFF, 0xFF}, //
-                                   {'d', '_'},
-                                   Text("Gain"),
-                                   {0},
-                                   {0x3F, 0xF0, 0, 0, 0, 0, 0, 0}, //
-                                   {'r', '_'},
-                                   Text("s1"),
-                                   {0, 0, 0},
-                                   Text("abc"), //
-                                   {'r', '_'},
-                                   Text("s2"),
-                                   {0, 0, 0},
-                                   Text("abcd"),
-                                   {0, 0, 0}, //
-                                   {'r', '_'},
-                                   Text("s3"),
-                                   {0, 0, 0},
-                                   {0, 0, 0, 0}});
+    // clang-format off
+    const Bytes expected = Concat({cMarker, {'l', '_', 'a', 0}, {0xFF, 0xFF, 0xFF, 0xFF},                   //
+                                   {'d', '_'}, Text("Gain"), {0}, {0x3F, 0xF0, 0, 0, 0, 0, 0, 0},             //
+                                   {'r', '_'}, Text("s1"), {0, 0, 0}, Text("abc"),                            //
+                                   {'r', '_'}, Text("s2"), {0, 0, 0}, Text("abcd"), {0, 0, 0},                //
+                                   {'r', '_'}, Text("s3"), {0, 0, 0}, {0, 0, 0, 0}});
+    // clang-format on
     EXPECT_EQ(parser.GetChunkDataSize(), static_cast<int32_t>(expected.size()));
     EXPECT_EQ(Write(parser), expected);
 }
@@ -163,17 +150,13 @@ TEST(ChunkRead, WrittenValuesReadBack)
 
 TEST(ChunkRead, FloatAndShortEntriesKeepTheirBitsButAreNotFound)
 {
-    const Bytes body = Concat({cMarker,
-                               {'f', '_', 'F', 0},
-                               {0x3F, 0x80, 0, 0}, //
-                               {'s', '_', 'S', 0},
-                               {0x80, 0x01, 0, 0}, //
-                               {'x', '_'},
-                               Text("odd"),
-                               {0, 0},       //
-                               {0, 0, 0, 0}, //
-                               {'l', '_', 'L', 0},
-                               {0, 0, 1, 0}});
+    // clang-format off
+    const Bytes body = Concat({cMarker, {'f', '_', 'F', 0}, {0x3F, 0x80, 0, 0},              //
+                               {'s', '_', 'S', 0}, {0x80, 0x01, 0, 0},                         //
+                               {'x', '_'}, Text("odd"), {0, 0},                                //
+                               {0, 0, 0, 0},                                                   //
+                               {'l', '_', 'L', 0}, {0, 0, 1, 0}});
+    // clang-format on
     ChunkBuffer buffer = ChunkBuffer::WithBody(body);
     QVR_CChunkDataParser parser;
     EXPECT_EQ(parser.LoadChunk(buffer.Chunk()), QVR_SUCCESS);

@@ -22,12 +22,13 @@ struct Point
     double key, value;
 };
 /** Taper points, key: value, as listed (largest key first). Gains in dB, times in ms. */
-inline constexpr Point cOTAGainDb[7] = {{1.0, 23}, {0.8, 23}, {0.6, 18}, {0.5, 16},
-                                        {0.4, 12}, {0.2, 2},  {0.0, -2}};
+// clang-format off
+inline constexpr Point cOTAGainDb[7] = {{1.0, 23}, {0.8, 23}, {0.6, 18}, {0.5, 16}, {0.4, 12}, {0.2, 2}, {0.0, -2}};
 inline constexpr Point cThresholdDb[7] = {{1.0, -25}, {0.8, -24}, {0.6, -23}, {0.5, -23},
                                           {0.4, -22}, {0.2, -22}, {0.0, -22}};
 inline constexpr Point cAttackMs[5] = {{1.0, 140}, {0.8, 200}, {0.5, 200}, {0.2, 300}, {0.0, 400}};
 inline constexpr Point cReleaseMs[5] = {{1.0, 500}, {0.8, 600}, {0.5, 800}, {0.2, 2200}, {0.0, 2600}};
+// clang-format on
 
 inline double DbToGain(double dB)
 {

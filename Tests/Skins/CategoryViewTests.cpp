@@ -171,24 +171,16 @@ TEST_F(PairedLookups, EachModelTypeFindsItsOwnKnobsAndSlidersAndEveryHotZone)
         const std::vector<Ferrow::SNamedControl>& controls;
         std::vector<int32_t> models;
     };
+    // clang-format off
     const Category categories[] = {
         {"delay", Delay::Delay_ViewComponent::csEditTexts, Delay::Delay_ViewComponent::csControls, {0, 1, 2}},
-        {"modulation",
-         Modulation::Modulation_ViewComponent::csEditTexts,
-         Modulation::Modulation_ViewComponent::csControls,
+        {"modulation", Modulation::Modulation_ViewComponent::csEditTexts, Modulation::Modulation_ViewComponent::csControls,
          {0, 1, 2, 3, 4, 5}},
-        {"distortion",
-         Distortion::Distortion_ViewComponent::csEditTexts,
-         Distortion::Distortion_ViewComponent::csControls,
-         {0, 1, 2, 3, 4, 5}},
-        {"spring reverb",
-         Reverb::Brettle_ViewComponent::csEditTexts,
-         Reverb::Brettle_ViewComponent::csControls,
-         {0}},
-        {"compressor",
-         Dorrick::Dorrick_ViewComponent::csEditTexts,
-         Dorrick::Dorrick_ViewComponent::csControls,
-         {0}},
+        {"distortion", Distortion::Distortion_ViewComponent::csEditTexts,
+         Distortion::Distortion_ViewComponent::csControls, {0, 1, 2, 3, 4, 5}},
+        {"spring reverb", Reverb::Brettle_ViewComponent::csEditTexts, Reverb::Brettle_ViewComponent::csControls, {0}},
+        {"compressor", Dorrick::Dorrick_ViewComponent::csEditTexts, Dorrick::Dorrick_ViewComponent::csControls, {0}},
+        // clang-format on
     };
     for (const Category& category : categories)
         for (int32_t model : category.models)

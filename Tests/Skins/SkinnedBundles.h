@@ -70,44 +70,25 @@ inline std::vector<SkinnedBundle> SkinnedBundles()
     { return Reverb::Lumbrane_ViewComponent::LayoutFile(input, output); };
     const auto brettle = [](uint32_t, uint32_t input)
     { return Reverb::Brettle_ViewComponent::LayoutFile(input); };
+    // clang-format off
     return {
-        {"Marrowbay", delay(Delay::eDelayModelType_Marrowbay), &Delay::Delay_ViewComponent::csControls,
-         1u << Delay::eDelayModelType_Marrowbay, "Delay_Popup"},
-        {"Quintlevy", delay(Delay::eDelayModelType_Quintlevy), &Delay::Delay_ViewComponent::csControls,
-         1u << Delay::eDelayModelType_Quintlevy, "Delay_Popup"},
-        {"Morvainster", distortion(Distortion::eDistortionModelType_Morvainster),
-         &Distortion::Distortion_ViewComponent::csControls,
-         1u << Distortion::eDistortionModelType_Morvainster, nullptr},
-        {"Grindelwick", distortion(Distortion::eDistortionModelType_Grindelwick),
-         &Distortion::Distortion_ViewComponent::csControls,
-         1u << Distortion::eDistortionModelType_Grindelwick, nullptr},
-        {"Kestrowell", distortion(Distortion::eDistortionModelType_Kestrowell),
-         &Distortion::Distortion_ViewComponent::csControls, 1u << Distortion::eDistortionModelType_Kestrowell,
-         nullptr},
-        {"Lumtane", distortion(Distortion::eDistortionModelType_Lumtane),
-         &Distortion::Distortion_ViewComponent::csControls, 1u << Distortion::eDistortionModelType_Lumtane,
-         nullptr},
-        {"Gorsewick", distortion(Distortion::eDistortionModelType_Gorsewick),
-         &Distortion::Distortion_ViewComponent::csControls, 1u << Distortion::eDistortionModelType_Gorsewick,
-         nullptr},
-        {"Plumbrin", one(Dorrick::Dorrick_ViewComponent::csXmlGUIFile),
-         &Dorrick::Dorrick_ViewComponent::csControls, 1u, nullptr},
+        {"Marrowbay", delay(Delay::eDelayModelType_Marrowbay), &Delay::Delay_ViewComponent::csControls, 1u << Delay::eDelayModelType_Marrowbay, "Delay_Popup"},
+        {"Quintlevy", delay(Delay::eDelayModelType_Quintlevy), &Delay::Delay_ViewComponent::csControls, 1u << Delay::eDelayModelType_Quintlevy, "Delay_Popup"},
+        {"Morvainster", distortion(Distortion::eDistortionModelType_Morvainster), &Distortion::Distortion_ViewComponent::csControls, 1u << Distortion::eDistortionModelType_Morvainster, nullptr},
+        {"Grindelwick", distortion(Distortion::eDistortionModelType_Grindelwick), &Distortion::Distortion_ViewComponent::csControls, 1u << Distortion::eDistortionModelType_Grindelwick, nullptr},
+        {"Kestrowell", distortion(Distortion::eDistortionModelType_Kestrowell), &Distortion::Distortion_ViewComponent::csControls, 1u << Distortion::eDistortionModelType_Kestrowell, nullptr},
+        {"Lumtane", distortion(Distortion::eDistortionModelType_Lumtane), &Distortion::Distortion_ViewComponent::csControls, 1u << Distortion::eDistortionModelType_Lumtane, nullptr},
+        {"Gorsewick", distortion(Distortion::eDistortionModelType_Gorsewick), &Distortion::Distortion_ViewComponent::csControls, 1u << Distortion::eDistortionModelType_Gorsewick, nullptr},
+        {"Plumbrin", one(Dorrick::Dorrick_ViewComponent::csXmlGUIFile), &Dorrick::Dorrick_ViewComponent::csControls, 1u, nullptr},
         {"Yowlen", one(Wah_ViewComponent::csXmlGUIFile), &NoNamedControls(), 1u, nullptr},
-        {"Wendalor", modulation(Modulation::eModulationModelType_Tornvel),
-         &Modulation::Modulation_ViewComponent::csControls, 1u << Modulation::eModulationModelType_Tornvel,
-         "Modulation_Popup"},
-        {"Ostrelle", modulation(Modulation::eModulationModelType_Undalis),
-         &Modulation::Modulation_ViewComponent::csControls, 1u << Modulation::eModulationModelType_Undalis,
-         "Modulation_Popup"},
-        {"Tressly", modulation(Modulation::eModulationModelType_Vantor),
-         &Modulation::Modulation_ViewComponent::csControls, 1u << Modulation::eModulationModelType_Vantor,
-         "Modulation_Popup"},
-        {"Pellory", modulation(Modulation::eModulationModelType_Morvex),
-         &Modulation::Modulation_ViewComponent::csControls, 1u << Modulation::eModulationModelType_Morvex,
-         "Modulation_Popup"},
+        {"Wendalor", modulation(Modulation::eModulationModelType_Tornvel), &Modulation::Modulation_ViewComponent::csControls, 1u << Modulation::eModulationModelType_Tornvel, "Modulation_Popup"},
+        {"Ostrelle", modulation(Modulation::eModulationModelType_Undalis), &Modulation::Modulation_ViewComponent::csControls, 1u << Modulation::eModulationModelType_Undalis, "Modulation_Popup"},
+        {"Tressly", modulation(Modulation::eModulationModelType_Vantor), &Modulation::Modulation_ViewComponent::csControls, 1u << Modulation::eModulationModelType_Vantor, "Modulation_Popup"},
+        {"Pellory", modulation(Modulation::eModulationModelType_Morvex), &Modulation::Modulation_ViewComponent::csControls, 1u << Modulation::eModulationModelType_Morvex, "Modulation_Popup"},
         {"Halvering", lumbrane, &NoNamedControls(), 1u, nullptr},
         {"Tindral", brettle, &Reverb::Brettle_ViewComponent::csControls, 1u, nullptr},
     };
+    // clang-format on
 }
 
 inline std::string BundlePath(const char* name)

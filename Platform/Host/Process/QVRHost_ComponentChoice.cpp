@@ -16,8 +16,10 @@ struct SRate
     uint32_t bit;
     const char* text;
 };
-constexpr SRate cRates[] = {{44100.0, 1, "44.1"}, {48000.0, 2, "48"},      {88200.0, 4, "88.2"},
-                            {96000.0, 8, "96"},   {176400.0, 16, "176.4"}, {192000.0, 32, "192"}};
+// clang-format off
+constexpr SRate cRates[] = {{44100.0, 1, "44.1"},  {48000.0, 2, "48"},     {88200.0, 4, "88.2"},
+                            {96000.0, 8, "96"},    {176400.0, 16, "176.4"}, {192000.0, 32, "192"}};
+// clang-format on
 
 std::string RatesText(uint32_t mask)
 {

@@ -94,12 +94,11 @@ int32_t Delay_GetEffectDescriptions(QVR_ICollection* collection)
         QVR_NativeProcessProc process;
     };
     const SConfiguration configurations[] = {
-        {QVR_eStemFormat_Mono, QVR_eStemFormat_Mono,
-         QVR_AsNativeProcessProc<SProbeContext, &ProbeProcess<1, 1>>()},
-        {QVR_eStemFormat_Mono, QVR_eStemFormat_Stereo,
-         QVR_AsNativeProcessProc<SProbeContext, &ProbeProcess<1, 2>>()},
-        {QVR_eStemFormat_Stereo, QVR_eStemFormat_Stereo,
-         QVR_AsNativeProcessProc<SProbeContext, &ProbeProcess<2, 2>>()},
+        // clang-format off
+        {QVR_eStemFormat_Mono, QVR_eStemFormat_Mono, QVR_AsNativeProcessProc<SProbeContext, &ProbeProcess<1, 1>>()},
+        {QVR_eStemFormat_Mono, QVR_eStemFormat_Stereo, QVR_AsNativeProcessProc<SProbeContext, &ProbeProcess<1, 2>>()},
+        {QVR_eStemFormat_Stereo, QVR_eStemFormat_Stereo, QVR_AsNativeProcessProc<SProbeContext, &ProbeProcess<2, 2>>()},
+        // clang-format on
     };
     int32_t result = QVR_SUCCESS;
     for (const SConfiguration& configuration : configurations)

@@ -14,13 +14,14 @@ constexpr int cMaxDepth = 16;
 /** Frames of a knob strip: frame = round(p * 100). */
 constexpr int cKnobFrames = 101;
 
+// clang-format off
 const char* const cDivisions[][2] = {
-    {"Off", "OFF"},          {"Whole Note", "1"},         {"Dotted Half", "1/2."},
-    {"Half Note", "1/2"},    {"Half Triplet", "1/2T"},    {"Dotted Quarter", "1/4."},
-    {"Quarter Note", "1/4"}, {"Quarter Triplet", "1/4T"}, {"Dotted 8th", "1/8."},
-    {"8th Note", "1/8"},     {"8th Triplet", "1/8T"},     {"Dotted 16th", "1/16."},
-    {"16th Note", "1/16"},   {"16th Triplet", "1/16T"},
+    {"Off", "OFF"},           {"Whole Note", "1"},        {"Dotted Half", "1/2."}, {"Half Note", "1/2"},
+    {"Half Triplet", "1/2T"}, {"Dotted Quarter", "1/4."}, {"Quarter Note", "1/4"}, {"Quarter Triplet", "1/4T"},
+    {"Dotted 8th", "1/8."},   {"8th Note", "1/8"},        {"8th Triplet", "1/8T"}, {"Dotted 16th", "1/16."},
+    {"16th Note", "1/16"},    {"16th Triplet", "1/16T"},
 };
+// clang-format on
 
 Hints ReadHints(const juce::XmlElement* element)
 {
