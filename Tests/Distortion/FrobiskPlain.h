@@ -57,7 +57,8 @@ inline Drive ComputeDrive(float sustain, float rate)
 {
     const double d = sustain / 10.0, F = static_cast<double>(rate) * Factor(rate);
     const double f1 = cQ1Corner(d), f2 = cQ2Corner(d);
-    const bool valid1 = f1 > 0 && f1<F / 2, valid2 = f2> 0 && f2 < F / 2;
+    const bool valid1 = f1 > 0 && f1 < F / 2;
+    const bool valid2 = f2 > 0 && f2 < F / 2;
     const double P1 = std::exp(-2.0 * cPi * f1 / F), P2 = std::exp(-2.0 * cPi * f2 / F);
     return {static_cast<float>(cGain(d)),
             valid1 ? static_cast<float>(-P1) : 0.0f,
