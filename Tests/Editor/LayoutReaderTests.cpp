@@ -9,9 +9,12 @@
 #include "JEX_Utils.h"
 #include "JEX_XML.h"
 #include "JEX_XML_Base.h"
+#include "QVRHost_EditorHostObject.h"
 #include "QVRHost_HostObject.h"
+#include "QVRHost_InstanceHost.h"
 #include "QVR_CHostServices.h"
 #include "QVR_Results.h"
+#include "SkinEditor.h"
 
 #include <filesystem>
 #include <functional>
@@ -300,6 +303,7 @@ struct DamagedResourceCase
     std::vector<std::pair<std::string, std::string>> rewrites = {}; ///< name, text: files written as well
     std::vector<std::pair<std::string, std::string>> links = {};    ///< name, target: links made as well
     std::pair<int, int> shownSize = {0, 0}; ///< when not 0: the size the editor answers
+    std::vector<std::string> warnings = {}; ///< the layout's warning lines expected, in order
     friend void PrintTo(const DamagedResourceCase& c, std::ostream* out) { *out << c.name; }
 };
 
@@ -577,15 +581,27 @@ TEST_P(LayoutDamagedResources, AreTracedWithTheirNamesAndRefuseTheEditor)
         ASSERT_TRUE(mTree.Resources().getChildFile(target).createSymbolicLink(
             mTree.Resources().getChildFile(name), true));
 
+    // The editor on the test bundle's parameter object (it has "Gain", say).
+    QVRHost::InstanceHost instanceHost;
+    auto* parameters = new SkinEditor::CSkinParameters;
+    parameters->AddRef();
+    EXPECT_EQ(parameters->Initialize(&instanceHost), QVR_SUCCESS);
+    QVRHost::EditorHostObject editorHost{static_cast<QVR_IYCBEffectParameters_V4*>(parameters),
+                                         &instanceHost};
     auto* editor = new LayoutEditor;
     editor->AddRef();
+    EXPECT_EQ(editor->Initialize(&editorHost), QVR_SUCCESS);
     editor->Open("main.xml");
     std::vector<std::string> errors;
+    std::vector<std::string> warnings;
     for (const QVRHost::TraceLine& line : mHost->Log().TraceLines())
         if (line.priority == 0x08000000)
             errors.push_back(line.text);
+        else if (line.priority == 0x02000000 && line.text.rfind("editor layout", 0) == 0)
+            warnings.push_back(line.text);
     EXPECT_EQ(errors, c.trace.empty() ? std::vector<std::string>{}
                                       : std::vector<std::string>{mTree.InResources(c.trace)});
+    EXPECT_EQ(warnings, c.warnings);
     QVR_Point size{0.0f, 0.0f};
     EXPECT_EQ(editor->GetViewSize(&size), c.trace.empty() ? QVR_SUCCESS : QVR_ERROR_INVALID_PATH);
     if (c.shownSize.first != 0)
@@ -600,7 +616,10 @@ TEST_P(LayoutDamagedResources, AreTracedWithTheirNamesAndRefuseTheEditor)
     {
         EXPECT_EQ(editor->SetViewContainer(mHost->Unknown()), QVR_ERROR_INVALID_PATH);
     }
+    editor->Uninitialize();
     editor->Release();
+    parameters->Uninitialize();
+    parameters->Release();
 }
 
 // A bundle reached through a link (installed as a link to where it lies) finds its layouts, taper files and
@@ -749,6 +768,53 @@ INSTANTIATE_TEST_SUITE_P(
                             cWhole,
                             {{"main.xml", MainSized(8192, 8192)}}},
         DamagedResourceCase{"LinkInsideTheResources", "panel/face.xml", Damage::linkInside, "", cWhole},
+        // What the layout asks that cannot be done as it says is a warning, once for each reading (the editor
+        // shows itself): a view type no registry knows (skipped with its nested views), a parameter the
+        // effect does not have (bound all the same), a font height that is not a finite positive number.
+        DamagedResourceCase{
+            "AViewTypeNoRegistryKnows",
+            "main.xml",
+            Damage::rewritten,
+            "",
+            {"before", "level", "after"},
+            {{"main.xml", MainWith("<view type=\"knob\" id=\"gain\"><view type=\"TestControl\" id=\"in\"/>"
+                                   "</view><view type=\"knob\" id=\"gain\"/>")}},
+            {},
+            {0, 0},
+            {"editor layout \"main.xml\": view \"gain\" has the type \"knob\", which no registry knows; it "
+             "is "
+             "skipped"}},
+        DamagedResourceCase{
+            "AParameterTheEffectDoesNotHave",
+            "panel/face.xml",
+            Damage::rewritten,
+            "",
+            {"before", "face", "face/known", "level", "after"},
+            {{"panel/face.xml",
+              "<view type=\"TestControl\" id=\"face\"><parameter id=\"Gainz\"/>"
+              "<view type=\"TestControl\" id=\"known\"><parameter id=\"Gain\"/></view></view>"}},
+            {},
+            {0, 0},
+            {"editor layout \"panel/face.xml\": view \"face\" names the parameter \"Gainz\", which the "
+             "effect "
+             "does not have; it shows and sets nothing"}},
+        DamagedResourceCase{
+            "FontHeightsThatAreNotFinitePositiveNumbers",
+            "main.xml",
+            Damage::rewritten,
+            "",
+            {"before", "zero", "none", "words", "fine", "level", "after"},
+            {{"main.xml", MainWith("<view type=\"StaticText\" id=\"zero\"><font height=\"0\"/></view>"
+                                   "<view type=\"StaticText\" id=\"none\"><font bold=\"1\"/></view>"
+                                   "<view type=\"StaticText\" id=\"words\"><font height=\"big\"/></view>"
+                                   "<view type=\"StaticText\" id=\"fine\"><font height=\"12.5\"/></view>")}},
+            {},
+            {0, 0},
+            {"editor layout \"main.xml\": view \"zero\" has the font height \"0\", which is not a finite "
+             "positive number; its text does not show",
+             "editor layout \"main.xml\": view \"none\" has a font without a height; its text does not show",
+             "editor layout \"main.xml\": view \"words\" has the font height \"big\", which is not a finite "
+             "positive number; its text does not show"}},
         DamagedResourceCase{"IncludeRootNotAView",
                             "panel/face.xml",
                             Damage::rewritten,

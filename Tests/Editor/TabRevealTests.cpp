@@ -239,7 +239,10 @@ TEST_F(LayoutTest, APanelThatWouldTakeTheEditorPastItsLimitsStaysAsItIs)
         {9000, "editor reveal \"a\" stays as it is: the editor's size 400 x 9250 is larger than 8192 x "
                "8192 pixels"},
         {-300, "editor reveal \"a\" stays as it is: the editor's size 400 x -50 is smaller than 1 x 1 "
-               "pixel"}};
+               "pixel"},
+        // The largest closed size a layout can give: no size on the way may overflow.
+        {2147483647, "editor reveal \"a\" stays as it is: the editor's size 400 x 2147483897 is larger than "
+                     "8192 x 8192 pixels"}};
     for (const auto& c : cases)
     {
         JEX_Utils::deleteSubtree(&mRoot);

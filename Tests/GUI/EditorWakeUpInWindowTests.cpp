@@ -232,6 +232,15 @@ class EditorWakeUpInWindow : public ::testing::Test
             reinterpret_cast<::Window>(mPeer->getNativeHandle()));
     }
 
+    /** Whether the window's last picture is still unconfirmed once JUCE has taken off the confirmations the
+        server has sent by now: the wake-up then meets a picture in flight. */
+    bool StillInFlight() const
+    {
+        juce::XWindowSystem::getInstance()->processPendingPaintsForWindow(
+            reinterpret_cast<::Window>(mPeer->getNativeHandle()));
+        return PicturesInFlight() > 0;
+    }
+
     InstanceFixture mInstance;
     std::unique_ptr<QVRHost::HostViewContainer> mWindow;
     std::unique_ptr<Held<CRecordingEditor>> mEditor;
@@ -245,20 +254,34 @@ class EditorWakeUpInWindow : public ::testing::Test
 // confirmation comes late. A window takes no new picture before the last is confirmed: a wake-up that does
 // not wait for the confirmation leaves the told colour unpainted, and the host's picture, read through its
 // own connection right after the wake-up, shows the older one.
+// A round whose confirmation came before the wake-up meets no picture in flight and proves nothing; the
+// other client starts drawing before the picture is sent as well, so that the server takes it late. Here
+// 21 to 23 of 24 rounds still have their picture in flight when the wake-up starts (about one in ten did when
+// the other client started drawing only after the picture was sent).
+// The test asks for 6 of 24: a loaded two-core machine under the sanitizers makes this process slower, not
+// the server faster, so it meets the case at least as often, and a floor this far below what is measured
+// cannot fail by chance, while a server that confirms every picture before the wake-up fails it.
 TEST_F(EditorWakeUpInWindow, APictureTheToolkitHasInFlightDoesNotHoldBackTheColourTheWakeUpWasTold)
 {
+    constexpr int cRounds = 24;
+    constexpr int cFloor = 6;
     BusyClient busy;
     ASSERT_TRUE(busy.Usable());
-    for (uint32_t round = 0; round < 8; ++round)
+    int met = 0;
+    for (uint32_t round = 0; round < cRounds; ++round)
     {
-        const juce::Colour painted(0xFF102030u + round * 0x00140A06u);
-        const juce::Colour told(0xFFC04080u - round * 0x000A1408u);
+        // Eight pairs of opaque colours, each told colour unlike the one before it.
+        const juce::Colour painted(0xFF102030u + round % 8 * 0x00140A06u);
+        const juce::Colour told(0xFFC04080u - round % 8 * 0x000A1408u);
+        busy.StartDrawing();
         ASSERT_TRUE(PaintInFlight(painted)) << "the toolkit's picture is not in flight";
         mProbe.Show(told);
         busy.StartDrawing();
+        met += StillInFlight() ? 1 : 0;
         Editor().TimerWakeup();
         EXPECT_EQ(Centre(), Rgb(told)) << std::hex << "told " << Rgb(told) << " after " << Rgb(painted);
     }
+    EXPECT_GE(met, cFloor) << "rounds that met a picture in flight";
 }
 
 // A click sent through another connection while a wake-up paints arrives after the wake-up has run JUCE's

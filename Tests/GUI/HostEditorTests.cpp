@@ -296,6 +296,28 @@ TEST(XWindowCapture, WritesAndReadsBackAPictureExactly)
     EXPECT_NE(error.find("/nonexistent-folder/x.png"), std::string::npos);
 }
 
+// Only a window on the screen can be read back: one taken off it is refused with that reason before the
+// server is asked (which would answer with an error of its own).
+TEST(XWindowCapture, AWindowNotShownIsRefusedWithItsReasonAndNoXError)
+{
+    if (!QVRHost::IsXDisplayAvailable())
+        GTEST_SKIP() << "no X display";
+    std::string error;
+    std::unique_ptr<QVRHost::XWindow> window = QVRHost::XWindow::Open(40, 30, &error);
+    ASSERT_TRUE(window) << error;
+    // Unmapped through a connection of its own, as another client (a window manager) would.
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    XUnmapWindow(display, window->GetId());
+    XSync(display, False);
+    XCloseDisplay(display);
+    const uint64_t before = QVRHost::GetXErrorCount();
+    QVRHost::RgbImage image;
+    EXPECT_FALSE(window->Capture(&image, &error));
+    EXPECT_EQ(error, "the window is not shown on the screen");
+    EXPECT_EQ(QVRHost::GetXErrorCount(), before);
+}
+
 TEST(TolerantXErrorHandler, CountsARefusedRequestAndNamesTheErrorTheRequestAndTheResource)
 {
     if (!QVRHost::IsXDisplayAvailable())

@@ -1,6 +1,6 @@
 # `qvrhost editor` on a copy of a bundle (BUNDLE) whose module is a symbolic link to a file kept elsewhere (the
 # binaries apart from the data): the editor finds its layouts beside the link, opens, runs its wake-ups and
-# exits 0 with no trace line, with --verbose.
+# exits 0 with no trace line, with --verbose; so does the module loaded through a link kept elsewhere.
 include(${CMAKE_CURRENT_LIST_DIR}/RunQvrhost.cmake)
 get_filename_component(bundleName ${BUNDLE} NAME)
 string(REGEX REPLACE "\\.qvrplugin$" "" name ${bundleName})
@@ -27,5 +27,16 @@ endif()
 string(FIND "${output}" "wake-ups:" at)
 if(at EQUAL -1)
   message(FATAL_ERROR "qvrhost editor did not run the editor with its module a link:\n${output}${errors}")
+endif()
+# The host given a link kept in another folder to the bundle's module: the editor finds its bundle through
+# the link and opens as above.
+set(link ${work}/links/${name}.so)
+file(MAKE_DIRECTORY ${work}/links)
+file(CREATE_LINK ${BUNDLE}/Contents/x86_64-linux/${name}.so ${link} SYMBOLIC)
+run_qvrhost(--verbose editor ${link} --wakeups 3)
+string(FIND "${output}${errors}" "trace" traced)
+string(FIND "${output}" "wake-ups:" ran)
+if(NOT result EQUAL 0 OR NOT traced EQUAL -1 OR ran EQUAL -1)
+  message(FATAL_ERROR "qvrhost editor given a link to the module exited ${result}:\n${output}${errors}")
 endif()
 file(REMOVE_RECURSE ${work})

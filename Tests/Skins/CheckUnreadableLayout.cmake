@@ -1,6 +1,7 @@
 # `qvrhost editor` on a copy of a bundle (BUNDLE) with one layout file damaged: LAYOUT (below Resources) is
 # "missing", "truncated" to 300 bytes, "absurd_size": its bounds claim 25000 x 25000 pixels and its background
-# picture, which would otherwise give the size, is gone, or "fan_out": it includes D1.xml, which includes D2.xml
+# picture, which would otherwise give the size, is gone, "larger_than_display": the same with 8192 x 8192
+# pixels, which an editor may have (see the end), or "fan_out": it includes D1.xml, which includes D2.xml
 # twice, and so on to D10.xml, which includes MetersMono.xml twice (2047 files to read) (DAMAGE); INCLUDED_BY
 # names the file that includes it, empty for the root layout (for "fan_out", the root layout). It says the
 # editor cannot show itself, gives the editor's trace line with the names and the reason, opens no window and
@@ -57,9 +58,27 @@ else()
   string(SUBSTRING "${text}" 0 ${at} head)
   math(EXPR rest "${at} + ${length}")
   string(SUBSTRING "${text}" ${rest} -1 tail)
-  file(WRITE ${damaged} "${head}<bounds x=\"0\" y=\"0\" width=\"25000\" height=\"25000\"/>${tail}")
+  set(side 25000)
+  if(DAMAGE STREQUAL "larger_than_display")
+    set(side 8192)
+  endif()
+  file(WRITE ${damaged} "${head}<bounds x=\"0\" y=\"0\" width=\"${side}\" height=\"${side}\"/>${tail}")
   file(REMOVE ${resources}/${picture} ${resources}/Images/${picture})
   set(trace "editor layout ${named} cannot be shown: its size 25000 x 25000 is larger than 8192 x 8192 pixels")
+endif()
+# An editor larger than the display opens, but a screenshot of it is refused (the window, held to the screen,
+# would show only a part of it), naming both sizes, before the window opens: exit 1, no picture.
+if(DAMAGE STREQUAL "larger_than_display")
+  set(shot ${work}/shot.png)
+  run_qvrhost(editor ${copy} --io mono --wakeups 1 --screenshot ${shot})
+  string(REGEX MATCH "qvrhost: the editor \\(8192 x 8192\\) is larger than the display \\([0-9]+ x [0-9]+\\)"
+         refusal "${errors}")
+  if(NOT result EQUAL 1 OR NOT refusal OR EXISTS ${shot})
+    message(FATAL_ERROR "qvrhost editor --screenshot of an editor larger than the display: exit ${result}:\n"
+                        "${output}${errors}")
+  endif()
+  file(REMOVE_RECURSE ${work})
+  return()
 endif()
 foreach(verbose "" "--verbose")
   run_qvrhost(${verbose} editor ${copy} --io mono --wakeups 2)

@@ -117,8 +117,27 @@ bool HostEditor::Capture(RgbImage* image, std::string* error)
     return mContainer->Window()->Capture(image, error);
 }
 
+bool HostEditor::FitsScreen(std::string* error) const
+{
+    int width = 0;
+    int height = 0;
+    int screenWidth = 0;
+    int screenHeight = 0;
+    GetViewSize(&width, &height);
+    XWindow::GetScreenSize(&screenWidth, &screenHeight);
+    if (width <= screenWidth && height <= screenHeight)
+        return true;
+    if (error)
+        *error = "the editor (" + std::to_string(width) + " x " + std::to_string(height) +
+                 ") is larger than the display (" + std::to_string(screenWidth) + " x " +
+                 std::to_string(screenHeight) + "): a screenshot would show only a part of it";
+    return false;
+}
+
 bool HostEditor::Screenshot(const std::string& path, std::string* error)
 {
+    if (!FitsScreen(error))
+        return false;
     RgbImage image;
     return Capture(&image, error) && WritePng(path, image, error);
 }

@@ -71,7 +71,11 @@ class HostEditor final : public EditorUpdateSink
         wake-up, which returns once the window server has carried out the editor's drawing (the editor draws
         through a display connection of its own). */
     bool Capture(RgbImage* image, std::string* error);
-    /** Capture written as a PNG file. */
+    /** Whether the whole editor fits the display, so that its window can show all of it; false, with the
+        reason naming both sizes, when not. */
+    bool FitsScreen(std::string* error) const;
+    /** Capture written as a PNG file; refused when the editor is larger than the display (the window, held to
+        the screen, would show only a part of it). */
     bool Screenshot(const std::string& path, std::string* error);
 
     /** EditorUpdateSink: the host tells the editor of a value change. */

@@ -226,12 +226,22 @@ XWindow::~XWindow()
     }
 }
 
+bool XWindow::GetScreenSize(int* width, int* height)
+{
+    InstallTolerantXErrorHandler();
+    Display* display = HostDisplay();
+    *width = display != nullptr ? DisplayWidth(display, DefaultScreen(display)) : 0;
+    *height = display != nullptr ? DisplayHeight(display, DefaultScreen(display)) : 0;
+    return display != nullptr;
+}
+
 void XWindow::ClampToScreen(int* width, int* height) const
 {
-    Display* display = AsDisplay(mDisplay);
-    const int screen = DefaultScreen(display);
-    *width = std::clamp(*width, 1, DisplayWidth(display, screen));
-    *height = std::clamp(*height, 1, DisplayHeight(display, screen));
+    int screenWidth = 0;
+    int screenHeight = 0;
+    GetScreenSize(&screenWidth, &screenHeight);
+    *width = std::clamp(*width, 1, screenWidth);
+    *height = std::clamp(*height, 1, screenHeight);
 }
 
 void XWindow::Resize(int width, int height)

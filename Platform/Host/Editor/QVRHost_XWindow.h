@@ -66,6 +66,10 @@ class XWindow
     int GetWidth() const noexcept { return mWidth; }
     int GetHeight() const noexcept { return mHeight; }
 
+    /** The size of the default screen, where windows open: no window is larger. False, with 0 x 0, when
+        there is no display. */
+    static bool GetScreenSize(int* width, int* height);
+
     /** Resizes the window (clamped like Open). */
     void Resize(int width, int height);
 

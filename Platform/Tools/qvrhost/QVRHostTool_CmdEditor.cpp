@@ -227,6 +227,12 @@ bool RunEditor(void* create, QVRHost::HostedEffect& hosted, const EditorOptions&
     editor->GetViewSize(&width, &height);
     std::cout << "editor: initialize " << ResultText(editor->InitializeResult()) << ", size " << width << "x"
               << height << "\n";
+    // Refused before the window opens: it would show only a part of the editor.
+    if (!options.screenshot.empty() && !editor->FitsScreen(&error))
+    {
+        std::cerr << "qvrhost: " << error << "\n";
+        return false;
+    }
     if (!editor->OpenWindow(&error, 0, 0))
     {
         std::cerr << "qvrhost: " << error << "\n";

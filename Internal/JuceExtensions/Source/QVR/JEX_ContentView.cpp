@@ -14,6 +14,7 @@
 #include "JEX_ParameterView.h"
 #include "JEX_StaticText.h"
 #include "JEX_Utils.h"
+#include "JEX_XML.h"
 #include "JEX_XML_ObjectList.h"
 #include "QVR_CEffectGUI.h"
 #include "QVR_IParameter.h"
@@ -191,6 +192,11 @@ void JEX_ContentView::registerViewForParameterUpdates(juce::Component* c, const 
     JEX_XML_Object* entry = JEX_XML_ObjectList::findObject(c);
     if (c == nullptr || id.isEmpty() || entry == nullptr || base == nullptr)
         return;
+    // Bound all the same: the view then shows and sets nothing.
+    if (GetParameters() != nullptr && findParameter(id) == nullptr)
+        JEX_XML::warn(c, "view \"" + c->getName() + "\"",
+                      "names the parameter \"" + id +
+                          "\", which the effect does not have; it shows and sets nothing");
     const std::string type = entry->getViewType();
     std::unique_ptr<JEX_ParameterView> view;
     // The framework's own kinds: the control must be of the kind's class, or nothing is bound.

@@ -56,6 +56,11 @@ class JEX_ContentView : public QVR_JuceContentView,
         large to show. Its editor object then refuses to show it. False when the same fault was noted before.
      */
     bool noteLayoutFault(const juce::String& fault) { return mLayoutFaults.addIfNotAlreadyThere(fault); }
+    /** The layout reader's note of a warning it traces (JEX_XML::warn); false when it was noted before. */
+    bool noteLayoutWarning(const juce::String& warning)
+    {
+        return mLayoutWarnings.addIfNotAlreadyThere(warning);
+    }
     /** Every fault noted, in the order found; empty when the whole layout was read (or none was read). */
     const juce::StringArray& layoutFaults() const noexcept { return mLayoutFaults; }
 
@@ -125,4 +130,5 @@ class JEX_ContentView : public QVR_JuceContentView,
     std::multimap<uint32_t, JEX_Base*> mMeters;
     std::vector<JEX_View_Mgr*> mExtraViewMgrs;
     juce::StringArray mLayoutFaults;
+    juce::StringArray mLayoutWarnings;
 };

@@ -6,6 +6,7 @@
 #include "JEX_Xml.h"
 #include "QVR_CHostServices.h"
 
+#include <limits>
 #include <utility>
 
 JEX_Reveal::~JEX_Reveal()
@@ -72,29 +73,52 @@ bool JEX_Reveal::reveal(bool open)
     return true;
 }
 
+namespace
+{
+/** A size or position worked out in 64 bits, held to what a component takes. */
+int Saturated(juce::int64 value)
+{
+    return static_cast<int>(
+        juce::jlimit<juce::int64>(std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), value));
+}
+} // namespace
+
 bool JEX_Reveal::dynamicResize(juce::Component* comp, int width, int height)
 {
+    // Every level of the chain changes by the same amounts, the editor's root last. Its new size is worked
+    // out in 64 bits and held to the sizes its layout may have before anything moves: layout numbers as large
+    // as an int takes cannot overflow on the way.
+    const juce::int64 dx = static_cast<juce::int64>(comp->getWidth()) - width;
+    const juce::int64 dy = static_cast<juce::int64>(comp->getHeight()) - height;
+    const juce::Component* root = comp->getTopLevelComponent();
+    const juce::String sizeFault = JEX_XML::checkViewSize(root->getWidth() - dx, root->getHeight() - dy);
+    if (sizeFault.isEmpty())
+        return resizeChain(comp, width, height);
+    if (!std::exchange(mToldSizeRefused, true))
+        QVR_CHostServices::Trace(QVR_CHostServices::cTracePriorityError,
+                                 "editor reveal \"%s\" stays as it is: the editor's %s",
+                                 getName().toRawUTF8(), sizeFault.toRawUTF8());
+    return false;
+}
+
+bool JEX_Reveal::resizeChain(juce::Component* comp, juce::int64 width, juce::int64 height)
+{
     const juce::Rectangle<int> old = comp->getBounds();
-    comp->setSize(width, height);
+    comp->setSize(Saturated(width), Saturated(height));
     juce::Component* parent = comp->getParentComponent();
     if (parent == nullptr)
     {
-        // The editor's root is held to the sizes its layout may have.
-        const juce::String sizeFault = JEX_XML::checkViewSize(width, height);
-        if (sizeFault.isNotEmpty() && !std::exchange(mToldSizeRefused, true))
-            QVR_CHostServices::Trace(QVR_CHostServices::cTracePriorityError,
-                                     "editor reveal \"%s\" stays as it is: the editor's %s",
-                                     getName().toRawUTF8(), sizeFault.toRawUTF8());
-        if (sizeFault.isEmpty() && (mContext == nullptr || mContext->dynamicResize(width, height)))
+        // The root's size was checked: it fits an int.
+        if (mContext == nullptr || mContext->dynamicResize(Saturated(width), Saturated(height)))
             return true;
         comp->setSize(old.getWidth(), old.getHeight());
         return false;
     }
-    const int dx = old.getWidth() - width;
-    const int dy = old.getHeight() - height;
+    const juce::int64 dx = old.getWidth() - width;
+    const juce::int64 dy = old.getHeight() - height;
     std::vector<Moved> moved;
     moveChildren(comp, parent, dx, dy, moved);
-    if (dynamicResize(parent, parent->getWidth() - dx, parent->getHeight() - dy))
+    if (resizeChain(parent, parent->getWidth() - dx, parent->getHeight() - dy))
         return true;
     comp->setSize(old.getWidth(), old.getHeight());
     for (const Moved& m : moved)
@@ -102,7 +126,7 @@ bool JEX_Reveal::dynamicResize(juce::Component* comp, int width, int height)
     return false;
 }
 
-void JEX_Reveal::moveChildren(juce::Component* comp, juce::Component* parent, int dx, int dy,
+void JEX_Reveal::moveChildren(juce::Component* comp, juce::Component* parent, juce::int64 dx, juce::int64 dy,
                               std::vector<Moved>& moved)
 {
     for (int i = 0; i < parent->getNumChildComponents(); ++i)
@@ -111,12 +135,12 @@ void JEX_Reveal::moveChildren(juce::Component* comp, juce::Component* parent, in
         if (s == comp)
             continue;
         const juce::Point<int> old = s->getPosition();
-        const int moveX = dx != 0 && s->getX() > comp->getX() ? dx : 0;
-        const int moveY = dy != 0 && s->getY() > comp->getY() ? dy : 0;
+        const juce::int64 moveX = dx != 0 && s->getX() > comp->getX() ? dx : 0;
+        const juce::int64 moveY = dy != 0 && s->getY() > comp->getY() ? dy : 0;
         if (moveX == 0 && moveY == 0)
             continue;
         moved.push_back({s, old});
-        s->setTopLeftPosition(old.x - moveX, old.y - moveY);
+        s->setTopLeftPosition(Saturated(old.x - moveX), Saturated(old.y - moveY));
     }
 }
 

@@ -50,7 +50,9 @@ class JEX_Reveal : public JEX_Base_Template<JEX_Reveal_Base>, public juce::Butto
         juce::Component* component;
         juce::Point<int> position;
     };
-    static void moveChildren(juce::Component* comp, juce::Component* parent, int dx, int dy,
+    /** dynamicResize's steps once the editor's new size is known to fit (sizes worked out in 64 bits). */
+    bool resizeChain(juce::Component* comp, juce::int64 width, juce::int64 height);
+    static void moveChildren(juce::Component* comp, juce::Component* parent, juce::int64 dx, juce::int64 dy,
                              std::vector<Moved>& moved);
     /** Switches this panel after a click of its button (closed: the button's new toggle state). */
     void switchTo(bool closed);

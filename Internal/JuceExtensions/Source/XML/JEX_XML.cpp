@@ -248,7 +248,7 @@ void ReadChildren(juce::Component* parent, juce::XmlElement* element, JEX_Contex
 }
 } // namespace
 
-juce::String JEX_XML::checkViewSize(int width, int height)
+juce::String JEX_XML::checkViewSize(juce::int64 width, juce::int64 height)
 {
     const int side = JEX_Resources::csMaxSide;
     const juce::String size = "size " + juce::String(width) + " x " + juce::String(height);
@@ -337,7 +337,11 @@ void JEX_XML::readComponent(juce::Component* parent, juce::XmlElement* view, JEX
     juce::String version = JEX_Xml::getString(view, "version");
     JEX_XML_Object* entry = JEX_XML_ObjectList::findObjectByName(type);
     if (entry == nullptr)
+    {
+        warn(parent, describe(*view),
+             "has the type \"" + type + "\", which no registry knows; it is skipped");
         return;
+    }
     if (gBudget != nullptr && !Spend(gBudget->views, 1, csMaxLayoutViews,
                                      "makes more than " + juce::String(csMaxLayoutViews) + " views"))
         return;
@@ -356,6 +360,26 @@ void JEX_XML::readComponent(juce::Component* parent, juce::XmlElement* view, JEX
     }
     parent->addAndMakeVisible(control);
     ReadChildren(control, view, context);
+}
+
+void JEX_XML::warn(juce::Component* near, const juce::String& element, const juce::String& what)
+{
+    const juce::String file = StCurrentFile::innermost();
+    const juce::String line = "editor layout" + (file.isEmpty() ? juce::String() : " \"" + file + "\"") +
+                              ": " + element + " " + what;
+    JEX_ContentView* view = ViewOf(near);
+    if (view == nullptr)
+        view = ViewOf(gReadingInto);
+    // Outside a reading (a layout a display condition applies) with no view to remember it, the line would
+    // come again on every switch.
+    if (view == nullptr ? file.isEmpty() : !view->noteLayoutWarning(line))
+        return;
+    QVR_CHostServices::Trace(QVR_CHostServices::cTracePriorityWarning, "%s", line.toRawUTF8());
+}
+
+juce::String JEX_XML::describe(const juce::XmlElement& element)
+{
+    return element.getTagName() + " \"" + JEX_Xml::getString(&element, "id") + "\"";
 }
 
 void JEX_XML::readInclude(juce::Component* parent, juce::XmlElement* include, JEX_Context* context)

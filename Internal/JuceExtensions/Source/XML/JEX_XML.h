@@ -15,7 +15,10 @@ class JEX_XML_Base;
  * largest picture or smaller than a pixel, and a reading past its budget, are traced to the host at error
  * priority and mark the content view being read (its editor then refuses to show itself); the rest is read
  * all the same (within the budget). Includes skipped for a cycle (a file being read, known by its real path)
- * or for depth, unknown view types and missing attributes are skipped silently. [message thread] only.
+ * or for depth, and missing attributes are skipped silently. What a layout asks that cannot be done as it
+ * says (a view type no registry knows, a parameter the effect does not have, a font height that is not a
+ * finite positive number) is traced as a warning (see warn); the editor opens all the same. [message thread]
+ * only.
  */
 class JEX_XML
 {
@@ -62,9 +65,18 @@ class JEX_XML
     static juce::XmlElement* readElementFromXML(juce::String file, const char* what = "editor file",
                                                 Check usable = nullptr);
 
+    /** Traces a warning, at the priority of a picture that cannot be used, about `element` (`view "id"`, say)
+        of the layout being read: `editor layout "<file>": <element> <what>`. Each line is traced once for
+        the content view `near` belongs to (or the one a root layout is being read into), so once for each
+        reading of a root layout; outside a reading, with no content view at hand, nothing is traced. The
+       editor still opens. */
+    static void warn(juce::Component* near, const juce::String& element, const juce::String& what);
+    /** `<tag> "id"` of a layout element, as warn names it. */
+    static juce::String describe(const juce::XmlElement& element);
+
     /** Empty when an editor's root view of this size can be shown, else why not ("size W x H is larger than
         ..."): each side at least 1 and at most the largest picture's. */
-    static juce::String checkViewSize(int width, int height);
+    static juce::String checkViewSize(juce::int64 width, juce::int64 height);
 
     /** Parses a layout text without fetching anything outside it; null for a text with a DOCTYPE (its
        entities could expand without end), more than csMaxFileTags tags or elements nested deeper than

@@ -1,5 +1,6 @@
 #include "JEX_XML_Base.h"
 
+#include "JEX_XML.h"
 #include "JEX_Xml.h"
 
 void JEX_XML_Base::readComponentAttributes(juce::Component* component, juce::XmlElement* element)
@@ -29,6 +30,17 @@ void JEX_XML_Base::readFontAttributes(juce::Font& font, juce::XmlElement* elemen
     const float height = static_cast<float>(JEX_Xml::getDouble(f, "height"));
     if (std::isfinite(height))
         font.setHeight(height);
+    if (!std::isfinite(height) || height <= 0.0f)
+    {
+        // JUCE draws a height of 0 or less at a tenth of a pixel.
+        const juce::String* text = JEX_Xml::findAttribute(f, "height");
+        JEX_XML::warn(
+            nullptr, JEX_XML::describe(*element),
+            (text == nullptr
+                 ? juce::String("has a font without a height")
+                 : "has the font height \"" + *text + "\", which is not a finite positive number") +
+                (std::isfinite(height) ? "; its text does not show" : "; the font keeps its height"));
+    }
     font.setBold(JEX_Xml::getBool(f, "bold"));
     font.setItalic(JEX_Xml::getBool(f, "italic"));
     font.setUnderline(JEX_Xml::getBool(f, "underlined"));
