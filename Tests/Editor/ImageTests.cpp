@@ -11,7 +11,11 @@
 #include "QVRHost_HostObject.h"
 #include "QVR_CHostServices.h"
 
+#include <chrono>
+#include <cstdio> // jpeglib.h needs FILE declared first
+#include <jpeglib.h>
 #include <unistd.h>
+#include <zlib.h>
 
 using namespace JEXTest;
 
@@ -153,6 +157,67 @@ TEST_F(Images, TheCacheDecodesOnceAndIsDroppedAtGuiShutdown)
     juce::Image* fresh = JEX_Image_Loader::LoadImage("a.png");
     ASSERT_NE(fresh, nullptr);
     EXPECT_EQ(fresh->getPixelAt(1, 1), juce::Colours::green);
+}
+
+namespace
+{
+/** A PNG chunk: length, type, data, CRC. */
+std::string PngChunk(const char* type, const std::string& data)
+{
+    std::string chunk;
+    for (int shift : {24, 16, 8, 0})
+        chunk += static_cast<char>((data.size() >> shift) & 0xFF);
+    chunk += std::string(type, 4) + data;
+    const uLong crc =
+        crc32(0, reinterpret_cast<const Bytef*>(chunk.data() + 4), static_cast<uInt>(4 + data.size()));
+    for (int shift : {24, 16, 8, 0})
+        chunk += static_cast<char>((crc >> shift) & 0xFF);
+    return chunk;
+}
+
+/** A black PNG, greyscale at one bit a pixel: one of 8192 x 8192 is a file of some kilobytes that decodes to
+    256 MiB of pixels. */
+std::string BlackPng(unsigned width, unsigned height)
+{
+    std::string header;
+    for (unsigned value : {width, height})
+        for (int shift : {24, 16, 8, 0})
+            header += static_cast<char>((value >> shift) & 0xFF);
+    header += std::string("\x01\0\0\0\0", 5); // 1 bit, greyscale, deflate, no filter, not interlaced
+    const std::string rows(static_cast<size_t>((width + 7) / 8 + 1) * height, '\0'); // filter byte 0 each
+    std::string packed(compressBound(rows.size()), '\0');
+    uLongf packedSize = packed.size();
+    EXPECT_EQ(compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
+                        reinterpret_cast<const Bytef*>(rows.data()), rows.size(), 9),
+              Z_OK);
+    packed.resize(packedSize);
+    return std::string("\x89PNG\r\n\x1a\n", 8) + PngChunk("IHDR", header) + PngChunk("IDAT", packed) +
+           PngChunk("IEND", "");
+}
+} // namespace
+
+// A file is decoded once whatever names lead to it (spellings, links, hard links): were it decoded for each,
+// the second 256 MiB picture would pass the pictures' total and be refused.
+TEST_F(Images, OneFileUnderManyNamesIsDecodedOnce)
+{
+    mTree.WriteBytes("Images/big.png", BlackPng(8192, 8192));
+    const juce::File big = mTree.Resources().getChildFile("Images/big.png");
+    ASSERT_EQ(::link(big.getFullPathName().toRawUTF8(),
+                     mTree.Resources().getChildFile("Images/hard.png").getFullPathName().toRawUTF8()),
+              0);
+    ASSERT_EQ(::link(big.getFullPathName().toRawUTF8(),
+                     mTree.Resources().getChildFile("hard2.png").getFullPathName().toRawUTF8()),
+              0);
+    ASSERT_TRUE(big.createSymbolicLink(mTree.Resources().getChildFile("linked.png"), true));
+    const int decodes = JEX_Image_Loader::decodes();
+    juce::Image* picture = JEX_Image_Loader::LoadImage("big.png");
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->getWidth(), 8192);
+    EXPECT_EQ(picture->getPixelAt(8191, 8191), juce::Colours::black);
+    for (const char* name : {"./big.png", "Images/big.png", "Images/./big.png", "hard.png", "Images/hard.png",
+                             "hard2.png", "linked.png"})
+        EXPECT_EQ(JEX_Image_Loader::LoadImage(name), picture) << name;
+    EXPECT_EQ(JEX_Image_Loader::decodes() - decodes, 1);
 }
 
 TEST_F(Images, TheImagesFolderHidesAResourceOfTheSameNameAndUndecodableFilesGiveNothing)
@@ -346,7 +411,8 @@ class GifPictures : public Images, public ::testing::WithParamInterface<GifCase>
 // GIFs go through giflib, record by record: the first image is the picture (its own size, its local palette
 // or else the global one, interlaced rows in place, the transparent index fully transparent). A file whose
 // logical screen or any image is larger than 8192 pixels a side, or whose image has a side of 0, is a missing
-// picture with nothing large made (however its blocks are arranged), and so is a file cut short anywhere.
+// picture with nothing large made (however its blocks are arranged), and so is a file cut short before its
+// first image is whole.
 TEST_P(GifPictures, DecodeTheFirstImageOrAreMissingPictures)
 {
     const GifCase& c = GetParam();
@@ -413,7 +479,28 @@ INSTANTIATE_TEST_SUITE_P(
         GifCase{"CutInAnExtension", cTransparent.substr(0, 29)},
         GifCase{"CutInTheDescriptor", cTransparent.substr(0, 38)},
         GifCase{"CutInThePixelData", cTransparent.substr(0, cTransparent.size() - 4)},
-        GifCase{"WithoutItsTrailer", cTransparent.substr(0, cTransparent.size() - 1)}),
+        // 600 pixels take two sub-blocks; the file ends after the first (screen, palette and descriptor 35
+        // bytes, the code size 1, the sub-block 256).
+        GifCase{"CutBetweenTheSubBlocksOfItsPixelData",
+                Gif(600, 1, cFourColours, {{600, 1, std::vector<uint8_t>(600, 1)}}).substr(0, 292)},
+        // A file that ends after its first image is whole draws it.
+        GifCase{"WithoutItsTrailer",
+                cTransparent.substr(0, cTransparent.size() - 1),
+                {cRed, cClear, cClear, cBlue},
+                2},
+        GifCase{"WithoutItsBlockTerminatorAndTrailer",
+                cTransparent.substr(0, cTransparent.size() - 2),
+                {cRed, cClear, cClear, cBlue},
+                2},
+        // A later image cut short is a damaged file.
+        GifCase{"CutInALaterImagesPixelData", // without the trailer, the terminator and a byte of data
+                Gif(2, 1, cFourColours, {{2, 1, {2, 3}}, {2, 1, {0, 0}}}).substr(0, 53)},
+        // Indices past a short palette, and every index of a GIF without a palette, are opaque black.
+        GifCase{"IndicesPastAShortPalette",
+                Gif(4, 1, {cRed, cGreen}, {{4, 1, {0, 1, 2, 3}}}),
+                {cRed, cGreen, 0xFF000000, 0xFF000000},
+                4},
+        GifCase{"WithoutAnyPalette", Gif(2, 1, {}, {{2, 1, {0, 3}}}), {0xFF000000, 0xFF000000}, 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 namespace
@@ -485,8 +572,11 @@ TEST_P(DamagedPictures, AreMissingPictures)
     const juce::File file = mTree.Resources().getChildFile("Images/knob_100.png");
     file.getParentDirectory().createDirectory();
     ASSERT_TRUE(file.replaceWithData(damaged.data(), damaged.size()));
+    const int decodes = JEX_Image_Loader::decodes();
+    const int reads = file.existsAsFile() ? 1 : 0; // JUCE deletes a file replaced with no bytes
     EXPECT_EQ(JEX_Image_Loader::LoadImage("knob_100.png"), nullptr);
-    // Drawing the list's frame draws nothing, and asks again on the next use.
+    // Drawing the list's frame draws nothing, and asks again on every use, but the file is not decoded again
+    // while it is unchanged.
     const auto e = juce::parseXML("<v><image id=\"knob\" src=\"knob_100.png\"/></v>");
     JEX_Image image;
     image.readAttributes(e.get(), "knob");
@@ -495,14 +585,18 @@ TEST_P(DamagedPictures, AreMissingPictures)
     juce::Graphics g(canvas);
     juce::Label component;
     component.setSize(40, 30);
-    image.paint(g, &component);
+    for (int paint = 0; paint < 20; ++paint)
+        image.paint(g, &component);
     EXPECT_EQ(canvas.getPixelAt(5, 5).getAlpha(), 0);
+    EXPECT_EQ(JEX_Image_Loader::decodes() - decodes, reads);
 
+    // Replaced, it is decoded at the next use.
     ASSERT_TRUE(file.replaceWithData(good.data(), good.size()));
     const juce::Image* decoded = image.getImage();
     ASSERT_NE(decoded, nullptr);
     EXPECT_EQ(decoded->getWidth(), 40);
     EXPECT_EQ(decoded->getHeight(), 30);
+    EXPECT_EQ(JEX_Image_Loader::decodes() - decodes, reads + 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -561,9 +655,101 @@ enum class Picture
     linkOut,
     imagesFolderLinkedOut,
     folder,
-    frames0To9, ///< knob_00.png ... knob_09.png
-    onlyFrame0  ///< knob_00.png
+    folderInTheResources, ///< Resources/p.png, not Resources/Images/p.png
+    frames0To9,           ///< knob_00.png ... knob_09.png
+    onlyFrame0,           ///< knob_00.png
+    framesInAnImagesFolderLinkedOut,
+    cmykJpeg,
+    jpegOfTooManyScans,    ///< valid, every scan but the first refining one coefficient of one component
+    jpegWithARepeatedScan, ///< 8192 x 8192, a scan repeated to make 1000 scans
+    pastThePicturesTotal   ///< 8192 x 8192 and 4096 x 4096 pictures decoded first
 };
+
+/** A flat grey JPEG through libjpeg's compressor: 1 component (grey), 3 (YCbCr) or 4 (CMYK); progressive by
+    libjpeg's own script, or by `scans` when given. */
+std::string CompressedJpeg(int width, int height, int components, bool progressive,
+                           const std::vector<jpeg_scan_info>& scans = {})
+{
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* bytes = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &bytes, &size);
+    info.image_width = static_cast<JDIMENSION>(width);
+    info.image_height = static_cast<JDIMENSION>(height);
+    info.input_components = components;
+    info.in_color_space = components == 1 ? JCS_GRAYSCALE : components == 3 ? JCS_RGB : JCS_CMYK;
+    jpeg_set_defaults(&info);
+    if (!scans.empty())
+    {
+        info.scan_info = scans.data();
+        info.num_scans = static_cast<int>(scans.size());
+    }
+    else if (progressive)
+        jpeg_simple_progression(&info);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<JSAMPLE> row(static_cast<size_t>(width * components), 128);
+    while (info.next_scanline < info.image_height)
+    {
+        JSAMPROW rows = row.data();
+        jpeg_write_scanlines(&info, &rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::string out(reinterpret_cast<const char*>(bytes), size);
+    std::free(bytes);
+    return out;
+}
+
+/** A valid progressive script of 1135 scans for three components: the DC of all, then each AC coefficient of
+    each component first at 5 bits less precision and refined bit by bit. */
+std::vector<jpeg_scan_info> ManyScans()
+{
+    std::vector<jpeg_scan_info> scans{{3, {0, 1, 2, 0}, 0, 0, 0, 0}};
+    for (int component = 0; component < 3; ++component)
+        for (int k = 1; k < 64; ++k)
+        {
+            scans.push_back({1, {component, 0, 0, 0}, k, k, 0, 5});
+            for (int bit = 4; bit >= 0; --bit)
+                scans.push_back({1, {component, 0, 0, 0}, k, k, bit + 1, bit});
+        }
+    return scans;
+}
+
+/** The file with its scan number `scan` (its start-of-scan segment and data) repeated to make `total`
+    scans. */
+std::string WithAScanRepeated(const std::string& jpeg, int scan, int total)
+{
+    const auto byte = [&](size_t at) { return static_cast<uint8_t>(jpeg[at]); };
+    size_t at = 2;
+    int scans = 0;
+    std::string repeated;
+    size_t insertAt = 0;
+    while (at + 4 <= jpeg.size() && byte(at) == 0xFF && byte(at + 1) != 0xD9)
+    {
+        size_t end = at + 2 + ((byte(at + 2) << 8) | byte(at + 3));
+        if (byte(at + 1) ==
+            0xDA) // the scan's data run to the next marker that is not a stuffed byte or a restart
+        {
+            while (end + 1 < jpeg.size() && !(byte(end) == 0xFF && byte(end + 1) != 0 &&
+                                              (byte(end + 1) < 0xD0 || byte(end + 1) > 0xD7)))
+                ++end;
+            if (scans++ == scan)
+            {
+                repeated = jpeg.substr(at, end - at);
+                insertAt = end;
+            }
+        }
+        at = end;
+    }
+    EXPECT_FALSE(repeated.empty());
+    std::string copies;
+    for (int i = scans; i < total; ++i)
+        copies += repeated;
+    return jpeg.substr(0, insertAt) + copies + jpeg.substr(insertAt);
+}
 
 struct UnusableCase
 {
@@ -649,10 +835,38 @@ TEST_P(UnusablePictures, AreTracedOnceWithTheLayoutThatNamesThemAndWhy)
     case Picture::folder:
         ASSERT_TRUE(mTree.Resources().getChildFile("Images/p.png").createDirectory());
         break;
+    case Picture::folderInTheResources:
+        ASSERT_TRUE(mTree.Resources().getChildFile("p.png").createDirectory());
+        break;
     case Picture::frames0To9:
     case Picture::onlyFrame0:
         for (int i = 0; i < (c.picture == Picture::onlyFrame0 ? 1 : 10); ++i)
             mTree.WriteBytes(JEX_NumberedFiles("Images/knob_%02d.png").expand(i), good);
+        break;
+    case Picture::framesInAnImagesFolderLinkedOut:
+        ASSERT_TRUE(outside.createDirectory());
+        for (int i = 0; i < 10; ++i)
+            ASSERT_TRUE(outside.getChildFile(JEX_NumberedFiles("knob_%02d.png").expand(i))
+                            .replaceWithData(good.data(), good.size()));
+        ASSERT_TRUE(outside.createSymbolicLink(mTree.Resources().getChildFile("Images"), true));
+        break;
+    case Picture::cmykJpeg:
+        mTree.WriteBytes("Images/p.png", CompressedJpeg(8, 8, 4, false));
+        break;
+    case Picture::jpegOfTooManyScans:
+        mTree.WriteBytes("Images/p.png", CompressedJpeg(8, 8, 3, true, ManyScans()));
+        break;
+    case Picture::jpegWithARepeatedScan:
+        // libjpeg's simple progression for grey: the DC, then the first AC scan, which is repeated.
+        mTree.WriteBytes("Images/p.png", WithAScanRepeated(CompressedJpeg(8192, 8192, 1, true), 1, 1000));
+        break;
+    case Picture::pastThePicturesTotal:
+        // 256 MiB and 64 MiB of pixels: the pictures' total, reached but not passed.
+        mTree.WriteBytes("Images/big.png", BlackPng(8192, 8192));
+        mTree.WriteBytes("Images/mid.png", BlackPng(4096, 4096));
+        mTree.WriteBytes("Images/p.png", good);
+        ASSERT_NE(JEX_Image_Loader::LoadImage("big.png"), nullptr);
+        ASSERT_NE(JEX_Image_Loader::LoadImage("mid.png"), nullptr);
         break;
     }
     const std::string names =
@@ -666,10 +880,14 @@ TEST_P(UnusablePictures, AreTracedOnceWithTheLayoutThatNamesThemAndWhy)
     mTree.Write("face/panel.xml",
                 "<view type=\"View\" id=\"b\"><bounds width=\"10\" height=\"10\"/>" + names + "</view>");
 
+    // However a picture is made, the answer comes within seconds: a JPEG whose scans repeat is not read to
+    // its end (here the repeated scans alone would take some 5 s, the decode up to the repeat under 1 s).
+    const auto start = std::chrono::steady_clock::now();
     JEX_View root;
     ASSERT_TRUE(JEX_XML::readFromXML(&root, "face/main.xml", nullptr, true));
     for (int paint = 0; paint < 2; ++paint)
         root.createComponentSnapshot(root.getLocalBounds());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
     std::vector<std::string> warnings;
     for (const QVRHost::TraceLine& line : mHost->Log().TraceLines())
     {
@@ -739,6 +957,31 @@ INSTANTIATE_TEST_SUITE_P(
                      "image",
                      "p.png",
                      {Trace("p.png", "the name is a folder, not a file")}},
+        UnusableCase{"AFolderInTheResources",
+                     Picture::folderInTheResources,
+                     "image_list",
+                     "p.png",
+                     {Trace("p.png", "the name is a folder, not a file")}},
+        UnusableCase{"ACmykJpeg",
+                     Picture::cmykJpeg,
+                     "image",
+                     "p.png",
+                     {Trace("p.png", "the file is a CMYK JPEG, which is not supported")}},
+        UnusableCase{"AJpegOfTooManyScans",
+                     Picture::jpegOfTooManyScans,
+                     "image",
+                     "p.png",
+                     {Trace("p.png", "the file has more than 1000 scans")}},
+        UnusableCase{"AJpegWithARepeatedScan",
+                     Picture::jpegWithARepeatedScan,
+                     "image",
+                     "p.png",
+                     {Trace("p.png", "the file cannot be decoded as a JPEG picture")}},
+        UnusableCase{"PastThePicturesTotal",
+                     Picture::pastThePicturesTotal,
+                     "image",
+                     "p.png",
+                     {Trace("p.png", "decoding it would take the editor's pictures past their 320 MiB")}},
         UnusableCase{"NamedWithDotDot",
                      Picture::good,
                      "image",
@@ -755,7 +998,15 @@ INSTANTIATE_TEST_SUITE_P(
             "image_list",
             "knob_%02d.png",
             {"editor picture list \"knob_%02d.png\" (named by \"face/main.xml\") cannot be used: fewer "
-             "than two of its numbered files are in the bundle's resources"}}),
+             "than two of its numbered files are in the bundle's resources"}},
+        UnusableCase{
+            "NumberedListInAnImagesFolderLinkedOut",
+            Picture::framesInAnImagesFolderLinkedOut,
+            "image_list",
+            "knob_%02d.png",
+            {"editor picture list \"knob_%02d.png\" (named by \"face/main.xml\") cannot be used: its "
+             "numbered file \"knob_00.png\": the file is a link that leads out of the bundle's "
+             "resources"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 namespace

@@ -34,7 +34,8 @@ class JEX_Image : public JEX_Image_Loc
     /** Reads the found element (id, src, placement) and loads the picture; nothing when none is found. The
         layout file being read is kept as the one that names the picture. */
     void readAttributes(juce::XmlElement* e, const char* id);
-    /** The picture, loaded on first use; a failed load is tried again on every call. */
+    /** The picture, loaded on first use; a failed load is asked for again on every call (the loader decodes
+        a file that gave no picture again only once it changed). */
     juce::Image* getImage();
     /** A new file name, named by the layout file being read (if any); loaded on the next use. */
     void setImageName(const juce::String& name);

@@ -1,6 +1,7 @@
 #include "JEX_Image_Loader.h"
 
 #include "JEX_Global.h"
+#include "JEX_NumberedFiles.h"
 #include "JEX_Resources.h"
 #include "QVR_CHostServices.h"
 
@@ -12,11 +13,13 @@
 #include <cstring>
 #include <cstdio> // jpeglib.h needs FILE declared first
 #include <jpeglib.h>
+#include <tuple>
 #include <vector>
 
 namespace
 {
 JEX_Global<JEX_Image_Loader>* gLoader = nullptr;
+int gDecodes = 0;
 
 /** Picture files larger than this are not read. */
 constexpr juce::int64 cMaxFileBytes = 64 * 1024 * 1024;
@@ -39,6 +42,30 @@ bool SizeFits(juce::int64 width, juce::int64 height, juce::String& why, const ch
     return width > 0 && height > 0;
 }
 
+/**
+ * The ARGB picture a decoder writes into, made only when its size fits and the cache's total has room for it
+ * (`bytesLeft`); otherwise invalid, with `why` (empty for a side of 0). Nothing of it is cleared: the decoder
+ * writes every pixel.
+ */
+juce::Image MakePicture(juce::int64 width, juce::int64 height, juce::int64 bytesLeft, juce::String& why)
+{
+    if (!SizeFits(width, height, why))
+        return {};
+    if (width * height * 4 > bytesLeft)
+    {
+        why = "decoding it would take the editor's pictures past their " +
+              juce::String(JEX_Image_Loader::csMaxPictureBytes / (1024 * 1024)) + " MiB";
+        return {};
+    }
+    return juce::Image(juce::Image::ARGB, static_cast<int>(width), static_cast<int>(height), false);
+}
+
+// JUCE keeps an ARGB pixel as a 32-bit word with alpha in its top byte; on a little-endian machine its bytes
+// are B, G, R, A, the order libpng and libjpeg are asked to write.
+#if !JUCE_LITTLE_ENDIAN
+#error "pictures are decoded straight into JUCE's pixels in B, G, R, A order"
+#endif
+
 /** JUCE's own PNG reader claims a file by these bytes; such a file is never handed to it. */
 bool LooksLikePng(const juce::MemoryBlock& data)
 {
@@ -47,43 +74,41 @@ bool LooksLikePng(const juce::MemoryBlock& data)
 }
 
 /**
- * A PNG through libpng's simplified reader into an ARGB picture (premultiplied, as JUCE keeps it). That
- * reader keeps libpng's errors inside itself and answers false, so a truncated or damaged file is only an
- * invalid picture. (JUCE's reader on the system libpng returns from its error callback, which libpng does not
- * allow.)
+ * A PNG through libpng's simplified reader, straight into the ARGB picture's rows, premultiplied in place (as
+ * JUCE keeps pixels). That reader keeps libpng's errors inside itself and answers false, so a truncated or
+ * damaged file is only an invalid picture. (JUCE's reader on the system libpng returns from its error
+ * callback, which libpng does not allow.)
  */
-juce::Image DecodePng(const juce::MemoryBlock& data, juce::String& why)
+juce::Image DecodePng(const juce::MemoryBlock& data, juce::int64 bytesLeft, juce::String& why)
 {
     png_image png{};
     png.version = PNG_IMAGE_VERSION;
     if (png_image_begin_read_from_memory(&png, data.getData(), data.getSize()) == 0)
         return {};
-    if (!SizeFits(png.width, png.height, why))
+    // The file's own format: without an alpha channel or a transparent colour every pixel is opaque.
+    const bool opaque = (png.format & PNG_FORMAT_FLAG_ALPHA) == 0;
+    juce::Image picture = MakePicture(png.width, png.height, bytesLeft, why);
+    if (!picture.isValid())
     {
         png_image_free(&png);
         return {};
     }
     png.format = PNG_FORMAT_BGRA;
-    const auto width = static_cast<int>(png.width);
-    const auto height = static_cast<int>(png.height);
-    std::vector<png_byte> rows(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-    const bool read = png_image_finish_read(&png, nullptr, rows.data(), width * 4, nullptr) != 0;
-    png_image_free(&png);
-    if (!read)
-        return {};
-    juce::Image picture(juce::Image::ARGB, width, height, false);
-    juce::Image::BitmapData pixels(picture, juce::Image::BitmapData::writeOnly);
-    for (int y = 0; y < height; ++y)
+    bool read = false;
     {
-        const png_byte* in = rows.data() + static_cast<size_t>(y) * static_cast<size_t>(width) * 4;
-        for (int x = 0; x < width; ++x, in += 4)
+        const juce::Image::BitmapData pixels(picture, juce::Image::BitmapData::readWrite);
+        // The row stride counts components, here bytes.
+        read = pixels.pixelStride == 4 &&
+               png_image_finish_read(&png, nullptr, pixels.data, pixels.lineStride, nullptr) != 0;
+        for (int y = 0; read && !opaque && y < pixels.height; ++y)
         {
-            juce::PixelARGB pixel(in[3], in[2], in[1], in[0]);
-            pixel.premultiply();
-            *reinterpret_cast<juce::PixelARGB*>(pixels.getPixelPointer(x, y)) = pixel;
+            auto* row = reinterpret_cast<juce::PixelARGB*>(pixels.getLinePointer(y));
+            for (int x = 0; x < pixels.width; ++x)
+                row[x].premultiply();
         }
     }
-    return picture;
+    png_image_free(&png);
+    return read ? picture : juce::Image();
 }
 
 /** A JPEG starts with the start-of-image marker. */
@@ -93,90 +118,121 @@ bool LooksLikeJpeg(const juce::MemoryBlock& data)
     return data.getSize() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xD8;
 }
 
-/** libjpeg's error manager with the jump back to the decoder: libjpeg requires its error exit not to return.
+/**
+ * More scans than a JPEG file may have. A progressive file has some ten, and one refined to the last bit of
+ * every coefficient of each of three components some two thousand; but each scan passes over the whole
+ * picture (a few milliseconds at 8192 x 8192), so a file of tiny repeated scans could hold the editor for
+ * minutes. libjpeg's progress monitor, called before each step of input, sees the scan being read.
  */
-struct JpegErrors
+constexpr int cMaxJpegScans = 1000;
+
+/**
+ * A decompressor with its error manager and the jump back to the decoder: libjpeg requires its error exit
+ * not to return. Its warnings (damaged scan data, a scan that repeats or breaks the progression, a file cut
+ * short and padded) leave through the same exit at once: such a picture is not the file's, and decoding on
+ * could take long.
+ */
+struct JpegDecoder
 {
-    jpeg_error_mgr manager;
+    jpeg_decompress_struct info;
+    jpeg_error_mgr errors;
+    jpeg_progress_mgr progress;
     std::jmp_buf leave;
+    bool tooManyScans;
 };
 
 [[noreturn]] void LeaveJpeg(j_common_ptr info)
 {
-    std::longjmp(reinterpret_cast<JpegErrors*>(info->err)->leave, 1);
+    std::longjmp(static_cast<JpegDecoder*>(info->client_data)->leave, 1);
+}
+
+/** Level -1 is a warning; the others are trace messages, ignored. */
+void WarnJpeg(j_common_ptr info, int level)
+{
+    if (level < 0)
+        LeaveJpeg(info);
 }
 
 void QuietJpeg(j_common_ptr)
 {
 }
 
-/**
- * The JPEG's pixels as RGB rows into `rgb`, sized here; false for a file libjpeg finds damaged, or one whose
- * size (then in `width` and `height`) is not made. Only C objects live between the jump point and the jump,
- * so an error leaves with nothing undone but the decoder's release.
- */
-bool ReadJpeg(const juce::MemoryBlock& data, std::vector<unsigned char>& rgb, int& width, int& height)
+void CountJpegScans(j_common_ptr info)
 {
-    jpeg_decompress_struct jpeg;
-    JpegErrors errors;
-    jpeg.err = jpeg_std_error(&errors.manager);
-    errors.manager.error_exit = LeaveJpeg;
-    errors.manager.output_message = QuietJpeg;
-    if (setjmp(errors.leave) != 0)
+    if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number > cMaxJpegScans)
     {
-        jpeg_destroy_decompress(&jpeg);
-        return false;
+        static_cast<JpegDecoder*>(info->client_data)->tooManyScans = true;
+        LeaveJpeg(info);
     }
-    jpeg_create_decompress(&jpeg);
-    jpeg_mem_src(&jpeg, static_cast<const unsigned char*>(data.getData()),
-                 static_cast<unsigned long>(data.getSize()));
-    jpeg_read_header(&jpeg, TRUE);
-    width = static_cast<int>(jpeg.image_width);
-    height = static_cast<int>(jpeg.image_height);
-    if (width <= 0 || height <= 0 || width > cMaxSide || height > cMaxSide)
-    {
-        jpeg_destroy_decompress(&jpeg);
-        return false;
-    }
-    jpeg.out_color_space = JCS_RGB;
-    jpeg_start_decompress(&jpeg);
-    width = static_cast<int>(jpeg.output_width);
-    height = static_cast<int>(jpeg.output_height);
-    rgb.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
-    while (jpeg.output_scanline < jpeg.output_height)
-    {
-        JSAMPROW row =
-            rgb.data() + static_cast<size_t>(jpeg.output_scanline) * static_cast<size_t>(width) * 3;
-        jpeg_read_scanlines(&jpeg, &row, 1);
-    }
-    jpeg_finish_decompress(&jpeg);
-    jpeg_destroy_decompress(&jpeg);
-    // libjpeg decodes damaged scan data with warnings (and pads a truncated file); such a picture is not the
-    // file's.
-    return errors.manager.num_warnings == 0;
 }
 
-/** A JPEG through libjpeg with an error exit that leaves (JUCE's reader on the system libjpeg returns from
- * it). */
-juce::Image DecodeJpeg(const juce::MemoryBlock& data, juce::String& why)
+// Only C objects live between each jump point below and a jump to it, so an error leaves with nothing undone
+// but the decompressor's release, which the caller does.
+
+/** Reads the file's header; false for a file libjpeg refuses. */
+bool ReadJpegHeader(JpegDecoder& decoder, const juce::MemoryBlock& data)
 {
-    std::vector<unsigned char> rgb;
-    int width = 0;
-    int height = 0;
-    if (!ReadJpeg(data, rgb, width, height))
+    if (setjmp(decoder.leave) != 0)
+        return false;
+    jpeg_create_decompress(&decoder.info);
+    decoder.info.progress = &decoder.progress;
+    jpeg_mem_src(&decoder.info, static_cast<const unsigned char*>(data.getData()),
+                 static_cast<unsigned long>(data.getSize()));
+    jpeg_read_header(&decoder.info, TRUE);
+    return true;
+}
+
+/** Decodes the pixels as B, G, R, A rows (A opaque) into `pixels`, `width` x `height` with rows `stride`
+    bytes apart; false for a file libjpeg finds damaged. */
+bool ReadJpegPixels(JpegDecoder& decoder, unsigned char* pixels, int width, int height, int stride)
+{
+    if (setjmp(decoder.leave) != 0)
+        return false;
+    decoder.info.out_color_space = JCS_EXT_BGRA;
+    jpeg_start_decompress(&decoder.info);
+    if (decoder.info.output_width != static_cast<JDIMENSION>(width) ||
+        decoder.info.output_height != static_cast<JDIMENSION>(height) || decoder.info.output_components != 4)
+        return false;
+    while (decoder.info.output_scanline < decoder.info.output_height)
     {
-        SizeFits(width, height, why);
-        return {};
+        JSAMPROW row =
+            pixels + static_cast<size_t>(decoder.info.output_scanline) * static_cast<size_t>(stride);
+        jpeg_read_scanlines(&decoder.info, &row, 1);
     }
-    juce::Image picture(juce::Image::RGB, width, height, false);
-    juce::Image::BitmapData pixels(picture, juce::Image::BitmapData::writeOnly);
-    for (int y = 0; y < height; ++y)
+    jpeg_finish_decompress(&decoder.info);
+    return true;
+}
+
+/** A JPEG through libjpeg, row by row into the ARGB picture, with an error exit that leaves (JUCE's reader on
+    the system libjpeg returns from it). libjpeg does not turn CMYK into RGB, so such a file is refused. */
+juce::Image DecodeJpeg(const juce::MemoryBlock& data, juce::int64 bytesLeft, juce::String& why)
+{
+    JpegDecoder decoder{};
+    decoder.info.err = jpeg_std_error(&decoder.errors);
+    decoder.errors.error_exit = LeaveJpeg;
+    decoder.errors.emit_message = WarnJpeg;
+    decoder.errors.output_message = QuietJpeg;
+    decoder.progress.progress_monitor = CountJpegScans;
+    decoder.info.client_data = &decoder;
+    juce::Image picture;
+    if (ReadJpegHeader(decoder, data))
     {
-        const unsigned char* in = rgb.data() + static_cast<size_t>(y) * static_cast<size_t>(width) * 3;
-        for (int x = 0; x < width; ++x, in += 3)
-            pixels.setPixelColour(x, y, juce::Colour(in[0], in[1], in[2]));
+        if (decoder.info.jpeg_color_space == JCS_CMYK || decoder.info.jpeg_color_space == JCS_YCCK)
+            why = "the file is a CMYK JPEG, which is not supported";
+        else
+            picture = MakePicture(decoder.info.image_width, decoder.info.image_height, bytesLeft, why);
     }
-    return picture;
+    bool read = false;
+    if (picture.isValid())
+    {
+        const juce::Image::BitmapData pixels(picture, juce::Image::BitmapData::writeOnly);
+        read = pixels.pixelStride == 4 &&
+               ReadJpegPixels(decoder, pixels.data, pixels.width, pixels.height, pixels.lineStride);
+    }
+    if (decoder.tooManyScans)
+        why = "the file has more than " + juce::String(cMaxJpegScans) + " scans";
+    jpeg_destroy_decompress(&decoder.info);
+    return read ? picture : juce::Image();
 }
 
 /** giflib takes any file that starts so. */
@@ -185,21 +241,45 @@ bool LooksLikeGif(const juce::MemoryBlock& data)
     return data.getSize() >= 3 && std::memcmp(data.getData(), "GIF", 3) == 0;
 }
 
-/** giflib reads the file from memory through this. */
+/**
+ * giflib reads the file from memory through this. `terminator` gives one block terminator (a 0 byte) to a
+ * read that starts at the file's end: the first image's data may end there in whole sub-blocks, as files
+ * written without their terminator and trailer do. Never mixed with the file's bytes, it only ends data
+ * that were whole: data still wanting codes meet an empty sub-block, which giflib refuses.
+ */
 struct GifSource
 {
     const GifByteType* bytes;
     size_t size;
     size_t at;
+    bool terminator;
+    bool ranOut; ///< a read wanted more than the file holds
 };
 
 int ReadGifBytes(GifFileType* gif, GifByteType* out, int wanted)
 {
     auto* source = static_cast<GifSource*>(gif->UserData);
+    if (source->at == source->size && source->terminator && wanted > 0)
+    {
+        source->terminator = false;
+        out[0] = 0;
+        return 1;
+    }
     const size_t count = std::min(static_cast<size_t>(std::max(wanted, 0)), source->size - source->at);
     std::memcpy(out, source->bytes + source->at, count);
     source->at += count;
+    source->ranOut = source->ranOut || static_cast<int>(count) < wanted;
     return static_cast<int>(count);
+}
+
+/** Whether the image data that start here (after the code size, which giflib has read with the image's
+    description) run to the file's end in whole sub-blocks, without their terminator. */
+bool GifDataEndWithTheFile(const GifSource& source)
+{
+    size_t at = source.at;
+    while (at < source.size && source.bytes[at] != 0)
+        at += 1 + source.bytes[at];
+    return at == source.size;
 }
 
 struct GifCloser
@@ -231,7 +311,7 @@ bool ReadGifExtension(GifFileType& gif, int& transparent)
  * transparent index fully transparent. Indices past the palette are opaque black. Invalid when the data are
  * damaged or end early.
  */
-juce::Image ReadGifImage(GifFileType& gif, int transparent)
+juce::Image ReadGifImage(GifFileType& gif, int transparent, juce::int64 bytesLeft, juce::String& why)
 {
     const GifImageDesc& description = gif.Image;
     juce::PixelARGB colours[256];
@@ -246,7 +326,9 @@ juce::Image ReadGifImage(GifFileType& gif, int transparent)
 
     const int width = description.Width;
     const int height = description.Height;
-    juce::Image picture(juce::Image::ARGB, width, height, false);
+    juce::Image picture = MakePicture(width, height, bytesLeft, why);
+    if (!picture.isValid())
+        return {};
     juce::Image::BitmapData pixels(picture, juce::Image::BitmapData::writeOnly);
     std::vector<GifPixelType> row(static_cast<size_t>(width));
     const auto readRow = [&](int y)
@@ -289,11 +371,13 @@ bool SkipGifImage(GifFileType& gif)
 /**
  * A GIF through giflib, read record by record to the trailer: the logical screen and every image's size are
  * checked before any pixel is made, the first image is the picture and the others are passed over. Invalid
- * for a file giflib refuses, one that ends early and one without an image.
+ * for a file giflib refuses, one without an image, and one cut short; but a file that ends right after its
+ * first image is whole, without the image's block terminator or the trailer, gives that image, as other
+ * readers draw such files.
  */
-juce::Image DecodeGif(const juce::MemoryBlock& data, juce::String& why)
+juce::Image DecodeGif(const juce::MemoryBlock& data, juce::int64 bytesLeft, juce::String& why)
 {
-    GifSource source{static_cast<const GifByteType*>(data.getData()), data.getSize(), 0};
+    GifSource source{static_cast<const GifByteType*>(data.getData()), data.getSize(), 0, false, false};
     int error = 0;
     GifFile gif(DGifOpen(&source, ReadGifBytes, &error));
     if (!gif)
@@ -303,27 +387,43 @@ juce::Image DecodeGif(const juce::MemoryBlock& data, juce::String& why)
     if (!SizeFits(gif->SWidth, gif->SHeight, why, "its logical screen") && why.isNotEmpty())
         return {};
     juce::Image picture;
+    size_t pictureEnd = 0; ///< where the first image's data end in the file
+    // A fault: the picture when the file ended right after it, else none.
+    const auto fail = [&]
+    { return picture.isValid() && source.ranOut && pictureEnd == source.size ? picture : juce::Image(); };
     int transparent = -1;
     for (;;)
     {
         GifRecordType record = UNDEFINED_RECORD_TYPE;
         if (DGifGetRecordType(gif.get(), &record) == GIF_ERROR)
-            return {};
+            return fail();
         switch (record)
         {
         case TERMINATE_RECORD_TYPE:
             return picture;
         case EXTENSION_RECORD_TYPE:
             if (!ReadGifExtension(*gif, transparent))
-                return {};
+                return fail();
             break;
         case IMAGE_DESC_RECORD_TYPE:
-            if (DGifGetImageDesc(gif.get()) == GIF_ERROR ||
-                !SizeFits(gif->Image.Width, gif->Image.Height, why))
+            if (DGifGetImageDesc(gif.get()) == GIF_ERROR)
+                return fail();
+            if (!SizeFits(gif->Image.Width, gif->Image.Height, why))
                 return {};
-            if (picture.isValid() ? !SkipGifImage(*gif)
-                                  : !(picture = ReadGifImage(*gif, transparent)).isValid())
-                return {};
+            if (picture.isValid())
+            {
+                if (!SkipGifImage(*gif))
+                    return fail();
+            }
+            else
+            {
+                source.terminator = GifDataEndWithTheFile(source);
+                picture = ReadGifImage(*gif, transparent, bytesLeft, why);
+                source.terminator = false;
+                pictureEnd = source.at;
+                if (!picture.isValid())
+                    return {};
+            }
             transparent = -1;
             // giflib keeps a record of every image described; none is needed once it is read, and a file
             // of many tiny images would otherwise grow it without bound.
@@ -336,9 +436,9 @@ juce::Image DecodeGif(const juce::MemoryBlock& data, juce::String& why)
     }
 }
 
-/** The file's picture: PNGs, JPEGs and GIFs through their libraries; invalid, with `why`, when there is none.
- */
-juce::Image Decode(const juce::File& file, juce::String& why)
+/** The file's picture: PNGs, JPEGs and GIFs through their libraries, each straight into the ARGB picture
+   kept, of at most `bytesLeft` bytes of pixels; invalid, with `why`, when there is none. */
+juce::Image Decode(const juce::File& file, juce::int64 bytesLeft, juce::String& why)
 {
     juce::MemoryBlock data;
     if (file.getSize() > cMaxFileBytes)
@@ -356,7 +456,7 @@ juce::Image Decode(const juce::File& file, juce::String& why)
         why = "the file is empty";
         return {};
     }
-    using Decoder = juce::Image (*)(const juce::MemoryBlock&, juce::String&);
+    using Decoder = juce::Image (*)(const juce::MemoryBlock&, juce::int64, juce::String&);
     const char* format = nullptr;
     Decoder decode = nullptr;
     if (LooksLikePng(data))
@@ -370,14 +470,15 @@ juce::Image Decode(const juce::File& file, juce::String& why)
         why = "the file is not a PNG, JPEG or GIF picture";
         return {};
     }
-    juce::Image picture = decode(data, why);
+    juce::Image picture = decode(data, bytesLeft, why);
     if (!picture.isValid() && why.isEmpty())
         why = "the file cannot be decoded as a " + juce::String(format) + " picture";
     return picture;
 }
+
 /** Why `name` is found in neither the Images folder nor the resource folder: the first folder's answer that
     is more than "nothing there" (a link out, a folder, a refused name), else a missing file. */
-juce::String WhyNotFound(const juce::String& name)
+JEX_Resources::Lookup WhyNotFound(const juce::String& name)
 {
     using JEX_Resources::Lookup;
     for (const juce::File& folder : {JEX_Resources::getImagesFolder(), JEX_Resources::getResourceFolder()})
@@ -385,15 +486,27 @@ juce::String WhyNotFound(const juce::String& name)
         juce::File file;
         const Lookup why = JEX_Resources::lookUpResourceFile(folder, name, file);
         if (why != Lookup::missing && why != Lookup::found)
-            return JEX_Resources::describe(why);
+            return why;
     }
-    return JEX_Resources::describe(Lookup::missing);
+    return Lookup::missing;
 }
 } // namespace
+
+bool JEX_Image_Loader::ByContent::operator()(const JEX_Resources::FileIdentity& a,
+                                             const JEX_Resources::FileIdentity& b) const
+{
+    return std::tie(a.device, a.inode, a.size, a.modifiedNs) <
+           std::tie(b.device, b.inode, b.size, b.modifiedNs);
+}
 
 bool JEX_Image_Loader::exists()
 {
     return gLoader != nullptr;
+}
+
+int JEX_Image_Loader::decodes()
+{
+    return gDecodes;
 }
 
 juce::Image* JEX_Image_Loader::LoadImage(juce::String name, const juce::String& namedBy)
@@ -402,29 +515,43 @@ juce::Image* JEX_Image_Loader::LoadImage(juce::String name, const juce::String& 
         return nullptr;
     JEX_Image_Loader& loader = JEX_Global<JEX_Image_Loader>::get(gLoader);
     if (auto it = loader.mPictures.find(name); it != loader.mPictures.end())
-        return it->second.get();
+        return it->second;
     juce::File file;
     if (!GetImageFile(name, file))
     {
         ReportNotFound(name, namedBy);
         return nullptr;
     }
+    JEX_Resources::FileIdentity identity;
+    if (!JEX_Resources::identify(file, identity))
+    {
+        Report("editor picture", name, namedBy, "the file cannot be read");
+        return nullptr;
+    }
+    // Another name of a file decoded already.
+    if (auto it = loader.mDecoded.find(identity); it != loader.mDecoded.end())
+        return loader.mPictures[name] = it->second.get();
+    // A file that gave no picture, unchanged since.
+    if (auto it = loader.mFailed.find(identity);
+        it != loader.mFailed.end() && it->second.file.isUnchanged(identity))
+    {
+        Report("editor picture", name, namedBy, it->second.why);
+        return nullptr;
+    }
+    ++gDecodes;
     juce::String why;
-    const juce::Image decoded = Decode(file, why);
+    const juce::Image decoded = Decode(file, csMaxPictureBytes - loader.mBytes, why);
     if (!decoded.isValid())
     {
+        loader.mFailed[identity] = {identity, why};
         Report("editor picture", name, namedBy, why);
         return nullptr;
     }
-    auto picture =
-        std::make_unique<juce::Image>(juce::Image::ARGB, decoded.getWidth(), decoded.getHeight(), true);
-    {
-        juce::Graphics g(*picture);
-        g.drawImageAt(decoded, 0, 0);
-    }
-    juce::Image* raw = picture.get();
-    loader.mPictures[name] = std::move(picture);
-    return raw;
+    loader.mFailed.erase(identity);
+    loader.mBytes += juce::int64{decoded.getWidth()} * decoded.getHeight() * 4;
+    std::unique_ptr<juce::Image>& picture = loader.mDecoded[identity];
+    picture = std::make_unique<juce::Image>(decoded);
+    return loader.mPictures[name] = picture.get();
 }
 
 bool JEX_Image_Loader::LoadImageLater(juce::String name)
@@ -445,11 +572,26 @@ bool JEX_Image_Loader::GetImageFile(juce::String name, juce::File& out)
 
 void JEX_Image_Loader::ReportNotFound(const juce::String& name, const juce::String& namedBy)
 {
-    Report("editor picture", name, namedBy, WhyNotFound(name));
+    Report("editor picture", name, namedBy, JEX_Resources::describe(WhyNotFound(name)));
 }
 
 void JEX_Image_Loader::ReportNoFrames(const juce::String& pattern, const juce::String& namedBy)
 {
+    // A first frame that is there but out of reach (a link out, a folder, ...) is what stood in the way.
+    const JEX_NumberedFiles frames(pattern);
+    for (int i = 0; i < 2; ++i)
+    {
+        juce::File file;
+        const juce::String name = frames.expand(i);
+        const JEX_Resources::Lookup why =
+            GetImageFile(name, file) ? JEX_Resources::Lookup::found : WhyNotFound(name);
+        if (why != JEX_Resources::Lookup::found && why != JEX_Resources::Lookup::missing)
+        {
+            Report("editor picture list", pattern, namedBy,
+                   "its numbered file \"" + name + "\": " + JEX_Resources::describe(why));
+            return;
+        }
+    }
     Report("editor picture list", pattern, namedBy,
            "fewer than two of its numbered files are in the bundle's resources");
 }
@@ -473,5 +615,8 @@ void JEX_Image_Loader::AddImage(juce::String name, juce::Image* picture)
         return;
     JEX_Image_Loader& loader = JEX_Global<JEX_Image_Loader>::get(gLoader);
     if (loader.mPictures.count(name) == 0)
-        loader.mPictures[name] = std::move(owned);
+    {
+        loader.mPictures[name] = owned.get();
+        loader.mAdded.push_back(std::move(owned));
+    }
 }

@@ -1,18 +1,27 @@
 #pragma once
-/** JEX_Image_Loader: the process-wide cache of decoded pictures by the names the layouts give. */
+/** JEX_Image_Loader: the process-wide cache of decoded pictures, by file and by the names the layouts give.
+ */
+#include "JEX_Resources.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <map>
 #include <memory>
 #include <set>
+#include <vector>
 
 /**
  * Lives from the first load until GUI shutdown (JEX_Global); image objects keep plain pointers into it.
- * Files are searched in Resources/Images first, then in Resources; a missing or undecodable file is not
- * cached, so the next use searches again. A file that cannot be decoded (truncated, damaged, empty, of no
- * known format, too large) is a missing picture: the editor draws nothing in its place, and the host's trace
- * hears of it once for each name while the loader lives, below error priority, with the layout that names
- * it and why. [message thread] only.
+ * Files are searched in Resources/Images first, then in Resources. A file is decoded once, whatever names
+ * (spellings, links, hard links) lead to it: pictures are kept by the file's device and inode (with its size
+ * and modification time, so a file changed in place is decoded anew), and each name points at its file's
+ * picture. The decoded pictures together hold at most csMaxPictureBytes; a picture that would pass that is
+ * not decoded. A file that gives no picture (truncated, damaged, empty, of no known format, too large, past
+ * the total) is a missing picture: the editor draws nothing in its place, the failure is remembered with the
+ * file's identity, size and modification time, and the file is not decoded again until one of them changes
+ * (a missing file is searched for again at every use). The host's trace hears of an unusable picture once
+ * for each name while the loader lives, below error priority, with the layout that names it and why.
+ * [message thread] only.
  */
 class JEX_Image_Loader
 {
@@ -25,19 +34,45 @@ class JEX_Image_Loader
     static bool GetImageFile(juce::String name, juce::File& out);
     /** Traces why a picture a layout names is not found (LoadImageLater said no). */
     static void ReportNotFound(const juce::String& name, const juce::String& namedBy);
-    /** Traces a numbered-file list a layout names that gives no picture. */
+    /** Traces a numbered-file list a layout names that gives no picture, with what stood in the way. */
     static void ReportNoFrames(const juce::String& pattern, const juce::String& namedBy);
     /** Stores a picture under a name unless one is stored already (then the picture is deleted); null is
-        ignored. Takes ownership. */
+        ignored. Takes ownership. Such pictures are not counted in csMaxPictureBytes. */
     static void AddImage(juce::String name, juce::Image* picture);
     /** The loader exists (tests: it goes at GUI shutdown). */
     static bool exists();
+    /** How many times a file was read to be decoded since the process started (tests count decodes). */
+    static int decodes();
+
+    /**
+     * The pixels all decoded pictures may hold together, 4 bytes a pixel. A shipped editor's pictures take
+     * about 4 MiB, and the largest picture the loader decodes (8192 x 8192) 256 MiB: 320 MiB lets any one
+     * editor, and several opened together, have all their pictures, with room for one largest picture, while
+     * no bundle data, however many pictures it names, can make the editor hold more.
+     */
+    static constexpr juce::int64 csMaxPictureBytes = juce::int64{320} * 1024 * 1024;
 
   private:
     /** "<what> "name" (named by "layout") cannot be used: why", at warning priority, once for the name. */
     static void Report(const char* what, const juce::String& name, const juce::String& namedBy,
                        const juce::String& why);
 
-    std::map<juce::String, std::unique_ptr<juce::Image>> mPictures;
-    std::set<juce::String> mReported; ///< the names traced as unusable
+    /** Orders files by device, inode, size and modification time: a file changed in place is another. */
+    struct ByContent
+    {
+        bool operator()(const JEX_Resources::FileIdentity& a, const JEX_Resources::FileIdentity& b) const;
+    };
+    /** A file that gave no picture, as it was then, and why. */
+    struct Failure
+    {
+        JEX_Resources::FileIdentity file;
+        juce::String why;
+    };
+
+    std::map<JEX_Resources::FileIdentity, std::unique_ptr<juce::Image>, ByContent> mDecoded;
+    std::map<JEX_Resources::FileIdentity, Failure> mFailed; ///< by device and inode
+    std::vector<std::unique_ptr<juce::Image>> mAdded;       ///< pictures given through AddImage
+    std::map<juce::String, juce::Image*> mPictures;         ///< by name, into mDecoded or mAdded
+    juce::int64 mBytes = 0;                                 ///< the pixels of mDecoded's pictures
+    std::set<juce::String> mReported;                       ///< the names traced as unusable
 };
