@@ -111,9 +111,8 @@ struct Parsed
 {
     std::unique_ptr<juce::XmlElement> root;
     juce::String reason;
-    int elements = 0;        ///< elements and text elements made (or started) before the parser stopped
-    int attributes = 0;      ///< attributes read before the parser stopped
-    bool pastBudget = false; ///< stopped for the allowance of the reading, not for the file's own limits
+    int elements = 0;   ///< elements and text elements made (or started) before the parser stopped
+    int attributes = 0; ///< attributes read before the parser stopped
 };
 
 /**
@@ -157,7 +156,6 @@ class TreeBuilder
         const XML_Status status = XML_Parse(mParser, utf8, static_cast<int>(size), XML_TRUE);
         out.elements = mElements;
         out.attributes = mAttributes;
-        out.pastBudget = mPastBudget;
         if (status != XML_STATUS_OK || mRoot == nullptr)
         {
             out.reason = mReason.isNotEmpty()
@@ -185,11 +183,12 @@ class TreeBuilder
                ")";
     }
 
+    /** Stops the parser; the reason of a file's own limit says where. Past the allowance of the reading, the
+        budget's own report tells why. */
     void refuse(const juce::String& reason, bool pastBudget = false)
     {
         if (mReason.isEmpty())
             mReason = pastBudget ? reason : reason + Where();
-        mPastBudget = pastBudget;
         XML_StopParser(mParser, XML_FALSE);
     }
 
@@ -318,7 +317,6 @@ class TreeBuilder
     bool mInCdata = false;
     int mElements = 0;
     int mAttributes = 0;
-    bool mPastBudget = false;
     juce::String mReason;
 };
 
@@ -328,7 +326,7 @@ Parsed Parse(const juce::String& text, int elementAllowance, int attributeAllowa
     return builder.parse(text.toRawUTF8(), text.getNumBytesAsUTF8());
 }
 
-/** The allowance left to the reading of a count, or no more than any file may have. */
+/** What the reading being read may still spend of a count; while none is, only the file's own limits hold. */
 int Left(juce::int64 spent, juce::int64 limit)
 {
     return gBudget != nullptr ? static_cast<int>(std::max<juce::int64>(0, limit - spent))
