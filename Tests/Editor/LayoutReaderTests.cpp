@@ -451,6 +451,12 @@ std::pair<std::string, std::string> FaceIncluding(const std::string& name)
             "<view type=\"TestControl\" id=\"face\"><include src=\"" + name + "\"/></view>"};
 }
 
+/** panel/face.xml: the face view holding `inner`. */
+std::pair<std::string, std::string> FaceHolding(const std::string& inner)
+{
+    return {"panel/face.xml", "<view type=\"TestControl\" id=\"face\">" + inner + "</view>"};
+}
+
 /** Ten files D1.xml ... D10.xml in place of panel/face.xml, each a view including the next twice, the last
     including the face twice: 2047 file readings, of which a budget of 256 reads the first 256 (main.xml is
     the first), depth first. */
@@ -544,7 +550,7 @@ DamagedResourceCase DeepBehind(const char* name, const std::string& before, cons
 DamagedResourceCase ManyTags()
 {
     DamagedResourceCase c{
-        "TagsPastTheBudget",
+        "ElementsPastTheBudget",
         "panel/face.xml",
         Damage::rewritten,
         "editor layout \"main.xml\" cannot be read: it reads more than 16384 elements of layout",
@@ -555,6 +561,35 @@ DamagedResourceCase ManyTags()
     for (int i = 0; i < 3998; ++i)
         tags += "<x/>";
     c.rewrites.emplace_back("panel/face.xml", "<view type=\"TestControl\" id=\"face\">" + tags + "</view>");
+    return c;
+}
+
+/** A face of `elements` lines, each an element of `each` attributes, inside the face view (two more). */
+std::pair<std::string, std::string> FaceOfAttributes(int elements, int each)
+{
+    std::string inner;
+    for (int e = 0; e < elements; ++e)
+    {
+        inner += "\n<x";
+        for (int i = 0; i < each; ++i)
+            inner += " a" + std::to_string(i) + "=\"\"";
+        inner += "/>";
+    }
+    return FaceHolding(inner);
+}
+
+/** A face of 12002 attributes included three times: the third passes a budget of 32768 attributes. */
+DamagedResourceCase ManyAttributes()
+{
+    DamagedResourceCase c{
+        "AttributesPastTheBudget",
+        "panel/face.xml",
+        Damage::rewritten,
+        "editor layout \"main.xml\" cannot be read: it reads more than 32768 attributes of layout",
+        {"before", "face", "face"}};
+    const std::string include = "<include src=\"panel/face.xml\"/>";
+    c.rewrites.emplace_back("main.xml", MainWith(include + include + include));
+    c.rewrites.push_back(FaceOfAttributes(60, 200));
     return c;
 }
 
@@ -583,12 +618,6 @@ DamagedResourceCase DepthChain()
     AddChain(20, 15, c.rewrites, c.views);
     c.views.insert(c.views.end(), {"level", "after"});
     return c;
-}
-
-/** panel/face.xml: the face view holding `inner`. */
-std::pair<std::string, std::string> FaceHolding(const std::string& inner)
-{
-    return {"panel/face.xml", "<view type=\"TestControl\" id=\"face\">" + inner + "</view>"};
 }
 
 /** A face of `elements` elements: the face view and empty elements in it. */
@@ -1000,7 +1029,7 @@ INSTANTIATE_TEST_SUITE_P(
             "NestedTooDeep", 65,
             "editor layout \"panel/face.xml\" (included by \"main.xml\") cannot be read: the file nests its "
             "elements more than 64 deep (line 1, column 4036)"),
-        FanOut(), ManyViews(), ManyBytes(), ManyTags(),
+        FanOut(), ManyViews(), ManyBytes(), ManyTags(), ManyAttributes(),
         // A hard link of a file being read is that file.
         DamagedResourceCase{"SelfIncludeThroughAHardLink",
                             "panel/face.xml",
@@ -1088,19 +1117,20 @@ INSTANTIATE_TEST_SUITE_P(
         FaceWithText("TextAtTheLimit", 4096, "\xC3\xA9", ""),
         FaceWithText("TextPastTheLimit", 4097, "a",
                      IncludeTrace("an attribute value is longer than 4096 characters (line 2, column 1)")),
-        []
-        {
-            std::string attributes;
-            for (int i = 0; i < 16383; ++i)
-                attributes += " a" + std::to_string(i) + "=\"\"";
-            return DamagedResourceCase{
-                "AttributesPastTheFileLimit",
-                "panel/face.xml",
-                Damage::rewritten,
-                IncludeTrace("the file has more than 16384 attributes (line 1, column 1)"),
-                cWithoutFace,
-                {{"panel/face.xml", "<view type=\"TestControl\" id=\"face\"" + attributes + "/>"}}};
-        }(),
+        // The face's 2 attributes and 63 elements of 256 make 16130; the 64th element, on line 65, passes
+        // 16384.
+        DamagedResourceCase{"AttributesPastTheFileLimit",
+                            "panel/face.xml",
+                            Damage::rewritten,
+                            IncludeTrace("the file has more than 16384 attributes (line 65, column 1)"),
+                            cWithoutFace,
+                            {FaceOfAttributes(64, 256)}},
+        DamagedResourceCase{"AttributesPastTheElementLimit",
+                            "panel/face.xml",
+                            Damage::rewritten,
+                            IncludeTrace("an element has more than 256 attributes (line 2, column 1)"),
+                            cWithoutFace,
+                            {FaceOfAttributes(1, 257)}},
         // A taper file counts with the layouts each time it is read, and is read once whatever names it.
         RefusedTaperNamedByManyViews(), AcceptedTaperNamedByManyNames(),
         DamagedResourceCase{

@@ -240,8 +240,12 @@ class TreeBuilder
         if (!self.countElement())
             return;
         auto element = std::make_unique<juce::XmlElement>(juce::String::fromUTF8(name));
+        int count = 0;
         for (const XML_Char** a = attributes; a[0] != nullptr; a += 2)
         {
+            if (++count > JEX_XML::csMaxElementAttributes)
+                return self.refuse("an element has more than " +
+                                   juce::String(JEX_XML::csMaxElementAttributes) + " attributes");
             if (Characters(a[1]) > static_cast<size_t>(JEX_XML::csMaxAttributeChars))
                 return self.refuse("an attribute value is longer than " +
                                    juce::String(JEX_XML::csMaxAttributeChars) + " characters");

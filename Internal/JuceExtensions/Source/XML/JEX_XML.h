@@ -40,13 +40,15 @@ class JEX_XML
         instructions and attribute values is no markup): elements nested no deeper than csMaxElementDepth (the
         faces shipped nest 5 deep); no more than csMaxFileElements elements, each run of text between tags and
         each CDATA section counting as one, as each becomes an element of the tree (the largest file shipped
-       has 137); no more than csMaxFileAttributes attributes (the most shipped in one file is 303; each
-       attribute name is kept in JUCE's process-wide pool of names, and an element looks its attributes up one
-       by one). These bound the tree a file makes and the work of making it; the parser keeps its own stack of
-       open elements, so nesting costs no call depth. */
+       has 137); no more than csMaxFileAttributes attributes in all (the most in one shipped file is 303) and
+        csMaxElementAttributes on one element (the most shipped is 5): an element stores its attributes in a
+        list that every new one is compared along, and each name is kept in JUCE's process-wide pool of names.
+        These bound the tree a file makes and the work of making it; the parser keeps its own stack of open
+        elements, so nesting costs no call depth. */
     static constexpr int csMaxElementDepth = 64;
     static constexpr int csMaxFileElements = 4096;
     static constexpr int csMaxFileAttributes = 16384;
+    static constexpr int csMaxElementAttributes = 256;
     /** No attribute value may be longer than this many characters (the longest shipped has 33). The longest
         allowed is up to 16 KiB of UTF-8 in the tree; shown as a label's text it costs about 150 bytes a
         character (its glyphs and layout), some 600 KiB, and the view budget bounds how many there are. */
