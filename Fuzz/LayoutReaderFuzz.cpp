@@ -1,7 +1,7 @@
-// Feeds arbitrary bytes to the editor framework's layout reader three ways: as a root layout, as a file
-// included by another layout, and as a taper file; then as a numbered-file pattern, whose expansion must
-// equal the C library's for every pattern it accepts. Every built-in view type is registered, plus a
-// container of our own so that views nest.
+// Feeds arbitrary bytes to the editor framework's layout reader (the expat parser and the tree it builds)
+// three ways: as a root layout, as a file included by another layout, and as a taper file; then as a
+// numbered-file pattern, whose expansion must equal the C library's for every pattern it accepts. Every
+// built-in view type is registered, plus a container of our own so that views nest.
 #include "JEX_Base.h"
 #include "JEX_Context.h"
 #include "JEX_NumberedFiles.h"

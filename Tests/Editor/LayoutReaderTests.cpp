@@ -18,6 +18,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <pthread.h>
 #include <sys/stat.h>
 
 using namespace JEXTest;
@@ -185,15 +186,115 @@ TEST_F(LayoutReader, NamesThatLeaveTheResourceFolderReadNothing)
     EXPECT_EQ(JEX_XML::readElementFromXML("../outside.xml"), nullptr);
 }
 
-// An external entity of a layout's DOCTYPE is never fetched.
+// A layout with a DOCTYPE is refused before any entity is declared, so the external entity it names is never
+// fetched: nothing of that file, and nothing of the layout, is read (the damaged-resource table has the
+// trace).
 TEST_F(LayoutReader, ADoctypeCannotPullInOtherFiles)
 {
-    mTree.Write("secret.txt", "<view type=\"TestControl\" id=\"secret\"/>");
-    mTree.Write("a.xml",
-                "<!DOCTYPE root [<!ENTITY e SYSTEM \"secret.txt\">]><root>&e;" + View("kept") + "</root>");
-    Read("a.xml");
-    for (const auto& name : Names(mRoot))
-        EXPECT_NE(name, "secret");
+    mTree.Write("secret.xml", "<view type=\"TestControl\" id=\"secret\"/>");
+    const juce::String text =
+        "<!DOCTYPE root [<!ENTITY e SYSTEM \"secret.xml\">]><root>&e;" + View("kept") + "</root>";
+    mTree.Write("a.xml", text);
+    EXPECT_FALSE(Read("a.xml"));
+    EXPECT_EQ(Names(mRoot), std::vector<std::string>{});
+    juce::String reason;
+    EXPECT_EQ(JEX_XML::parse(text, reason), nullptr);
+    EXPECT_EQ(reason, "the file has a DOCTYPE, which a layout file may not (line 1, column 16)");
+}
+
+namespace
+{
+/** Runs `work` on a thread of a 256 KiB stack (a host's editor thread may have no more) and waits for it. */
+void OnASmallStack(const std::function<void()>& work)
+{
+    pthread_attr_t attributes;
+    ASSERT_EQ(pthread_attr_init(&attributes), 0);
+    ASSERT_EQ(pthread_attr_setstacksize(&attributes, 256 * 1024), 0);
+    pthread_t thread;
+    auto run = [](void* data) -> void*
+    {
+        (*static_cast<const std::function<void()>*>(data))();
+        return nullptr;
+    };
+    ASSERT_EQ(pthread_create(&thread, &attributes, run, const_cast<std::function<void()>*>(&work)), 0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
+}
+
+std::string NestedText(int depth)
+{
+    std::string text;
+    for (int i = 0; i < depth; ++i)
+        text += "<a>";
+    for (int i = 0; i < depth; ++i)
+        text += "</a>";
+    return text;
+}
+} // namespace
+
+// The parser keeps its own stack of open elements: a file nested to the limit reads, and one nested 100000
+// deep is refused, on a small stack.
+TEST_F(LayoutReader, NestingCostsNoStack)
+{
+    const juce::String deep = NestedText(100000);
+    const juce::String limit = NestedText(64);
+    std::unique_ptr<juce::XmlElement> limitTree, deepTree;
+    juce::String deepReason;
+    OnASmallStack(
+        [&]
+        {
+            juce::String reason;
+            limitTree = JEX_XML::parse(limit, reason);
+            deepTree = JEX_XML::parse(deep, deepReason);
+        });
+    ASSERT_NE(limitTree, nullptr);
+    int depth = 0;
+    for (const juce::XmlElement* e = limitTree.get(); e != nullptr; e = e->getFirstChildElement())
+        ++depth;
+    EXPECT_EQ(depth, 64);
+    EXPECT_EQ(deepTree, nullptr);
+    EXPECT_EQ(deepReason, "the file nests its elements more than 64 deep (line 1, column 193)");
+}
+
+// Every layout and taper file the bundles ship reads into the tree JUCE's own XML reader makes of it.
+TEST_F(LayoutReader, ReadsEveryShippedFileAsJuceDoes)
+{
+    const juce::File ferrow = juce::File(QVR_SOURCE_DIR).getChildFile("PlugIns/NonCore/Ferrow");
+    int files = 0;
+    for (const auto& entry : juce::RangedDirectoryIterator(ferrow, true, "*.xml"))
+    {
+        const juce::File file = entry.getFile();
+        if (!file.getFullPathName().contains("/Resources/"))
+            continue;
+        ++files;
+        const juce::String text = file.loadFileAsString();
+        juce::String reason;
+        const std::unique_ptr<juce::XmlElement> ours = JEX_XML::parse(text, reason);
+        const std::unique_ptr<juce::XmlElement> juces = juce::XmlDocument(text).getDocumentElement();
+        ASSERT_NE(juces, nullptr) << file.getFullPathName();
+        ASSERT_NE(ours, nullptr) << file.getFullPathName() << ": " << reason;
+        EXPECT_TRUE(ours->isEquivalentTo(juces.get(), false)) << file.getFullPathName();
+        EXPECT_EQ(ours->toString(), juces->toString()) << file.getFullPathName();
+    }
+    // The fifteen bundles' layouts, their shared includes and the level taper.
+    EXPECT_GE(files, 41);
+}
+
+// Text between elements becomes what JUCE makes of it: a text element for a run holding more than white
+// space (across comments, with its white space), one for every CDATA section, none for white space alone.
+TEST_F(LayoutReader, MakesTextElementsAsJuceDoes)
+{
+    for (const char* text : {"<a> <b/>\n\t<c/> </a>", "<a> x <!-- c --> y &amp; <b/>z</a>",
+                             "<a><![CDATA[ <x> ]]><![CDATA[]]> t <b x='1' y=\"2\"/></a>",
+                             "<?xml version=\"1.0\"?>\r\n<a>\r\n <b>line\r\nnext</b>\r\n</a>"})
+    {
+        juce::String reason;
+        const std::unique_ptr<juce::XmlElement> ours = JEX_XML::parse(text, reason);
+        const std::unique_ptr<juce::XmlElement> juces = juce::parseXML(text);
+        ASSERT_NE(ours, nullptr) << text << ": " << reason;
+        ASSERT_NE(juces, nullptr) << text;
+        EXPECT_TRUE(ours->isEquivalentTo(juces.get(), false)) << text;
+    }
 }
 
 struct CycleCase
@@ -303,6 +404,8 @@ struct DamagedResourceCase
     std::vector<std::pair<std::string, std::string>> rewrites = {}; ///< name, text: files written as well
     std::vector<std::pair<std::string, std::string>> links = {};    ///< name, target: links made as well
     std::pair<int, int> shownSize = {0, 0}; ///< when not 0: the size the editor answers
+    std::vector<std::pair<std::string, std::string>> hardLinks = {}; ///< name, target: hard links made
+    std::vector<std::string> laterTraces = {};                       ///< error lines expected after `trace`
     std::vector<std::string> warnings = {}; ///< the layout's warning lines expected, in order
     friend void PrintTo(const DamagedResourceCase& c, std::ostream* out) { *out << c.name; }
 };
@@ -350,6 +453,12 @@ std::pair<std::string, std::string> FaceIncluding(const std::string& name)
 {
     return {"panel/face.xml",
             "<view type=\"TestControl\" id=\"face\"><include src=\"" + name + "\"/></view>"};
+}
+
+/** panel/face.xml: the face view holding `inner`. */
+std::pair<std::string, std::string> FaceHolding(const std::string& inner)
+{
+    return {"panel/face.xml", "<view type=\"TestControl\" id=\"face\">" + inner + "</view>"};
 }
 
 /** Ten files D1.xml ... D10.xml in place of panel/face.xml, each a view including the next twice, the last
@@ -424,8 +533,8 @@ DamagedResourceCase Nested(const char* name, int depth, const std::string& trace
     return c;
 }
 
-/** panel/face.xml hiding elements nested 300000 deep (which would overflow the parser's stack) between
-    `before` and `after`, from a scan of the markup that is not the parser's own reading. */
+/** panel/face.xml with elements nested 300000 deep between `before` and `after`, forms that once hid such
+    nesting from a scan of the markup in front of a recursive parser. */
 DamagedResourceCase DeepBehind(const char* name, const std::string& before, const std::string& after,
                                const char* reason)
 {
@@ -440,14 +549,15 @@ DamagedResourceCase DeepBehind(const char* name, const std::string& before, cons
     return c;
 }
 
-/** A face of 4000 tags, none of them a view, included five times: the fifth passes a budget of 16384 tags. */
+/** A face of 3999 elements, one of them a view, included five times: the fifth passes a budget of 16384
+    elements. */
 DamagedResourceCase ManyTags()
 {
     DamagedResourceCase c{
-        "TagsPastTheBudget",
+        "ElementsPastTheBudget",
         "panel/face.xml",
         Damage::rewritten,
-        "editor layout \"main.xml\" cannot be read: it reads more than 16384 tags of layout",
+        "editor layout \"main.xml\" cannot be read: it reads more than 16384 elements of layout",
         {"before", "face", "face", "face", "face"}};
     const std::string include = "<include src=\"panel/face.xml\"/>";
     c.rewrites.emplace_back("main.xml", MainWith(include + include + include + include + include));
@@ -455,6 +565,35 @@ DamagedResourceCase ManyTags()
     for (int i = 0; i < 3998; ++i)
         tags += "<x/>";
     c.rewrites.emplace_back("panel/face.xml", "<view type=\"TestControl\" id=\"face\">" + tags + "</view>");
+    return c;
+}
+
+/** A face of `elements` lines, each an element of `each` attributes, inside the face view (two more). */
+std::pair<std::string, std::string> FaceOfAttributes(int elements, int each)
+{
+    std::string inner;
+    for (int e = 0; e < elements; ++e)
+    {
+        inner += "\n<x";
+        for (int i = 0; i < each; ++i)
+            inner += " a" + std::to_string(i) + "=\"\"";
+        inner += "/>";
+    }
+    return FaceHolding(inner);
+}
+
+/** A face of 12002 attributes included three times: the third passes a budget of 32768 attributes. */
+DamagedResourceCase ManyAttributes()
+{
+    DamagedResourceCase c{
+        "AttributesPastTheBudget",
+        "panel/face.xml",
+        Damage::rewritten,
+        "editor layout \"main.xml\" cannot be read: it reads more than 32768 attributes of layout",
+        {"before", "face", "face"}};
+    const std::string include = "<include src=\"panel/face.xml\"/>";
+    c.rewrites.emplace_back("main.xml", MainWith(include + include + include));
+    c.rewrites.push_back(FaceOfAttributes(60, 200));
     return c;
 }
 
@@ -482,6 +621,94 @@ DamagedResourceCase DepthChain()
     // The root file and 15 included files make 16 files open at once.
     AddChain(20, 15, c.rewrites, c.views);
     c.views.insert(c.views.end(), {"level", "after"});
+    return c;
+}
+
+/** A face of `elements` elements: the face view and empty elements in it. */
+DamagedResourceCase FaceOfElements(const char* name, int elements, const std::string& trace)
+{
+    std::string inner;
+    for (int i = 1; i < elements; ++i)
+        inner += "<x/>";
+    return {name,
+            "panel/face.xml",
+            Damage::rewritten,
+            trace,
+            trace.empty() ? cWhole : cWithoutFace,
+            {FaceHolding(inner)}};
+}
+
+/** The face with an attribute value of `count` copies of `character`. */
+DamagedResourceCase FaceWithText(const char* name, int count, const std::string& character,
+                                 const std::string& trace)
+{
+    std::string value;
+    for (int i = 0; i < count; ++i)
+        value += character;
+    return {name,
+            "panel/face.xml",
+            Damage::rewritten,
+            trace,
+            trace.empty() ? cWhole : cWithoutFace,
+            {{"panel/face.xml",
+              "<view type=\"TestControl\" id=\"face\">\n<tooltip string=\"" + value + "\"/></view>"}}};
+}
+
+/** The root layout with `count` meter views "m" in place of its include, the i-th reading the taper file
+    `names(i)`; big.xml holds `head`, a comment of 12 MiB and `tail`. */
+DamagedResourceCase MetersNaming(const char* name, int count, const std::function<std::string(int)>& names,
+                                 const std::string& head, const std::string& tail, const std::string& trace,
+                                 std::vector<std::string> views)
+{
+    std::string meters;
+    for (int i = 0; i < count; ++i)
+        meters += "<view type=\"Meter\" id=\"m\"><meter id=\"mtLI\"/><taper_delegate id=\"meter\" src=\"" +
+                  names(i) + "\"/></view>";
+    DamagedResourceCase c{name, "main.xml", Damage::rewritten, trace, std::move(views)};
+    c.rewrites.emplace_back("main.xml", MainWith(meters));
+    c.rewrites.emplace_back("big.xml", head + "<!--" + std::string(12 * 1024 * 1024, 'x') + "-->" + tail);
+    return c;
+}
+
+/** 200 meters naming one taper file of 12 MiB that is not well-formed: each reading counts, and the third
+    passes the budget of 32 MiB, so the reading stops there instead of parsing it 200 times. */
+DamagedResourceCase RefusedTaperNamedByManyViews()
+{
+    DamagedResourceCase c = MetersNaming(
+        "RefusedTaperNamedByManyViews", 200, [](int) { return std::string("big.xml"); },
+        "<taper>\n<taper input=-60/>", "</taper>",
+        "editor taper file \"big.xml\" (named by \"main.xml\") cannot be read: the file is not well-formed "
+        "XML: not well-formed (invalid token) (line 2, column 14)",
+        {"before", "m", "m", "m"});
+    c.laterTraces.emplace_back(
+        "editor layout \"main.xml\" cannot be read: it reads more than 32 MiB of layout text");
+    return c;
+}
+
+/** 30 meters naming one taper file of 12 MiB by 30 names: symbolic links, hard links and "./" spellings. It
+    is read once (twice would pass no limit, three times the budget of 32 MiB). */
+DamagedResourceCase AcceptedTaperNamedByManyNames()
+{
+    std::vector<std::string> views{"before"};
+    views.insert(views.end(), 30, "m");
+    views.insert(views.end(), {"level", "after"});
+    DamagedResourceCase c = MetersNaming(
+        "AcceptedTaperNamedByManyNames", 30,
+        [](int i) {
+            return i % 3 == 2 ? "./././big" + std::to_string(i) + ".xml" : "big" + std::to_string(i) + ".xml";
+        },
+        "<taper>", "<taper input=\"-60\" output=\"0\"/><taper input=\"0\" output=\"25\"/></taper>", "",
+        views);
+    for (int i = 0; i < 30; ++i)
+    {
+        const std::string link = "big" + std::to_string(i) + ".xml";
+        if (i % 3 == 0)
+            c.links.emplace_back(link, "big.xml");
+        else if (i % 3 == 1)
+            c.hardLinks.emplace_back(link, "big.xml");
+        else
+            c.links.emplace_back(link, "big.xml");
+    }
     return c;
 }
 } // namespace
@@ -580,6 +807,10 @@ TEST_P(LayoutDamagedResources, AreTracedWithTheirNamesAndRefuseTheEditor)
     for (const auto& [name, target] : c.links)
         ASSERT_TRUE(mTree.Resources().getChildFile(target).createSymbolicLink(
             mTree.Resources().getChildFile(name), true));
+    for (const auto& [name, target] : c.hardLinks)
+        std::filesystem::create_hard_link(
+            mTree.Resources().getChildFile(target).getFullPathName().toStdString(),
+            mTree.Resources().getChildFile(name).getFullPathName().toStdString());
 
     // The editor on the test bundle's parameter object (it has "Gain", say).
     QVRHost::InstanceHost instanceHost;
@@ -599,8 +830,11 @@ TEST_P(LayoutDamagedResources, AreTracedWithTheirNamesAndRefuseTheEditor)
             errors.push_back(line.text);
         else if (line.priority == 0x02000000 && line.text.rfind("editor layout", 0) == 0)
             warnings.push_back(line.text);
-    EXPECT_EQ(errors, c.trace.empty() ? std::vector<std::string>{}
-                                      : std::vector<std::string>{mTree.InResources(c.trace)});
+    std::vector<std::string> expected;
+    if (!c.trace.empty())
+        expected.push_back(mTree.InResources(c.trace));
+    expected.insert(expected.end(), c.laterTraces.begin(), c.laterTraces.end());
+    EXPECT_EQ(errors, expected);
     EXPECT_EQ(warnings, c.warnings);
     QVR_Point size{0.0f, 0.0f};
     EXPECT_EQ(editor->GetViewSize(&size), c.trace.empty() ? QVR_SUCCESS : QVR_ERROR_INVALID_PATH);
@@ -651,21 +885,21 @@ namespace
 const char* const cNoSuchFile = "no such file in the bundle's resources (searched \"<resources>\")";
 const char* const cLinkOut = "the file is a link that leads out of the bundle's resources";
 const char* const cEmpty = "the file is empty";
-const char* const cNotXml = "the file is not well-formed XML";
+const char* const cNotXml = "the file is not well-formed XML: ";
 const char* const cNotText = "the file is not UTF-8 text";
 const char* const cNoTaper = "the file holds no taper";
 const char* const cClimbs = "the name is refused: it has a \"..\" element";
 const char* const cAbsolute = "the name is refused: it is an absolute path";
 
-std::string RootTrace(const char* reason)
+std::string RootTrace(const std::string& reason)
 {
     return std::string("editor layout \"main.xml\" cannot be read: ") + reason;
 }
-std::string IncludeTrace(const char* reason, const std::string& name = "panel/face.xml")
+std::string IncludeTrace(const std::string& reason, const std::string& name = "panel/face.xml")
 {
     return "editor layout \"" + name + "\" (included by \"main.xml\") cannot be read: " + reason;
 }
-std::string TaperTrace(const char* reason, const std::string& name = "level.xml")
+std::string TaperTrace(const std::string& reason, const std::string& name = "level.xml")
 {
     return "editor taper file \"" + name + "\" (named by \"main.xml\") cannot be read: " + reason;
 }
@@ -688,14 +922,19 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedResourceCase{"Whole", "", Damage::rewritten, "", cWhole},
         DamagedResourceCase{"RootMissing", "main.xml", Damage::missing, RootTrace(cNoSuchFile), {}},
         DamagedResourceCase{"RootEmpty", "main.xml", Damage::empty, RootTrace(cEmpty), {}},
-        DamagedResourceCase{"RootTruncated", "main.xml", Damage::truncated, RootTrace(cNotXml), {}},
+        DamagedResourceCase{"RootTruncated",
+                            "main.xml",
+                            Damage::truncated,
+                            RootTrace(cNotXml + std::string("unclosed token (line 1, column 112)")),
+                            {}},
         DamagedResourceCase{"RootNotText", "main.xml", Damage::notText, RootTrace(cNotText), {}},
         DamagedResourceCase{"RootLinkedOut", "main.xml", Damage::linkOut, RootTrace(cLinkOut), {}},
         DamagedResourceCase{"IncludeMissing", "panel/face.xml", Damage::missing, IncludeTrace(cNoSuchFile),
                             cWithoutFace},
         DamagedResourceCase{"IncludeEmpty", "panel/face.xml", Damage::empty, IncludeTrace(cEmpty),
                             cWithoutFace},
-        DamagedResourceCase{"IncludeTruncated", "panel/face.xml", Damage::truncated, IncludeTrace(cNotXml),
+        DamagedResourceCase{"IncludeTruncated", "panel/face.xml", Damage::truncated,
+                            IncludeTrace(cNotXml + std::string("unclosed token (line 1, column 1)")),
                             cWithoutFace},
         DamagedResourceCase{"IncludeNotText", "panel/face.xml", Damage::notText, IncludeTrace(cNotText),
                             cWithoutFace},
@@ -729,9 +968,11 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedResourceCase{"TaperMissing", "level.xml", Damage::missing, TaperTrace(cNoSuchFile), cWhole},
         DamagedResourceCase{"TaperEmpty", "level.xml", Damage::empty, TaperTrace(cEmpty), cWhole},
         // A byte-order mark alone is UTF-8 text, but no XML document.
-        DamagedResourceCase{"TaperOnlyAByteOrderMark", "level.xml", Damage::onlyABom, TaperTrace(cNotXml),
+        DamagedResourceCase{"TaperOnlyAByteOrderMark", "level.xml", Damage::onlyABom,
+                            TaperTrace(cNotXml + std::string("no element found (line 1, column 1)")), cWhole},
+        DamagedResourceCase{"TaperTruncated", "level.xml", Damage::truncated,
+                            TaperTrace(cNotXml + std::string("no element found (line 1, column 39)")),
                             cWhole},
-        DamagedResourceCase{"TaperTruncated", "level.xml", Damage::truncated, TaperTrace(cNotXml), cWhole},
         DamagedResourceCase{"TaperNotText", "level.xml", Damage::notText, TaperTrace(cNotText), cWhole},
         DamagedResourceCase{"TaperLinkedOut", "level.xml", Damage::linkOut, TaperTrace(cLinkOut), cWhole},
         // Two meters naming one missing file: one line.
@@ -848,25 +1089,134 @@ INSTANTIATE_TEST_SUITE_P(
                             cWhole,
                             {FaceIncluding("alias.xml")},
                             {{"alias.xml", "panel/face.xml"}}},
-        // The parser reads nested elements by recursion: a file nested deeper than 64 is not read.
+        // A file nested deeper than 64 is not read.
         Nested("Nested64Deep", 64, ""),
         Nested(
             "NestedTooDeep", 65,
             "editor layout \"panel/face.xml\" (included by \"main.xml\") cannot be read: the file nests its "
-            "elements more than 64 deep"),
-        FanOut(), ManyViews(), ManyBytes(), ManyTags(),
-        // Nesting the parser would recurse into cannot be disguised: a DOCTYPE is refused (its entities may
-        // expand to markup, or into themselves without end), and a file of more tags than any nesting the
-        // parser can take is refused whatever its markup.
+            "elements more than 64 deep (line 1, column 4036)"),
+        FanOut(), ManyViews(), ManyBytes(), ManyTags(), ManyAttributes(),
+        // A hard link of a file being read is that file.
+        DamagedResourceCase{"SelfIncludeThroughAHardLink",
+                            "panel/face.xml",
+                            Damage::rewritten,
+                            "",
+                            cWhole,
+                            {FaceIncluding("hard.xml")},
+                            {},
+                            {0, 0},
+                            {{"hard.xml", "panel/face.xml"}}},
+        // Markup inside comments, CDATA sections and attribute values is no markup.
+        DamagedResourceCase{"DoctypeInAComment",
+                            "panel/face.xml",
+                            Damage::rewritten,
+                            "",
+                            cWhole,
+                            {{"panel/face.xml", "<!-- <!DOCTYPE x [<!ENTITY a \"&a;\">]> -->\n"
+                                                "<view type=\"TestControl\" id=\"face\"/>"}}},
+        DamagedResourceCase{"LessThansInACdataSection",
+                            "panel/face.xml",
+                            Damage::rewritten,
+                            "",
+                            cWhole,
+                            {FaceHolding("<![CDATA[" + std::string(5000, '<') + "]]>")}},
+        DamagedResourceCase{
+            "EndsOfElementsInQuotedValues",
+            "panel/face.xml",
+            Damage::rewritten,
+            "",
+            cWhole,
+            {{"panel/face.xml", "<view type='TestControl' id='face' a='/>' b=\"/>\" c='>' d=\">\"></view>"}}},
+        // Forms a scan of the markup once misread, hiding deep nesting behind them: not well-formed, where.
+        DeepBehind("UnclosedMarkedSection", "<view type=\"TestControl\" id=\"face\">\n<![", "</view>",
+                   "the file is not well-formed XML: not well-formed (invalid token) (line 2, column 4)"),
+        DeepBehind("QuoteAfterATagName", "<view type=\"TestControl\" id=\"face\">\n<x'", "'/></view>",
+                   "the file is not well-formed XML: not well-formed (invalid token) (line 2, column 3)"),
+        DamagedResourceCase{"ClosingTagsInEntityNames",
+                            "panel/face.xml",
+                            Damage::rewritten,
+                            IncludeTrace("the file is not well-formed XML: not well-formed (invalid token) "
+                                         "(line 2, column 5)"),
+                            cWithoutFace,
+                            {FaceHolding("\n" +
+                                         []
+                                         {
+                                             std::string deep;
+                                             for (int i = 0; i < 2040; ++i)
+                                                 deep += "<a>&</a></a>;";
+                                             return deep;
+                                         }())}},
+        // A DOCTYPE is refused where it stands, before any entity of it is declared or fetched.
+        DamagedResourceCase{
+            "DoctypeAfterAnXmlDeclaration",
+            "panel/face.xml",
+            Damage::rewritten,
+            IncludeTrace("the file has a DOCTYPE, which a layout file may not (line 2, column 15)"),
+            cWithoutFace,
+            {{"panel/face.xml", "<?xml version=\"1.0\"?>\n<!DOCTYPE view>\n"
+                                "<view type=\"TestControl\" id=\"face\"/>"}}},
+        DamagedResourceCase{
+            "DoctypeWithAnExternalEntity",
+            "panel/face.xml",
+            Damage::rewritten,
+            IncludeTrace("the file has a DOCTYPE, which a layout file may not (line 1, column 16)"),
+            cWithoutFace,
+            {{"panel/secret.xml", "<view type=\"TestControl\" id=\"secret\"/>"},
+             {"panel/face.xml", "<!DOCTYPE view [<!ENTITY e SYSTEM \"secret.xml\">]>"
+                                "<view type=\"TestControl\" id=\"face\">&e;</view>"}}},
+        // The limits of one file, exactly.
+        FaceOfElements("Elements4096", 4096, ""),
+        FaceOfElements("Elements4097", 4097,
+                       IncludeTrace("the file has more than 4096 elements (line 1, column 16416)")),
+        []
+        {
+            DamagedResourceCase c{
+                "SixtyFiveSiblings", "panel/face.xml", Damage::rewritten, "", {"before", "face"}};
+            std::string siblings;
+            for (int i = 0; i < 65; ++i)
+                siblings += "<view type=\"TestControl\" id=\"s\"></view>";
+            c.rewrites.push_back(FaceHolding(siblings));
+            c.views.insert(c.views.end(), 65, "face/s");
+            c.views.insert(c.views.end(), {"level", "after"});
+            return c;
+        }(),
+        FaceWithText("TextAtTheLimit", 4096, "\xC3\xA9", ""),
+        FaceWithText("TextPastTheLimit", 4097, "a",
+                     IncludeTrace("an attribute value is longer than 4096 characters (line 2, column 1)")),
+        // The face's 2 attributes and 63 elements of 256 make 16130; the 64th element, on line 65, passes
+        // 16384.
+        DamagedResourceCase{"AttributesPastTheFileLimit",
+                            "panel/face.xml",
+                            Damage::rewritten,
+                            IncludeTrace("the file has more than 16384 attributes (line 65, column 1)"),
+                            cWithoutFace,
+                            {FaceOfAttributes(64, 256)}},
+        DamagedResourceCase{"AttributesPastTheElementLimit",
+                            "panel/face.xml",
+                            Damage::rewritten,
+                            IncludeTrace("an element has more than 256 attributes (line 2, column 1)"),
+                            cWithoutFace,
+                            {FaceOfAttributes(1, 257)}},
+        // A taper file counts with the layouts each time it is read, and is read once whatever names it.
+        RefusedTaperNamedByManyViews(), AcceptedTaperNamedByManyNames(),
+        DamagedResourceCase{
+            "IncludeLinkLoop",
+            "main.xml",
+            Damage::rewritten,
+            IncludeTrace("the name leads into a loop of links", "loop/a.xml"),
+            cWithoutFace,
+            {{"main.xml", MainWith("<include src=\"loop/a.xml\"/>")}, {"loop/other.xml", "<view/>"}},
+            {{"loop/a.xml", "loop/b.xml"}, {"loop/b.xml", "loop/a.xml"}}},
+        // A DOCTYPE is refused (its entities may expand to markup, or into themselves without end).
         DeepBehind("DoctypeWithUnbalancedBrackets", "<!DOCTYPE x [>", "",
-                   "the file has a DOCTYPE, which a layout file may not"),
+                   "the file has a DOCTYPE, which a layout file may not (line 1, column 13)"),
         DeepBehind("QuoteInAClosingTag", "<view type=\"TestControl\" id=\"face\"><x></x '>", "'></view>",
-                   "the file has more than 4096 tags"),
+                   "the file is not well-formed XML: not well-formed (invalid token) (line 1, column 43)"),
         DamagedResourceCase{
             "EntityThatNamesItself",
             "panel/face.xml",
             Damage::rewritten,
-            IncludeTrace("the file has a DOCTYPE, which a layout file may not"),
+            IncludeTrace("the file has a DOCTYPE, which a layout file may not (line 1, column 13)"),
             cWithoutFace,
             {{"panel/face.xml", "<!DOCTYPE r [<!ENTITY a \"&a;\">]><view type=\"TestControl\" "
                                 "id=\"face\">&a;</view>"}}},
@@ -898,6 +1248,28 @@ INSTANTIATE_TEST_SUITE_P(
                             cWhole,
                             {{"level.xml", "<taper type=\"log\"><taper input=\"0\" output=\"0\"/>"
                                            "<taper input=\"10\" output=\"1\"/></taper>"}}},
+        // Every input and output a finite number within single precision.
+        DamagedResourceCase{"TaperOutputNotANumber",
+                            "level.xml",
+                            Damage::rewritten,
+                            TaperTrace(cNoTaper),
+                            cWhole,
+                            {{"level.xml", "<taper><taper input=\"-60\" output=\"0\"/>"
+                                           "<taper input=\"0\" output=\"nan\"/></taper>"}}},
+        DamagedResourceCase{"TaperInputInfinite",
+                            "level.xml",
+                            Damage::rewritten,
+                            TaperTrace(cNoTaper),
+                            cWhole,
+                            {{"level.xml", "<taper><taper input=\"-60\" output=\"0\"/>"
+                                           "<taper input=\"inf\" output=\"25\"/></taper>"}}},
+        DamagedResourceCase{"TaperOutputPastSinglePrecision",
+                            "level.xml",
+                            Damage::rewritten,
+                            TaperTrace(cNoTaper),
+                            cWhole,
+                            {{"level.xml", "<taper><taper input=\"-60\" output=\"0\"/>"
+                                           "<taper input=\"0\" output=\"1e308\"/></taper>"}}},
         DamagedResourceCase{
             "TaperInTheLayoutWithOnePoint",
             "main.xml",
@@ -1045,6 +1417,14 @@ TEST_F(LayoutReader, TheElementCacheKeepsFilesUntilGuiShutdownAndRetriesMissingO
     mTree.Write("t.xml", "<taper type=\"log\"/>");
     juce::XmlElement* first = JEX_XML::readElementFromXML("t.xml");
     ASSERT_NE(first, nullptr);
+    // Another name of the file, a link or a hard link, leads to the same tree.
+    ASSERT_TRUE(mTree.Resources().getChildFile("t.xml").createSymbolicLink(
+        mTree.Resources().getChildFile("alias.xml"), true));
+    std::filesystem::create_hard_link(
+        mTree.Resources().getChildFile("t.xml").getFullPathName().toStdString(),
+        mTree.Resources().getChildFile("hard.xml").getFullPathName().toStdString());
+    EXPECT_EQ(JEX_XML::readElementFromXML("alias.xml"), first);
+    EXPECT_EQ(JEX_XML::readElementFromXML("./hard.xml"), first);
     mTree.Write("t.xml", "<taper type=\"linear\"/>");
     EXPECT_EQ(JEX_XML::readElementFromXML("t.xml"), first);
     EXPECT_EQ(first->getStringAttribute("type"), "log");

@@ -4,12 +4,19 @@
 #include "JEX_Xml.h"
 
 #include <cmath>
+#include <limits>
 #include <set>
 
 namespace
 {
-/** A taper file must hold a taper its owner can use: two points of different inputs, every input a number,
-    and on a log axis only positive inputs. */
+/** A number the taper can map: finite and within single precision, where the meters and sliders work. */
+bool Mappable(double v)
+{
+    return std::isfinite(v) && std::abs(v) <= std::numeric_limits<float>::max();
+}
+
+/** A taper file must hold a taper its owner can use: two points of different inputs, every input and output
+    a number it can map, and on a log axis only positive inputs. */
 const char* NoTaper(const juce::XmlElement& t)
 {
     const bool log = JEX_Xml::getString(&t, "type") == "log";
@@ -19,7 +26,8 @@ const char* NoTaper(const juce::XmlElement& t)
         if (!JEX_Xml::isNamed(point, "taper"))
             continue;
         const double input = JEX_Xml::getDouble(point, "input");
-        if (!std::isfinite(input) || (log && input <= 0.0))
+        const double output = JEX_Xml::getDouble(point, "output");
+        if (!Mappable(input) || !Mappable(output) || (log && input <= 0.0))
             return "the file holds no taper";
         inputs.insert(input);
     }

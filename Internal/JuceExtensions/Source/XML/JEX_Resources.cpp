@@ -136,6 +136,8 @@ Lookup lookUpResourceFile(const juce::File& folder, const juce::String& name, ju
     std::error_code error;
     const std::filesystem::path real =
         std::filesystem::canonical(file.getFullPathName().toStdString(), error);
+    if (error == std::errc::too_many_symbolic_link_levels)
+        return Lookup::linkLoop;
     if (error)
         return Lookup::missing;
     const std::filesystem::path resources =
@@ -178,6 +180,8 @@ juce::String describe(Lookup why)
     case Lookup::missing:
         return "no such file in the bundle's resources (searched \"" + getResourceFolder().getFullPathName() +
                "\")";
+    case Lookup::linkLoop:
+        return "the name leads into a loop of links";
     case Lookup::linkOut:
         return "the file is a link that leads out of the bundle's resources";
     case Lookup::folder:

@@ -31,6 +31,7 @@ enum class Lookup
     climbs,    ///< the name has a ".." element
     absolute,  ///< the name is absolute (or starts with "~"), not one below the folder
     missing,   ///< nothing of that name (or a link that leads nowhere)
+    linkLoop,  ///< links that lead into each other without end
     linkOut,   ///< a link that leads out of the resource folder
     folder,    ///< a folder
     notRegular ///< a pipe, a device or a socket (never opened)

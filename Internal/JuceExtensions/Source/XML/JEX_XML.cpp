@@ -13,9 +13,12 @@
 #include "QVR_CHostServices.h"
 #include "StCurrentFile.h"
 
+#include <expat.h>
+
 #include <algorithm>
-#include <cstring>
-#include <string_view>
+#include <limits>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -62,61 +65,6 @@ juce::String Unreadable(const char* what, const juce::String& file, const char* 
            " cannot be read: " + reason;
 }
 
-/** Whether the elements of an XML text nest deeper than `limit`: the parser reads nested elements by
-    recursion, so a deep enough file would overflow the stack. Markup in comments, CDATA sections, processing
-    instructions, the DOCTYPE and attribute values does not count; a malformed text is left to the parser. */
-bool NestsDeeperThan(const juce::String& text, int limit)
-{
-    const char* p = text.toRawUTF8();
-    const char* const end = p + text.getNumBytesAsUTF8();
-    const auto skipPast = [&](const char* from, const char* closing)
-    {
-        const size_t length = std::strlen(closing);
-        const char* at = std::search(from, end, closing, closing + length);
-        return at == end ? end : at + length;
-    };
-    int depth = 0;
-    while ((p = std::find(p, end, '<')) != end)
-    {
-        const std::string_view rest(p, static_cast<size_t>(end - p));
-        if (rest.substr(0, 4) == "<!--")
-            p = skipPast(p + 4, "-->");
-        else if (rest.substr(0, 9) == "<![CDATA[")
-            p = skipPast(p + 9, "]]>");
-        else if (rest.substr(0, 2) == "<?")
-            p = skipPast(p + 2, "?>");
-        else if (rest.substr(0, 2) == "<!")
-        {
-            // A DOCTYPE, with its internal subset in brackets.
-            int brackets = 0;
-            for (++p; p != end && (*p != '>' || brackets > 0); ++p)
-                brackets += *p == '[' ? 1 : *p == ']' ? -1 : 0;
-        }
-        else if (rest.substr(0, 2) == "</")
-        {
-            // A closing tag ends at its first '>', quotes or not, as the parser reads it.
-            p = std::find(p, end, '>');
-            --depth;
-        }
-        else
-        {
-            char quote = 0;
-            char last = 0;
-            for (++p; p != end && (quote != 0 || *p != '>'); ++p)
-            {
-                if (quote == 0 && (*p == '"' || *p == '\''))
-                    quote = *p;
-                else if (*p == quote)
-                    quote = 0;
-                last = *p;
-            }
-            if (last != '/' && ++depth > limit)
-                return true;
-        }
-    }
-    return false;
-}
-
 /** What one reading of a root layout has spent so far; past a limit it reads nothing more. */
 struct Budget
 {
@@ -125,7 +73,8 @@ struct Budget
     juce::int64 files = 0;
     juce::int64 views = 0;
     juce::int64 bytes = 0;
-    juce::int64 tags = 0;
+    juce::int64 elements = 0;
+    juce::int64 attributes = 0;
     bool spent = false;
 };
 
@@ -157,35 +106,240 @@ bool FindFile(const juce::String& translated, juce::File& file, juce::String& re
     return false;
 }
 
-/** Why a text is not handed to the parser (see JEX_XML::parse); empty when it may be. */
-juce::String WhyNotParsed(const juce::String& text, int tags)
+/** What parsing a text gave: its root element, or why there is none. */
+struct Parsed
 {
-    // Entities a DOCTYPE declares may expand to markup, or into themselves without end.
-    if (text.contains("<!DOCTYPE"))
-        return "the file has a DOCTYPE, which a layout file may not";
-    if (tags > JEX_XML::csMaxFileTags)
-        return "the file has more than " + juce::String(JEX_XML::csMaxFileTags) + " tags";
-    if (NestsDeeperThan(text, JEX_XML::csMaxElementDepth))
-        return "the file nests its elements more than " + juce::String(JEX_XML::csMaxElementDepth) + " deep";
-    return {};
+    std::unique_ptr<juce::XmlElement> root;
+    juce::String reason;
+    int elements = 0;   ///< elements and text elements made (or started) before the parser stopped
+    int attributes = 0; ///< attributes read before the parser stopped
+};
+
+/**
+ * Builds the tree JUCE's own XML reader would build, from expat's events and without recursion: elements with
+ * their attributes in document order, and a text element for each run of character data between two tags
+ * that holds more than white space (comments do not break a run), and for each CDATA section. The parser
+ * stops at a DOCTYPE (so no entity can be declared and nothing outside the text is named), at an element
+ * nested deeper than csMaxElementDepth, at more elements or attributes than the file or the allowance of the
+ * reading may have, and at an attribute value longer than csMaxAttributeChars.
+ */
+class TreeBuilder
+{
+  public:
+    TreeBuilder(int elementAllowance, int attributeAllowance)
+        : mParser(XML_ParserCreate("UTF-8")), mElementAllowance(elementAllowance),
+          mAttributeAllowance(attributeAllowance)
+    {
+    }
+    ~TreeBuilder()
+    {
+        if (mParser != nullptr)
+            XML_ParserFree(mParser);
+    }
+    TreeBuilder(const TreeBuilder&) = delete;
+    TreeBuilder& operator=(const TreeBuilder&) = delete;
+
+    Parsed parse(const char* utf8, size_t size)
+    {
+        Parsed out;
+        if (mParser == nullptr || size > static_cast<size_t>(std::numeric_limits<int>::max()))
+        {
+            out.reason = "the file cannot be read";
+            return out;
+        }
+        XML_SetUserData(mParser, this);
+        XML_SetElementHandler(mParser, &TreeBuilder::onStart, &TreeBuilder::onEnd);
+        XML_SetCharacterDataHandler(mParser, &TreeBuilder::onText);
+        XML_SetCdataSectionHandler(mParser, &TreeBuilder::onCdataStart, &TreeBuilder::onCdataEnd);
+        XML_SetStartDoctypeDeclHandler(mParser, &TreeBuilder::onDoctype);
+        XML_SetParamEntityParsing(mParser, XML_PARAM_ENTITY_PARSING_NEVER);
+        const XML_Status status = XML_Parse(mParser, utf8, static_cast<int>(size), XML_TRUE);
+        out.elements = mElements;
+        out.attributes = mAttributes;
+        if (status != XML_STATUS_OK || mRoot == nullptr)
+        {
+            out.reason = mReason.isNotEmpty()
+                             ? mReason
+                             : "the file is not well-formed XML: " +
+                                   juce::String(XML_ErrorString(XML_GetErrorCode(mParser))) + Where();
+            return out;
+        }
+        out.root = std::move(mRoot);
+        return out;
+    }
+
+  private:
+    struct Open
+    {
+        std::unique_ptr<juce::XmlElement> element;
+        std::vector<std::unique_ptr<juce::XmlElement>> children;
+    };
+
+    /** " (line L, column C)" of the event being handled or of the fault expat found; columns count from 1. */
+    juce::String Where() const
+    {
+        return " (line " + juce::String(static_cast<juce::int64>(XML_GetCurrentLineNumber(mParser))) +
+               ", column " + juce::String(static_cast<juce::int64>(XML_GetCurrentColumnNumber(mParser)) + 1) +
+               ")";
+    }
+
+    /** Stops the parser; the reason of a file's own limit says where. Past the allowance of the reading, the
+        budget's own report tells why. */
+    void refuse(const juce::String& reason, bool pastBudget = false)
+    {
+        if (mReason.isEmpty())
+            mReason = pastBudget ? reason : reason + Where();
+        XML_StopParser(mParser, XML_FALSE);
+    }
+
+    /** Counts one more element (or text element); false, and the parser stopped, past a limit. */
+    bool countElement()
+    {
+        if (++mElements > JEX_XML::csMaxFileElements)
+            refuse("the file has more than " + juce::String(JEX_XML::csMaxFileElements) + " elements");
+        else if (mElements > mElementAllowance)
+            refuse("past the reading's elements", true);
+        return mReason.isEmpty();
+    }
+
+    void addChild(std::unique_ptr<juce::XmlElement> child)
+    {
+        if (!mOpen.empty())
+            mOpen.back().children.push_back(std::move(child));
+    }
+
+    /** The run of character data since the last tag becomes a text element when it holds more than white
+        space. */
+    void flushText()
+    {
+        if (mText.empty())
+            return;
+        const juce::String text = juce::String::fromUTF8(mText.data(), static_cast<int>(mText.size()));
+        mText.clear();
+        if (text.containsNonWhitespaceChars() && countElement())
+            addChild(std::unique_ptr<juce::XmlElement>(juce::XmlElement::createTextElement(text)));
+    }
+
+    static size_t Characters(const char* utf8)
+    {
+        size_t count = 0;
+        for (; *utf8 != '\0'; ++utf8)
+            count += (static_cast<unsigned char>(*utf8) & 0xC0) != 0x80 ? 1 : 0;
+        return count;
+    }
+
+    static void XMLCALL onStart(void* data, const XML_Char* name, const XML_Char** attributes)
+    {
+        auto& self = *static_cast<TreeBuilder*>(data);
+        self.flushText();
+        if (!self.mReason.isEmpty())
+            return;
+        if (static_cast<int>(self.mOpen.size()) >= JEX_XML::csMaxElementDepth)
+            return self.refuse("the file nests its elements more than " +
+                               juce::String(JEX_XML::csMaxElementDepth) + " deep");
+        if (!self.countElement())
+            return;
+        auto element = std::make_unique<juce::XmlElement>(juce::String::fromUTF8(name));
+        int count = 0;
+        for (const XML_Char** a = attributes; a[0] != nullptr; a += 2)
+        {
+            if (++count > JEX_XML::csMaxElementAttributes)
+                return self.refuse("an element has more than " +
+                                   juce::String(JEX_XML::csMaxElementAttributes) + " attributes");
+            if (Characters(a[1]) > static_cast<size_t>(JEX_XML::csMaxAttributeChars))
+                return self.refuse("an attribute value is longer than " +
+                                   juce::String(JEX_XML::csMaxAttributeChars) + " characters");
+            if (++self.mAttributes > JEX_XML::csMaxFileAttributes)
+                return self.refuse("the file has more than " + juce::String(JEX_XML::csMaxFileAttributes) +
+                                   " attributes");
+            if (self.mAttributes > self.mAttributeAllowance)
+                return self.refuse("past the reading's attributes", true);
+            // expat refuses a name given twice, so each attribute is appended in document order.
+            element->setAttribute(juce::Identifier(juce::String::fromUTF8(a[0])),
+                                  juce::String::fromUTF8(a[1]));
+        }
+        self.mOpen.push_back({std::move(element), {}});
+    }
+
+    static void XMLCALL onEnd(void* data, const XML_Char*)
+    {
+        auto& self = *static_cast<TreeBuilder*>(data);
+        self.flushText();
+        if (!self.mReason.isEmpty() || self.mOpen.empty())
+            return;
+        Open done = std::move(self.mOpen.back());
+        self.mOpen.pop_back();
+        // Prepending costs nothing, where appending walks the list of children.
+        for (auto child = done.children.rbegin(); child != done.children.rend(); ++child)
+            done.element->prependChildElement(child->release());
+        if (self.mOpen.empty())
+            self.mRoot = std::move(done.element);
+        else
+            self.addChild(std::move(done.element));
+    }
+
+    static void XMLCALL onText(void* data, const XML_Char* text, int length)
+    {
+        auto& self = *static_cast<TreeBuilder*>(data);
+        if (!self.mOpen.empty() && self.mReason.isEmpty())
+            (self.mInCdata ? self.mCdata : self.mText).append(text, static_cast<size_t>(length));
+    }
+
+    static void XMLCALL onCdataStart(void* data)
+    {
+        auto& self = *static_cast<TreeBuilder*>(data);
+        self.flushText();
+        self.mInCdata = true;
+        self.mCdata.clear();
+    }
+
+    /** A CDATA section is a text element of its own, whatever it holds. */
+    static void XMLCALL onCdataEnd(void* data)
+    {
+        auto& self = *static_cast<TreeBuilder*>(data);
+        self.mInCdata = false;
+        if (self.mReason.isEmpty() && self.countElement())
+            self.addChild(std::unique_ptr<juce::XmlElement>(juce::XmlElement::createTextElement(
+                juce::String::fromUTF8(self.mCdata.data(), static_cast<int>(self.mCdata.size())))));
+        self.mCdata.clear();
+    }
+
+    /** Entities a DOCTYPE declares may expand to markup, into themselves without end, or name other files:
+        the parser stops before any is declared. */
+    static void XMLCALL onDoctype(void* data, const XML_Char*, const XML_Char*, const XML_Char*, int)
+    {
+        static_cast<TreeBuilder*>(data)->refuse("the file has a DOCTYPE, which a layout file may not");
+    }
+
+    XML_Parser mParser;
+    const int mElementAllowance;
+    const int mAttributeAllowance;
+    std::vector<Open> mOpen;
+    std::unique_ptr<juce::XmlElement> mRoot;
+    std::string mText;
+    std::string mCdata;
+    bool mInCdata = false;
+    int mElements = 0;
+    int mAttributes = 0;
+    juce::String mReason;
+};
+
+Parsed Parse(const juce::String& text, int elementAllowance, int attributeAllowance)
+{
+    TreeBuilder builder(elementAllowance, attributeAllowance);
+    return builder.parse(text.toRawUTF8(), text.getNumBytesAsUTF8());
 }
 
-int CountTags(const juce::String& text)
+/** What the reading being read may still spend of a count; while none is, only the file's own limits hold. */
+int Left(juce::int64 spent, juce::int64 limit)
 {
-    const char* const utf8 = text.toRawUTF8();
-    return static_cast<int>(std::count(utf8, utf8 + text.getNumBytesAsUTF8(), '<'));
-}
-
-std::unique_ptr<juce::XmlElement> ParseChecked(const juce::String& text)
-{
-    // A document made from text has no input source, so nothing outside the text is fetched.
-    juce::XmlDocument document(text);
-    return document.getDocumentElement();
+    return gBudget != nullptr ? static_cast<int>(std::max<juce::int64>(0, limit - spent))
+                              : std::numeric_limits<int>::max();
 }
 
 /** The root element of a resource file; null, with the reason, when the file is empty, not text or not XML.
-    A layout file's text counts against the budget of the reading (`layout`). */
-std::unique_ptr<juce::XmlElement> ParseFile(const juce::File& file, bool layout, juce::String& reason)
+    Its bytes, elements and attributes count against the budget of the reading, when one is being read. */
+std::unique_ptr<juce::XmlElement> ParseFile(const juce::File& file, juce::String& reason)
 {
     juce::String text;
     switch (JEX_Resources::readText(file, text))
@@ -205,25 +359,22 @@ std::unique_ptr<juce::XmlElement> ParseFile(const juce::File& file, bool layout,
         reason = "the file cannot be read";
         return nullptr;
     }
-    if (layout && gBudget != nullptr &&
+    if (gBudget != nullptr &&
         !Spend(gBudget->bytes, text.getNumBytesAsUTF8(), JEX_XML::csMaxLayoutBytes,
                "reads more than " + juce::String(JEX_XML::csMaxLayoutBytes / (1024 * 1024)) +
                    " MiB of layout text"))
         return nullptr;
-    const int tags = CountTags(text);
-    if (const juce::String why = WhyNotParsed(text, tags); why.isNotEmpty())
-    {
-        reason = why;
+    Parsed parsed =
+        Parse(text, Left(gBudget != nullptr ? gBudget->elements : 0, JEX_XML::csMaxLayoutElements),
+              Left(gBudget != nullptr ? gBudget->attributes : 0, JEX_XML::csMaxLayoutAttributes));
+    if (gBudget != nullptr &&
+        (!Spend(gBudget->elements, parsed.elements, JEX_XML::csMaxLayoutElements,
+                "reads more than " + juce::String(JEX_XML::csMaxLayoutElements) + " elements of layout") ||
+         !Spend(gBudget->attributes, parsed.attributes, JEX_XML::csMaxLayoutAttributes,
+                "reads more than " + juce::String(JEX_XML::csMaxLayoutAttributes) + " attributes of layout")))
         return nullptr;
-    }
-    if (layout && gBudget != nullptr &&
-        !Spend(gBudget->tags, tags, JEX_XML::csMaxLayoutTags,
-               "reads more than " + juce::String(JEX_XML::csMaxLayoutTags) + " tags of layout"))
-        return nullptr;
-    std::unique_ptr<juce::XmlElement> element = ParseChecked(text);
-    if (!element)
-        reason = "the file is not well-formed XML";
-    return element;
+    reason = parsed.reason;
+    return std::move(parsed.root);
 }
 
 /** A root layout larger than the largest picture could never be painted whole, and one without an area shows
@@ -261,9 +412,15 @@ juce::String JEX_XML::checkViewSize(juce::int64 width, juce::int64 height)
 
 std::unique_ptr<juce::XmlElement> JEX_XML::parse(const juce::String& text)
 {
-    if (text.isEmpty() || WhyNotParsed(text, CountTags(text)).isNotEmpty())
-        return nullptr;
-    return ParseChecked(text);
+    juce::String reason;
+    return parse(text, reason);
+}
+
+std::unique_ptr<juce::XmlElement> JEX_XML::parse(const juce::String& text, juce::String& reason)
+{
+    Parsed parsed = Parse(text, std::numeric_limits<int>::max(), std::numeric_limits<int>::max());
+    reason = parsed.reason;
+    return std::move(parsed.root);
 }
 
 bool JEX_XML::readFromXML(juce::Component* component, juce::String file, JEX_Context* context, bool root)
@@ -286,13 +443,17 @@ bool JEX_XML::readFromXML(juce::Component* component, JEX_XML_Base* rootReader, 
         return false;
     juce::String reason = root ? "no file is named" : "the include names no file";
     juce::File found;
+    JEX_Resources::FileIdentity identity;
     std::unique_ptr<juce::XmlElement> element;
     if (translated.isNotEmpty() && FindFile(translated, found, reason))
     {
-        // A file that is being read, however it is named (itself, or a cycle), is skipped.
-        if (StCurrentFile::isOnStack(found.getFullPathName()))
+        if (!JEX_Resources::identify(found, identity))
+            reason = "the file cannot be read";
+        // A file that is being read, however it is named or linked (itself, or a cycle), is skipped.
+        else if (StCurrentFile::isOnStack(identity))
             return false;
-        element = ParseFile(found, true, reason);
+        else
+            element = ParseFile(found, reason);
     }
     if (!element)
     {
@@ -305,7 +466,7 @@ bool JEX_XML::readFromXML(juce::Component* component, JEX_XML_Base* rootReader, 
         return false;
     }
 
-    StCurrentFile current(translated, found.getFullPathName());
+    StCurrentFile current(translated, identity);
     if (!root)
     {
         readComponent(component, element.get(), context);
@@ -421,11 +582,25 @@ juce::XmlElement* JEX_XML::readElementFromXML(juce::String file, const char* wha
     if (element == nullptr)
     {
         juce::File found;
-        std::unique_ptr<juce::XmlElement> parsed;
+        JEX_Resources::FileIdentity identity;
         if (FindFile(translated, found, reason))
-            parsed = ParseFile(found, false, reason);
-        if (parsed)
-            element = cache.add(translated, std::move(parsed));
+        {
+            if (!JEX_Resources::identify(found, identity))
+                reason = "the file cannot be read";
+            // Another name of a file already read leads to its tree.
+            else if ((element = cache.find(identity)) != nullptr)
+                cache.addName(translated, element);
+            // Each reading of a file counts against the budget of the layout being read.
+            else if (gBudget != nullptr &&
+                     !Spend(gBudget->files, 1, csMaxLayoutFiles,
+                            "reads more than " + juce::String(csMaxLayoutFiles) + " layout files"))
+                return nullptr;
+            else if (std::unique_ptr<juce::XmlElement> parsed = ParseFile(found, reason))
+                element = cache.add(translated, identity, std::move(parsed));
+            // Past the budget its own line has told why.
+            else if (gBudget != nullptr && gBudget->spent)
+                return nullptr;
+        }
     }
     if (element != nullptr && usable != nullptr)
         if (const char* unusable = usable(*element))

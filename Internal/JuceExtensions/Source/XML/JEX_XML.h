@@ -10,40 +10,51 @@ class JEX_XML_Base;
  * controls through the view-type registry, "include" elements read another file in their place. After
  * a root file is read, controls whose channel formats do not fit the host's are deleted, and then every
  * remaining control's postCreate runs (children first). A layout file that cannot be read (missing, refused
- * for its name or kind, empty, not UTF-8 text, refused before parsing, not XML, or a link out of the
- * resources), the root, an included one or a taper file a control names, a root layout larger than the
- * largest picture or smaller than a pixel, and a reading past its budget, are traced to the host at error
- * priority and mark the content view being read (its editor then refuses to show itself); the rest is read
- * all the same (within the budget). Includes skipped for a cycle (a file being read, known by its real path)
- * or for depth, and missing attributes are skipped silently. What a layout asks that cannot be done as it
- * says (a view type no registry knows, a parameter the effect does not have, a font height that is not a
- * finite positive number) is traced as a warning (see warn); the editor opens all the same. [message thread]
- * only.
+ * for its name or kind, empty, not UTF-8 text, not well-formed XML, refused by the parser for a DOCTYPE or a
+ * limit below, or a link out of the resources), the root, an included one or a taper file a control names, a
+ * root layout larger than the largest picture or smaller than a pixel, and a reading past its budget, are
+ * traced to the host at error priority and mark the content view being read (its editor then refuses to show
+ * itself); the rest is read all the same (within the budget). Includes skipped for a cycle (a file being
+ * read, known by its device and inode, whatever name or link leads to it) or for depth, and missing
+ * attributes are skipped silently. What a layout asks that cannot be done as it says (a view type no registry
+ * knows, a parameter the effect does not have, a font height that is not a finite positive number) is traced
+ * as a warning (see warn); the editor opens all the same. [message thread] only.
  */
 class JEX_XML
 {
   public:
     /** Includes nested deeper than this are skipped (the rest of the layout is still read). */
     static constexpr int csMaxIncludeDepth = 16;
-    /** The budget of one reading of a root layout: the layout files it reads (the root and every include,
-        each time it is read), the views it makes, and the bytes and tags (csMaxLayoutTags) of layout text it
-       parses. Past any of them the reading stops and is refused. The largest face shipped reads 5 files of a
-       few KiB and makes 44 views: these leave room for faces tens of times larger, while a layout whose
-       includes multiply (each file including the next twice, say) costs no more than reading a few dozen such
-       faces, well under a second, instead of minutes. The bytes are two resource files of the largest size.
-     */
+    /** The budget of one reading of a root layout: the files it reads (the root, every include and every
+       taper file, each time it is read; a taper file already read under any name is not read again), the
+       views it makes, and the bytes, elements and attributes of the text it parses. Past any of them the
+       reading stops and is refused. The largest face shipped reads 5 files of a few KiB and makes 44 views:
+       these leave room for faces tens of times larger, while a layout whose includes multiply (each file
+       including the next twice, say) or whose views all name one refused taper file costs no more than
+       reading a few dozen such faces, well under a second, instead of minutes. The bytes are two resource
+       files of the largest size. */
     static constexpr int csMaxLayoutFiles = 256;
     static constexpr int csMaxLayoutViews = 2048;
     static constexpr juce::int64 csMaxLayoutBytes = 32 * 1024 * 1024;
-    /** A file whose elements nest deeper than this is not read (the parser would overflow the stack); the
-        faces shipped nest 5 deep. */
+    static constexpr int csMaxLayoutElements = 16384;
+    static constexpr int csMaxLayoutAttributes = 32768;
+    /** What one file may hold, as the parser counts it (markup inside comments, CDATA sections, processing
+        instructions and attribute values is no markup): elements nested no deeper than csMaxElementDepth (the
+        faces shipped nest 5 deep); no more than csMaxFileElements elements, each run of text between tags and
+        each CDATA section counting as one, as each becomes an element of the tree (the largest file shipped
+       has 137); no more than csMaxFileAttributes attributes in all (the most in one shipped file is 303) and
+        csMaxElementAttributes on one element (the most shipped is 5): an element stores its attributes in a
+        list that every new one is compared along, and each name is kept in JUCE's process-wide pool of names.
+        These bound the tree a file makes and the work of making it; the parser keeps its own stack of open
+        elements, so nesting costs no call depth. */
     static constexpr int csMaxElementDepth = 64;
-    /** Nor a file of more tags (its "<" characters) than this, whatever its markup: the parser, which reads
-        nested elements by recursion, then cannot go deeper than this however its nesting is disguised, and a
-        reading parses at most csMaxLayoutTags of them in all. The largest file shipped has 173 tags and the
-        largest face reads about 400. */
-    static constexpr int csMaxFileTags = 4096;
-    static constexpr int csMaxLayoutTags = 16384;
+    static constexpr int csMaxFileElements = 4096;
+    static constexpr int csMaxFileAttributes = 16384;
+    static constexpr int csMaxElementAttributes = 256;
+    /** No attribute value may be longer than this many characters (the longest shipped has 33). The longest
+        allowed is up to 16 KiB of UTF-8 in the tree; shown as a label's text it costs about 150 bytes a
+        character (its glyphs and layout), some 600 KiB, and the view budget bounds how many there are. */
+    static constexpr int csMaxAttributeChars = 4096;
 
     /** False when the file cannot be read (reported as above), is an include skipped for a cycle or for
         depth, or the reading is past its budget. */
@@ -78,8 +89,9 @@ class JEX_XML
         ..."): each side at least 1 and at most the largest picture's. */
     static juce::String checkViewSize(juce::int64 width, juce::int64 height);
 
-    /** Parses a layout text without fetching anything outside it; null for a text with a DOCTYPE (its
-       entities could expand without end), more than csMaxFileTags tags or elements nested deeper than
-        csMaxElementDepth. */
+    /** Parses a layout or taper text (expat, without recursion) without fetching anything outside it; null
+        for a text that is not well-formed XML, has a DOCTYPE, or passes a limit above; `reason` then says
+       why, with the line and column (from 1) where the parser stopped. */
     static std::unique_ptr<juce::XmlElement> parse(const juce::String& text);
+    static std::unique_ptr<juce::XmlElement> parse(const juce::String& text, juce::String& reason);
 };

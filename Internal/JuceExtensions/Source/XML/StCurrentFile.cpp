@@ -8,9 +8,9 @@ std::vector<StCurrentFile::Entry>& StCurrentFile::stack()
     return sStack;
 }
 
-StCurrentFile::StCurrentFile(const juce::String& translatedName, const juce::String& realPath)
+StCurrentFile::StCurrentFile(const juce::String& translatedName, const JEX_Resources::FileIdentity& identity)
 {
-    stack().push_back({translatedName, realPath});
+    stack().push_back({translatedName, identity});
 }
 
 StCurrentFile::~StCurrentFile()
@@ -34,10 +34,10 @@ juce::String StCurrentFile::innermost()
     return stack().empty() ? juce::String() : stack().back().name;
 }
 
-bool StCurrentFile::isOnStack(const juce::String& realPath)
+bool StCurrentFile::isOnStack(const JEX_Resources::FileIdentity& identity)
 {
     return std::any_of(stack().begin(), stack().end(),
-                       [&](const Entry& entry) { return entry.realPath == realPath; });
+                       [&](const Entry& entry) { return entry.identity.isSameFile(identity); });
 }
 
 int StCurrentFile::depth()
