@@ -511,6 +511,25 @@ DamagedResourceCase ManyViews()
     return c;
 }
 
+/** main.xml with 40 views of a type no registry knows: the first 32 are warned of, then one line says the
+   rest are not. */
+DamagedResourceCase ManyWarnings()
+{
+    DamagedResourceCase c{"ManyWarnings", "main.xml", Damage::rewritten, "", {"before", "level", "after"}};
+    std::string views;
+    for (int i = 0; i < 40; ++i)
+    {
+        const std::string id = "k" + std::to_string(i);
+        views += "<view type=\"knob\" id=\"" + id + "\"/>";
+        if (i < 32)
+            c.warnings.push_back("editor layout \"main.xml\": view \"" + id +
+                                 "\" has the type \"knob\", which no registry knows; it is skipped");
+    }
+    c.warnings.push_back("editor layout \"main.xml\": more than 32 warnings; the rest are not traced");
+    c.rewrites.emplace_back("main.xml", MainWith(views));
+    return c;
+}
+
 /** panel/face.xml nesting `depth` views (the face and "n" in "n"...), each with a comment holding views and
    an attribute holding the end of an element, which do not count. */
 DamagedResourceCase Nested(const char* name, int depth, const std::string& trace)
@@ -1022,9 +1041,10 @@ INSTANTIATE_TEST_SUITE_P(
                                    "</view><view type=\"knob\" id=\"gain\"/>")}},
             {},
             {0, 0},
-            {"editor layout \"main.xml\": view \"gain\" has the type \"knob\", which no registry knows; it "
-             "is "
-             "skipped"}},
+            {},
+            {},
+            {"editor layout \"main.xml\": view \"gain\" has the type \"knob\", which no registry "
+             "knows; it is skipped"}},
         DamagedResourceCase{
             "AParameterTheEffectDoesNotHave",
             "panel/face.xml",
@@ -1036,9 +1056,10 @@ INSTANTIATE_TEST_SUITE_P(
               "<view type=\"TestControl\" id=\"known\"><parameter id=\"Gain\"/></view></view>"}},
             {},
             {0, 0},
-            {"editor layout \"panel/face.xml\": view \"face\" names the parameter \"Gainz\", which the "
-             "effect "
-             "does not have; it shows and sets nothing"}},
+            {},
+            {},
+            {"editor layout \"panel/face.xml\": view \"face\" names the parameter \"Gainz\", "
+             "which the effect does not have; it shows and sets nothing"}},
         DamagedResourceCase{
             "FontHeightsThatAreNotFinitePositiveNumbers",
             "main.xml",
@@ -1051,6 +1072,8 @@ INSTANTIATE_TEST_SUITE_P(
                                    "<view type=\"StaticText\" id=\"fine\"><font height=\"12.5\"/></view>")}},
             {},
             {0, 0},
+            {},
+            {},
             {"editor layout \"main.xml\": view \"zero\" has the font height \"0\", which is not a finite "
              "positive number; its text does not show",
              "editor layout \"main.xml\": view \"none\" has a font without a height; its text does not show",
@@ -1095,7 +1118,7 @@ INSTANTIATE_TEST_SUITE_P(
             "NestedTooDeep", 65,
             "editor layout \"panel/face.xml\" (included by \"main.xml\") cannot be read: the file nests its "
             "elements more than 64 deep (line 1, column 4036)"),
-        FanOut(), ManyViews(), ManyBytes(), ManyTags(), ManyAttributes(),
+        FanOut(), ManyViews(), ManyBytes(), ManyTags(), ManyAttributes(), ManyWarnings(),
         // A hard link of a file being read is that file.
         DamagedResourceCase{"SelfIncludeThroughAHardLink",
                             "panel/face.xml",

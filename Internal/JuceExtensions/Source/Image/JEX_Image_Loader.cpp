@@ -23,7 +23,6 @@ int gDecodes = 0;
 
 /** Picture files larger than this are not read. */
 constexpr juce::int64 cMaxFileBytes = 64 * 1024 * 1024;
-const char* const cTooLargeFile = "the file is larger than the 64 MiB a picture file may have";
 /** Nor pictures wider or higher than this (a damaged header may claim anything). */
 constexpr int cMaxSide = JEX_Resources::csMaxSide;
 
@@ -35,8 +34,7 @@ bool SizeFits(juce::int64 width, juce::int64 height, juce::String& why, const ch
 {
     if (width > cMaxSide || height > cMaxSide)
     {
-        why = juce::String(what) + " " + juce::String(width) + " x " + juce::String(height) +
-              " is larger than " + juce::String(cMaxSide) + " x " + juce::String(cMaxSide) + " pixels";
+        why = JEX_Resources::describeSizePastMax(what, width, height);
         return false;
     }
     return width > 0 && height > 0;
@@ -443,17 +441,17 @@ juce::Image Decode(const juce::File& file, juce::int64 bytesLeft, juce::String& 
     juce::MemoryBlock data;
     if (file.getSize() > cMaxFileBytes)
     {
-        why = cTooLargeFile;
+        why = JEX_Resources::describeTooLarge(cMaxFileBytes, "picture");
         return {};
     }
     if (!file.loadFileAsData(data))
     {
-        why = "the file cannot be read";
+        why = JEX_Resources::describeUnreadable();
         return {};
     }
     if (data.getSize() == 0)
     {
-        why = "the file is empty";
+        why = JEX_Resources::describeEmpty();
         return {};
     }
     using Decoder = juce::Image (*)(const juce::MemoryBlock&, juce::int64, juce::String&);
@@ -525,7 +523,7 @@ juce::Image* JEX_Image_Loader::LoadImage(juce::String name, const juce::String& 
     JEX_Resources::FileIdentity identity;
     if (!JEX_Resources::identify(file, identity))
     {
-        Report("editor picture", name, namedBy, "the file cannot be read");
+        Report("editor picture", name, namedBy, JEX_Resources::describeUnreadable());
         return nullptr;
     }
     // Another name of a file decoded already.

@@ -61,6 +61,8 @@ class JEX_ContentView : public QVR_JuceContentView,
     {
         return mLayoutWarnings.addIfNotAlreadyThere(warning);
     }
+    /** How many warnings were noted. */
+    int layoutWarnings() const noexcept { return mLayoutWarnings.size(); }
     /** Every fault noted, in the order found; empty when the whole layout was read (or none was read). */
     const juce::StringArray& layoutFaults() const noexcept { return mLayoutFaults; }
 

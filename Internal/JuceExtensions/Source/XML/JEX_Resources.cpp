@@ -192,6 +192,46 @@ juce::String describe(Lookup why)
     return {};
 }
 
+juce::String describe(TextRead read)
+{
+    switch (read)
+    {
+    case TextRead::ok:
+        break;
+    case TextRead::empty:
+        return describeEmpty();
+    case TextRead::notText:
+        return "the file is not UTF-8 text";
+    case TextRead::tooLarge:
+        return describeTooLarge(csMaxFileBytes, "resource");
+    case TextRead::unreadable:
+        return describeUnreadable();
+    }
+    return {};
+}
+
+juce::String describeEmpty()
+{
+    return "the file is empty";
+}
+
+juce::String describeUnreadable()
+{
+    return "the file cannot be read";
+}
+
+juce::String describeTooLarge(juce::int64 limitBytes, const char* kind)
+{
+    return "the file is larger than the " + juce::String(limitBytes / (1024 * 1024)) + " MiB a " + kind +
+           " file may have";
+}
+
+juce::String describeSizePastMax(const char* what, juce::int64 width, juce::int64 height)
+{
+    return juce::String(what) + " " + juce::String(width) + " x " + juce::String(height) +
+           " is larger than " + juce::String(csMaxSide) + " x " + juce::String(csMaxSide) + " pixels";
+}
+
 bool identify(const juce::File& file, FileIdentity& identity)
 {
     struct stat status

@@ -73,6 +73,17 @@ enum class TextRead
 TextRead readText(const juce::File& file, juce::String& text);
 inline constexpr juce::int64 csMaxFileBytes = 16 * 1024 * 1024;
 
+/** Why reading a file's text failed, as the reason a trace gives; empty for ok. */
+juce::String describe(TextRead read);
+
+/** The reasons a file's bytes give, for layouts, taper files and pictures alike. */
+juce::String describeEmpty();
+juce::String describeUnreadable();
+/** "the file is larger than the <limit> MiB a <kind> file may have". */
+juce::String describeTooLarge(juce::int64 limitBytes, const char* kind);
+/** "<what> W x H is larger than S x S pixels", S being csMaxSide (a picture's or a view's size). */
+juce::String describeSizePastMax(const char* what, juce::int64 width, juce::int64 height);
+
 /** A file known by what it is, whatever name or link leads to it: its device and inode. Its size and
     modification time tell a file changed in place (or replaced under the same inode) from what it was. */
 struct FileIdentity

@@ -28,8 +28,6 @@ JEX_Global<JEX_Element_Cache>* gElementCache = nullptr;
     at hand (a taper file named by a control that is still reading its attributes) marks its view. */
 juce::Component* gReadingInto = nullptr;
 
-const char* const cTooLarge = "the file is larger than the 16 MiB a resource file may have";
-static_assert(JEX_Resources::csMaxFileBytes == 16 * 1024 * 1024, "the reason names the limit");
 static_assert(JEX_XML::csMaxLayoutBytes == 2 * JEX_Resources::csMaxFileBytes,
               "two files of the largest size");
 
@@ -144,7 +142,7 @@ class TreeBuilder
         Parsed out;
         if (mParser == nullptr || size > static_cast<size_t>(std::numeric_limits<int>::max()))
         {
-            out.reason = "the file cannot be read";
+            out.reason = JEX_Resources::describeUnreadable();
             return out;
         }
         XML_SetUserData(mParser, this);
@@ -342,21 +340,10 @@ int Left(juce::int64 spent, juce::int64 limit)
 std::unique_ptr<juce::XmlElement> ParseFile(const juce::File& file, juce::String& reason)
 {
     juce::String text;
-    switch (JEX_Resources::readText(file, text))
+    if (const JEX_Resources::TextRead read = JEX_Resources::readText(file, text);
+        read != JEX_Resources::TextRead::ok)
     {
-    case JEX_Resources::TextRead::ok:
-        break;
-    case JEX_Resources::TextRead::empty:
-        reason = "the file is empty";
-        return nullptr;
-    case JEX_Resources::TextRead::notText:
-        reason = "the file is not UTF-8 text";
-        return nullptr;
-    case JEX_Resources::TextRead::tooLarge:
-        reason = cTooLarge;
-        return nullptr;
-    case JEX_Resources::TextRead::unreadable:
-        reason = "the file cannot be read";
+        reason = JEX_Resources::describe(read);
         return nullptr;
     }
     if (gBudget != nullptr &&
@@ -401,12 +388,10 @@ void ReadChildren(juce::Component* parent, juce::XmlElement* element, JEX_Contex
 
 juce::String JEX_XML::checkViewSize(juce::int64 width, juce::int64 height)
 {
-    const int side = JEX_Resources::csMaxSide;
-    const juce::String size = "size " + juce::String(width) + " x " + juce::String(height);
-    if (width > side || height > side)
-        return size + " is larger than " + juce::String(side) + " x " + juce::String(side) + " pixels";
+    if (width > JEX_Resources::csMaxSide || height > JEX_Resources::csMaxSide)
+        return JEX_Resources::describeSizePastMax("size", width, height);
     if (width < 1 || height < 1)
-        return size + " is smaller than 1 x 1 pixel";
+        return "size " + juce::String(width) + " x " + juce::String(height) + " is smaller than 1 x 1 pixel";
     return {};
 }
 
@@ -448,7 +433,7 @@ bool JEX_XML::readFromXML(juce::Component* component, JEX_XML_Base* rootReader, 
     if (translated.isNotEmpty() && FindFile(translated, found, reason))
     {
         if (!JEX_Resources::identify(found, identity))
-            reason = "the file cannot be read";
+            reason = JEX_Resources::describeUnreadable();
         // A file that is being read, however it is named or linked (itself, or a cycle), is skipped.
         else if (StCurrentFile::isOnStack(identity))
             return false;
@@ -535,6 +520,15 @@ void JEX_XML::warn(juce::Component* near, const juce::String& element, const juc
     // come again on every switch.
     if (view == nullptr ? file.isEmpty() : !view->noteLayoutWarning(line))
         return;
+    // A layout of many such faults tells the first ones: the rest would only flood the host's trace.
+    if (view != nullptr && view->layoutWarnings() > csMaxLayoutWarnings)
+    {
+        if (view->layoutWarnings() == csMaxLayoutWarnings + 1)
+            QVR_CHostServices::Trace(QVR_CHostServices::cTracePriorityWarning,
+                                     "editor layout \"%s\": more than %d warnings; the rest are not traced",
+                                     file.toRawUTF8(), csMaxLayoutWarnings);
+        return;
+    }
     QVR_CHostServices::Trace(QVR_CHostServices::cTracePriorityWarning, "%s", line.toRawUTF8());
 }
 
@@ -586,7 +580,7 @@ juce::XmlElement* JEX_XML::readElementFromXML(juce::String file, const char* wha
         if (FindFile(translated, found, reason))
         {
             if (!JEX_Resources::identify(found, identity))
-                reason = "the file cannot be read";
+                reason = JEX_Resources::describeUnreadable();
             // Another name of a file already read leads to its tree.
             else if ((element = cache.find(identity)) != nullptr)
                 cache.addName(translated, element);

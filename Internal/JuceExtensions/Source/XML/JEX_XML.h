@@ -82,6 +82,8 @@ class JEX_XML
         reading of a root layout; outside a reading, with no content view at hand, nothing is traced. The
        editor still opens. */
     static void warn(juce::Component* near, const juce::String& element, const juce::String& what);
+    /** The warnings traced for one content view; past them one line says the rest are not. */
+    static constexpr int csMaxLayoutWarnings = 32;
     /** `<tag> "id"` of a layout element, as warn names it. */
     static juce::String describe(const juce::XmlElement& element);
 
