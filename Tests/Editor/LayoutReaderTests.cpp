@@ -394,6 +394,18 @@ enum class Damage
     sparse      ///< a sparse file of 17 MiB that holds no data
 };
 
+/** Stands in a row's file text for a comment body of 12 MiB, made only when the file is written: the rows
+    are made for every test of this program, each run in a process of its own. */
+const std::string cBulk = "@12 MiB@";
+
+std::string WithBulk(const std::string& text)
+{
+    const size_t at = text.find(cBulk);
+    return at == std::string::npos
+               ? text
+               : text.substr(0, at) + std::string(12 * 1024 * 1024, 'x') + text.substr(at + cBulk.size());
+}
+
 struct DamagedResourceCase
 {
     const char* name;
@@ -627,8 +639,8 @@ DamagedResourceCase ManyBytes()
         {"before", "face", "face"}};
     const std::string include = "<include src=\"panel/face.xml\"/>";
     c.rewrites.emplace_back("main.xml", MainWith(include + include + include));
-    c.rewrites.emplace_back("panel/face.xml", "<view type=\"TestControl\" id=\"face\"><!--" +
-                                                  std::string(12 * 1024 * 1024, 'x') + "--></view>");
+    c.rewrites.emplace_back("panel/face.xml",
+                            "<view type=\"TestControl\" id=\"face\"><!--" + cBulk + "--></view>");
     return c;
 }
 
@@ -685,7 +697,7 @@ DamagedResourceCase MetersNaming(const char* name, int count, const std::functio
                   names(i) + "\"/></view>";
     DamagedResourceCase c{name, "main.xml", Damage::rewritten, trace, std::move(views)};
     c.rewrites.emplace_back("main.xml", MainWith(meters));
-    c.rewrites.emplace_back("big.xml", head + "<!--" + std::string(12 * 1024 * 1024, 'x') + "-->" + tail);
+    c.rewrites.emplace_back("big.xml", head + "<!--" + cBulk + "-->" + tail);
     return c;
 }
 
@@ -822,7 +834,7 @@ TEST_P(LayoutDamagedResources, AreTracedWithTheirNamesAndRefuseTheEditor)
     }
     }
     for (const auto& [name, rewritten] : c.rewrites)
-        mTree.Write(name, mTree.InResources(rewritten));
+        mTree.Write(name, mTree.InResources(WithBulk(rewritten)));
     for (const auto& [name, target] : c.links)
         ASSERT_TRUE(mTree.Resources().getChildFile(target).createSymbolicLink(
             mTree.Resources().getChildFile(name), true));
