@@ -570,8 +570,9 @@ class ReductionBarInWindow : public EditorWindow
 // being m = 1 - 10^(-r/20), and the bar's taper takes 20 log10(m) to the step through its points (reduction
 // in dB to step): 0.25 to 1.5, 1 to 3.5, 2 to 5.5, 3 to 7.5, 4 to 9.5, 6 to 12.5, 9 to 16.5, 12 to 19.5, 15
 // to 21.5 and 19 to 25 (20 log10(m) of each: -30.942, -19.271, -13.737, -10.691, -8.658, -6.041, -3.806,
-// -2.513, -1.701 and -1.034). Every whole dB from 1 to 19 is read, so moving any point by a step moves some
-// reading to another count. Worked by hand:
+// -2.513, -1.701 and -1.034). Every whole dB from 1 to 18 is read, then 18.5 and 20 on either side of the
+// last point (19 dB itself lies only 0.0003 dB above it), so moving any point by a step moves some reading to
+// another count. Worked by hand:
 //   0.5 dB:  m = 0.05594, -25.046; 1.5 + 2 x 5.896 / 11.671 = 2.51: 2 segments.
 //   1, 2, 3, 4, 6, 9 and 12 dB: on their points, steps 3.5, 5.5, 7.5, 9.5, 12.5, 16.5 and 19.5: 3, 5, 7, 9,
 //            12, 16 and 19 (half a step from either edge, so the points' three decimals do not matter).
@@ -588,7 +589,8 @@ class ReductionBarInWindow : public EditorWindow
 //   16 dB:   m = 0.84151, -1.499; 21.5 + 3.5 x 0.202 / 0.667 = 22.56: 22.
 //   17 dB:   m = 0.85875, -1.323; 21.5 + 3.5 x 0.378 / 0.667 = 23.49: 23.
 //   18 dB:   m = 0.87411, -1.169; 21.5 + 3.5 x 0.532 / 0.667 = 24.29: 24.
-//   19 dB:   m = 0.88780, -1.0337, just above the last point: step 25, the whole bar.
+//   18.5 dB: m = 0.88115, -1.099; 21.5 + 3.5 x 0.602 / 0.667 = 24.66: 24.
+//   20 dB:   m = 0.90000, -0.915, above the last point: step 25, the whole bar.
 //   25 dB:   m = 0.94377, -0.502, above the last point: step 25, the whole bar.
 // The readings climb, one editor session for all of them.
 TEST_F(ReductionBarInWindow, TheBarLightsWholeSegmentsOfTheReductionInDecibels)
@@ -601,7 +603,7 @@ TEST_F(ReductionBarInWindow, TheBarLightsWholeSegmentsOfTheReductionInDecibels)
     const Case cases[] = {{0.5, 2},   {1.0, 3},   {2.0, 5},   {3.0, 7},   {4.0, 9},   {5.0, 11},
                           {6.0, 12},  {6.7, 13},  {7.0, 14},  {8.0, 15},  {9.0, 16},  {10.0, 17},
                           {10.2, 17}, {11.0, 18}, {12.0, 19}, {13.0, 20}, {14.0, 20}, {15.0, 21},
-                          {16.0, 22}, {17.0, 23}, {18.0, 24}, {19.0, 25}, {25.0, 25}};
+                          {16.0, 22}, {17.0, 23}, {18.0, 24}, {18.5, 24}, {20.0, 25}, {25.0, 25}};
     const juce::Rectangle<int> bar = Bounds("meterReduction");
     ASSERT_FALSE(bar.isEmpty());
     BarReading reading([&] { return Read(bar); }, bar.getWidth());

@@ -124,7 +124,12 @@ bool HostEditor::FitsScreen(std::string* error) const
     int screenWidth = 0;
     int screenHeight = 0;
     GetViewSize(&width, &height);
-    XWindow::GetScreenSize(&screenWidth, &screenHeight);
+    if (!XWindow::GetScreenSize(&screenWidth, &screenHeight))
+    {
+        if (error)
+            *error = "there is no display to show the editor on";
+        return false;
+    }
     if (width <= screenWidth && height <= screenHeight)
         return true;
     if (error)

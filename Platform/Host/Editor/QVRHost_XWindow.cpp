@@ -237,11 +237,10 @@ bool XWindow::GetScreenSize(int* width, int* height)
 
 void XWindow::ClampToScreen(int* width, int* height) const
 {
-    int screenWidth = 0;
-    int screenHeight = 0;
-    GetScreenSize(&screenWidth, &screenHeight);
-    *width = std::clamp(*width, 1, screenWidth);
-    *height = std::clamp(*height, 1, screenHeight);
+    Display* display = AsDisplay(mDisplay);
+    const int screen = DefaultScreen(display);
+    *width = std::clamp(*width, 1, std::max(1, DisplayWidth(display, screen)));
+    *height = std::clamp(*height, 1, std::max(1, DisplayHeight(display, screen)));
 }
 
 void XWindow::Resize(int width, int height)

@@ -8,6 +8,7 @@
 #include "QVR_JuceContentView.h"
 
 #include <map>
+#include <set>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -55,14 +56,17 @@ class JEX_ContentView : public QVR_JuceContentView,
         root, an included one, a taper file a control names) could not be read, or its root layout is too
         large to show. Its editor object then refuses to show it. False when the same fault was noted before.
      */
-    bool noteLayoutFault(const juce::String& fault) { return mLayoutFaults.addIfNotAlreadyThere(fault); }
-    /** The layout reader's note of a warning it traces (JEX_XML::warn); false when it was noted before. */
-    bool noteLayoutWarning(const juce::String& warning)
+    bool noteLayoutFault(const juce::String& fault)
     {
-        return mLayoutWarnings.addIfNotAlreadyThere(warning);
+        if (!mNotedFaults.insert(fault).second)
+            return false;
+        mLayoutFaults.add(fault);
+        return true;
     }
+    /** The layout reader's note of a warning it traces (JEX_XML::warn); false when it was noted before. */
+    bool noteLayoutWarning(const juce::String& warning) { return mLayoutWarnings.insert(warning).second; }
     /** How many warnings were noted. */
-    int layoutWarnings() const noexcept { return mLayoutWarnings.size(); }
+    int layoutWarnings() const noexcept { return static_cast<int>(mLayoutWarnings.size()); }
     /** Every fault noted, in the order found; empty when the whole layout was read (or none was read). */
     const juce::StringArray& layoutFaults() const noexcept { return mLayoutFaults; }
 
@@ -132,5 +136,7 @@ class JEX_ContentView : public QVR_JuceContentView,
     std::multimap<uint32_t, JEX_Base*> mMeters;
     std::vector<JEX_View_Mgr*> mExtraViewMgrs;
     juce::StringArray mLayoutFaults;
-    juce::StringArray mLayoutWarnings;
+    // Sets, so that a layout of many faults is not told them in time that grows with their square.
+    std::set<juce::String> mNotedFaults;
+    std::set<juce::String> mLayoutWarnings;
 };

@@ -518,15 +518,17 @@ void JEX_XML::warn(juce::Component* near, const juce::String& element, const juc
         view = ViewOf(gReadingInto);
     // Outside a reading (a layout a display condition applies) with no view to remember it, the line would
     // come again on every switch.
+    // A layout of many such faults tells the first ones: the rest would only flood the host's trace (and are
+    // not even noted).
+    if (view != nullptr && view->layoutWarnings() > csMaxLayoutWarnings)
+        return;
     if (view == nullptr ? file.isEmpty() : !view->noteLayoutWarning(line))
         return;
-    // A layout of many such faults tells the first ones: the rest would only flood the host's trace.
     if (view != nullptr && view->layoutWarnings() > csMaxLayoutWarnings)
     {
-        if (view->layoutWarnings() == csMaxLayoutWarnings + 1)
-            QVR_CHostServices::Trace(QVR_CHostServices::cTracePriorityWarning,
-                                     "editor layout \"%s\": more than %d warnings; the rest are not traced",
-                                     file.toRawUTF8(), csMaxLayoutWarnings);
+        QVR_CHostServices::Trace(QVR_CHostServices::cTracePriorityWarning,
+                                 "editor layout \"%s\": more than %d warnings; the rest are not traced",
+                                 file.toRawUTF8(), csMaxLayoutWarnings);
         return;
     }
     QVR_CHostServices::Trace(QVR_CHostServices::cTracePriorityWarning, "%s", line.toRawUTF8());
