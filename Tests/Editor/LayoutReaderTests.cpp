@@ -282,11 +282,14 @@ TEST_F(LayoutReader, ReadsEveryShippedFileAsJuceDoes)
 
 // Text between elements becomes what JUCE makes of it: a text element for a run holding more than white
 // space (across comments, with its white space), one for every CDATA section, none for white space alone.
+// Character references in attribute values give their characters, as in JUCE's; a literal tab, line feed or
+// carriage return in one is a space, as XML requires (JUCE's reader kept them).
 TEST_F(LayoutReader, MakesTextElementsAsJuceDoes)
 {
     for (const char* text : {"<a> <b/>\n\t<c/> </a>", "<a> x <!-- c --> y &amp; <b/>z</a>",
                              "<a><![CDATA[ <x> ]]><![CDATA[]]> t <b x='1' y=\"2\"/></a>",
-                             "<?xml version=\"1.0\"?>\r\n<a>\r\n <b>line\r\nnext</b>\r\n</a>"})
+                             "<?xml version=\"1.0\"?>\r\n<a>\r\n <b>line\r\nnext</b>\r\n</a>",
+                             "<a t=\"one&#10;two&#13;&#10;three&#9;four\"/>"})
     {
         juce::String reason;
         const std::unique_ptr<juce::XmlElement> ours = JEX_XML::parse(text, reason);
@@ -295,6 +298,11 @@ TEST_F(LayoutReader, MakesTextElementsAsJuceDoes)
         ASSERT_NE(juces, nullptr) << text;
         EXPECT_TRUE(ours->isEquivalentTo(juces.get(), false)) << text;
     }
+    const std::unique_ptr<juce::XmlElement> spaced =
+        JEX_XML::parse("<a t=\"one\ntwo\r\nthree\tfour\rfive\" u='  x\n\n '/>");
+    ASSERT_NE(spaced, nullptr);
+    EXPECT_EQ(spaced->getStringAttribute("t"), "one two three four five");
+    EXPECT_EQ(spaced->getStringAttribute("u"), "  x   ");
 }
 
 struct CycleCase
@@ -397,13 +405,30 @@ enum class Damage
 /** Stands in a row's file text for a comment body of 12 MiB, made only when the file is written: the rows
     are made for every test of this program, each run in a process of its own. */
 const std::string cBulk = "@12 MiB@";
+/** Stands, likewise, for 2000 taper points whose inputs and outputs are numbers of 4096 characters
+   ("7.000..."), about 16 MiB. */
+const std::string cLongPoints = "@2000 long points@";
+
+std::string LongPoints()
+{
+    std::string points;
+    for (int i = 0; i < 2000; ++i)
+    {
+        std::string number = std::to_string(i) + ".";
+        number.resize(4096, '0');
+        points += "<taper input=\"" + number + "\" output=\"" + number + "\"/>";
+    }
+    return points;
+}
 
 std::string WithBulk(const std::string& text)
 {
-    const size_t at = text.find(cBulk);
-    return at == std::string::npos
-               ? text
-               : text.substr(0, at) + std::string(12 * 1024 * 1024, 'x') + text.substr(at + cBulk.size());
+    for (const auto& [marker, bulk] : {std::pair<const std::string&, std::string (*)()>{
+                                           cBulk, [] { return std::string(12 * 1024 * 1024, 'x'); }},
+                                       {cLongPoints, &LongPoints}})
+        if (const size_t at = text.find(marker); at != std::string::npos)
+            return text.substr(0, at) + bulk() + text.substr(at + marker.size());
+    return text;
 }
 
 struct DamagedResourceCase
@@ -740,6 +765,19 @@ DamagedResourceCase AcceptedTaperNamedByManyNames()
         else
             c.links.emplace_back(link, "big.xml");
     }
+    return c;
+}
+
+/** 1000 meters naming one valid taper file of 16 MiB whose 2000 points hold numbers of 4096 digits: it is
+    parsed once, but every meter checks and reads all its points; the second use of it passes the budget of
+    32 MiB, so the reading stops there instead of reading 4096-digit numbers some 8 million times. */
+DamagedResourceCase AcceptedTaperOfLongNumbersNamedByManyViews()
+{
+    DamagedResourceCase c = MetersNaming(
+        "AcceptedTaperOfLongNumbersNamedByManyViews", 1000, [](int) { return std::string("big.xml"); }, "",
+        "", "editor layout \"main.xml\" cannot be read: it reads more than 32 MiB of layout text",
+        {"before", "m", "m", "m"});
+    c.rewrites.back().second = "<taper>" + cLongPoints + "</taper>";
     return c;
 }
 } // namespace
@@ -1234,6 +1272,7 @@ INSTANTIATE_TEST_SUITE_P(
                             {FaceOfAttributes(1, 257)}},
         // A taper file counts with the layouts each time it is read, and is read once whatever names it.
         RefusedTaperNamedByManyViews(), AcceptedTaperNamedByManyNames(),
+        AcceptedTaperOfLongNumbersNamedByManyViews(),
         DamagedResourceCase{
             "IncludeLinkLoop",
             "main.xml",
@@ -1305,6 +1344,27 @@ INSTANTIATE_TEST_SUITE_P(
                             cWhole,
                             {{"level.xml", "<taper><taper input=\"-60\" output=\"0\"/>"
                                            "<taper input=\"0\" output=\"1e308\"/></taper>"}}},
+        DamagedResourceCase{"TaperInputNotANumber",
+                            "level.xml",
+                            Damage::rewritten,
+                            TaperTrace(cNoTaper),
+                            cWhole,
+                            {{"level.xml", "<taper><taper input=\"-60\" output=\"0\"/>"
+                                           "<taper input=\"nan\" output=\"25\"/></taper>"}}},
+        DamagedResourceCase{"TaperOutputInfinite",
+                            "level.xml",
+                            Damage::rewritten,
+                            TaperTrace(cNoTaper),
+                            cWhole,
+                            {{"level.xml", "<taper><taper input=\"-60\" output=\"0\"/>"
+                                           "<taper input=\"0\" output=\"-inf\"/></taper>"}}},
+        DamagedResourceCase{"TaperInputPastSinglePrecision",
+                            "level.xml",
+                            Damage::rewritten,
+                            TaperTrace(cNoTaper),
+                            cWhole,
+                            {{"level.xml", "<taper><taper input=\"-60\" output=\"0\"/>"
+                                           "<taper input=\"1e308\" output=\"25\"/></taper>"}}},
         DamagedResourceCase{
             "TaperInTheLayoutWithOnePoint",
             "main.xml",

@@ -16,6 +16,7 @@
 #include <expat.h>
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -93,6 +94,15 @@ bool Spend(juce::int64& count, juce::int64 amount, juce::int64 limit, const juce
     return false;
 }
 
+/** Adds bytes of text read to the budget being spent, if any; false (reported once) past its limit. */
+bool SpendBytes(juce::int64 bytes)
+{
+    return gBudget == nullptr ||
+           Spend(gBudget->bytes, bytes, JEX_XML::csMaxLayoutBytes,
+                 "reads more than " + juce::String(JEX_XML::csMaxLayoutBytes / (1024 * 1024)) +
+                     " MiB of layout text");
+}
+
 /** The resource file of a translated name, as its real path; false, with the reason, when there is none. */
 bool FindFile(const juce::String& translated, juce::File& file, juce::String& reason)
 {
@@ -111,12 +121,17 @@ struct Parsed
     juce::String reason;
     int elements = 0;   ///< elements and text elements made (or started) before the parser stopped
     int attributes = 0; ///< attributes read before the parser stopped
+    /** The bytes of markup in the tree: its tag names, attribute names and values (UTF-8), and one for each
+        element and text element. A walk over the tree's elements and attributes reads no more. */
+    juce::int64 markupBytes = 0;
 };
 
 /**
  * Builds the tree JUCE's own XML reader would build, from expat's events and without recursion: elements with
  * their attributes in document order, and a text element for each run of character data between two tags
- * that holds more than white space (comments do not break a run), and for each CDATA section. The parser
+ * that holds more than white space (comments do not break a run), and for each CDATA section. It differs in
+ * attribute values only: XML's rules hold there, so a literal tab, line feed or carriage return (a CR LF pair
+ * as one) is a space, where JUCE's reader kept them; a value breaks its line with "&#10;". The parser
  * stops at a DOCTYPE (so no entity can be declared and nothing outside the text is named), at an element
  * nested deeper than csMaxElementDepth, at more elements or attributes than the file or the allowance of the
  * reading may have, and at an attribute value longer than csMaxAttributeChars.
@@ -154,6 +169,7 @@ class TreeBuilder
         const XML_Status status = XML_Parse(mParser, utf8, static_cast<int>(size), XML_TRUE);
         out.elements = mElements;
         out.attributes = mAttributes;
+        out.markupBytes = mMarkupBytes;
         if (status != XML_STATUS_OK || mRoot == nullptr)
         {
             out.reason = mReason.isNotEmpty()
@@ -193,6 +209,7 @@ class TreeBuilder
     /** Counts one more element (or text element); false, and the parser stopped, past a limit. */
     bool countElement()
     {
+        ++mMarkupBytes;
         if (++mElements > JEX_XML::csMaxFileElements)
             refuse("the file has more than " + juce::String(JEX_XML::csMaxFileElements) + " elements");
         else if (mElements > mElementAllowance)
@@ -238,6 +255,7 @@ class TreeBuilder
         if (!self.countElement())
             return;
         auto element = std::make_unique<juce::XmlElement>(juce::String::fromUTF8(name));
+        self.mMarkupBytes += static_cast<juce::int64>(std::strlen(name));
         int count = 0;
         for (const XML_Char** a = attributes; a[0] != nullptr; a += 2)
         {
@@ -252,6 +270,7 @@ class TreeBuilder
                                    " attributes");
             if (self.mAttributes > self.mAttributeAllowance)
                 return self.refuse("past the reading's attributes", true);
+            self.mMarkupBytes += static_cast<juce::int64>(std::strlen(a[0]) + std::strlen(a[1]));
             // expat refuses a name given twice, so each attribute is appended in document order.
             element->setAttribute(juce::Identifier(juce::String::fromUTF8(a[0])),
                                   juce::String::fromUTF8(a[1]));
@@ -319,6 +338,7 @@ class TreeBuilder
     bool mInCdata = false;
     int mElements = 0;
     int mAttributes = 0;
+    juce::int64 mMarkupBytes = 0;
     juce::String mReason;
 };
 
@@ -335,9 +355,11 @@ int Left(juce::int64 spent, juce::int64 limit)
                               : std::numeric_limits<int>::max();
 }
 
-/** The root element of a resource file; null, with the reason, when the file is empty, not text or not XML.
-    Its bytes, elements and attributes count against the budget of the reading, when one is being read. */
-std::unique_ptr<juce::XmlElement> ParseFile(const juce::File& file, juce::String& reason)
+/** The root element of a resource file, and the bytes of markup in it (see Parsed); null, with the reason,
+    when the file is empty, not text or not XML. Its bytes, elements and attributes count against the budget
+    of the reading, when one is being read. */
+std::unique_ptr<juce::XmlElement> ParseFile(const juce::File& file, juce::String& reason,
+                                            juce::int64* markupBytes = nullptr)
 {
     juce::String text;
     if (const JEX_Resources::TextRead read = JEX_Resources::readText(file, text);
@@ -346,10 +368,7 @@ std::unique_ptr<juce::XmlElement> ParseFile(const juce::File& file, juce::String
         reason = JEX_Resources::describe(read);
         return nullptr;
     }
-    if (gBudget != nullptr &&
-        !Spend(gBudget->bytes, text.getNumBytesAsUTF8(), JEX_XML::csMaxLayoutBytes,
-               "reads more than " + juce::String(JEX_XML::csMaxLayoutBytes / (1024 * 1024)) +
-                   " MiB of layout text"))
+    if (!SpendBytes(static_cast<juce::int64>(text.getNumBytesAsUTF8())))
         return nullptr;
     Parsed parsed =
         Parse(text, Left(gBudget != nullptr ? gBudget->elements : 0, JEX_XML::csMaxLayoutElements),
@@ -361,6 +380,8 @@ std::unique_ptr<juce::XmlElement> ParseFile(const juce::File& file, juce::String
                 "reads more than " + juce::String(JEX_XML::csMaxLayoutAttributes) + " attributes of layout")))
         return nullptr;
     reason = parsed.reason;
+    if (markupBytes != nullptr)
+        *markupBytes = parsed.markupBytes;
     return std::move(parsed.root);
 }
 
@@ -573,30 +594,41 @@ juce::XmlElement* JEX_XML::readElementFromXML(juce::String file, const char* wha
 {
     const juce::String translated = StCurrentFile::translatePath(file);
     JEX_Element_Cache& cache = JEX_Global<JEX_Element_Cache>::get(gElementCache);
-    juce::XmlElement* element = cache.find(translated);
+    const JEX_Element_Cache::Entry* entry = cache.find(translated);
+    juce::XmlElement* element = nullptr;
     juce::String reason;
-    if (element == nullptr)
+    if (entry == nullptr)
     {
         juce::File found;
         JEX_Resources::FileIdentity identity;
         if (FindFile(translated, found, reason))
         {
+            juce::int64 markupBytes = 0;
             if (!JEX_Resources::identify(found, identity))
                 reason = JEX_Resources::describeUnreadable();
             // Another name of a file already read leads to its tree.
-            else if ((element = cache.find(identity)) != nullptr)
-                cache.addName(translated, element);
+            else if ((entry = cache.find(identity)) != nullptr)
+                cache.addName(translated, entry);
             // Each reading of a file counts against the budget of the layout being read.
             else if (gBudget != nullptr &&
                      !Spend(gBudget->files, 1, csMaxLayoutFiles,
                             "reads more than " + juce::String(csMaxLayoutFiles) + " layout files"))
                 return nullptr;
-            else if (std::unique_ptr<juce::XmlElement> parsed = ParseFile(found, reason))
-                element = cache.add(translated, identity, std::move(parsed));
+            else if (std::unique_ptr<juce::XmlElement> parsed = ParseFile(found, reason, &markupBytes))
+                element = cache.add(translated, identity, std::move(parsed), markupBytes)->element.get();
             // Past the budget its own line has told why.
             else if (gBudget != nullptr && gBudget->spent)
                 return nullptr;
         }
+    }
+    if (entry != nullptr)
+    {
+        // A tree read before is not parsed again, but its user walks it again (a taper delegate checks and
+        // reads every point): each use spends its markup against the reading's bytes, so the walks of one
+        // reading read no more than the budget lets it parse, however many views name the file.
+        if (!SpendBytes(entry->markupBytes))
+            return nullptr;
+        element = entry->element.get();
     }
     if (element != nullptr && usable != nullptr)
         if (const char* unusable = usable(*element))

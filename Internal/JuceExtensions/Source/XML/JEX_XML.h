@@ -27,7 +27,9 @@ class JEX_XML
     static constexpr int csMaxIncludeDepth = 16;
     /** The budget of one reading of a root layout: the files it reads (the root, every include and every
        taper file, each time it is read; a taper file already read under any name is not read again), the
-       views it makes, and the bytes, elements and attributes of the text it parses. Past any of them the
+       views it makes, and the bytes, elements and attributes of the text it parses; each further use of a
+       file read before (a taper file many views name) spends the bytes of its tree's markup, its tag names
+       and attribute names and values, as the walk over them costs as much. Past any of them the
        reading stops and is refused. The largest face shipped reads 5 files of a few KiB and makes 44 views:
        these leave room for faces tens of times larger, while a layout whose includes multiply (each file
        including the next twice, say) or whose views all name one refused taper file costs no more than
@@ -72,7 +74,8 @@ class JEX_XML
     using Check = const char* (*)(const juce::XmlElement&);
     /** A file's root element from the process-wide cache (owned by it); null when the file cannot be read
         (then nothing is cached) or `usable` refuses its element, and then the file is reported as `what`
-        named by the file being read. */
+        named by the file being read. Within a reading a file parsed spends its text, and a file found in the
+        cache the bytes of its tree's markup, against the budget; past it, null. */
     static juce::XmlElement* readElementFromXML(juce::String file, const char* what = "editor file",
                                                 Check usable = nullptr);
 
