@@ -638,35 +638,33 @@ std::pair<std::string, std::string> FaceOfAttributes(int elements, int each)
     return FaceHolding(inner);
 }
 
-/** A face of 12002 attributes included three times: the third passes a budget of 32768 attributes. */
-DamagedResourceCase ManyAttributes()
+/** `face` as panel/face.xml, included three times by main.xml: the third reading passes a budget. */
+DamagedResourceCase FaceReadThrice(const char* name, const std::string& trace,
+                                   std::pair<std::string, std::string> face)
 {
-    DamagedResourceCase c{
-        "AttributesPastTheBudget",
-        "panel/face.xml",
-        Damage::rewritten,
-        "editor layout \"main.xml\" cannot be read: it reads more than 32768 attributes of layout",
-        {"before", "face", "face"}};
+    DamagedResourceCase c{name, "panel/face.xml", Damage::rewritten, trace, {"before", "face", "face"}};
     const std::string include = "<include src=\"panel/face.xml\"/>";
     c.rewrites.emplace_back("main.xml", MainWith(include + include + include));
-    c.rewrites.push_back(FaceOfAttributes(60, 200));
+    c.rewrites.push_back(std::move(face));
     return c;
 }
 
-/** A face of 12 MiB (mostly a comment) included three times: the third passes a budget of 32 MiB of text. */
+/** A face of 12002 attributes: the third reading passes a budget of 32768 attributes. */
+DamagedResourceCase ManyAttributes()
+{
+    return FaceReadThrice(
+        "AttributesPastTheBudget",
+        "editor layout \"main.xml\" cannot be read: it reads more than 32768 attributes of layout",
+        FaceOfAttributes(60, 200));
+}
+
+/** A face of 12 MiB (mostly a comment): the third reading passes a budget of 32 MiB of text. */
 DamagedResourceCase ManyBytes()
 {
-    DamagedResourceCase c{
+    return FaceReadThrice(
         "TextPastTheBudget",
-        "panel/face.xml",
-        Damage::rewritten,
         "editor layout \"main.xml\" cannot be read: it reads more than 32 MiB of layout text",
-        {"before", "face", "face"}};
-    const std::string include = "<include src=\"panel/face.xml\"/>";
-    c.rewrites.emplace_back("main.xml", MainWith(include + include + include));
-    c.rewrites.emplace_back("panel/face.xml",
-                            "<view type=\"TestControl\" id=\"face\"><!--" + cBulk + "--></view>");
-    return c;
+        {"panel/face.xml", "<view type=\"TestControl\" id=\"face\"><!--" + cBulk + "--></view>"});
 }
 
 /** main.xml includes a chain of 20 files in place of panel/face.xml. */
