@@ -13,7 +13,9 @@
 
 #include <chrono>
 #include <cstdio> // jpeglib.h needs FILE declared first
+#include <fcntl.h>
 #include <jpeglib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -559,6 +561,18 @@ struct DamageCase
 class DamagedPictures : public Images, public ::testing::WithParamInterface<DamageCase>
 {
 };
+
+/** Writes `bytes` over the file's content (the same inode, truncated first) and gives it modification time
+    `modified`. */
+void RewriteInPlace(const std::string& path, const std::string& bytes, const timespec& modified)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    const timespec times[2] = {{0, UTIME_NOW}, modified};
+    EXPECT_EQ(::futimens(fd, times), 0);
+    ::close(fd);
+}
 } // namespace
 
 // A picture file that cannot be decoded is a missing picture, whatever its damage: nothing is drawn and
@@ -590,13 +604,39 @@ TEST_P(DamagedPictures, AreMissingPictures)
     EXPECT_EQ(canvas.getPixelAt(5, 5).getAlpha(), 0);
     EXPECT_EQ(JEX_Image_Loader::decodes() - decodes, reads);
 
+    // Rewritten in place, the same file (device and inode) is decoded again at the next use when its
+    // modification time changed, and when its size did.
+    int expected = reads;
+    if (reads == 1)
+    {
+        const std::string path = file.getFullPathName().toStdString();
+        struct stat before
+        {
+        };
+        ASSERT_EQ(::stat(path.c_str(), &before), 0);
+        timespec later = before.st_mtim;
+        later.tv_sec += 1;
+        RewriteInPlace(path, damaged, later);
+        EXPECT_EQ(image.getImage(), nullptr);
+        EXPECT_EQ(JEX_Image_Loader::decodes() - decodes, ++expected);
+        RewriteInPlace(path, damaged + '\0', later); // still damaged
+        EXPECT_EQ(image.getImage(), nullptr);
+        EXPECT_EQ(JEX_Image_Loader::decodes() - decodes, ++expected);
+        struct stat after
+        {
+        };
+        ASSERT_EQ(::stat(path.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mtim.tv_sec, later.tv_sec);
+    }
+
     // Replaced, it is decoded at the next use.
     ASSERT_TRUE(file.replaceWithData(good.data(), good.size()));
     const juce::Image* decoded = image.getImage();
     ASSERT_NE(decoded, nullptr);
     EXPECT_EQ(decoded->getWidth(), 40);
     EXPECT_EQ(decoded->getHeight(), 30);
-    EXPECT_EQ(JEX_Image_Loader::decodes() - decodes, reads + 1);
+    EXPECT_EQ(JEX_Image_Loader::decodes() - decodes, expected + 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -659,16 +699,20 @@ enum class Picture
     frames0To9,           ///< knob_00.png ... knob_09.png
     onlyFrame0,           ///< knob_00.png
     framesInAnImagesFolderLinkedOut,
+    frames5To9InAnImagesFolderLinkedOut,
     cmykJpeg,
-    jpegOfTooManyScans,    ///< valid, every scan but the first refining one coefficient of one component
+    jpegOfTooManyScans, ///< valid, every scan but the first refining one coefficient of one component
+    jpegOf1000Scans,    ///< the first 1000 scans of the same script
+    jpegOf1001Scans,
+    progressive444Jpeg,    ///< 8192 x 8192, YCbCr 4:4:4, progressive
     jpegWithARepeatedScan, ///< 8192 x 8192, a scan repeated to make 1000 scans
     pastThePicturesTotal   ///< 8192 x 8192 and 4096 x 4096 pictures decoded first
 };
 
-/** A flat grey JPEG through libjpeg's compressor: 1 component (grey), 3 (YCbCr) or 4 (CMYK); progressive by
-    libjpeg's own script, or by `scans` when given. */
+/** A flat grey JPEG through libjpeg's compressor: 1 component (grey), 3 (YCbCr, 4:2:0 or with `fullChroma`
+    4:4:4) or 4 (CMYK); progressive by libjpeg's own script, or by `scans` when given. */
 std::string CompressedJpeg(int width, int height, int components, bool progressive,
-                           const std::vector<jpeg_scan_info>& scans = {})
+                           const std::vector<jpeg_scan_info>& scans = {}, bool fullChroma = false)
 {
     jpeg_compress_struct info{};
     jpeg_error_mgr errors{};
@@ -682,6 +726,8 @@ std::string CompressedJpeg(int width, int height, int components, bool progressi
     info.input_components = components;
     info.in_color_space = components == 1 ? JCS_GRAYSCALE : components == 3 ? JCS_RGB : JCS_CMYK;
     jpeg_set_defaults(&info);
+    if (fullChroma)
+        info.comp_info[0].h_samp_factor = info.comp_info[0].v_samp_factor = 1;
     if (!scans.empty())
     {
         info.scan_info = scans.data();
@@ -704,8 +750,9 @@ std::string CompressedJpeg(int width, int height, int components, bool progressi
 }
 
 /** A valid progressive script of 1135 scans for three components: the DC of all, then each AC coefficient of
-    each component first at 5 bits less precision and refined bit by bit. */
-std::vector<jpeg_scan_info> ManyScans()
+    each component first at 5 bits less precision and refined bit by bit; or its first `count` scans, as
+   valid. */
+std::vector<jpeg_scan_info> ManyScans(size_t count = 1135)
 {
     std::vector<jpeg_scan_info> scans{{3, {0, 1, 2, 0}, 0, 0, 0, 0}};
     for (int component = 0; component < 3; ++component)
@@ -715,7 +762,44 @@ std::vector<jpeg_scan_info> ManyScans()
             for (int bit = 4; bit >= 0; --bit)
                 scans.push_back({1, {component, 0, 0, 0}, k, k, bit + 1, bit});
         }
+    EXPECT_EQ(scans.size(), 1135u);
+    scans.resize(std::min(count, scans.size()));
     return scans;
+}
+
+/** Where the entropy-coded data begins: after the start-of-scan marker's header. */
+size_t ScanData(const std::string& jpeg)
+{
+    const size_t at = jpeg.find("\xFF\xDA");
+    EXPECT_NE(at, std::string::npos);
+    return at + 2 + ((static_cast<uint8_t>(jpeg[at + 2]) << 8) | static_cast<uint8_t>(jpeg[at + 3]));
+}
+
+/**
+ * A flat grey progressive JPEG of `side` x `side` in YCbCr 4:2:0 or 4:4:4 (`fullChroma`) with one scan, the
+ * DC of all components, made without compressing a picture that large: libjpeg compresses one of 16 x 16,
+ * whose optimised DC tables give every block's difference of 0 one bit, a 0; the frame header then says
+ * `side`, and the scan holds one 0 bit for each block. libjpeg keeps the coefficients of all blocks while it
+ * decodes such a file, as for any of many scans.
+ */
+std::string LargeProgressiveJpeg(unsigned side, bool fullChroma)
+{
+    const jpeg_scan_info dc{3, {0, 1, 2, 0}, 0, 0, 0, 0};
+    std::string jpeg = CompressedJpeg(16, 16, 3, true, {dc}, fullChroma);
+    const size_t frame = jpeg.find("\xFF\xC2");
+    EXPECT_NE(frame, std::string::npos);
+    for (size_t at : {frame + 5, frame + 7}) // height, width
+    {
+        jpeg[at] = static_cast<char>(side >> 8);
+        jpeg[at + 1] = static_cast<char>(side & 0xFF);
+    }
+    const size_t blocks = size_t{side / 8} * (side / 8) * (fullChroma ? 3 : 6) / (fullChroma ? 1 : 4);
+    const size_t data = ScanData(jpeg);
+    const size_t end = jpeg.rfind("\xFF\xD9");
+    EXPECT_EQ(end, jpeg.size() - 2);
+    EXPECT_EQ(static_cast<uint8_t>(jpeg[data]) >> (8 - (fullChroma ? 3 : 6)), 0)
+        << "a block's DC is not one 0 bit";
+    return jpeg.substr(0, data) + std::string((blocks + 7) / 8, '\0') + jpeg.substr(end);
 }
 
 /** The file with its scan number `scan` (its start-of-scan segment and data) repeated to make `total`
@@ -844,8 +928,9 @@ TEST_P(UnusablePictures, AreTracedOnceWithTheLayoutThatNamesThemAndWhy)
             mTree.WriteBytes(JEX_NumberedFiles("Images/knob_%02d.png").expand(i), good);
         break;
     case Picture::framesInAnImagesFolderLinkedOut:
+    case Picture::frames5To9InAnImagesFolderLinkedOut:
         ASSERT_TRUE(outside.createDirectory());
-        for (int i = 0; i < 10; ++i)
+        for (int i = c.picture == Picture::framesInAnImagesFolderLinkedOut ? 0 : 5; i < 10; ++i)
             ASSERT_TRUE(outside.getChildFile(JEX_NumberedFiles("knob_%02d.png").expand(i))
                             .replaceWithData(good.data(), good.size()));
         ASSERT_TRUE(outside.createSymbolicLink(mTree.Resources().getChildFile("Images"), true));
@@ -855,6 +940,15 @@ TEST_P(UnusablePictures, AreTracedOnceWithTheLayoutThatNamesThemAndWhy)
         break;
     case Picture::jpegOfTooManyScans:
         mTree.WriteBytes("Images/p.png", CompressedJpeg(8, 8, 3, true, ManyScans()));
+        break;
+    case Picture::jpegOf1000Scans:
+        mTree.WriteBytes("Images/p.png", CompressedJpeg(8, 8, 3, true, ManyScans(1000)));
+        break;
+    case Picture::jpegOf1001Scans:
+        mTree.WriteBytes("Images/p.png", CompressedJpeg(8, 8, 3, true, ManyScans(1001)));
+        break;
+    case Picture::progressive444Jpeg:
+        mTree.WriteBytes("Images/p.png", LargeProgressiveJpeg(8192, true));
         break;
     case Picture::jpegWithARepeatedScan:
         // libjpeg's simple progression for grey: the DC, then the first AC scan, which is repeated.
@@ -972,6 +1066,19 @@ INSTANTIATE_TEST_SUITE_P(
                      "image",
                      "p.png",
                      {Trace("p.png", "the file has more than 1000 scans")}},
+        UnusableCase{"AJpegOf1000Scans", Picture::jpegOf1000Scans, "image", "p.png", {}},
+        UnusableCase{"AJpegOf1001Scans",
+                     Picture::jpegOf1001Scans,
+                     "image",
+                     "p.png",
+                     {Trace("p.png", "the file has more than 1000 scans")}},
+        // libjpeg keeps every coefficient of a progressive picture, 2 bytes each: 384 MiB for 8192 x 8192 in
+        // 4:4:4, past the 256 MiB it may take (the same picture in 4:2:0 decodes: see below).
+        UnusableCase{"AProgressiveJpegOfTheLargestSizeIn444",
+                     Picture::progressive444Jpeg,
+                     "image",
+                     "p.png",
+                     {Trace("p.png", "decoding it would take more than 256 MiB of working memory")}},
         UnusableCase{"AJpegWithARepeatedScan",
                      Picture::jpegWithARepeatedScan,
                      "image",
@@ -1006,8 +1113,31 @@ INSTANTIATE_TEST_SUITE_P(
             "knob_%02d.png",
             {"editor picture list \"knob_%02d.png\" (named by \"face/main.xml\") cannot be used: its "
              "numbered file \"knob_00.png\": the file is a link that leads out of the bundle's "
+             "resources"}},
+        // The search looks for frames 1023, 511, ... 15, 7, 3, 1, 0: frame 7 is the first it finds out of
+        // reach.
+        UnusableCase{
+            "NumberedListFrom5InAnImagesFolderLinkedOut",
+            Picture::frames5To9InAnImagesFolderLinkedOut,
+            "image_list",
+            "knob_%02d.png",
+            {"editor picture list \"knob_%02d.png\" (named by \"face/main.xml\") cannot be used: its "
+             "numbered file \"knob_07.png\": the file is a link that leads out of the bundle's "
              "resources"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The same picture in the usual 4:2:0 has 192 MiB of coefficients, within libjpeg's working memory: the
+// largest progressive picture decodes. (Not a row of the table above: it takes seconds under the sanitizer.)
+TEST_F(Images, AProgressiveJpegOfTheLargestSizeIn420Decodes)
+{
+    mTree.WriteBytes("Images/p.jpg", LargeProgressiveJpeg(8192, false));
+    const juce::Image* picture = JEX_Image_Loader::LoadImage("p.jpg");
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->getWidth(), 8192);
+    EXPECT_EQ(picture->getHeight(), 8192);
+    for (const int at : {0, 4095, 8191})
+        EXPECT_EQ(picture->getPixelAt(at, at).getARGB(), 0xFF808080) << at;
+}
 
 namespace
 {
@@ -1017,14 +1147,6 @@ std::string JpegBytes(const juce::Image& image)
     juce::JPEGImageFormat jpeg;
     EXPECT_TRUE(jpeg.writeImageToStream(image, out));
     return std::string(static_cast<const char*>(out.getData()), out.getDataSize());
-}
-
-/** Where the entropy-coded data begins: after the start-of-scan marker's header. */
-size_t ScanData(const std::string& jpeg)
-{
-    const size_t at = jpeg.find("\xFF\xDA");
-    EXPECT_NE(at, std::string::npos);
-    return at + 2 + ((static_cast<uint8_t>(jpeg[at + 2]) << 8) | static_cast<uint8_t>(jpeg[at + 3]));
 }
 
 class DamagedJpegs : public Images, public ::testing::WithParamInterface<DamageCase>

@@ -67,12 +67,18 @@ void JEX_Image_List::setContinuousImages(juce::String& source)
         return;
     }
     // The last frame by a binary search over existence; frames are assumed to be numbered without gaps.
+    std::vector<int> searched; // the frame numbers looked for, to say what stood in the way of a list of none
+    const auto exists = [&](int frame)
+    {
+        searched.push_back(frame);
+        return JEX_Image_Loader::LoadImageLater(pattern.expand(frame));
+    };
     int c = cFirstProbe;
     int step = cFirstStep;
     bool found = false;
     for (;;)
     {
-        found = JEX_Image_Loader::LoadImageLater(pattern.expand(c));
+        found = exists(c);
         const int thisStep = step;
         c += found ? step : -step;
         if (thisStep == 0)
@@ -85,7 +91,7 @@ void JEX_Image_List::setContinuousImages(juce::String& source)
     {
         first = last;
         for (int i = 0; i < last; ++i)
-            if (JEX_Image_Loader::LoadImageLater(pattern.expand(i)))
+            if (exists(i))
             {
                 first = i;
                 break;
@@ -94,7 +100,7 @@ void JEX_Image_List::setContinuousImages(juce::String& source)
     // The frames past the last are not missing pictures; a pattern that gives no frame at all is.
     if (first >= last)
     {
-        JEX_Image_Loader::ReportNoFrames(source, StCurrentFile::innermost());
+        JEX_Image_Loader::ReportNoFrames(source, StCurrentFile::innermost(), std::move(searched));
         return;
     }
     std::vector<JEX_Image>& frames = images[juce::String()];

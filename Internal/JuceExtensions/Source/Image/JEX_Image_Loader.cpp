@@ -13,6 +13,7 @@
 #include <cstring>
 #include <cstdio> // jpeglib.h needs FILE declared first
 #include <jpeglib.h>
+#include <jerror.h>
 #include <tuple>
 #include <vector>
 
@@ -125,6 +126,15 @@ bool LooksLikeJpeg(const juce::MemoryBlock& data)
 constexpr int cMaxJpegScans = 1000;
 
 /**
+ * The working memory libjpeg may take for a file of many scans (progressive, or sequential with its
+ * components in scans of their own): it keeps every coefficient of the picture, 2 bytes each, until the last
+ * scan. An 8192 x 8192 picture takes 128 MiB in grey, 192 MiB in the usual YCbCr 4:2:0 and 384 MiB in 4:4:4;
+ * the last is refused. A file of one scan needs only a few rows. This build of libjpeg has no backing store,
+ * so a file that needs more fails with JERR_NO_BACKING_STORE before any pixel is decoded.
+ */
+constexpr long cMaxJpegWorkingBytes = 256L * 1024 * 1024;
+
+/**
  * A decompressor with its error manager and the jump back to the decoder: libjpeg requires its error exit
  * not to return. Its warnings (damaged scan data, a scan that repeats or breaks the progression, a file cut
  * short and padded) leave through the same exit at once: such a picture is not the file's, and decoding on
@@ -173,6 +183,7 @@ bool ReadJpegHeader(JpegDecoder& decoder, const juce::MemoryBlock& data)
     if (setjmp(decoder.leave) != 0)
         return false;
     jpeg_create_decompress(&decoder.info);
+    decoder.info.mem->max_memory_to_use = cMaxJpegWorkingBytes;
     decoder.info.progress = &decoder.progress;
     jpeg_mem_src(&decoder.info, static_cast<const unsigned char*>(data.getData()),
                  static_cast<unsigned long>(data.getSize()));
@@ -229,6 +240,11 @@ juce::Image DecodeJpeg(const juce::MemoryBlock& data, juce::int64 bytesLeft, juc
     }
     if (decoder.tooManyScans)
         why = "the file has more than " + juce::String(cMaxJpegScans) + " scans";
+    else if (!read && decoder.errors.msg_code == JERR_NO_BACKING_STORE)
+        why = "decoding it would take more than " + juce::String(cMaxJpegWorkingBytes / (1024 * 1024)) +
+              " MiB of working memory";
+    else if (!read && decoder.errors.msg_code == JERR_OUT_OF_MEMORY)
+        why = "there was not enough memory to decode it";
     jpeg_destroy_decompress(&decoder.info);
     return read ? picture : juce::Image();
 }
@@ -573,11 +589,13 @@ void JEX_Image_Loader::ReportNotFound(const juce::String& name, const juce::Stri
     Report("editor picture", name, namedBy, JEX_Resources::describe(WhyNotFound(name)));
 }
 
-void JEX_Image_Loader::ReportNoFrames(const juce::String& pattern, const juce::String& namedBy)
+void JEX_Image_Loader::ReportNoFrames(const juce::String& pattern, const juce::String& namedBy,
+                                      std::vector<int> searched)
 {
-    // A first frame that is there but out of reach (a link out, a folder, ...) is what stood in the way.
     const JEX_NumberedFiles frames(pattern);
-    for (int i = 0; i < 2; ++i)
+    std::sort(searched.begin(), searched.end());
+    searched.erase(std::unique(searched.begin(), searched.end()), searched.end());
+    for (const int i : searched)
     {
         juce::File file;
         const juce::String name = frames.expand(i);

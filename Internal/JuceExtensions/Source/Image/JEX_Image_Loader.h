@@ -34,8 +34,11 @@ class JEX_Image_Loader
     static bool GetImageFile(juce::String name, juce::File& out);
     /** Traces why a picture a layout names is not found (LoadImageLater said no). */
     static void ReportNotFound(const juce::String& name, const juce::String& namedBy);
-    /** Traces a numbered-file list a layout names that gives no picture, with what stood in the way. */
-    static void ReportNoFrames(const juce::String& pattern, const juce::String& namedBy);
+    /** Traces a numbered-file list a layout names that gives no picture, with what stood in the way: the
+        file of the lowest `searched` frame number that is there but out of reach (a link out, a folder), else
+        too few files. */
+    static void ReportNoFrames(const juce::String& pattern, const juce::String& namedBy,
+                               std::vector<int> searched);
     /** Stores a picture under a name unless one is stored already (then the picture is deleted); null is
         ignored. Takes ownership. Such pictures are not counted in csMaxPictureBytes. */
     static void AddImage(juce::String name, juce::Image* picture);
@@ -48,7 +51,9 @@ class JEX_Image_Loader
      * The pixels all decoded pictures may hold together, 4 bytes a pixel. A shipped editor's pictures take
      * about 4 MiB, and the largest picture the loader decodes (8192 x 8192) 256 MiB: 320 MiB lets any one
      * editor, and several opened together, have all their pictures, with room for one largest picture, while
-     * no bundle data, however many pictures it names, can make the editor hold more.
+     * no bundle data, however many pictures it names, can make the editor hold more. Decoding takes memory of
+     * its own while it runs, freed when it ends: libjpeg's working memory for a JPEG of many scans (at most
+     * 256 MiB; a file that needs more is refused), a row or a few for the other formats.
      */
     static constexpr juce::int64 csMaxPictureBytes = juce::int64{320} * 1024 * 1024;
 
