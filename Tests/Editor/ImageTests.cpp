@@ -342,7 +342,7 @@ std::string Lzw(const std::vector<uint8_t>& indices)
 std::vector<uint8_t> Interlaced(const GifFrame& frame)
 {
     std::vector<uint8_t> out;
-    for (const auto [start, step] : {std::pair{0u, 8u}, {4u, 8u}, {2u, 4u}, {1u, 2u}})
+    for (const auto& [start, step] : {std::pair{0u, 8u}, {4u, 8u}, {2u, 4u}, {1u, 2u}})
         for (unsigned y = start; y < frame.height; y += step)
             out.insert(out.end(), frame.indices.begin() + y * frame.width,
                        frame.indices.begin() + (y + 1) * frame.width);
@@ -400,7 +400,7 @@ struct GifCase
 {
     const char* name;
     std::string file;
-    std::vector<juce::uint32> pixels; ///< the picture's, ARGB, row by row; empty: a missing picture
+    std::vector<juce::uint32> pixels = {}; ///< the picture's, ARGB, row by row; empty: a missing picture
     int width = 0;
     friend void PrintTo(const GifCase& c, std::ostream* out) { *out << c.name; }
 };
