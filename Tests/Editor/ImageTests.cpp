@@ -11,7 +11,6 @@
 #include "QVRHost_HostObject.h"
 #include "QVR_CHostServices.h"
 
-#include <chrono>
 #include <cstdio> // jpeglib.h needs FILE declared first
 #include <fcntl.h>
 #include <jpeglib.h>
@@ -705,7 +704,7 @@ enum class Picture
     jpegOf1000Scans,    ///< the first 1000 scans of the same script
     jpegOf1001Scans,
     progressive444Jpeg,    ///< 8192 x 8192, YCbCr 4:4:4, progressive
-    jpegWithARepeatedScan, ///< 8192 x 8192, a scan repeated to make 1000 scans
+    jpegWithARepeatedScan, ///< 512 x 512, a scan repeated to make 1000 scans
     pastThePicturesTotal   ///< 8192 x 8192 and 4096 x 4096 pictures decoded first
 };
 
@@ -952,7 +951,7 @@ TEST_P(UnusablePictures, AreTracedOnceWithTheLayoutThatNamesThemAndWhy)
         break;
     case Picture::jpegWithARepeatedScan:
         // libjpeg's simple progression for grey: the DC, then the first AC scan, which is repeated.
-        mTree.WriteBytes("Images/p.png", WithAScanRepeated(CompressedJpeg(8192, 8192, 1, true), 1, 1000));
+        mTree.WriteBytes("Images/p.png", WithAScanRepeated(CompressedJpeg(512, 512, 1, true), 1, 1000));
         break;
     case Picture::pastThePicturesTotal:
         // 256 MiB and 64 MiB of pixels: the pictures' total, reached but not passed.
@@ -974,14 +973,14 @@ TEST_P(UnusablePictures, AreTracedOnceWithTheLayoutThatNamesThemAndWhy)
     mTree.Write("face/panel.xml",
                 "<view type=\"View\" id=\"b\"><bounds width=\"10\" height=\"10\"/>" + names + "</view>");
 
-    // However a picture is made, the answer comes within seconds: a JPEG whose scans repeat is not read to
-    // its end (here the repeated scans alone would take some 5 s, the decode up to the repeat under 1 s).
-    const auto start = std::chrono::steady_clock::now();
     JEX_View root;
     ASSERT_TRUE(JEX_XML::readFromXML(&root, "face/main.xml", nullptr, true));
     for (int paint = 0; paint < 2; ++paint)
         root.createComponentSnapshot(root.getLocalBounds());
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+    // A JPEG whose scans repeat is not read to its end: the decode leaves at the first repeat, a few scans
+    // in, instead of passing over the whole picture a thousand times.
+    if (c.picture == Picture::jpegWithARepeatedScan)
+        EXPECT_LE(JEX_Image_Loader::jpegScansRead(), 8);
     std::vector<std::string> warnings;
     for (const QVRHost::TraceLine& line : mHost->Log().TraceLines())
     {

@@ -21,6 +21,7 @@ namespace
 {
 JEX_Global<JEX_Image_Loader>* gLoader = nullptr;
 int gDecodes = 0;
+int gJpegScansRead = 0;
 
 /** Picture files larger than this are not read. */
 constexpr juce::int64 cMaxFileBytes = 64 * 1024 * 1024;
@@ -167,6 +168,7 @@ void QuietJpeg(j_common_ptr)
 
 void CountJpegScans(j_common_ptr info)
 {
+    gJpegScansRead = std::max(gJpegScansRead, reinterpret_cast<j_decompress_ptr>(info)->input_scan_number);
     if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number > cMaxJpegScans)
     {
         static_cast<JpegDecoder*>(info->client_data)->tooManyScans = true;
@@ -222,6 +224,7 @@ juce::Image DecodeJpeg(const juce::MemoryBlock& data, juce::int64 bytesLeft, juc
     decoder.errors.emit_message = WarnJpeg;
     decoder.errors.output_message = QuietJpeg;
     decoder.progress.progress_monitor = CountJpegScans;
+    gJpegScansRead = 0;
     decoder.info.client_data = &decoder;
     juce::Image picture;
     if (ReadJpegHeader(decoder, data))
@@ -521,6 +524,11 @@ bool JEX_Image_Loader::exists()
 int JEX_Image_Loader::decodes()
 {
     return gDecodes;
+}
+
+int JEX_Image_Loader::jpegScansRead()
+{
+    return gJpegScansRead;
 }
 
 juce::Image* JEX_Image_Loader::LoadImage(juce::String name, const juce::String& namedBy)

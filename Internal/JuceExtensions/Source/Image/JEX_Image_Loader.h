@@ -46,6 +46,9 @@ class JEX_Image_Loader
     static bool exists();
     /** How many times a file was read to be decoded since the process started (tests count decodes). */
     static int decodes();
+    /** How many scans the latest JPEG decode began to read (tests: a decode that leaves at libjpeg's first
+        warning does not read the file's later scans). */
+    static int jpegScansRead();
 
     /**
      * The pixels all decoded pictures may hold together, 4 bytes a pixel. A shipped editor's pictures take
