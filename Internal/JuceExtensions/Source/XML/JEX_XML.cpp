@@ -103,6 +103,14 @@ bool SpendBytes(juce::int64 bytes)
                      " MiB of layout text");
 }
 
+/** Counts one more file read against the budget being spent, if any; false (reported once) past its limit. */
+bool SpendFile()
+{
+    return gBudget == nullptr ||
+           Spend(gBudget->files, 1, JEX_XML::csMaxLayoutFiles,
+                 "reads more than " + juce::String(JEX_XML::csMaxLayoutFiles) + " layout files");
+}
+
 /** The resource file of a translated name, as its real path; false, with the reason, when there is none. */
 bool FindFile(const juce::String& translated, juce::File& file, juce::String& reason)
 {
@@ -444,8 +452,7 @@ bool JEX_XML::readFromXML(juce::Component* component, JEX_XML_Base* rootReader, 
         return false;
     Budget budget{component, translated};
     const juce::ScopedValueSetter<Budget*> spending(gBudget, root ? &budget : gBudget);
-    if (gBudget != nullptr && !Spend(gBudget->files, 1, csMaxLayoutFiles,
-                                     "reads more than " + juce::String(csMaxLayoutFiles) + " layout files"))
+    if (!SpendFile())
         return false;
     juce::String reason = root ? "no file is named" : "the include names no file";
     juce::File found;
@@ -537,12 +544,12 @@ void JEX_XML::warn(juce::Component* near, const juce::String& element, const juc
     JEX_ContentView* view = ViewOf(near);
     if (view == nullptr)
         view = ViewOf(gReadingInto);
-    // Outside a reading (a layout a display condition applies) with no view to remember it, the line would
-    // come again on every switch.
     // A layout of many such faults tells the first ones: the rest would only flood the host's trace (and are
     // not even noted).
     if (view != nullptr && view->layoutWarnings() > csMaxLayoutWarnings)
         return;
+    // Outside a reading (a layout a display condition applies) with no view to remember it, the line would
+    // come again on every switch.
     if (view == nullptr ? file.isEmpty() : !view->noteLayoutWarning(line))
         return;
     if (view != nullptr && view->layoutWarnings() > csMaxLayoutWarnings)
@@ -610,9 +617,7 @@ juce::XmlElement* JEX_XML::readElementFromXML(juce::String file, const char* wha
             else if ((entry = cache.find(identity)) != nullptr)
                 cache.addName(translated, entry);
             // Each reading of a file counts against the budget of the layout being read.
-            else if (gBudget != nullptr &&
-                     !Spend(gBudget->files, 1, csMaxLayoutFiles,
-                            "reads more than " + juce::String(csMaxLayoutFiles) + " layout files"))
+            else if (!SpendFile())
                 return nullptr;
             else if (std::unique_ptr<juce::XmlElement> parsed = ParseFile(found, reason, &markupBytes))
                 element = cache.add(translated, identity, std::move(parsed), markupBytes)->element.get();

@@ -18,7 +18,7 @@ class IOmdrel_Parameters
 };
 
 /**
- * The rate-specific parameter set ("Spec": specific to one sample-rate family) for the component with
+ * The rate-specific parameter set: the parameters specific to one sample-rate family, for the component with
  * context C, whose C::cMultiple is the family's multiple of the base rate (1 up to 51 kHz, 2 up to 102 kHz,
  * 4 up to 204 kHz); Omdrel_Parameters makes the one its rate needs. Makes the parameters in their order and
  * registers their packet routes; fills the state block (field 7) and the up/down-sampler block (field 8) for
