@@ -189,6 +189,32 @@ TEST(DisplayConditions, DropConditionsAndListsThatAreIncomplete)
     EXPECT_TRUE(conditions.empty());
 }
 
+// A nested list inside a layout is read each time the layout is: it is kept the first time only.
+TEST(DisplayConditions, AListsOwnLayoutReadAgainAddsItsNestedListsOnce)
+{
+    const auto e =
+        juce::parseXML("<view><layout_if parameter=\"Mode\" operator=\"=\" value=\"1\">"
+                       "<layout_if><show_if parameter=\"A\" operator=\"=\" value=\"1\"/></layout_if>"
+                       "<show_if><show_if parameter=\"B\" operator=\"=\" value=\"1\"/></show_if>"
+                       "</layout_if></view>");
+    JEX_DisplayConditions conditions;
+    ASSERT_TRUE(conditions.readAttributes(e.get()));
+    ASSERT_EQ(conditions.size(), 1u);
+    juce::XmlElement* layout = conditions[0]->layout.get();
+    ASSERT_NE(layout, nullptr);
+    EXPECT_TRUE(conditions.readAttributes(layout));
+    EXPECT_EQ(conditions.size(), 3u);
+    for (int again = 1; again <= 3; ++again)
+    {
+        EXPECT_FALSE(conditions.readAttributes(layout)) << again;
+        EXPECT_EQ(conditions.size(), 3u) << again;
+    }
+    // Another element of the same text is another layout: its lists are read.
+    const auto copy = std::make_unique<juce::XmlElement>(*layout);
+    EXPECT_TRUE(conditions.readAttributes(copy.get()));
+    EXPECT_EQ(conditions.size(), 5u);
+}
+
 TEST(DisplayConditions, ALayoutIsAppliedWhileItsListHoldsAndNothingIsUndone)
 {
     juce::ScopedJuceInitialiser_GUI juceGui;
