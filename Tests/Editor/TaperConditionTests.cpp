@@ -89,6 +89,28 @@ TEST(Taper, ReadsItsPointsFromAFileWhenItNamesOne)
     EXPECT_EQ(missing.getMaxInput(), 1.0);
 }
 
+// However many delegates name one taper file, its points are checked once and read once; each delegate
+// keeps them as its own when it adds one.
+TEST(Taper, AFileNamedByManyDelegatesIsWalkedOnce)
+{
+    juce::ScopedJuceInitialiser_GUI juceGui;
+    ResourceTree tree;
+    tree.Write("t.xml", "<t>" + Points({{0, 0}, {5, 0.5}, {10, 1}}) + "</t>");
+    const juce::int64 before = JEX_Taper_Delegate::pointsRead();
+    std::vector<JEX_Taper_Delegate> tapers;
+    for (int i = 0; i < 100; ++i)
+        tapers.push_back(ReadTaper(Points({{0, 0}, {1, 1}}), "src=\"t.xml\""));
+    EXPECT_EQ(JEX_Taper_Delegate::pointsRead() - before, 6);
+    for (const JEX_Taper_Delegate& taper : tapers)
+    {
+        EXPECT_EQ(taper.getMaxInput(), 10.0);
+        EXPECT_EQ(taper.taperValue(2.5), 0.25);
+    }
+    tapers[0].addTaper(7.5, 0.5);
+    EXPECT_EQ(tapers[0].taperValue(7.5), 0.5);
+    EXPECT_EQ(tapers[1].taperValue(7.5), 0.75);
+}
+
 namespace
 {
 struct ConditionCase
