@@ -287,6 +287,32 @@ TEST_F(SkinEditorInProcess, AStereoControlBindsOnlyWhereTheHostsFormatFits)
     EXPECT_EQ(mView->countParameterViews(cGainID), 3);
 }
 
+// A layout a condition applies again on every update of its parameter binds its control once and adds the
+// lists it holds once, however often it is applied.
+TEST_F(SkinEditorInProcess, ALayoutAppliedAgainBindsAndAddsListsOnce)
+{
+    const auto e =
+        juce::parseXML("<root><view type=\"StaticText\" id=\"s\">"
+                       "<layout_if parameter=\"Show\" operator=\"=\" value=\"0\"><parameter id=\"Gain\"/>"
+                       "<layout_if><show_if parameter=\"Fold\" operator=\"=\" value=\"0\"/></layout_if>"
+                       "</layout_if></view></root>");
+    juce::String none;
+    auto* text = JEX_XML_ObjectList::findObjectByName("StaticText")->create(none);
+    mView->addAndMakeVisible(text);
+    text->setName("s");
+    auto* base = dynamic_cast<JEX_Base*>(text);
+    base->setContext(mView);
+    base->readBaseAttributes(e->getChildElement(0));
+    ASSERT_EQ(base->mDisplayConditions.size(), 1u);
+    EXPECT_EQ(mView->countParameterViews(cGainID), 2);
+    for (int update = 1; update <= 4; ++update)
+    {
+        mEditor->ParameterUpdated(cShowID);
+        EXPECT_EQ(mView->countParameterViews(cGainID), 3) << update;
+        EXPECT_EQ(base->mDisplayConditions.size(), 2u) << update;
+    }
+}
+
 TEST_F(SkinEditorInProcess, ATypedTextIsParsedAndARefusedOneRestoredFromTheParameter)
 {
     PushAll();

@@ -890,6 +890,9 @@ TEST_P(LayoutDamagedResources, AreTracedWithTheirNamesAndRefuseTheEditor)
     editor->AddRef();
     EXPECT_EQ(editor->Initialize(&editorHost), QVR_SUCCESS);
     editor->Open("main.xml");
+    // The host asks the size before it opens a window: the editor measures its face then.
+    QVR_Point size{0.0f, 0.0f};
+    const int32_t sized = editor->GetViewSize(&size);
     std::vector<std::string> errors;
     std::vector<std::string> warnings;
     for (const QVRHost::TraceLine& line : mHost->Log().TraceLines())
@@ -903,7 +906,7 @@ TEST_P(LayoutDamagedResources, AreTracedWithTheirNamesAndRefuseTheEditor)
     expected.insert(expected.end(), c.laterTraces.begin(), c.laterTraces.end());
     EXPECT_EQ(errors, expected);
     EXPECT_EQ(warnings, c.warnings);
-    QVR_Point size{0.0f, 0.0f};
+    EXPECT_EQ(sized, c.trace.empty() ? QVR_SUCCESS : QVR_ERROR_INVALID_PATH);
     EXPECT_EQ(editor->GetViewSize(&size), c.trace.empty() ? QVR_SUCCESS : QVR_ERROR_INVALID_PATH);
     if (c.shownSize.first != 0)
     {
@@ -980,6 +983,18 @@ std::string SizeTrace(int width, int height, const char* limit = "larger than 81
            std::to_string(height) + " is " + limit;
 }
 const char* const cNoArea = "smaller than 1 x 1 pixel";
+/** Three views of the largest size over a root of that size: four times 8192 x 8192 pixels covered. */
+const std::string cThreeFullViews =
+    "<view type=\"TestControl\" id=\"a\"><bounds width=\"8192\" height=\"8192\"/></view>"
+    "<view type=\"TestControl\" id=\"b\"><bounds width=\"8192\" height=\"8192\"/></view>"
+    "<view type=\"TestControl\" id=\"c\"><bounds width=\"8192\" height=\"8192\"/></view>";
+std::string CoverTrace()
+{
+    return "editor layout \"main.xml\" cannot be shown: its views cover more than 268435456 pixels (four "
+           "times "
+           "8192 x 8192)";
+}
+const std::vector<std::string> cFourWhole{"a", "b", "c", "d", "before", "face", "level", "after"};
 const std::string cBackground = "<image id=\"background\" src=\"wide.png\"/>";
 } // namespace
 
@@ -1076,6 +1091,34 @@ INSTANTIATE_TEST_SUITE_P(
                             cWhole,
                             {{"main.xml", MainSized(8192, 8192)}}},
         DamagedResourceCase{"LinkInsideTheResources", "panel/face.xml", Damage::linkInside, "", cWhole},
+        // The views, each clipped to the one it lies in, cover at most four times the largest view's area.
+        DamagedResourceCase{
+            "ViewsCoverFourLargestViews",
+            "main.xml",
+            Damage::rewritten,
+            "",
+            cFourWhole,
+            {{"main.xml", MainSized(8192, 8192, cThreeFullViews + "<view type=\"TestControl\" id=\"d\"/>")}}},
+        DamagedResourceCase{
+            "ViewsCoverOnePixelMore",
+            "main.xml",
+            Damage::rewritten,
+            CoverTrace(),
+            cFourWhole,
+            {{"main.xml", MainSized(8192, 8192,
+                                    cThreeFullViews + "<view type=\"TestControl\" id=\"d\">"
+                                                      "<bounds x=\"8191\" y=\"8191\" width=\"9\" "
+                                                      "height=\"9\"/></view>")}}},
+        DamagedResourceCase{
+            "ViewsCoverOnlyWhatLiesInTheirParents",
+            "main.xml",
+            Damage::rewritten,
+            "",
+            cFourWhole,
+            {{"main.xml", MainSized(8192, 8192,
+                                    cThreeFullViews + "<view type=\"TestControl\" id=\"d\">"
+                                                      "<bounds x=\"8192\" y=\"-8192\" width=\"8192\" "
+                                                      "height=\"16384\"/></view>")}}},
         // What the layout asks that cannot be done as it says is a warning, once for each reading (the editor
         // shows itself): a view type no registry knows (skipped with its nested views), a parameter the
         // effect does not have (bound all the same), a font height that is not a finite positive number.

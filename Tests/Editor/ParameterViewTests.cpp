@@ -383,6 +383,27 @@ TEST_F(ParameterViewsInWindow, AFoldResizesTheHostsWindowWhenItsParameterComesBa
 
 // A host that refuses the new size: every component stays where it was, and the parameter is written back to
 // the open state the panel still shows.
+// A face that the first push of the parameters makes cover more than four times 8192 x 8192 pixels (four
+// views taking that size through a display condition, over a view of that size) is taken off the window
+// before it paints, and refused from then on.
+TEST_F(ParameterViewsInWindow, AFaceTheFirstPushMakesCoverTooMuchIsTakenOffAgain)
+{
+    ASSERT_EQ(mEditor->SetViewContainer(nullptr), QVR_SUCCESS);
+    mView->setSize(8192, 8192);
+    for (const char* id : {"l0", "l1", "l2", "l3"})
+        ASSERT_NE(Add<JEX_View>(*mView, juce::String("<view type=\"View\" id=\"") + id +
+                                            "\"><layout_if parameter=\"Show\" operator=\"=\" value=\"0\">"
+                                            "<bounds width=\"8192\" height=\"8192\"/></layout_if></view>"),
+                  nullptr);
+    QVR_Point size{0.0f, 0.0f};
+    EXPECT_EQ(mEditor->GetViewSize(&size), QVR_SUCCESS);
+    EXPECT_EQ(mEditor->SetViewContainer(mContainer.get()), QVR_ERROR_INVALID_PATH);
+    EXPECT_EQ(mView->getPeer(), nullptr);
+    EXPECT_EQ(mView->getWidth(), 8192);
+    EXPECT_EQ(mEditor->GetViewSize(&size), QVR_ERROR_INVALID_PATH);
+    EXPECT_EQ(mEditor->SetViewContainer(mContainer.get()), QVR_ERROR_INVALID_PATH);
+}
+
 TEST_F(ParameterViewsInWindow, ARefusedResizeRollsBackAndWritesTheStateBack)
 {
     auto* fold = Find<JEX_Reveal>("fold");

@@ -89,6 +89,28 @@ TEST(Taper, ReadsItsPointsFromAFileWhenItNamesOne)
     EXPECT_EQ(missing.getMaxInput(), 1.0);
 }
 
+// However many delegates name one taper file, its points are checked once and read once; each delegate
+// keeps them as its own when it adds one.
+TEST(Taper, AFileNamedByManyDelegatesIsWalkedOnce)
+{
+    juce::ScopedJuceInitialiser_GUI juceGui;
+    ResourceTree tree;
+    tree.Write("t.xml", "<t>" + Points({{0, 0}, {5, 0.5}, {10, 1}}) + "</t>");
+    const juce::int64 before = JEX_Taper_Delegate::pointsRead();
+    std::vector<JEX_Taper_Delegate> tapers;
+    for (int i = 0; i < 100; ++i)
+        tapers.push_back(ReadTaper(Points({{0, 0}, {1, 1}}), "src=\"t.xml\""));
+    EXPECT_EQ(JEX_Taper_Delegate::pointsRead() - before, 6);
+    for (const JEX_Taper_Delegate& taper : tapers)
+    {
+        EXPECT_EQ(taper.getMaxInput(), 10.0);
+        EXPECT_EQ(taper.taperValue(2.5), 0.25);
+    }
+    tapers[0].addTaper(7.5, 0.5);
+    EXPECT_EQ(tapers[0].taperValue(7.5), 0.5);
+    EXPECT_EQ(tapers[1].taperValue(7.5), 0.75);
+}
+
 namespace
 {
 struct ConditionCase
@@ -187,6 +209,32 @@ TEST(DisplayConditions, DropConditionsAndListsThatAreIncomplete)
     JEX_DisplayConditions conditions;
     EXPECT_FALSE(conditions.readAttributes(e.get()));
     EXPECT_TRUE(conditions.empty());
+}
+
+// A nested list inside a layout is read each time the layout is: it is kept the first time only.
+TEST(DisplayConditions, AListsOwnLayoutReadAgainAddsItsNestedListsOnce)
+{
+    const auto e =
+        juce::parseXML("<view><layout_if parameter=\"Mode\" operator=\"=\" value=\"1\">"
+                       "<layout_if><show_if parameter=\"A\" operator=\"=\" value=\"1\"/></layout_if>"
+                       "<show_if><show_if parameter=\"B\" operator=\"=\" value=\"1\"/></show_if>"
+                       "</layout_if></view>");
+    JEX_DisplayConditions conditions;
+    ASSERT_TRUE(conditions.readAttributes(e.get()));
+    ASSERT_EQ(conditions.size(), 1u);
+    juce::XmlElement* layout = conditions[0]->layout.get();
+    ASSERT_NE(layout, nullptr);
+    EXPECT_TRUE(conditions.readAttributes(layout));
+    EXPECT_EQ(conditions.size(), 3u);
+    for (int again = 1; again <= 3; ++again)
+    {
+        EXPECT_FALSE(conditions.readAttributes(layout)) << again;
+        EXPECT_EQ(conditions.size(), 3u) << again;
+    }
+    // Another element of the same text is another layout: its lists are read.
+    const auto copy = std::make_unique<juce::XmlElement>(*layout);
+    EXPECT_TRUE(conditions.readAttributes(copy.get()));
+    EXPECT_EQ(conditions.size(), 5u);
 }
 
 TEST(DisplayConditions, ALayoutIsAppliedWhileItsListHoldsAndNothingIsUndone)

@@ -1,14 +1,33 @@
 #include "JEX_Taper_Delegate.h"
 
+#include "JEX_Global.h"
 #include "JEX_XML.h"
 #include "JEX_Xml.h"
 
 #include <cmath>
 #include <limits>
+#include <map>
 #include <set>
 
 namespace
 {
+juce::int64 gPointsRead = 0;
+
+/** A taper file's points as read for the delegates that name it, by its tree in the layout reader's cache
+    (kept until GUI shutdown, as this is): the reason it holds no taper, or its maps. */
+struct TaperFile
+{
+    bool checked = false;
+    const char* unusable = nullptr;
+    bool read = false;
+    bool log = false;
+    double minInput = 0.0, maxInput = 0.0, minOutput = 0.0, maxOutput = 0.0;
+    std::shared_ptr<std::map<double, double>> points;
+    std::shared_ptr<std::map<double, double>> reversePoints;
+};
+using TaperFiles = std::map<const juce::XmlElement*, TaperFile>;
+JEX_Global<TaperFiles>* gTaperFiles = nullptr;
+
 /** A number the taper can map: finite and within single precision, where the meters and sliders work. */
 bool Mappable(double v)
 {
@@ -17,7 +36,7 @@ bool Mappable(double v)
 
 /** A taper file must hold a taper its owner can use: two points of different inputs, every input and output
     a number it can map, and on a log axis only positive inputs. */
-const char* NoTaper(const juce::XmlElement& t)
+const char* CheckTaper(const juce::XmlElement& t)
 {
     const bool log = JEX_Xml::getString(&t, "type") == "log";
     std::set<double> inputs;
@@ -25,6 +44,7 @@ const char* NoTaper(const juce::XmlElement& t)
     {
         if (!JEX_Xml::isNamed(point, "taper"))
             continue;
+        ++gPointsRead;
         const double input = JEX_Xml::getDouble(point, "input");
         const double output = JEX_Xml::getDouble(point, "output");
         if (!Mappable(input) || !Mappable(output) || (log && input <= 0.0))
@@ -32,6 +52,18 @@ const char* NoTaper(const juce::XmlElement& t)
         inputs.insert(input);
     }
     return inputs.size() < 2 ? "the file holds no taper" : nullptr;
+}
+
+/** The check of a file's tree, made once for the tree. */
+const char* NoTaper(const juce::XmlElement& t)
+{
+    TaperFile& file = JEX_Global<TaperFiles>::get(gTaperFiles)[&t];
+    if (!file.checked)
+    {
+        file.unusable = CheckTaper(t);
+        file.checked = true;
+    }
+    return file.unusable;
 }
 } // namespace
 
@@ -43,24 +75,45 @@ void JEX_Taper_Delegate::readAttributes(juce::XmlElement* e, const char* id)
         readTaperAttributes(t);
 }
 
+juce::int64 JEX_Taper_Delegate::pointsRead()
+{
+    return gPointsRead;
+}
+
 void JEX_Taper_Delegate::readTaperAttributes(juce::XmlElement* t)
 {
-    mPoints.clear();
-    mReversePoints.clear();
+    mPoints = std::make_shared<Map>();
+    mReversePoints = std::make_shared<Map>();
     mLog = false;
     mMinInput = mMaxInput = mMinOutput = mMaxOutput = 0.0;
     if (t == nullptr)
         return;
     const juce::String src = JEX_Xml::getString(t, "src");
+    TaperFile* file = nullptr;
     if (src.isNotEmpty())
-        if (juce::XmlElement* file = JEX_XML::readElementFromXML(src, "editor taper file", NoTaper))
-            t = file;
+        if (juce::XmlElement* tree = JEX_XML::readElementFromXML(src, "editor taper file", NoTaper))
+        {
+            t = tree;
+            file = &JEX_Global<TaperFiles>::get(gTaperFiles)[tree];
+        }
+    if (file != nullptr && file->read)
+    {
+        mPoints = file->points;
+        mReversePoints = file->reversePoints;
+        mLog = file->log;
+        mMinInput = file->minInput;
+        mMaxInput = file->maxInput;
+        mMinOutput = file->minOutput;
+        mMaxOutput = file->maxOutput;
+        return;
+    }
     mLog = JEX_Xml::getString(t, "type") == "log";
     bool first = true;
     for (auto* point : t->getChildIterator())
     {
         if (!JEX_Xml::isNamed(point, "taper"))
             continue;
+        ++gPointsRead;
         const double input = JEX_Xml::getDouble(point, "input");
         const double output = JEX_Xml::getDouble(point, "output");
         addTaper(input, output);
@@ -71,12 +124,24 @@ void JEX_Taper_Delegate::readTaperAttributes(juce::XmlElement* t)
             first = false;
         }
     }
+    if (file != nullptr)
+        *file = {true,      nullptr,    true,       mLog,    mMinInput,
+                 mMaxInput, mMinOutput, mMaxOutput, mPoints, mReversePoints};
+}
+
+void JEX_Taper_Delegate::ownPoints()
+{
+    if (mPoints.use_count() > 1)
+        mPoints = std::make_shared<Map>(*mPoints);
+    if (mReversePoints.use_count() > 1)
+        mReversePoints = std::make_shared<Map>(*mReversePoints);
 }
 
 void JEX_Taper_Delegate::addTaper(double input, double output)
 {
-    mPoints.emplace(input, output);
-    mReversePoints.emplace(output, input);
+    ownPoints();
+    mPoints->emplace(input, output);
+    mReversePoints->emplace(output, input);
     mMinInput = std::min(mMinInput, input);
     mMaxInput = std::max(mMaxInput, input);
     mMinOutput = std::min(mMinOutput, output);
@@ -85,10 +150,10 @@ void JEX_Taper_Delegate::addTaper(double input, double output)
 
 bool JEX_Taper_Delegate::isValid() const
 {
-    return mPoints.size() >= 2;
+    return mPoints->size() >= 2;
 }
 
-double JEX_Taper_Delegate::interpolate(double v, const std::map<double, double>& map, bool reverse) const
+double JEX_Taper_Delegate::interpolate(double v, const Map& map, bool reverse) const
 {
     if (map.size() < 2)
         return v;
@@ -116,15 +181,15 @@ double JEX_Taper_Delegate::interpolate(double v, const std::map<double, double>&
 
 double JEX_Taper_Delegate::taperValue(double x) const
 {
-    if (mPoints.size() < 2)
+    if (mPoints->size() < 2)
         return x;
     double r;
     if (x < mMinInput)
-        r = mPoints.begin()->second;
+        r = mPoints->begin()->second;
     else if (x > mMaxInput)
-        r = mPoints.rbegin()->second;
+        r = mPoints->rbegin()->second;
     else
-        r = interpolate(x, mPoints, false);
+        r = interpolate(x, *mPoints, false);
     if (r > mMaxOutput)
         r = mMaxOutput;
     if (r < mMinOutput)
@@ -134,15 +199,15 @@ double JEX_Taper_Delegate::taperValue(double x) const
 
 double JEX_Taper_Delegate::reverseTaperValue(double y) const
 {
-    if (mPoints.size() < 2)
+    if (mPoints->size() < 2)
         return y;
     double r;
     if (y < mMinOutput)
-        r = mReversePoints.begin()->second;
+        r = mReversePoints->begin()->second;
     else if (y > mMaxOutput)
-        r = mReversePoints.rbegin()->second;
+        r = mReversePoints->rbegin()->second;
     else
-        r = interpolate(y, mReversePoints, true);
+        r = interpolate(y, *mReversePoints, true);
     if (r > mMaxInput)
         r = mMaxInput;
     if (r < mMinInput)
@@ -153,7 +218,7 @@ double JEX_Taper_Delegate::reverseTaperValue(double y) const
 void JEX_Taper_Delegate::paint(juce::Graphics& g, double from, double to, bool vertical)
 {
     g.setColour(juce::Colours::yellow);
-    for (const auto& [input, output] : mPoints)
+    for (const auto& [input, output] : *mPoints)
     {
         juce::ignoreUnused(input);
         const float o = static_cast<float>(output);

@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <map>
+#include <memory>
 
 class JEX_ITaper_Delegate
 {
@@ -24,8 +25,10 @@ class JEX_ITaper_Delegate
  * Points read from a "taper_delegate" element (or from the file its "src" names), interpolated linearly
  * in both directions; with type "log" the output is linear in log10 of the input. Of equal keys the first
  * point read wins in each direction. A file named by "src" that cannot be read or holds no usable taper is
- * reported by the layout reader (its editor is refused), and the element's own points are read instead.
- * [message thread] only.
+ * reported by the layout reader (its editor is refused), and the element's own points are read instead. A
+ * taper file's points are checked and read once, however many delegates name it (again after GUI shutdown):
+ * they share its points, so each further delegate costs neither its walk nor its memory. [message thread]
+ * only.
  */
 class JEX_Taper_Delegate : public JEX_ITaper_Delegate
 {
@@ -46,14 +49,21 @@ class JEX_Taper_Delegate : public JEX_ITaper_Delegate
 
     bool isLog() const noexcept { return mLog; }
 
+    /** How many taper points were walked in elements (checked or read) since the process started (tests
+        count them). */
+    static juce::int64 pointsRead();
+
   private:
-    double interpolate(double v, const std::map<double, double>& map, bool reverse) const;
+    using Map = std::map<double, double>;
+    double interpolate(double v, const Map& map, bool reverse) const;
+    /** Gives this delegate maps of its own before they change (they may be a file's, shared). */
+    void ownPoints();
 
     bool mLog = false;
     double mMinInput = 100000.0;
     double mMaxInput = -100000.0;
     double mMinOutput = 100000.0;
     double mMaxOutput = -100000.0;
-    std::map<double, double> mPoints;
-    std::map<double, double> mReversePoints;
+    std::shared_ptr<Map> mPoints = std::make_shared<Map>();
+    std::shared_ptr<Map> mReversePoints = std::make_shared<Map>();
 };

@@ -26,8 +26,14 @@ int32_t JEX_CEffectGUI::SetControlHighlightInfo(const char* id, uint8_t on, QVR_
 
 bool JEX_CEffectGUI::HasLayoutFault() const
 {
-    const auto* view = dynamic_cast<const JEX_ContentView*>(GetRootView());
-    return view != nullptr && !view->layoutFaults().isEmpty();
+    auto* view = dynamic_cast<JEX_ContentView*>(GetRootView());
+    if (view == nullptr)
+        return false;
+    // The face is measured as it is now: what the layout read, and what the first push of the parameters
+    // applied.
+    if (view->layoutFaults().isEmpty())
+        view->checkCoveredPixels();
+    return !view->layoutFaults().isEmpty();
 }
 
 int32_t JEX_CEffectGUI::GetViewSize(QVR_Point* size) const
@@ -41,5 +47,13 @@ int32_t JEX_CEffectGUI::SetViewContainer(IYCBUnknown* container)
 {
     if (container != nullptr && HasLayoutFault())
         return QVR_ERROR_INVALID_PATH;
-    return QVR_CEffectGUI_Juce::SetViewContainer(container);
+    const int32_t result = QVR_CEffectGUI_Juce::SetViewContainer(container);
+    // Attaching pushes every parameter, and the layouts display conditions apply then may move or resize
+    // views: a face that then covers too much is taken off again before it paints.
+    if (container != nullptr && result == QVR_SUCCESS && HasLayoutFault())
+    {
+        QVR_CEffectGUI_Juce::SetViewContainer(nullptr);
+        return QVR_ERROR_INVALID_PATH;
+    }
+    return result;
 }

@@ -15,10 +15,12 @@ class JEX_CEffectGUI : public QVR_CEffectGUI_Juce
     int32_t ParameterUpdated(const char* id) override;
     int32_t SetControlHighlightInfo(const char* id, uint8_t on, QVR_EHighlightColor colour) override;
     /** The root view's size; QVR_ERROR_INVALID_PATH when its layout has a fault (a file it reads could not be
-        read, or it is too large to show): the view lacks its face, and the host should show no window. */
+        read, it is too large to show, or its views cover more than the view's limit): the view lacks its
+        face, and the host should show no window. */
     int32_t GetViewSize(QVR_Point* size) const override;
     /** Refuses a container, QVR_ERROR_INVALID_PATH, for a view whose layout has a fault, as the size request
-        does: a host that opens a window all the same gets an empty one, not a view it cannot paint. */
+        does: a host that opens a window all the same gets an empty one, not a view it cannot paint. A view
+        whose views cover too much once the parameters are pushed is taken off again, refused likewise. */
     int32_t SetViewContainer(IYCBUnknown* container) override;
 
   private:

@@ -63,6 +63,16 @@ class JEX_ContentView : public QVR_JuceContentView,
         mLayoutFaults.add(fault);
         return true;
     }
+    /** The pixels the view and every component below it cover, each clipped to the area of the one it lies
+        in: what one paint of the whole face draws at most. */
+    juce::int64 coveredPixels() const;
+    /** At most this many: four times the largest view's area (8192 x 8192 pixels). Overlapping views each
+        draw their own pictures, so a face of many full-size views would take minutes to paint. */
+    static constexpr juce::int64 csMaxCoveredPixels = juce::int64{4} * 8192 * 8192;
+    /** Notes the fault (traced once, naming the root layout read into the view) of a face whose components
+        cover more than csMaxCoveredPixels; false for such a face. */
+    bool checkCoveredPixels();
+
     /** The layout reader's note of a warning it traces (JEX_XML::warn); false when it was noted before. */
     bool noteLayoutWarning(const juce::String& warning) { return mLayoutWarnings.insert(warning).second; }
     /** How many warnings were noted. */
@@ -138,5 +148,6 @@ class JEX_ContentView : public QVR_JuceContentView,
     juce::StringArray mLayoutFaults;
     // Sets, so that a layout of many faults is not told them in time that grows with their square.
     std::set<juce::String> mNotedFaults;
+    juce::String mRootLayout; ///< the root layout read into the view, as the reader names it
     std::set<juce::String> mLayoutWarnings;
 };

@@ -3,6 +3,7 @@
 #include "JEX_XML.h"
 #include "JEX_Xml.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -134,14 +135,22 @@ bool JEX_DisplayConditions::readAttributes(juce::XmlElement* view)
 {
     if (view == nullptr)
         return false;
+    // A list's own layout lives as long as the list, and its elements keep their addresses: a list read from
+    // one of them is known by it, and is not read again when the layout is.
+    const bool ownLayout =
+        std::any_of(begin(), end(), [view](const auto& list) { return list->layout.get() == view; });
+    auto readBefore = [this](const juce::XmlElement* child)
+    { return std::any_of(begin(), end(), [child](const auto& list) { return list->source == child; }); };
     bool kept = false;
     for (auto* child : view->getChildIterator())
     {
-        if (!JEX_ConditionList::isConditionString(child->getTagName()))
+        if (!JEX_ConditionList::isConditionString(child->getTagName()) || (ownLayout && readBefore(child)))
             continue;
         auto list = std::make_unique<JEX_ConditionList>();
         if (list->readAttributes(child))
         {
+            if (ownLayout)
+                list->source = child;
             push_back(std::move(list));
             kept = true;
         }

@@ -75,15 +75,20 @@ class JEX_ConditionList : public std::vector<JEX_Condition>
 
     EKind kind = eKind_None;
     std::unique_ptr<juce::XmlElement> layout;
+    /** The element of another list's layout this list was read from; null for one read from a view. */
+    const juce::XmlElement* source = nullptr;
 };
 
-/** All condition lists of one control, in reading order. Lists accumulate over several reads. */
+/** All condition lists of one control, in reading order. Lists accumulate over several reads; a layout of
+    one of the lists, read again each time its conditions hold, adds each list it holds once, so the lists of
+   a control are bounded by the condition elements its layout holds. */
 class JEX_DisplayConditions : public std::vector<std::unique_ptr<JEX_ConditionList>>
 {
   public:
     virtual ~JEX_DisplayConditions() = default;
 
-    /** A list for every "show_if" or "layout_if" child; true when this call kept at least one. */
+    /** A list for every "show_if" or "layout_if" child (of one of the lists' own layouts: each not read
+        before); true when this call kept at least one. */
     bool readAttributes(juce::XmlElement* view);
     void setValue(const juce::String& id, const juce::String& text, double value);
     bool updatesShow() const;

@@ -88,6 +88,10 @@ void JEX_Base::readBaseAttributes(juce::XmlElement* element)
     }
     if (auto* parameter = JEX_Xml::findChild(element, "parameter"))
     {
+        // A layout read again (a display condition's, on every update of its parameter) binds the control
+        // anew, not once more.
+        if (mContext != nullptr && mComponent != nullptr && mParameterID.isNotEmpty())
+            mContext->unregisterViewForParameterUpdates(mComponent, mParameterID);
         mParameterID = JEX_Xml::getString(parameter, "id");
         JEX_EStemFormat input = eStemFormat_None;
         JEX_EStemFormat output = eStemFormat_None;
