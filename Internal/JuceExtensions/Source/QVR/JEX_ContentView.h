@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+class JEX_Decode_Account;
 class JEX_ParameterView;
 class JEX_Tab_Manager;
 class JEX_View_Mgr;
@@ -110,6 +111,10 @@ class JEX_ContentView : public QVR_JuceContentView,
     void unregisterDisplayConditions(juce::Component* c, JEX_DisplayConditions* conditions) override;
     JEX_Tab_Manager* getTabManager() override;
 
+    /** The account the decodes of the pictures read into `component` charge: its own when it is a content
+        view, else its content view's; null when it has none. */
+    static std::shared_ptr<JEX_Decode_Account> decodeAccountOf(juce::Component* component);
+
     /** Number of parameter views bound to the ID (tests). */
     int countParameterViews(const juce::String& id) const;
 
@@ -139,4 +144,6 @@ class JEX_ContentView : public QVR_JuceContentView,
     // Sets, so that a layout of many faults is not told them in time that grows with their square.
     std::set<juce::String> mNotedFaults;
     std::set<juce::String> mLayoutWarnings;
+    /** What the decodes of the pictures this view's layouts name may spend. */
+    std::shared_ptr<JEX_Decode_Account> mDecodeAccount;
 };
