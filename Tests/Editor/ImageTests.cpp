@@ -1445,6 +1445,20 @@ TEST_F(Images, AnIntactEditorOpenedAfterADamagedOneDrawsAllItsPictures)
     EXPECT_EQ(JEX_Image_Loader::decodes() - decodes, 4);
 }
 
+// A layout re-applied to a view of an editor (as a display condition does) charges that editor's account.
+TEST_F(Images, ALayoutReappliedToAViewChargesItsEditor)
+{
+    mTree.WritePng("Images/q.png", ResourceTree::Solid(4, 3, juce::Colours::red));
+    JEX_ContentView editor(nullptr);
+    auto* view = new JEX_View;
+    editor.addAndMakeVisible(view);
+    const auto layout = juce::parseXML("<view><image_list id=\"background\"><image src=\"q.png\"/>"
+                                       "</image_list></view>");
+    JEX_XML::readBaseXML(view, layout.get(), nullptr);
+    EXPECT_EQ(JEX_ContentView::decodeAccountOf(&editor)->spent(), 4 * 3 * 4);
+    EXPECT_EQ(JEX_ContentView::decodeAccountOf(view), JEX_ContentView::decodeAccountOf(&editor));
+}
+
 namespace
 {
 class DamagedJpegs : public Images, public ::testing::WithParamInterface<DamageCase>
