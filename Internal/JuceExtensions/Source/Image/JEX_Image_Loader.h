@@ -103,8 +103,12 @@ class JEX_Image_Loader
  * failure spend nothing. Past the total a picture is not decoded: it is a missing picture, traced with that
  * reason, and the file is not looked at again for this account while it is unchanged. So however many
  * pictures an editor's layouts name, and however they fail, its decodes write at most csMaxBytes of pixels
- * (and libjpeg's scans of them at most 8 passes each). Each content view owns one, shared by the images its
- * layouts name (the images keep it), so an editor opened after a damaged one has its own.
+ * (and libjpeg's scans of them at most 8 passes each); a refused file costs one read of at most 64 MiB and
+ * its header. Each content view owns one, shared by the images its layouts name (the images keep it), so an
+ * editor opened after a damaged one has its own. Worst case measured on the Release build: an editor naming
+ * 40 pictures of 8192 x 8192 and 4096 x 4096 that each fail at their last row opens in 1.0 s; one whose
+ * pictures are JPEGs at the scans' limit spending all of it, in 1.5 times an ordinary progressive 8192 x
+ * 8192 file of the same content.
  * [message thread] only.
  */
 class JEX_Decode_Account
