@@ -1002,7 +1002,9 @@ TEST_P(UnusablePictures, AreTracedOnceWithTheLayoutThatNamesThemAndWhy)
     case Picture::pastThePicturesTotal:
     case Picture::gifPastThePicturesTotal:
     case Picture::jpegPastThePicturesTotal:
-        // 256 MiB and 64 MiB of pixels: the pictures' total, reached but not passed.
+    {
+        // 256 MiB and 64 MiB of pixels: the pictures' total, reached but not passed. They are decoded for
+        // another editor, whose account they spend.
         mTree.WriteBytes("Images/big.png", BlackPng(8192, 8192));
         mTree.WriteBytes("Images/mid.png", BlackPng(4096, 4096));
         mTree.WriteBytes("Images/p.png", c.picture == Picture::gifPastThePicturesTotal
@@ -1010,9 +1012,11 @@ TEST_P(UnusablePictures, AreTracedOnceWithTheLayoutThatNamesThemAndWhy)
                                          : c.picture == Picture::jpegPastThePicturesTotal
                                              ? CompressedJpeg(4, 3, 3, false)
                                              : good);
-        ASSERT_NE(JEX_Image_Loader::LoadImage("big.png"), nullptr);
-        ASSERT_NE(JEX_Image_Loader::LoadImage("mid.png"), nullptr);
+        JEX_Decode_Account other;
+        ASSERT_NE(JEX_Image_Loader::LoadImage("big.png", {}, &other), nullptr);
+        ASSERT_NE(JEX_Image_Loader::LoadImage("mid.png", {}, &other), nullptr);
         break;
+    }
     case Picture::jpegWorkAtTheLimit:
         mTree.WriteBytes("Images/p.png", CompressedJpeg(16, 16, 3, true, BandScans(7, 0), true));
         break;
@@ -1354,9 +1358,10 @@ TEST_F(Images, AJpegDecodesInItsOwnColours)
     EXPECT_GE(b.getBlue(), 240);
 }
 
-// An account of decode work is spent by every decode, by the picture's size from its header (4 bytes a
-// pixel), whether the picture then decodes or fails; a cached picture and a remembered failure spend nothing.
-// An image charges the account current when it is read or named, also when it is drawn later.
+// An account of decode work is spent by every decode, by the picture's size from its header (4 bytes a pixel)
+// or the file's bytes when they are more, whether the picture then decodes or fails; a cached picture and a
+// remembered failure spend nothing. An image charges the account current when it is read or named, also when
+// it is drawn later.
 TEST_F(Images, ADecodeAccountIsSpentByEveryDecodeAndByNothingElse)
 {
     EXPECT_EQ(JEX_Decode_Account().total(), juce::int64{335544320});
@@ -1366,12 +1371,13 @@ TEST_F(Images, ADecodeAccountIsSpentByEveryDecodeAndByNothingElse)
     EXPECT_FALSE(small.spend(1));
     EXPECT_EQ(small.spent(), 10);
 
+    // Files smaller than their pixels.
     mTree.WritePng("Images/a.png", ResourceTree::Solid(16, 16, juce::Colours::red));
     // 16 x 16, its data ending after the first pixel: it fails once its picture is made.
     mTree.WriteBytes("Images/late.gif", Gif(16, 16, cFourColours, {{16, 16, {0}}}));
-    mTree.WritePng("Images/c.png", ResourceTree::Solid(1, 1, juce::Colours::red));
-    mTree.WritePng("Images/d.png", ResourceTree::Solid(1, 1, juce::Colours::red));
-    const auto account = std::make_shared<JEX_Decode_Account>(1024 + 1024 + 4);
+    mTree.WritePng("Images/c.png", ResourceTree::Solid(8, 8, juce::Colours::red));
+    mTree.WritePng("Images/d.png", ResourceTree::Solid(8, 8, juce::Colours::red));
+    const auto account = std::make_shared<JEX_Decode_Account>(1024 + 1024 + 256);
     const int decodes = JEX_Image_Loader::decodes();
     JEX_Image drawnLater;
     {
@@ -1386,16 +1392,43 @@ TEST_F(Images, ADecodeAccountIsSpentByEveryDecodeAndByNothingElse)
         drawnLater.setImageName("c.png");
     }
     EXPECT_EQ(JEX_Decode_Account::current(), nullptr);
-    // The account's last 4 bytes, charged when the image is drawn.
+    // The account's last 256 bytes, charged when the image is drawn.
     ASSERT_NE(drawnLater.getImage(), nullptr);
-    EXPECT_EQ(account->spent(), 2048 + 4);
-    // One more pixel is refused: the file is read once, not again while it is unchanged.
+    EXPECT_EQ(account->spent(), 2048 + 256);
+    // Nothing is left: another file is not read.
     EXPECT_EQ(JEX_Image_Loader::LoadImage("d.png", {}, account.get()), nullptr);
     EXPECT_EQ(JEX_Image_Loader::LoadImage("d.png", {}, account.get()), nullptr);
-    EXPECT_EQ(account->spent(), 2048 + 4);
-    EXPECT_EQ(JEX_Image_Loader::decodes() - decodes, 4);
+    EXPECT_EQ(account->spent(), 2048 + 256);
+    EXPECT_EQ(JEX_Image_Loader::decodes() - decodes, 3);
     // Another account pays for it.
     EXPECT_NE(JEX_Image_Loader::LoadImage("d.png"), nullptr);
+
+    // Files that are no pictures spend their bytes: the last 400 of 1000 are read, 401 are not.
+    mTree.WriteBytes("Images/x.png", std::string(600, 'x'));
+    mTree.WriteBytes("Images/y.png", std::string(401, 'y'));
+    mTree.WriteBytes("Images/z.png", std::string(400, 'z'));
+    JEX_Decode_Account reads(1000);
+    EXPECT_EQ(JEX_Image_Loader::LoadImage("x.png", {}, &reads), nullptr);
+    EXPECT_EQ(reads.spent(), 600);
+    EXPECT_EQ(JEX_Image_Loader::decodes() - decodes, 5);
+    EXPECT_EQ(JEX_Image_Loader::LoadImage("y.png", {}, &reads), nullptr);
+    EXPECT_EQ(JEX_Image_Loader::decodes() - decodes, 5);
+    EXPECT_EQ(JEX_Image_Loader::LoadImage("z.png", {}, &reads), nullptr);
+    EXPECT_EQ(reads.spent(), 1000);
+    EXPECT_EQ(JEX_Image_Loader::decodes() - decodes, 6);
+
+    // A picture whose file is larger than its pixels spends the file's bytes: one short is not read.
+    mTree.WritePng("Images/one.png", ResourceTree::Solid(1, 1, juce::Colours::red));
+    mTree.WritePng("Images/one_b.png", ResourceTree::Solid(1, 1, juce::Colours::red));
+    const juce::int64 oneBytes = mTree.Resources().getChildFile("Images/one.png").getSize();
+    ASSERT_GT(oneBytes, 4);
+    JEX_Decode_Account oneShort(oneBytes - 1);
+    EXPECT_EQ(JEX_Image_Loader::LoadImage("one_b.png", {}, &oneShort), nullptr);
+    EXPECT_EQ(JEX_Image_Loader::decodes() - decodes, 6);
+    JEX_Decode_Account exactly(oneBytes);
+    EXPECT_NE(JEX_Image_Loader::LoadImage("one.png", {}, &exactly), nullptr);
+    EXPECT_EQ(exactly.spent(), oneBytes);
+    EXPECT_EQ(JEX_Image_Loader::decodes() - decodes, 7);
 }
 
 namespace
@@ -1432,8 +1465,8 @@ TEST_F(Images, AnIntactEditorOpenedAfterADamagedOneDrawsAllItsPictures)
         ASSERT_TRUE(JEX_XML::readFromXML(&damaged, "damaged.xml", &damaged, true));
         for (int paint = 0; paint < 3; ++paint)
             damaged.createComponentSnapshot(damaged.getLocalBounds());
-        // Each file was read once, the last to be refused.
-        EXPECT_EQ(JEX_Image_Loader::decodes() - decodes, 3);
+        // The first two were read once and spent it all; the last is not read.
+        EXPECT_EQ(JEX_Image_Loader::decodes() - decodes, 2);
         EXPECT_FALSE(
             JEX_Image_Loader::LoadImageLater("q.png") &&
             JEX_Image_Loader::LoadImage("q.png", {}, JEX_ContentView::decodeAccountOf(&damaged).get()));
@@ -1442,20 +1475,20 @@ TEST_F(Images, AnIntactEditorOpenedAfterADamagedOneDrawsAllItsPictures)
     ASSERT_TRUE(JEX_XML::readFromXML(&intact, "intact.xml", &intact, true));
     EXPECT_EQ(intact.getWidth(), 4);
     EXPECT_EQ(intact.createComponentSnapshot(intact.getLocalBounds()).getPixelAt(1, 1), juce::Colours::red);
-    EXPECT_EQ(JEX_Image_Loader::decodes() - decodes, 4);
+    EXPECT_EQ(JEX_Image_Loader::decodes() - decodes, 3);
 }
 
 // A layout re-applied to a view of an editor (as a display condition does) charges that editor's account.
 TEST_F(Images, ALayoutReappliedToAViewChargesItsEditor)
 {
-    mTree.WritePng("Images/q.png", ResourceTree::Solid(4, 3, juce::Colours::red));
+    mTree.WritePng("Images/q.png", ResourceTree::Solid(16, 16, juce::Colours::red));
     JEX_ContentView editor(nullptr);
     auto* view = new JEX_View;
     editor.addAndMakeVisible(view);
     const auto layout = juce::parseXML("<view><image_list id=\"background\"><image src=\"q.png\"/>"
                                        "</image_list></view>");
     JEX_XML::readBaseXML(view, layout.get(), nullptr);
-    EXPECT_EQ(JEX_ContentView::decodeAccountOf(&editor)->spent(), 4 * 3 * 4);
+    EXPECT_EQ(JEX_ContentView::decodeAccountOf(&editor)->spent(), 16 * 16 * 4);
     EXPECT_EQ(JEX_ContentView::decodeAccountOf(view), JEX_ContentView::decodeAccountOf(&editor));
 }
 

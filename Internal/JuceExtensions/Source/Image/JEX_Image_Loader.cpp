@@ -24,10 +24,13 @@ int gDecodes = 0;
 int gJpegScansRead = 0;
 double gJpegPasses = 0;
 
-/** The account the decode in progress charges, and whether it refused the picture. */
+/** The account the decode in progress charges, the bytes of the file it reads, and whether the account was
+    charged or refused the picture. */
 struct Charge
 {
     JEX_Decode_Account* account = nullptr;
+    juce::int64 fileBytes = 0;
+    bool charged = false;
     bool refused = false;
 };
 Charge* gCharge = nullptr;
@@ -60,9 +63,9 @@ bool SizeFits(juce::int64 width, juce::int64 height, juce::String& why, const ch
 
 /**
  * The ARGB picture a decoder writes into, made only when its size fits, the cache's total has room for it
- * (`bytesLeft`) and the decode's account pays for it (its pixels are spent, whatever the decode then gives);
- * otherwise invalid, with `why` (empty for a side of 0). Nothing of it is cleared: the decoder writes every
- * pixel.
+ * (`bytesLeft`) and the decode's account pays for it (its pixels, or the file's bytes when they are more, are
+ * spent whatever the decode then gives); otherwise invalid, with `why` (empty for a side of 0). Nothing of it
+ * is cleared: the decoder writes every pixel.
  */
 juce::Image MakePicture(juce::int64 width, juce::int64 height, juce::int64 bytesLeft, juce::String& why)
 {
@@ -74,11 +77,15 @@ juce::Image MakePicture(juce::int64 width, juce::int64 height, juce::int64 bytes
               juce::String(JEX_Image_Loader::csMaxPictureBytes / (1024 * 1024)) + " MiB";
         return {};
     }
-    if (gCharge != nullptr && gCharge->account != nullptr && !gCharge->account->spend(width * height * 4))
+    if (gCharge != nullptr && gCharge->account != nullptr)
     {
-        gCharge->refused = true;
-        why = gCharge->account->describeSpent();
-        return {};
+        if (!gCharge->account->spend(std::max(width * height * 4, gCharge->fileBytes)))
+        {
+            gCharge->refused = true;
+            why = gCharge->account->describeSpent();
+            return {};
+        }
+        gCharge->charged = true;
     }
     return juce::Image(juce::Image::ARGB, static_cast<int>(width), static_cast<int>(height), false);
 }
@@ -661,17 +668,24 @@ juce::Image* JEX_Image_Loader::LoadImage(juce::String name, const juce::String& 
             loader.mAccount = std::make_shared<JEX_Decode_Account>();
         account = loader.mAccount.get();
     }
-    // A file this account had no room for, unchanged since.
-    if (account->mRefused.count(identity) != 0)
+    // A file this account had no room for, unchanged since. Reading the file is work too: a file (that is
+    // not too large to be read) whose bytes the account cannot pay for is not read.
+    const juce::int64 fileBytes = identity.size <= cMaxFileBytes ? identity.size : 0;
+    if (account->mRefused.count(identity) != 0 || !account->canSpend(fileBytes))
     {
+        account->mRefused.insert(identity);
         Report("editor picture", name, namedBy, account->describeSpent());
         return nullptr;
     }
     ++gDecodes;
     juce::String why;
-    Charge charge{account};
+    Charge charge{account, fileBytes};
     const juce::ScopedValueSetter<Charge*> charging(gCharge, &charge);
     const juce::Image decoded = Decode(file, csMaxPictureBytes - loader.mBytes, why);
+    // A file read but not charged for its picture (it failed before, or the account refused the picture)
+    // has cost its reading, which the account had room for.
+    if (!charge.charged)
+        account->spend(fileBytes);
     if (charge.refused)
     {
         account->mRefused.insert(identity);
@@ -762,7 +776,7 @@ void JEX_Image_Loader::AddImage(juce::String name, juce::Image* picture)
 
 bool JEX_Decode_Account::spend(juce::int64 bytes)
 {
-    if (bytes < 0 || bytes > mTotal - mSpent)
+    if (!canSpend(bytes))
         return false;
     mSpent += bytes;
     return true;

@@ -99,16 +99,17 @@ class JEX_Image_Loader
 
 /**
  * The decode work of one editor. Every decode spends the picture's pixels (4 bytes each, as the file's header
- * gives its size) before it starts, whether it then succeeds or fails; a cached picture and a remembered
- * failure spend nothing. Past the total a picture is not decoded: it is a missing picture, traced with that
- * reason, and the file is not looked at again for this account while it is unchanged. So however many
- * pictures an editor's layouts name, and however they fail, its decodes write at most csMaxBytes of pixels
- * (and libjpeg's scans of them at most 8 passes each); a refused file costs one read of at most 64 MiB and
- * its header. Each content view owns one, shared by the images its layouts name (the images keep it), so an
- * editor opened after a damaged one has its own. Worst case measured on the Release build: an editor naming
- * 40 pictures of 8192 x 8192 and 4096 x 4096 that each fail at their last row opens in 1.0 s; one whose
- * pictures are JPEGs at the scans' limit spending all of it, in 1.5 times an ordinary progressive 8192 x
- * 8192 file of the same content.
+ * gives its size), or the file's bytes when they are more, before it starts, whether it then succeeds or
+ * fails; a file that fails before its header gives a size spends its bytes. A cached picture and a remembered
+ * failure spend nothing. Past the total a picture is not decoded (a file whose bytes pass it is not even
+ * read): it is a missing picture, traced with that reason, and the file is not looked at again for this
+ * account while it is unchanged. So however many pictures an editor's layouts name, and however they fail,
+ * its decodes read at most csMaxBytes of files and write at most csMaxBytes of pixels (libjpeg's scans pass
+ * over them at most 8 times); a file read and refused for its pixels spends its bytes. Each content view owns
+ * one, shared by the images its layouts name (the images keep it), so an editor opened after a damaged one
+ * has its own. Worst case measured on the Release build: an editor naming 40 pictures of 8192 x 8192 and
+ * 4096 x 4096 that each fail at their last row opens in 1.0 s; one whose pictures are JPEGs at the scans'
+ * limit spending all of it, in 1.5 times an ordinary progressive 8192 x 8192 file of the same content.
  * [message thread] only.
  */
 class JEX_Decode_Account
@@ -119,6 +120,8 @@ class JEX_Decode_Account
 
     explicit JEX_Decode_Account(juce::int64 total = csMaxBytes) : mTotal(total) {}
 
+    /** Whether the total has room for `bytes` more. */
+    bool canSpend(juce::int64 bytes) const noexcept { return bytes >= 0 && bytes <= mTotal - mSpent; }
     /** Spends `bytes` when the total has room for them; false (nothing spent) otherwise. */
     bool spend(juce::int64 bytes);
     juce::int64 spent() const noexcept { return mSpent; }
