@@ -162,8 +162,10 @@ constexpr int cMaxJpegScans = 1000;
  * a file whose count passes this many times all its components' blocks is refused there, before that scan's
  * data are decoded. libjpeg's simple progression, what its tools write as progressive, makes about 5.3
  * passes in YCbCr 4:2:0, 4.7 in 4:4:4, and 6 in grey or for three components of another colour space; a
- * sequential file makes 1. So the largest picture decodes in at most 8 / 5.3 of the work of an ordinary
- * progressive file of its size, however its scans are arranged.
+ * sequential file makes 1. So the largest picture decodes in at most 8 / 5.3 of the scan work of an ordinary
+ * progressive file of its size, however its scans are arranged (measured on the Release build: an editor
+ * whose account is spent on such files, 8192 x 8192 and 4096 x 4096, opens in 1.5 times the time of one
+ * ordinary progressive 8192 x 8192 file of the same content).
  */
 constexpr juce::int64 cMaxJpegPasses = 8;
 
