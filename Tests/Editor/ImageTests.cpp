@@ -622,7 +622,7 @@ TEST_P(DamagedPictures, AreMissingPictures)
         RewriteInPlace(path, damaged + '\0', later); // still damaged
         EXPECT_EQ(image.getImage(), nullptr);
         EXPECT_EQ(JEX_Image_Loader::decodes() - decodes, ++expected);
-        // Within the same second, with the same size: a microsecond later is another version.
+        // Within the same second, with the same size: a microsecond apart is another version.
         later.tv_nsec = later.tv_nsec < 500000000 ? later.tv_nsec + 1000 : later.tv_nsec - 1000;
         RewriteInPlace(path, damaged + '\0', later);
         EXPECT_EQ(image.getImage(), nullptr);
