@@ -1,6 +1,7 @@
 // Images: numbered strips and their search, src patterns, the loader cache and its file lookup, image
 // lists by state, and the nine-part stretch on pixels.
 #include "EditorTestSupport.h"
+#include "JEX_ContentView.h"
 #include "JEX_Image_List.h"
 #include "JEX_Image_Loader.h"
 #include "JEX_Image_Utils.h"
@@ -621,6 +622,11 @@ TEST_P(DamagedPictures, AreMissingPictures)
         RewriteInPlace(path, damaged + '\0', later); // still damaged
         EXPECT_EQ(image.getImage(), nullptr);
         EXPECT_EQ(JEX_Image_Loader::decodes() - decodes, ++expected);
+        // Within the same second, with the same size: a microsecond apart is another version.
+        later.tv_nsec = later.tv_nsec < 500000000 ? later.tv_nsec + 1000 : later.tv_nsec - 1000;
+        RewriteInPlace(path, damaged + '\0', later);
+        EXPECT_EQ(image.getImage(), nullptr);
+        EXPECT_EQ(JEX_Image_Loader::decodes() - decodes, ++expected);
         struct stat after
         {
         };
@@ -705,13 +711,28 @@ enum class Picture
     jpegOf1001Scans,
     progressive444Jpeg,    ///< 8192 x 8192, YCbCr 4:4:4, progressive
     jpegWithARepeatedScan, ///< 512 x 512, a scan repeated to make 1000 scans
-    pastThePicturesTotal   ///< 8192 x 8192 and 4096 x 4096 pictures decoded first
+    pastThePicturesTotal,  ///< 8192 x 8192 and 4096 x 4096 pictures decoded first
+    gifPastThePicturesTotal,
+    jpegPastThePicturesTotal,
+    jpegWorkAtTheLimit,   ///< 16 x 16 in 4:4:4: scans covering 8 times its 12 blocks
+    jpegWorkPastTheLimit, ///< the same with one more scan of one component (4 blocks)
+    progressiveGreyJpeg,  ///< 64 x 64, libjpeg's simple progression, as its tools write progressive files
+    progressive420Jpeg,
+    progressiveSmall444Jpeg,
+    progressiveRgbJpeg, ///< three components stored as RGB
+    jpeg12Bit,          ///< a baseline header of precision 12
+    ycckJpeg,
+    /** 8192 x 8192 and 8192 x 2047 GIFs that fail after their first row, decoded first: 8192 pixels of the
+        decode account are left; the picture has as many */
+    decodeAccountSpentExactly,
+    decodeAccountPassedByOnePixel ///< the same, the picture 3 x 2731: 8193 pixels
 };
 
 /** A flat grey JPEG through libjpeg's compressor: 1 component (grey), 3 (YCbCr, 4:2:0 or with `fullChroma`
     4:4:4) or 4 (CMYK); progressive by libjpeg's own script, or by `scans` when given. */
 std::string CompressedJpeg(int width, int height, int components, bool progressive,
-                           const std::vector<jpeg_scan_info>& scans = {}, bool fullChroma = false)
+                           const std::vector<jpeg_scan_info>& scans = {}, bool fullChroma = false,
+                           J_COLOR_SPACE stored = JCS_UNKNOWN)
 {
     jpeg_compress_struct info{};
     jpeg_error_mgr errors{};
@@ -725,6 +746,8 @@ std::string CompressedJpeg(int width, int height, int components, bool progressi
     info.input_components = components;
     info.in_color_space = components == 1 ? JCS_GRAYSCALE : components == 3 ? JCS_RGB : JCS_CMYK;
     jpeg_set_defaults(&info);
+    if (stored != JCS_UNKNOWN)
+        jpeg_set_colorspace(&info, stored);
     if (fullChroma)
         info.comp_info[0].h_samp_factor = info.comp_info[0].v_samp_factor = 1;
     if (!scans.empty())
@@ -764,6 +787,27 @@ std::vector<jpeg_scan_info> ManyScans(size_t count = 1135)
     EXPECT_EQ(scans.size(), 1135u);
     scans.resize(std::min(count, scans.size()));
     return scans;
+}
+
+/** A progressive script for three components: the DC of all (interleaved), then AC bands of one coefficient,
+    `perComponent` for each component in turn, then `extra` more for the first component. */
+std::vector<jpeg_scan_info> BandScans(int perComponent, int extra)
+{
+    std::vector<jpeg_scan_info> scans{{3, {0, 1, 2, 0}, 0, 0, 0, 0}};
+    for (int component = 0; component < 3; ++component)
+        for (int k = 1; k <= perComponent + (component == 0 ? extra : 0); ++k)
+            scans.push_back({1, {component, 0, 0, 0}, k, k, 0, 0});
+    return scans;
+}
+
+/** A grey baseline JPEG whose frame header says precision `bits`. */
+std::string JpegOfPrecision(int bits)
+{
+    std::string jpeg = CompressedJpeg(8, 8, 1, false);
+    const size_t frame = jpeg.find("\xFF\xC0");
+    EXPECT_NE(frame, std::string::npos);
+    jpeg[frame + 4] = static_cast<char>(bits);
+    return jpeg;
 }
 
 /** Where the entropy-coded data begins: after the start-of-scan marker's header. */
@@ -844,6 +888,8 @@ struct UnusableCase
     std::string src;
     std::vector<std::string> trace; ///< the warning lines expected
     bool onlyInTheInclude = false;  ///< only the included file names the picture
+    int jpegScans = 0;              ///< when not 0, the scans the JPEG decode read
+    double jpegPasses = 0;          ///< when not 0, the passes over its blocks the JPEG's scans made
     friend void PrintTo(const UnusableCase& c, std::ostream* out) { *out << c.name; }
 };
 
@@ -954,12 +1000,58 @@ TEST_P(UnusablePictures, AreTracedOnceWithTheLayoutThatNamesThemAndWhy)
         mTree.WriteBytes("Images/p.png", WithAScanRepeated(CompressedJpeg(512, 512, 1, true), 1, 1000));
         break;
     case Picture::pastThePicturesTotal:
-        // 256 MiB and 64 MiB of pixels: the pictures' total, reached but not passed.
+    case Picture::gifPastThePicturesTotal:
+    case Picture::jpegPastThePicturesTotal:
+    {
+        // 256 MiB and 64 MiB of pixels: the pictures' total, reached but not passed. They are decoded for
+        // another editor, whose account they spend.
         mTree.WriteBytes("Images/big.png", BlackPng(8192, 8192));
         mTree.WriteBytes("Images/mid.png", BlackPng(4096, 4096));
-        mTree.WriteBytes("Images/p.png", good);
-        ASSERT_NE(JEX_Image_Loader::LoadImage("big.png"), nullptr);
-        ASSERT_NE(JEX_Image_Loader::LoadImage("mid.png"), nullptr);
+        mTree.WriteBytes("Images/p.png", c.picture == Picture::gifPastThePicturesTotal
+                                             ? Gif(4, 3, cFourColours, {{4, 3, std::vector<uint8_t>(12, 0)}})
+                                         : c.picture == Picture::jpegPastThePicturesTotal
+                                             ? CompressedJpeg(4, 3, 3, false)
+                                             : good);
+        JEX_Decode_Account other;
+        ASSERT_NE(JEX_Image_Loader::LoadImage("big.png", {}, &other), nullptr);
+        ASSERT_NE(JEX_Image_Loader::LoadImage("mid.png", {}, &other), nullptr);
+        break;
+    }
+    case Picture::jpegWorkAtTheLimit:
+        mTree.WriteBytes("Images/p.png", CompressedJpeg(16, 16, 3, true, BandScans(7, 0), true));
+        break;
+    case Picture::jpegWorkPastTheLimit:
+        mTree.WriteBytes("Images/p.png", CompressedJpeg(16, 16, 3, true, BandScans(7, 1), true));
+        break;
+    case Picture::progressiveGreyJpeg:
+        mTree.WriteBytes("Images/p.png", CompressedJpeg(64, 64, 1, true));
+        break;
+    case Picture::progressive420Jpeg:
+        mTree.WriteBytes("Images/p.png", CompressedJpeg(64, 64, 3, true));
+        break;
+    case Picture::progressiveSmall444Jpeg:
+        mTree.WriteBytes("Images/p.png", CompressedJpeg(64, 64, 3, true, {}, true));
+        break;
+    case Picture::progressiveRgbJpeg:
+        mTree.WriteBytes("Images/p.png", CompressedJpeg(64, 64, 3, true, {}, false, JCS_RGB));
+        break;
+    case Picture::jpeg12Bit:
+        mTree.WriteBytes("Images/p.png", JpegOfPrecision(12));
+        break;
+    case Picture::ycckJpeg:
+        mTree.WriteBytes("Images/p.png", CompressedJpeg(8, 8, 4, false, {}, false, JCS_YCCK));
+        break;
+    case Picture::decodeAccountSpentExactly:
+    case Picture::decodeAccountPassedByOnePixel:
+        // Their decodes spend 8192 x 8192 and 8192 x 2047 pixels of the 320 MiB, 4 bytes each, though
+        // neither gives a picture; 8192 pixels are left.
+        mTree.WriteBytes("Images/late1.gif", Gif(8192, 8192, cFourColours, {{8192, 8192, {0}}}));
+        mTree.WriteBytes("Images/late2.gif", Gif(8192, 2047, cFourColours, {{8192, 2047, {0}}}));
+        EXPECT_EQ(JEX_Image_Loader::LoadImage("late1.gif"), nullptr);
+        EXPECT_EQ(JEX_Image_Loader::LoadImage("late2.gif"), nullptr);
+        mTree.WriteBytes("Images/p.png", PngBytes(c.picture == Picture::decodeAccountSpentExactly
+                                                      ? ResourceTree::Solid(128, 64, juce::Colours::red)
+                                                      : ResourceTree::Solid(3, 2731, juce::Colours::red)));
         break;
     }
     const std::string names =
@@ -980,7 +1072,17 @@ TEST_P(UnusablePictures, AreTracedOnceWithTheLayoutThatNamesThemAndWhy)
     // A JPEG whose scans repeat is not read to its end: the decode leaves at the first repeat, a few scans
     // in, instead of passing over the whole picture a thousand times.
     if (c.picture == Picture::jpegWithARepeatedScan)
+    {
         EXPECT_LE(JEX_Image_Loader::jpegScansRead(), 8);
+    }
+    if (c.jpegScans != 0)
+    {
+        EXPECT_EQ(JEX_Image_Loader::jpegScansRead(), c.jpegScans);
+    }
+    if (c.jpegPasses != 0)
+    {
+        EXPECT_NEAR(JEX_Image_Loader::jpegPasses(), c.jpegPasses, 0.05);
+    }
     std::vector<std::string> warnings;
     for (const QVRHost::TraceLine& line : mHost->Log().TraceLines())
     {
@@ -1060,17 +1162,77 @@ INSTANTIATE_TEST_SUITE_P(
                      "image",
                      "p.png",
                      {Trace("p.png", "the file is a CMYK JPEG, which is not supported")}},
+        // 8 x 8 in 4:2:0 has 3 blocks; its interleaved DC scan covers one MCU of 6 blocks, every later scan
+        // 1 block: the 20th scan passes 8 times 3 blocks, and the decode leaves as it begins.
         UnusableCase{"AJpegOfTooManyScans",
                      Picture::jpegOfTooManyScans,
                      "image",
                      "p.png",
-                     {Trace("p.png", "the file has more than 1000 scans")}},
-        UnusableCase{"AJpegOf1000Scans", Picture::jpegOf1000Scans, "image", "p.png", {}},
+                     {Trace("p.png", "its scans would pass over the picture more than 8 times")},
+                     false,
+                     20},
+        // However many scans a file has, their work is refused before the thousandth.
+        UnusableCase{"AJpegOf1000Scans",
+                     Picture::jpegOf1000Scans,
+                     "image",
+                     "p.png",
+                     {Trace("p.png", "its scans would pass over the picture more than 8 times")}},
         UnusableCase{"AJpegOf1001Scans",
                      Picture::jpegOf1001Scans,
                      "image",
                      "p.png",
-                     {Trace("p.png", "the file has more than 1000 scans")}},
+                     {Trace("p.png", "its scans would pass over the picture more than 8 times")}},
+        // 16 x 16 in 4:4:4: 12 blocks, the DC scan 12, each band of one component 4. 22 scans make 96 blocks,
+        // 8 passes, and decode; a 23rd is refused.
+        UnusableCase{"AJpegWhoseScansPassOverItEightTimes",
+                     Picture::jpegWorkAtTheLimit,
+                     "image",
+                     "p.png",
+                     {},
+                     false,
+                     22,
+                     8},
+        UnusableCase{"AJpegWhoseScansPassOverItMoreThanEightTimes",
+                     Picture::jpegWorkPastTheLimit,
+                     "image",
+                     "p.png",
+                     {Trace("p.png", "its scans would pass over the picture more than 8 times")},
+                     false,
+                     23,
+                     8.33},
+        // libjpeg's simple progression, what its tools write as progressive: about 6 passes in grey and for
+        // three components other than YCbCr, 5.3 in YCbCr 4:2:0, 4.7 in 4:4:4.
+        UnusableCase{
+            "AnOrdinaryProgressiveGreyJpeg", Picture::progressiveGreyJpeg, "image", "p.png", {}, false, 6, 6},
+        UnusableCase{"AnOrdinaryProgressive420Jpeg",
+                     Picture::progressive420Jpeg,
+                     "image",
+                     "p.png",
+                     {},
+                     false,
+                     10,
+                     5.33},
+        UnusableCase{"AnOrdinaryProgressive444Jpeg",
+                     Picture::progressiveSmall444Jpeg,
+                     "image",
+                     "p.png",
+                     {},
+                     false,
+                     10,
+                     4.67},
+        UnusableCase{
+            "AnOrdinaryProgressiveRgbJpeg", Picture::progressiveRgbJpeg, "image", "p.png", {}, false, 14, 6},
+        UnusableCase{"A12BitJpeg",
+                     Picture::jpeg12Bit,
+                     "image",
+                     "p.png",
+                     {Trace("p.png", "the file cannot be decoded as a JPEG picture: Unsupported JPEG data "
+                                     "precision 12")}},
+        UnusableCase{"AYcckJpeg",
+                     Picture::ycckJpeg,
+                     "image",
+                     "p.png",
+                     {Trace("p.png", "the file is a CMYK JPEG, which is not supported")}},
         // libjpeg keeps every coefficient of a progressive picture, 2 bytes each: 384 MiB for 8192 x 8192 in
         // 4:4:4, past the 256 MiB it may take (the same picture in 4:2:0 decodes: see below).
         UnusableCase{"AProgressiveJpegOfTheLargestSizeIn444",
@@ -1082,12 +1244,42 @@ INSTANTIATE_TEST_SUITE_P(
                      Picture::jpegWithARepeatedScan,
                      "image",
                      "p.png",
-                     {Trace("p.png", "the file cannot be decoded as a JPEG picture")}},
+                     {Trace("p.png", "the file cannot be decoded as a JPEG picture: Inconsistent "
+                                     "progression sequence for component 0 coefficient 1")}},
         UnusableCase{"PastThePicturesTotal",
                      Picture::pastThePicturesTotal,
                      "image",
                      "p.png",
                      {Trace("p.png", "decoding it would take the editor's pictures past their 320 MiB")}},
+        UnusableCase{"AGifPastThePicturesTotal",
+                     Picture::gifPastThePicturesTotal,
+                     "image",
+                     "p.png",
+                     {Trace("p.png", "decoding it would take the editor's pictures past their 320 MiB")}},
+        UnusableCase{"AJpegPastThePicturesTotal",
+                     Picture::jpegPastThePicturesTotal,
+                     "image",
+                     "p.png",
+                     {Trace("p.png", "decoding it would take the editor's pictures past their 320 MiB")}},
+        // Pictures that fail are charged to the decodes of their editor (here the loader's own account) as
+        // those that do not: the last 8192 pixels decode, one more is refused.
+        UnusableCase{
+            "TheDecodeAccountSpentExactly",
+            Picture::decodeAccountSpentExactly,
+            "image",
+            "p.png",
+            {"editor picture \"late1.gif\" cannot be used: the file cannot be decoded as a GIF picture",
+             "editor picture \"late2.gif\" cannot be used: the file cannot be decoded as a GIF "
+             "picture"}},
+        UnusableCase{
+            "TheDecodeAccountPassedByOnePixel",
+            Picture::decodeAccountPassedByOnePixel,
+            "image",
+            "p.png",
+            {"editor picture \"late1.gif\" cannot be used: the file cannot be decoded as a GIF picture",
+             "editor picture \"late2.gif\" cannot be used: the file cannot be decoded as a GIF "
+             "picture",
+             Trace("p.png", "decoding it would take the pictures its editor decodes past 320 MiB")}},
         UnusableCase{"NamedWithDotDot",
                      Picture::good,
                      "image",
@@ -1147,7 +1339,161 @@ std::string JpegBytes(const juce::Image& image)
     EXPECT_TRUE(jpeg.writeImageToStream(image, out));
     return std::string(static_cast<const char*>(out.getData()), out.getDataSize());
 }
+} // namespace
 
+// A JPEG's colours come back in their own order: red is drawn red, blue blue.
+TEST_F(Images, AJpegDecodesInItsOwnColours)
+{
+    mTree.WriteBytes("Images/red.jpg", JpegBytes(ResourceTree::Solid(16, 16, juce::Colours::red)));
+    mTree.WriteBytes("Images/blue.jpg", JpegBytes(ResourceTree::Solid(16, 16, juce::Colours::blue)));
+    const juce::Image* red = JEX_Image_Loader::LoadImage("red.jpg");
+    const juce::Image* blue = JEX_Image_Loader::LoadImage("blue.jpg");
+    ASSERT_NE(red, nullptr);
+    ASSERT_NE(blue, nullptr);
+    const juce::Colour r = red->getPixelAt(8, 8);
+    const juce::Colour b = blue->getPixelAt(8, 8);
+    EXPECT_GE(r.getRed(), 240);
+    EXPECT_LE(r.getBlue(), 16);
+    EXPECT_LE(b.getRed(), 16);
+    EXPECT_GE(b.getBlue(), 240);
+}
+
+// An account of decode work is spent by every decode, by the picture's size from its header (4 bytes a pixel)
+// or the file's bytes when they are more, whether the picture then decodes or fails; a cached picture and a
+// remembered failure spend nothing. An image charges the account current when it is read or named, also when
+// it is drawn later.
+TEST_F(Images, ADecodeAccountIsSpentByEveryDecodeAndByNothingElse)
+{
+    EXPECT_EQ(JEX_Decode_Account().total(), juce::int64{335544320});
+    JEX_Decode_Account small(10);
+    EXPECT_FALSE(small.spend(11));
+    EXPECT_TRUE(small.spend(10));
+    EXPECT_FALSE(small.spend(1));
+    EXPECT_EQ(small.spent(), 10);
+
+    // Files smaller than their pixels.
+    mTree.WritePng("Images/a.png", ResourceTree::Solid(16, 16, juce::Colours::red));
+    // 16 x 16, its data ending after the first pixel: it fails once its picture is made.
+    mTree.WriteBytes("Images/late.gif", Gif(16, 16, cFourColours, {{16, 16, {0}}}));
+    mTree.WritePng("Images/c.png", ResourceTree::Solid(8, 8, juce::Colours::red));
+    mTree.WritePng("Images/d.png", ResourceTree::Solid(8, 8, juce::Colours::red));
+    const auto account = std::make_shared<JEX_Decode_Account>(1024 + 1024 + 256);
+    const int decodes = JEX_Image_Loader::decodes();
+    JEX_Image drawnLater;
+    {
+        const JEX_Decode_Account::Charging charging(account);
+        EXPECT_NE(JEX_Image_Loader::LoadImage("a.png"), nullptr);
+        EXPECT_EQ(account->spent(), 1024);
+        EXPECT_NE(JEX_Image_Loader::LoadImage("a.png"), nullptr);
+        EXPECT_EQ(JEX_Image_Loader::LoadImage("late.gif"), nullptr);
+        EXPECT_EQ(JEX_Image_Loader::LoadImage("late.gif"), nullptr);
+        EXPECT_EQ(account->spent(), 2048);
+        EXPECT_EQ(JEX_Image_Loader::decodes() - decodes, 2);
+        drawnLater.setImageName("c.png");
+    }
+    EXPECT_EQ(JEX_Decode_Account::current(), nullptr);
+    // The account's last 256 bytes, charged when the image is drawn.
+    ASSERT_NE(drawnLater.getImage(), nullptr);
+    EXPECT_EQ(account->spent(), 2048 + 256);
+    // Nothing is left: another file is not read.
+    EXPECT_EQ(JEX_Image_Loader::LoadImage("d.png", {}, account.get()), nullptr);
+    EXPECT_EQ(JEX_Image_Loader::LoadImage("d.png", {}, account.get()), nullptr);
+    EXPECT_EQ(account->spent(), 2048 + 256);
+    EXPECT_EQ(JEX_Image_Loader::decodes() - decodes, 3);
+    // Another account pays for it.
+    EXPECT_NE(JEX_Image_Loader::LoadImage("d.png"), nullptr);
+
+    // Files that are no pictures spend their bytes: the last 400 of 1000 are read, 401 are not.
+    mTree.WriteBytes("Images/x.png", std::string(600, 'x'));
+    mTree.WriteBytes("Images/y.png", std::string(401, 'y'));
+    mTree.WriteBytes("Images/z.png", std::string(400, 'z'));
+    JEX_Decode_Account reads(1000);
+    EXPECT_EQ(JEX_Image_Loader::LoadImage("x.png", {}, &reads), nullptr);
+    EXPECT_EQ(reads.spent(), 600);
+    EXPECT_EQ(JEX_Image_Loader::decodes() - decodes, 5);
+    EXPECT_EQ(JEX_Image_Loader::LoadImage("y.png", {}, &reads), nullptr);
+    EXPECT_EQ(JEX_Image_Loader::decodes() - decodes, 5);
+    EXPECT_EQ(JEX_Image_Loader::LoadImage("z.png", {}, &reads), nullptr);
+    EXPECT_EQ(reads.spent(), 1000);
+    EXPECT_EQ(JEX_Image_Loader::decodes() - decodes, 6);
+
+    // A picture whose file is larger than its pixels spends the file's bytes: one short is not read.
+    mTree.WritePng("Images/one.png", ResourceTree::Solid(1, 1, juce::Colours::red));
+    mTree.WritePng("Images/one_b.png", ResourceTree::Solid(1, 1, juce::Colours::red));
+    const juce::int64 oneBytes = mTree.Resources().getChildFile("Images/one.png").getSize();
+    ASSERT_GT(oneBytes, 4);
+    JEX_Decode_Account oneShort(oneBytes - 1);
+    EXPECT_EQ(JEX_Image_Loader::LoadImage("one_b.png", {}, &oneShort), nullptr);
+    EXPECT_EQ(JEX_Image_Loader::decodes() - decodes, 6);
+    JEX_Decode_Account exactly(oneBytes);
+    EXPECT_NE(JEX_Image_Loader::LoadImage("one.png", {}, &exactly), nullptr);
+    EXPECT_EQ(exactly.spent(), oneBytes);
+    EXPECT_EQ(JEX_Image_Loader::decodes() - decodes, 7);
+}
+
+namespace
+{
+/** A face 4 x 3 whose background is `background` (none when empty) and whose one view names `sources`. */
+void WriteFace(ResourceTree& tree, const juce::String& file, const std::string& background,
+               const std::vector<std::string>& sources)
+{
+    std::string images;
+    for (const std::string& src : sources)
+        images += "<image src=\"" + src + "\"/>";
+    tree.Write(file, "<root><bounds width=\"4\" height=\"3\"/>" +
+                         (background.empty() ? std::string()
+                                             : "<image_list id=\"background\" src=\"" + background + "\"/>") +
+                         "<view type=\"View\" id=\"a\"><bounds width=\"4\" height=\"3\"/>"
+                         "<image_list id=\"background\">" +
+                         images + "</image_list></view></root>");
+}
+} // namespace
+
+// Each editor has its own account: one whose pictures fail after spending it all (8192 x 8192 and 8192 x 2048
+// pixels, 4 bytes each, 320 MiB) decodes nothing more, not even its intact pictures, but an intact editor
+// opened after it in the same process draws all its pictures.
+TEST_F(Images, AnIntactEditorOpenedAfterADamagedOneDrawsAllItsPictures)
+{
+    mTree.WriteBytes("Images/late1.gif", Gif(8192, 8192, cFourColours, {{8192, 8192, {0}}}));
+    mTree.WriteBytes("Images/late2.gif", Gif(8192, 2048, cFourColours, {{8192, 2048, {0}}}));
+    mTree.WritePng("Images/q.png", ResourceTree::Solid(4, 3, juce::Colours::red));
+    WriteFace(mTree, "damaged.xml", {}, {"late1.gif", "late2.gif", "q.png"});
+    WriteFace(mTree, "intact.xml", "q.png", {});
+    const int decodes = JEX_Image_Loader::decodes();
+    {
+        JEX_ContentView damaged(nullptr);
+        ASSERT_TRUE(JEX_XML::readFromXML(&damaged, "damaged.xml", &damaged, true));
+        for (int paint = 0; paint < 3; ++paint)
+            damaged.createComponentSnapshot(damaged.getLocalBounds());
+        // The first two were read once and spent it all; the last is not read.
+        EXPECT_EQ(JEX_Image_Loader::decodes() - decodes, 2);
+        EXPECT_FALSE(
+            JEX_Image_Loader::LoadImageLater("q.png") &&
+            JEX_Image_Loader::LoadImage("q.png", {}, JEX_ContentView::decodeAccountOf(&damaged).get()));
+    }
+    JEX_ContentView intact(nullptr);
+    ASSERT_TRUE(JEX_XML::readFromXML(&intact, "intact.xml", &intact, true));
+    EXPECT_EQ(intact.getWidth(), 4);
+    EXPECT_EQ(intact.createComponentSnapshot(intact.getLocalBounds()).getPixelAt(1, 1), juce::Colours::red);
+    EXPECT_EQ(JEX_Image_Loader::decodes() - decodes, 3);
+}
+
+// A layout re-applied to a view of an editor (as a display condition does) charges that editor's account.
+TEST_F(Images, ALayoutReappliedToAViewChargesItsEditor)
+{
+    mTree.WritePng("Images/q.png", ResourceTree::Solid(16, 16, juce::Colours::red));
+    JEX_ContentView editor(nullptr);
+    auto* view = new JEX_View;
+    editor.addAndMakeVisible(view);
+    const auto layout = juce::parseXML("<view><image_list id=\"background\"><image src=\"q.png\"/>"
+                                       "</image_list></view>");
+    JEX_XML::readBaseXML(view, layout.get(), nullptr);
+    EXPECT_EQ(JEX_ContentView::decodeAccountOf(&editor)->spent(), 16 * 16 * 4);
+    EXPECT_EQ(JEX_ContentView::decodeAccountOf(view), JEX_ContentView::decodeAccountOf(&editor));
+}
+
+namespace
+{
 class DamagedJpegs : public Images, public ::testing::WithParamInterface<DamageCase>
 {
 };

@@ -54,14 +54,16 @@ void JEX_Image::readAttributes(juce::XmlElement* e, const char* imageID)
     id = imageID != nullptr ? juce::String::fromUTF8(imageID) : JEX_Xml::getString(element, "id");
     src = JEX_Xml::getString(element, "src");
     namedBy = StCurrentFile::innermost();
-    picture = JEX_Image_Loader::LoadImage(src, namedBy);
+    if (auto current = JEX_Decode_Account::current())
+        account = std::move(current);
+    picture = JEX_Image_Loader::LoadImage(src, namedBy, account.get());
     JEX_Image_Loc::readAttributes(element);
 }
 
 juce::Image* JEX_Image::getImage()
 {
     if (picture == nullptr)
-        picture = JEX_Image_Loader::LoadImage(src, namedBy);
+        picture = JEX_Image_Loader::LoadImage(src, namedBy, account.get());
     return picture;
 }
 
@@ -69,6 +71,8 @@ void JEX_Image::setImageName(const juce::String& name)
 {
     src = name;
     namedBy = StCurrentFile::innermost();
+    if (auto current = JEX_Decode_Account::current())
+        account = std::move(current);
     picture = nullptr;
 }
 

@@ -2,6 +2,10 @@
 /** JEX_Image_Loc and JEX_Image: an image of the layout and its placement in a control. */
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <memory>
+
+class JEX_Decode_Account;
+
 /** Placement of an image within a control. */
 class JEX_Image_Loc
 {
@@ -22,7 +26,8 @@ class JEX_Image_Loc
     bool stretch = false;
 };
 
-/** One named image file; its picture belongs to the loader's cache. Copies share the picture. */
+/** One named image file; its picture belongs to the loader's cache. Copies share the picture and the account
+    its decodes charge. */
 class JEX_Image : public JEX_Image_Loc
 {
   public:
@@ -32,12 +37,14 @@ class JEX_Image : public JEX_Image_Loc
         whose non-empty "id" equals id. */
     static juce::XmlElement* findImageElement(juce::XmlElement* e, const char* id);
     /** Reads the found element (id, src, placement) and loads the picture; nothing when none is found. The
-        layout file being read is kept as the one that names the picture. */
+        layout file being read is kept as the one that names the picture, and the current decode account as
+        the one its decodes charge (when none is current, the one it had). */
     void readAttributes(juce::XmlElement* e, const char* id);
     /** The picture, loaded on first use; a failed load is asked for again on every call (the loader decodes
         a file that gave no picture again only once it changed). */
     juce::Image* getImage();
-    /** A new file name, named by the layout file being read (if any); loaded on the next use. */
+    /** A new file name, named by the layout file being read (if any); loaded on the next use, charged to
+        the current decode account (when none is current, to the one it had). */
     void setImageName(const juce::String& name);
     /** The picture at x, y, or with stretch nine-part stretched into the component less x, y on each
         side. */
@@ -49,4 +56,6 @@ class JEX_Image : public JEX_Image_Loc
         was not named while a layout was read. */
     juce::String namedBy;
     juce::Image* picture = nullptr;
+    /** What the picture's decodes charge; null: the loader's own account. */
+    std::shared_ptr<JEX_Decode_Account> account;
 };

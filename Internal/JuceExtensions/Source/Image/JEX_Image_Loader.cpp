@@ -22,6 +22,25 @@ namespace
 JEX_Global<JEX_Image_Loader>* gLoader = nullptr;
 int gDecodes = 0;
 int gJpegScansRead = 0;
+double gJpegPasses = 0;
+
+/** The account the decode in progress charges, the bytes of the file it reads, and whether the account was
+    charged or refused the picture. */
+struct Charge
+{
+    JEX_Decode_Account* account = nullptr;
+    juce::int64 fileBytes = 0;
+    bool charged = false;
+    bool refused = false;
+};
+Charge* gCharge = nullptr;
+
+/** The account images read or named now charge (JEX_Decode_Account::Charging). */
+std::shared_ptr<JEX_Decode_Account>& CurrentAccount()
+{
+    static std::shared_ptr<JEX_Decode_Account> current;
+    return current;
+}
 
 /** Picture files larger than this are not read. */
 constexpr juce::int64 cMaxFileBytes = 64 * 1024 * 1024;
@@ -43,9 +62,10 @@ bool SizeFits(juce::int64 width, juce::int64 height, juce::String& why, const ch
 }
 
 /**
- * The ARGB picture a decoder writes into, made only when its size fits and the cache's total has room for it
- * (`bytesLeft`); otherwise invalid, with `why` (empty for a side of 0). Nothing of it is cleared: the decoder
- * writes every pixel.
+ * The ARGB picture a decoder writes into, made only when its size fits, the cache's total has room for it
+ * (`bytesLeft`) and the decode's account pays for it (its pixels, or the file's bytes when they are more, are
+ * spent whatever the decode then gives); otherwise invalid, with `why` (empty for a side of 0). Nothing of it
+ * is cleared: the decoder writes every pixel.
  */
 juce::Image MakePicture(juce::int64 width, juce::int64 height, juce::int64 bytesLeft, juce::String& why)
 {
@@ -56,6 +76,16 @@ juce::Image MakePicture(juce::int64 width, juce::int64 height, juce::int64 bytes
         why = "decoding it would take the editor's pictures past their " +
               juce::String(JEX_Image_Loader::csMaxPictureBytes / (1024 * 1024)) + " MiB";
         return {};
+    }
+    if (gCharge != nullptr && gCharge->account != nullptr)
+    {
+        if (!gCharge->account->spend(std::max(width * height * 4, gCharge->fileBytes)))
+        {
+            gCharge->refused = true;
+            why = gCharge->account->describeSpent();
+            return {};
+        }
+        gCharge->charged = true;
     }
     return juce::Image(juce::Image::ARGB, static_cast<int>(width), static_cast<int>(height), false);
 }
@@ -120,11 +150,24 @@ bool LooksLikeJpeg(const juce::MemoryBlock& data)
 
 /**
  * More scans than a JPEG file may have. A progressive file has some ten, and one refined to the last bit of
- * every coefficient of each of three components some two thousand; but each scan passes over the whole
- * picture (a few milliseconds at 8192 x 8192), so a file of tiny repeated scans could hold the editor for
- * minutes. libjpeg's progress monitor, called before each step of input, sees the scan being read.
+ * every coefficient of each of three components some two thousand; the work of the scans is bounded below,
+ * which refuses a file of many scans long before this. libjpeg's progress monitor, called before each step
+ * of input, sees the scan being read.
  */
 constexpr int cMaxJpegScans = 1000;
+
+/**
+ * How many times a file's scans may pass over its blocks: each scan, as its header is read, counts the
+ * blocks it covers (one component's blocks, or for several components interleaved their MCUs' blocks), and
+ * a file whose count passes this many times all its components' blocks is refused there, before that scan's
+ * data are decoded. libjpeg's simple progression, what its tools write as progressive, makes about 5.3
+ * passes in YCbCr 4:2:0, 4.7 in 4:4:4, and 6 in grey or for three components of another colour space; a
+ * sequential file makes 1. So the largest picture decodes in at most 8 / 5.3 of the scan work of an ordinary
+ * progressive file of its size, however its scans are arranged (measured on the Release build: an editor
+ * whose account is spent on such files, 8192 x 8192 and 4096 x 4096, opens in 1.5 times the time of one
+ * ordinary progressive 8192 x 8192 file of the same content).
+ */
+constexpr juce::int64 cMaxJpegPasses = 8;
 
 /**
  * The working memory libjpeg may take for a file of many scans (progressive, or sequential with its
@@ -139,7 +182,7 @@ constexpr long cMaxJpegWorkingBytes = 256L * 1024 * 1024;
  * A decompressor with its error manager and the jump back to the decoder: libjpeg requires its error exit
  * not to return. Its warnings (damaged scan data, a scan that repeats or breaks the progression, a file cut
  * short and padded) leave through the same exit at once: such a picture is not the file's, and decoding on
- * could take long.
+ * could take long. The text of the error or warning that left is kept.
  */
 struct JpegDecoder
 {
@@ -148,6 +191,11 @@ struct JpegDecoder
     jpeg_progress_mgr progress;
     std::jmp_buf leave;
     bool tooManyScans;
+    bool tooMuchWork;
+    juce::int64 blocks; ///< all components' blocks: one pass
+    juce::int64 work;   ///< the blocks of the scans counted so far
+    int countedScan;    ///< the last scan counted
+    char message[JMSG_LENGTH_MAX];
 };
 
 [[noreturn]] void LeaveJpeg(j_common_ptr info)
@@ -155,24 +203,63 @@ struct JpegDecoder
     std::longjmp(static_cast<JpegDecoder*>(info->client_data)->leave, 1);
 }
 
-/** Level -1 is a warning; the others are trace messages, ignored. */
+/** libjpeg's error exit: keeps its message and leaves. */
+[[noreturn]] void FailJpeg(j_common_ptr info)
+{
+    auto* decoder = static_cast<JpegDecoder*>(info->client_data);
+    if (decoder->message[0] == '\0')
+        (*info->err->format_message)(info, decoder->message);
+    LeaveJpeg(info);
+}
+
+/** Level -1 is a warning, which fails the decode; the others are trace messages, ignored. */
 void WarnJpeg(j_common_ptr info, int level)
 {
     if (level < 0)
-        LeaveJpeg(info);
+        FailJpeg(info);
 }
 
 void QuietJpeg(j_common_ptr)
 {
 }
 
-void CountJpegScans(j_common_ptr info)
+/** The blocks the scan whose header was read last covers. */
+juce::int64 ScanBlocks(const jpeg_decompress_struct& info)
 {
-    gJpegScansRead = std::max(gJpegScansRead, reinterpret_cast<j_decompress_ptr>(info)->input_scan_number);
-    if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number > cMaxJpegScans)
+    if (info.comps_in_scan == 1 && info.cur_comp_info[0] != nullptr)
+        return juce::int64{info.cur_comp_info[0]->width_in_blocks} * info.cur_comp_info[0]->height_in_blocks;
+    juce::int64 perMcu = 0;
+    for (int i = 0; i < std::min(info.comps_in_scan, MAX_COMPS_IN_SCAN); ++i)
+        if (const jpeg_component_info* component = info.cur_comp_info[i])
+            perMcu += component->h_samp_factor * component->v_samp_factor;
+    const juce::int64 mcuWidth = juce::int64{info.max_h_samp_factor} * DCTSIZE;
+    const juce::int64 mcuHeight = juce::int64{info.max_v_samp_factor} * DCTSIZE;
+    if (mcuWidth <= 0 || mcuHeight <= 0)
+        return 0;
+    return (info.image_width + mcuWidth - 1) / mcuWidth * ((info.image_height + mcuHeight - 1) / mcuHeight) *
+           perMcu;
+}
+
+/** Counts the scans read and their work; leaves past either limit. */
+void CountJpegScans(j_common_ptr common)
+{
+    auto* info = reinterpret_cast<j_decompress_ptr>(common);
+    auto* decoder = static_cast<JpegDecoder*>(info->client_data);
+    gJpegScansRead = std::max(gJpegScansRead, info->input_scan_number);
+    if (info->input_scan_number > cMaxJpegScans)
     {
-        static_cast<JpegDecoder*>(info->client_data)->tooManyScans = true;
-        LeaveJpeg(info);
+        decoder->tooManyScans = true;
+        LeaveJpeg(common);
+    }
+    if (info->input_scan_number == decoder->countedScan)
+        return;
+    decoder->countedScan = info->input_scan_number;
+    decoder->work += ScanBlocks(*info);
+    gJpegPasses = decoder->blocks > 0 ? static_cast<double>(decoder->work) / decoder->blocks : 0;
+    if (decoder->work > cMaxJpegPasses * decoder->blocks)
+    {
+        decoder->tooMuchWork = true;
+        LeaveJpeg(common);
     }
 }
 
@@ -190,6 +277,9 @@ bool ReadJpegHeader(JpegDecoder& decoder, const juce::MemoryBlock& data)
     jpeg_mem_src(&decoder.info, static_cast<const unsigned char*>(data.getData()),
                  static_cast<unsigned long>(data.getSize()));
     jpeg_read_header(&decoder.info, TRUE);
+    for (int i = 0; i < decoder.info.num_components; ++i)
+        decoder.blocks += juce::int64{decoder.info.comp_info[i].width_in_blocks} *
+                          decoder.info.comp_info[i].height_in_blocks;
     return true;
 }
 
@@ -215,16 +305,18 @@ bool ReadJpegPixels(JpegDecoder& decoder, unsigned char* pixels, int width, int 
 }
 
 /** A JPEG through libjpeg, row by row into the ARGB picture, with an error exit that leaves (JUCE's reader on
-    the system libjpeg returns from it). libjpeg does not turn CMYK into RGB, so such a file is refused. */
+    the system libjpeg returns from it). libjpeg does not turn CMYK into RGB, so such a file is refused. A
+   file libjpeg refuses is traced with its message. */
 juce::Image DecodeJpeg(const juce::MemoryBlock& data, juce::int64 bytesLeft, juce::String& why)
 {
     JpegDecoder decoder{};
     decoder.info.err = jpeg_std_error(&decoder.errors);
-    decoder.errors.error_exit = LeaveJpeg;
+    decoder.errors.error_exit = FailJpeg;
     decoder.errors.emit_message = WarnJpeg;
     decoder.errors.output_message = QuietJpeg;
     decoder.progress.progress_monitor = CountJpegScans;
     gJpegScansRead = 0;
+    gJpegPasses = 0;
     decoder.info.client_data = &decoder;
     juce::Image picture;
     if (ReadJpegHeader(decoder, data))
@@ -243,11 +335,15 @@ juce::Image DecodeJpeg(const juce::MemoryBlock& data, juce::int64 bytesLeft, juc
     }
     if (decoder.tooManyScans)
         why = "the file has more than " + juce::String(cMaxJpegScans) + " scans";
+    else if (decoder.tooMuchWork)
+        why = "its scans would pass over the picture more than " + juce::String(cMaxJpegPasses) + " times";
     else if (!read && decoder.errors.msg_code == JERR_NO_BACKING_STORE)
         why = "decoding it would take more than " + juce::String(cMaxJpegWorkingBytes / (1024 * 1024)) +
               " MiB of working memory";
     else if (!read && decoder.errors.msg_code == JERR_OUT_OF_MEMORY)
         why = "there was not enough memory to decode it";
+    else if (!read && why.isEmpty() && decoder.message[0] != '\0')
+        why = "the file cannot be decoded as a JPEG picture: " + juce::String::fromUTF8(decoder.message);
     jpeg_destroy_decompress(&decoder.info);
     return read ? picture : juce::Image();
 }
@@ -509,8 +605,8 @@ JEX_Resources::Lookup WhyNotFound(const juce::String& name)
 }
 } // namespace
 
-bool JEX_Image_Loader::ByContent::operator()(const JEX_Resources::FileIdentity& a,
-                                             const JEX_Resources::FileIdentity& b) const
+bool JEX_Image_Loader::ByIdentityAndVersion::operator()(const JEX_Resources::FileIdentity& a,
+                                                        const JEX_Resources::FileIdentity& b) const
 {
     return std::tie(a.device, a.inode, a.size, a.modifiedNs) <
            std::tie(b.device, b.inode, b.size, b.modifiedNs);
@@ -531,7 +627,13 @@ int JEX_Image_Loader::jpegScansRead()
     return gJpegScansRead;
 }
 
-juce::Image* JEX_Image_Loader::LoadImage(juce::String name, const juce::String& namedBy)
+double JEX_Image_Loader::jpegPasses()
+{
+    return gJpegPasses;
+}
+
+juce::Image* JEX_Image_Loader::LoadImage(juce::String name, const juce::String& namedBy,
+                                         JEX_Decode_Account* account)
 {
     if (name.isEmpty())
         return nullptr;
@@ -560,9 +662,38 @@ juce::Image* JEX_Image_Loader::LoadImage(juce::String name, const juce::String& 
         Report("editor picture", name, namedBy, it->second.why);
         return nullptr;
     }
+    if (account == nullptr)
+        account = CurrentAccount().get();
+    if (account == nullptr)
+    {
+        if (!loader.mAccount)
+            loader.mAccount = std::make_shared<JEX_Decode_Account>();
+        account = loader.mAccount.get();
+    }
+    // A file this account had no room for, unchanged since. Reading the file is work too: a file (that is
+    // not too large to be read) whose bytes the account cannot pay for is not read.
+    const juce::int64 fileBytes = identity.size <= cMaxFileBytes ? identity.size : 0;
+    if (account->mRefused.count(identity) != 0 || !account->canSpend(fileBytes))
+    {
+        account->mRefused.insert(identity);
+        Report("editor picture", name, namedBy, account->describeSpent());
+        return nullptr;
+    }
     ++gDecodes;
     juce::String why;
+    Charge charge{account, fileBytes};
+    const juce::ScopedValueSetter<Charge*> charging(gCharge, &charge);
     const juce::Image decoded = Decode(file, csMaxPictureBytes - loader.mBytes, why);
+    // A file read but not charged for its picture (it failed before, or the account refused the picture)
+    // has cost its reading, which the account had room for.
+    if (!charge.charged)
+        account->spend(fileBytes);
+    if (charge.refused)
+    {
+        account->mRefused.insert(identity);
+        Report("editor picture", name, namedBy, why);
+        return nullptr;
+    }
     if (!decoded.isValid())
     {
         loader.mFailed[identity] = {identity, why};
@@ -643,4 +774,37 @@ void JEX_Image_Loader::AddImage(juce::String name, juce::Image* picture)
         loader.mPictures[name] = owned.get();
         loader.mAdded.push_back(std::move(owned));
     }
+}
+
+bool JEX_Decode_Account::spend(juce::int64 bytes)
+{
+    if (!canSpend(bytes))
+        return false;
+    mSpent += bytes;
+    return true;
+}
+
+juce::String JEX_Decode_Account::describeSpent() const
+{
+    constexpr juce::int64 cMiB = 1024 * 1024;
+    const juce::String total =
+        mTotal % cMiB == 0 ? juce::String(mTotal / cMiB) + " MiB" : juce::String(mTotal) + " bytes";
+    return "decoding it would take the pictures its editor decodes past " + total;
+}
+
+JEX_Decode_Account::Charging::Charging(std::shared_ptr<JEX_Decode_Account> account)
+    : mPrevious(CurrentAccount())
+{
+    if (account)
+        CurrentAccount() = std::move(account);
+}
+
+JEX_Decode_Account::Charging::~Charging()
+{
+    CurrentAccount() = std::move(mPrevious);
+}
+
+std::shared_ptr<JEX_Decode_Account> JEX_Decode_Account::current()
+{
+    return CurrentAccount();
 }

@@ -10,6 +10,8 @@
 #include <set>
 #include <vector>
 
+class JEX_Decode_Account;
+
 /**
  * Lives from the first load until GUI shutdown (JEX_Global); image objects keep plain pointers into it.
  * Files are searched in Resources/Images first, then in Resources. A file is decoded once, whatever names
@@ -19,16 +21,20 @@
  * not decoded. A file that gives no picture (truncated, damaged, empty, of no known format, too large, past
  * the total) is a missing picture: the editor draws nothing in its place, the failure is remembered with the
  * file's identity, size and modification time, and the file is not decoded again until one of them changes
- * (a missing file is searched for again at every use). The host's trace hears of an unusable picture once
- * for each name while the loader lives, below error priority, with the layout that names it and why.
- * [message thread] only.
+ * (a missing file is searched for again at every use). Every decode is charged to an account
+ * (JEX_Decode_Account): the editor's whose layout names the picture, else the loader's own. The host's trace
+ * hears of an unusable picture once for each name while the loader lives, below error priority, with the
+ * layout that names it and why. [message thread] only.
  */
 class JEX_Image_Loader
 {
   public:
     /** The cached or newly decoded picture (PNG, JPEG, GIF) as an ARGB image; null when missing, which is
-        traced with `namedBy`, the layout that names the picture (none when empty). */
-    static juce::Image* LoadImage(juce::String name, const juce::String& namedBy = {});
+        traced with `namedBy`, the layout that names the picture (none when empty). A decode is charged to
+        `account`; when it is null, to the current one (JEX_Decode_Account::Charging), else to the loader's.
+     */
+    static juce::Image* LoadImage(juce::String name, const juce::String& namedBy = {},
+                                  JEX_Decode_Account* account = nullptr);
     /** Whether the picture is cached or its file exists; decodes nothing. */
     static bool LoadImageLater(juce::String name);
     static bool GetImageFile(juce::String name, juce::File& out);
@@ -49,6 +55,9 @@ class JEX_Image_Loader
     /** How many scans the latest JPEG decode began to read (tests: a decode that leaves at libjpeg's first
         warning does not read the file's later scans). */
     static int jpegScansRead();
+    /** How many passes over its blocks the scans the latest JPEG decode counted make (tests: the work of
+        ordinary progressive files). */
+    static double jpegPasses();
 
     /**
      * The pixels all decoded pictures may hold together, 4 bytes a pixel. A shipped editor's pictures take
@@ -60,16 +69,18 @@ class JEX_Image_Loader
      */
     static constexpr juce::int64 csMaxPictureBytes = juce::int64{320} * 1024 * 1024;
 
+    /** Orders files by identity and version: device, inode, size and modification time (a file changed in
+        place is another). */
+    struct ByIdentityAndVersion
+    {
+        bool operator()(const JEX_Resources::FileIdentity& a, const JEX_Resources::FileIdentity& b) const;
+    };
+
   private:
     /** "<what> "name" (named by "layout") cannot be used: why", at warning priority, once for the name. */
     static void Report(const char* what, const juce::String& name, const juce::String& namedBy,
                        const juce::String& why);
 
-    /** Orders files by device, inode, size and modification time: a file changed in place is another. */
-    struct ByContent
-    {
-        bool operator()(const JEX_Resources::FileIdentity& a, const JEX_Resources::FileIdentity& b) const;
-    };
     /** A file that gave no picture, as it was then, and why. */
     struct Failure
     {
@@ -77,10 +88,68 @@ class JEX_Image_Loader
         juce::String why;
     };
 
-    std::map<JEX_Resources::FileIdentity, std::unique_ptr<juce::Image>, ByContent> mDecoded;
+    std::map<JEX_Resources::FileIdentity, std::unique_ptr<juce::Image>, ByIdentityAndVersion> mDecoded;
     std::map<JEX_Resources::FileIdentity, Failure> mFailed; ///< by device and inode
     std::vector<std::unique_ptr<juce::Image>> mAdded;       ///< pictures given through AddImage
     std::map<juce::String, juce::Image*> mPictures;         ///< by name, into mDecoded or mAdded
     juce::int64 mBytes = 0;                                 ///< the pixels of mDecoded's pictures
     std::set<juce::String> mReported;                       ///< the names traced as unusable
+    std::shared_ptr<JEX_Decode_Account> mAccount; ///< charged for decodes that have no other account
+};
+
+/**
+ * The decode work of one editor. Every decode spends the picture's pixels (4 bytes each, as the file's header
+ * gives its size), or the file's bytes when they are more, before it starts, whether it then succeeds or
+ * fails; a file that fails before its header gives a size spends its bytes. A cached picture and a remembered
+ * failure spend nothing. Past the total a picture is not decoded (a file whose bytes pass it is not even
+ * read): it is a missing picture, traced with that reason, and the file is not looked at again for this
+ * account while it is unchanged. So however many pictures an editor's layouts name, and however they fail,
+ * its decodes read at most csMaxBytes of files and write at most csMaxBytes of pixels (libjpeg's scans pass
+ * over them at most 8 times); a file read and refused for its pixels spends its bytes. Each content view owns
+ * one, shared by the images its layouts name (the images keep it), so an editor opened after a damaged one
+ * has its own. Worst case measured on the Release build: an editor naming 40 pictures of 8192 x 8192 and
+ * 4096 x 4096 that each fail at their last row opens in 1.0 s; one whose pictures are JPEGs at the scans'
+ * limit spending all of it, in 1.5 times an ordinary progressive 8192 x 8192 file of the same content.
+ * [message thread] only.
+ */
+class JEX_Decode_Account
+{
+  public:
+    /** As much as the decoded pictures may hold together: every picture of one editor decodes within it. */
+    static constexpr juce::int64 csMaxBytes = JEX_Image_Loader::csMaxPictureBytes;
+
+    explicit JEX_Decode_Account(juce::int64 total = csMaxBytes) : mTotal(total) {}
+
+    /** Whether the total has room for `bytes` more. */
+    bool canSpend(juce::int64 bytes) const noexcept { return bytes >= 0 && bytes <= mTotal - mSpent; }
+    /** Spends `bytes` when the total has room for them; false (nothing spent) otherwise. */
+    bool spend(juce::int64 bytes);
+    juce::int64 spent() const noexcept { return mSpent; }
+    juce::int64 total() const noexcept { return mTotal; }
+    /** Why a picture is not decoded once the total has no room for it. */
+    juce::String describeSpent() const;
+
+    /** The account images charge when they are read or named while it lives (null: the one current before
+        stays current). Set while a root layout is read and while a layout is re-applied. */
+    class Charging
+    {
+      public:
+        explicit Charging(std::shared_ptr<JEX_Decode_Account> account);
+        ~Charging();
+        Charging(const Charging&) = delete;
+        Charging& operator=(const Charging&) = delete;
+
+      private:
+        std::shared_ptr<JEX_Decode_Account> mPrevious;
+    };
+    /** The current account; null when none is set. */
+    static std::shared_ptr<JEX_Decode_Account> current();
+
+  private:
+    friend class JEX_Image_Loader;
+
+    const juce::int64 mTotal;
+    juce::int64 mSpent = 0;
+    /** The files refused for want of room, as they were then (at most one entry for each file read). */
+    std::set<JEX_Resources::FileIdentity, JEX_Image_Loader::ByIdentityAndVersion> mRefused;
 };

@@ -2,6 +2,7 @@
 
 #include "JEX_Base.h"
 #include "JEX_Button.h"
+#include "JEX_Image_Loader.h"
 #include "JEX_Knob.h"
 #include "JEX_Popup.h"
 #include "JEX_Slider.h"
@@ -43,9 +44,19 @@ juce::Array<JEX_ContentView*>& LiveViews()
 
 } // namespace
 
-JEX_ContentView::JEX_ContentView(QVR_CEffectGUI* gui) : QVR_JuceContentView(juce::Colours::darkgrey, gui)
+JEX_ContentView::JEX_ContentView(QVR_CEffectGUI* gui)
+    : QVR_JuceContentView(juce::Colours::darkgrey, gui),
+      mDecodeAccount(std::make_shared<JEX_Decode_Account>())
 {
     installLook();
+}
+
+std::shared_ptr<JEX_Decode_Account> JEX_ContentView::decodeAccountOf(juce::Component* component)
+{
+    auto* view = dynamic_cast<JEX_ContentView*>(component);
+    if (view == nullptr && component != nullptr)
+        view = component->findParentComponentOfClass<JEX_ContentView>();
+    return view != nullptr ? view->mDecodeAccount : nullptr;
 }
 
 JEX_ContentView::~JEX_ContentView()

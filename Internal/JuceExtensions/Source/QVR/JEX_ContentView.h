@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+class JEX_Decode_Account;
 class JEX_ParameterView;
 class JEX_Tab_Manager;
 class JEX_View_Mgr;
@@ -120,6 +121,10 @@ class JEX_ContentView : public QVR_JuceContentView,
     void unregisterDisplayConditions(juce::Component* c, JEX_DisplayConditions* conditions) override;
     JEX_Tab_Manager* getTabManager() override;
 
+    /** The account the decodes of the pictures read into `component` charge: its own when it is a content
+        view, else its content view's; null when it has none. */
+    static std::shared_ptr<JEX_Decode_Account> decodeAccountOf(juce::Component* component);
+
     /** Number of parameter views bound to the ID (tests). */
     int countParameterViews(const juce::String& id) const;
 
@@ -150,4 +155,6 @@ class JEX_ContentView : public QVR_JuceContentView,
     std::set<juce::String> mNotedFaults;
     juce::String mRootLayout; ///< the root layout read into the view, as the reader names it
     std::set<juce::String> mLayoutWarnings;
+    /** What the decodes of the pictures this view's layouts name may spend. */
+    std::shared_ptr<JEX_Decode_Account> mDecodeAccount;
 };

@@ -5,6 +5,7 @@
 #include "JEX_Context.h"
 #include "JEX_Element_Cache.h"
 #include "JEX_Global.h"
+#include "JEX_Image_Loader.h"
 #include "JEX_Resources.h"
 #include "JEX_Utils.h"
 #include "JEX_XML_Base.h"
@@ -486,6 +487,7 @@ bool JEX_XML::readFromXML(juce::Component* component, JEX_XML_Base* rootReader, 
         return true;
     }
     const juce::ScopedValueSetter<juce::Component*> readingInto(gReadingInto, component);
+    const JEX_Decode_Account::Charging charging(JEX_ContentView::decodeAccountOf(component));
     if (rootReader != nullptr)
     {
         JEX_XML_Base::readComponentAttributes(component, element.get());
@@ -581,6 +583,7 @@ void JEX_XML::readBaseXML(juce::Component* component, juce::XmlElement* element,
         return;
     if (context != nullptr)
         reader->setContext(context);
+    const JEX_Decode_Account::Charging charging(JEX_ContentView::decodeAccountOf(component));
     JEX_XML_Base::readComponentAttributes(component, element);
     reader->readBaseAttributes(element);
     reader->readAttributes(element);
