@@ -719,8 +719,9 @@ enum class Picture
     progressiveGreyJpeg,  ///< 64 x 64, libjpeg's simple progression, as its tools write progressive files
     progressive420Jpeg,
     progressiveSmall444Jpeg,
-    progressiveRgbJpeg, ///< three components stored as RGB
-    jpeg12Bit,          ///< a baseline header of precision 12
+    progressiveRgbJpeg,       ///< three components stored as RGB
+    progressiveOneMcu4x2Jpeg, ///< 8 x 8, the first component sampled 4 x 2: one block, padded to 8 in its MCU
+    jpeg12Bit,                ///< a baseline header of precision 12
     ycckJpeg,
     /** 8192 x 8192 and 8192 x 2047 GIFs that fail after their first row, decoded first: 8192 pixels of the
         decode account are left; the picture has as many */
@@ -728,10 +729,16 @@ enum class Picture
     decodeAccountPassedByOnePixel ///< the same, the picture 3 x 2731: 8193 pixels
 };
 
-/** A flat grey JPEG through libjpeg's compressor: 1 component (grey), 3 (YCbCr, 4:2:0 or with `fullChroma`
-    4:4:4) or 4 (CMYK); progressive by libjpeg's own script, or by `scans` when given. */
+/** How many blocks of the first component one MCU holds across and down (the others have one). */
+struct LumaSampling
+{
+    int across = 2, down = 2; ///< 4:2:0; 1 and 1 is 4:4:4
+};
+
+/** A flat grey JPEG through libjpeg's compressor: 1 component (grey), 3 (YCbCr, 4:2:0 or as `luma` says) or 4
+    (CMYK); progressive by libjpeg's own script, or by `scans` when given. */
 std::string CompressedJpeg(int width, int height, int components, bool progressive,
-                           const std::vector<jpeg_scan_info>& scans = {}, bool fullChroma = false,
+                           const std::vector<jpeg_scan_info>& scans = {}, LumaSampling luma = {},
                            J_COLOR_SPACE stored = JCS_UNKNOWN)
 {
     jpeg_compress_struct info{};
@@ -748,8 +755,8 @@ std::string CompressedJpeg(int width, int height, int components, bool progressi
     jpeg_set_defaults(&info);
     if (stored != JCS_UNKNOWN)
         jpeg_set_colorspace(&info, stored);
-    if (fullChroma)
-        info.comp_info[0].h_samp_factor = info.comp_info[0].v_samp_factor = 1;
+    info.comp_info[0].h_samp_factor = luma.across;
+    info.comp_info[0].v_samp_factor = luma.down;
     if (!scans.empty())
     {
         info.scan_info = scans.data();
@@ -828,7 +835,8 @@ size_t ScanData(const std::string& jpeg)
 std::string LargeProgressiveJpeg(unsigned side, bool fullChroma)
 {
     const jpeg_scan_info dc{3, {0, 1, 2, 0}, 0, 0, 0, 0};
-    std::string jpeg = CompressedJpeg(16, 16, 3, true, {dc}, fullChroma);
+    std::string jpeg =
+        CompressedJpeg(16, 16, 3, true, {dc}, fullChroma ? LumaSampling{1, 1} : LumaSampling{});
     const size_t frame = jpeg.find("\xFF\xC2");
     EXPECT_NE(frame, std::string::npos);
     for (size_t at : {frame + 5, frame + 7}) // height, width
@@ -1018,10 +1026,10 @@ TEST_P(UnusablePictures, AreTracedOnceWithTheLayoutThatNamesThemAndWhy)
         break;
     }
     case Picture::jpegWorkAtTheLimit:
-        mTree.WriteBytes("Images/p.png", CompressedJpeg(16, 16, 3, true, BandScans(7, 0), true));
+        mTree.WriteBytes("Images/p.png", CompressedJpeg(16, 16, 3, true, BandScans(7, 0), {1, 1}));
         break;
     case Picture::jpegWorkPastTheLimit:
-        mTree.WriteBytes("Images/p.png", CompressedJpeg(16, 16, 3, true, BandScans(7, 1), true));
+        mTree.WriteBytes("Images/p.png", CompressedJpeg(16, 16, 3, true, BandScans(7, 1), {1, 1}));
         break;
     case Picture::progressiveGreyJpeg:
         mTree.WriteBytes("Images/p.png", CompressedJpeg(64, 64, 1, true));
@@ -1030,16 +1038,19 @@ TEST_P(UnusablePictures, AreTracedOnceWithTheLayoutThatNamesThemAndWhy)
         mTree.WriteBytes("Images/p.png", CompressedJpeg(64, 64, 3, true));
         break;
     case Picture::progressiveSmall444Jpeg:
-        mTree.WriteBytes("Images/p.png", CompressedJpeg(64, 64, 3, true, {}, true));
+        mTree.WriteBytes("Images/p.png", CompressedJpeg(64, 64, 3, true, {}, {1, 1}));
         break;
     case Picture::progressiveRgbJpeg:
-        mTree.WriteBytes("Images/p.png", CompressedJpeg(64, 64, 3, true, {}, false, JCS_RGB));
+        mTree.WriteBytes("Images/p.png", CompressedJpeg(64, 64, 3, true, {}, {}, JCS_RGB));
+        break;
+    case Picture::progressiveOneMcu4x2Jpeg:
+        mTree.WriteBytes("Images/p.png", CompressedJpeg(8, 8, 3, true, {}, {4, 2}));
         break;
     case Picture::jpeg12Bit:
         mTree.WriteBytes("Images/p.png", JpegOfPrecision(12));
         break;
     case Picture::ycckJpeg:
-        mTree.WriteBytes("Images/p.png", CompressedJpeg(8, 8, 4, false, {}, false, JCS_YCCK));
+        mTree.WriteBytes("Images/p.png", CompressedJpeg(8, 8, 4, false, {}, {}, JCS_YCCK));
         break;
     case Picture::decodeAccountSpentExactly:
     case Picture::decodeAccountPassedByOnePixel:
@@ -1162,15 +1173,16 @@ INSTANTIATE_TEST_SUITE_P(
                      "image",
                      "p.png",
                      {Trace("p.png", "the file is a CMYK JPEG, which is not supported")}},
-        // 8 x 8 in 4:2:0 has 3 blocks; its interleaved DC scan covers one MCU of 6 blocks, every later scan
-        // 1 block: the 20th scan passes 8 times 3 blocks, and the decode leaves as it begins.
+        // 8 x 8 in 4:2:0 has 3 blocks, padded to one MCU of 6: one pass is its interleaved DC scan's 6
+        // blocks, every later scan covers 1; the 44th scan passes 8 times 6 blocks, and the decode leaves as
+        // it begins.
         UnusableCase{"AJpegOfTooManyScans",
                      Picture::jpegOfTooManyScans,
                      "image",
                      "p.png",
                      {Trace("p.png", "its scans would pass over the picture more than 8 times")},
                      false,
-                     20},
+                     44},
         // However many scans a file has, their work is refused before the thousandth.
         UnusableCase{"AJpegOf1000Scans",
                      Picture::jpegOf1000Scans,
@@ -1222,6 +1234,16 @@ INSTANTIATE_TEST_SUITE_P(
                      4.67},
         UnusableCase{
             "AnOrdinaryProgressiveRgbJpeg", Picture::progressiveRgbJpeg, "image", "p.png", {}, false, 14, 6},
+        // A picture smaller than its MCU: an interleaved scan covers the MCU's 10 blocks, the components hold
+        // 3; its DC scans (20 blocks) and AC scans (one block each, 8) make 2.8 passes over the 10.
+        UnusableCase{"AnOrdinaryProgressiveJpegOfOneMcuSampled4x2",
+                     Picture::progressiveOneMcu4x2Jpeg,
+                     "image",
+                     "p.png",
+                     {},
+                     false,
+                     10,
+                     2.8},
         UnusableCase{"A12BitJpeg",
                      Picture::jpeg12Bit,
                      "image",

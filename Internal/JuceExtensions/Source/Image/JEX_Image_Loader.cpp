@@ -159,8 +159,8 @@ constexpr int cMaxJpegScans = 1000;
 /**
  * How many times a file's scans may pass over its blocks: each scan, as its header is read, counts the
  * blocks it covers (one component's blocks, or for several components interleaved their MCUs' blocks), and
- * a file whose count passes this many times all its components' blocks is refused there, before that scan's
- * data are decoded. libjpeg's simple progression, what its tools write as progressive, makes about 5.3
+ * a file whose count passes this many passes over the picture (PassBlocks) is refused there, before that
+ * scan's data are decoded. libjpeg's simple progression, what its tools write as progressive, makes about 5.3
  * passes in YCbCr 4:2:0, 4.7 in 4:4:4, and 6 in grey or for three components of another colour space; a
  * sequential file makes 1. So the largest picture decodes in at most 8 / 5.3 of the scan work of an ordinary
  * progressive file of its size, however its scans are arranged (measured on the Release build: an editor
@@ -192,7 +192,7 @@ struct JpegDecoder
     std::jmp_buf leave;
     bool tooManyScans;
     bool tooMuchWork;
-    juce::int64 blocks; ///< all components' blocks: one pass
+    juce::int64 blocks; ///< one pass over the picture (PassBlocks)
     juce::int64 work;   ///< the blocks of the scans counted so far
     int countedScan;    ///< the last scan counted
     char message[JMSG_LENGTH_MAX];
@@ -223,21 +223,45 @@ void QuietJpeg(j_common_ptr)
 {
 }
 
-/** The blocks the scan whose header was read last covers. */
-juce::int64 ScanBlocks(const jpeg_decompress_struct& info)
+/** The blocks of an interleaved scan of these components: the picture's MCUs (the last row and column padded
+    to whole MCUs) times the blocks each component has in one. */
+juce::int64 InterleavedBlocks(const jpeg_decompress_struct& info,
+                              const jpeg_component_info* const* components, int count)
 {
-    if (info.comps_in_scan == 1 && info.cur_comp_info[0] != nullptr)
-        return juce::int64{info.cur_comp_info[0]->width_in_blocks} * info.cur_comp_info[0]->height_in_blocks;
     juce::int64 perMcu = 0;
-    for (int i = 0; i < std::min(info.comps_in_scan, MAX_COMPS_IN_SCAN); ++i)
-        if (const jpeg_component_info* component = info.cur_comp_info[i])
-            perMcu += component->h_samp_factor * component->v_samp_factor;
+    for (int i = 0; i < count; ++i)
+        if (components[i] != nullptr)
+            perMcu += components[i]->h_samp_factor * components[i]->v_samp_factor;
     const juce::int64 mcuWidth = juce::int64{info.max_h_samp_factor} * DCTSIZE;
     const juce::int64 mcuHeight = juce::int64{info.max_v_samp_factor} * DCTSIZE;
     if (mcuWidth <= 0 || mcuHeight <= 0)
         return 0;
     return (info.image_width + mcuWidth - 1) / mcuWidth * ((info.image_height + mcuHeight - 1) / mcuHeight) *
            perMcu;
+}
+
+/** The blocks the scan whose header was read last covers. */
+juce::int64 ScanBlocks(const jpeg_decompress_struct& info)
+{
+    if (info.comps_in_scan == 1 && info.cur_comp_info[0] != nullptr)
+        return juce::int64{info.cur_comp_info[0]->width_in_blocks} * info.cur_comp_info[0]->height_in_blocks;
+    return InterleavedBlocks(info, info.cur_comp_info, std::min(info.comps_in_scan, MAX_COMPS_IN_SCAN));
+}
+
+/** One pass over the picture: all its components' blocks, or, where that is more (a small picture padded to
+    whole MCUs), the blocks of one interleaved scan of them all, so such a scan never counts as more than one
+    pass. */
+juce::int64 PassBlocks(const jpeg_decompress_struct& info)
+{
+    juce::int64 blocks = 0;
+    const jpeg_component_info* all[MAX_COMPONENTS] = {};
+    const int count = std::min(info.num_components, MAX_COMPONENTS);
+    for (int i = 0; i < count; ++i)
+    {
+        all[i] = &info.comp_info[i];
+        blocks += juce::int64{info.comp_info[i].width_in_blocks} * info.comp_info[i].height_in_blocks;
+    }
+    return std::max(blocks, InterleavedBlocks(info, all, count));
 }
 
 /** Counts the scans read and their work; leaves past either limit. */
@@ -277,9 +301,7 @@ bool ReadJpegHeader(JpegDecoder& decoder, const juce::MemoryBlock& data)
     jpeg_mem_src(&decoder.info, static_cast<const unsigned char*>(data.getData()),
                  static_cast<unsigned long>(data.getSize()));
     jpeg_read_header(&decoder.info, TRUE);
-    for (int i = 0; i < decoder.info.num_components; ++i)
-        decoder.blocks += juce::int64{decoder.info.comp_info[i].width_in_blocks} *
-                          decoder.info.comp_info[i].height_in_blocks;
+    decoder.blocks = PassBlocks(decoder.info);
     return true;
 }
 
