@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,12 @@ struct Budget
     juce::int64 bytes = 0;
     juce::int64 elements = 0;
     juce::int64 attributes = 0;
+    juce::int64 lookups = 0; ///< picture names looked up in the resource folders
+    juce::int64 frames = 0;  ///< frames of numbered lists made
+    /** Each picture name looked up, with its answer, so a name is looked up once in the reading. */
+    std::map<juce::String, JEX_Resources::Lookup> pictures{};
+    /** What the refusal names when it is not the root layout ("editor layout applied to view "id""). */
+    juce::String subject{};
     bool spent = false;
 };
 
@@ -90,7 +97,9 @@ bool Spend(juce::int64& count, juce::int64 amount, juce::int64 limit, const juce
     if (count <= limit)
         return true;
     gBudget->spent = true;
-    ReportFault(gBudget->root, "editor layout \"" + gBudget->file + "\" cannot be read: it " + what);
+    const juce::String subject =
+        gBudget->subject.isNotEmpty() ? gBudget->subject : "editor layout \"" + gBudget->file + "\"";
+    ReportFault(gBudget->root, subject + " cannot be read: it " + what);
     return false;
 }
 
@@ -579,6 +588,11 @@ void JEX_XML::readBaseXML(juce::Component* component, juce::XmlElement* element,
     auto* reader = dynamic_cast<JEX_XML_Base*>(component);
     if (reader == nullptr || element == nullptr)
         return;
+    // Outside a reading (a display condition's layout applied after opening) the lookups, frames and files
+    // of this one element are bounded by a budget of its own.
+    Budget budget{component, {}};
+    budget.subject = "editor layout applied to view \"" + component->getName() + "\"";
+    const juce::ScopedValueSetter<Budget*> spending(gBudget, gBudget != nullptr ? gBudget : &budget);
     if (context != nullptr)
         reader->setContext(context);
     JEX_XML_Base::readComponentAttributes(component, element);
@@ -644,4 +658,31 @@ juce::XmlElement* JEX_XML::readElementFromXML(juce::String file, const char* wha
     if (element == nullptr)
         ReportFault(nullptr, Unreadable(what, translated, "named by", reason));
     return element;
+}
+
+std::optional<JEX_Resources::Lookup>
+JEX_XML::lookUpPicture(const juce::String& name, JEX_Resources::Lookup (*lookUp)(const juce::String&))
+{
+    if (gBudget == nullptr)
+        return lookUp(name);
+    if (gBudget->spent)
+        return std::nullopt;
+    if (auto it = gBudget->pictures.find(name); it != gBudget->pictures.end())
+        return it->second;
+    if (!Spend(gBudget->lookups, 1, csMaxLayoutLookups,
+               "looks up more than " + juce::String(csMaxLayoutLookups) + " picture names"))
+        return std::nullopt;
+    return gBudget->pictures[name] = lookUp(name);
+}
+
+bool JEX_XML::spendPictureFrames(int frames)
+{
+    return gBudget == nullptr ||
+           Spend(gBudget->frames, frames, csMaxLayoutFrames,
+                 "makes more than " + juce::String(csMaxLayoutFrames) + " picture frames");
+}
+
+bool JEX_XML::isPastBudget()
+{
+    return gBudget != nullptr && gBudget->spent;
 }
