@@ -55,6 +55,7 @@ struct StripCase
     int last; // files first..last exist; last < first: none
     size_t frames;
     const char* firstName;
+    int lookups = -1; ///< the names the search looks up, when not -1
     friend void PrintTo(const StripCase& c, std::ostream* out) { *out << c.name; }
 };
 
@@ -68,7 +69,10 @@ TEST_P(ImageStrips, FindTheNumberedFramesByProbing)
     const StripCase& c = GetParam();
     for (int i = c.first; i <= c.last; ++i)
         Touch(JEX_NumberedFiles("knob_%02d.png").expand(i));
+    const int lookupsBefore = JEX_Image_Loader::lookups();
     const JEX_Image_List list = ReadList("knob_%02d.png");
+    if (c.lookups >= 0)
+        EXPECT_EQ(JEX_Image_Loader::lookups() - lookupsBefore, c.lookups);
     const auto names = FrameNames(list);
     ASSERT_EQ(names.size(), c.frames);
     if (c.frames > 0)
@@ -79,14 +83,17 @@ TEST_P(ImageStrips, FindTheNumberedFramesByProbing)
     EXPECT_EQ(list.src, "knob_%02d.png");
 }
 
-INSTANTIATE_TEST_SUITE_P(Images, ImageStrips,
-                         ::testing::Values(StripCase{"Frames0To63", 0, 63, 64, "knob_00.png"},
-                                           StripCase{"Frames5To63", 5, 63, 59, "knob_05.png"},
-                                           StripCase{"OnlyFrame0", 0, 0, 0, ""},
-                                           StripCase{"NoFile", 0, -1, 0, ""},
-                                           // The search reaches no further than frame 2046.
-                                           StripCase{"Frames0To2999", 0, 2999, 2047, "knob_00.png"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Images, ImageStrips,
+    ::testing::Values(StripCase{"Frames0To63", 0, 63, 64, "knob_00.png"},
+                      StripCase{"Frames5To63", 5, 63, 59, "knob_05.png"},
+                      StripCase{"OnlyFrame0", 0, 0, 0, ""}, StripCase{"NoFile", 0, -1, 0, ""},
+                      // The search reaches no further than frame 2046.
+                      StripCase{"Frames0To2999", 0, 2999, 2047, "knob_00.png"},
+                      // Outside a reading nothing is remembered: 11 probes find the
+                      // last frame, then frames 0 to 1023 are looked for, the first.
+                      StripCase{"Frames1023To1024", 1023, 1024, 2, "knob_1023.png", 1035}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct PatternCase
 {
@@ -696,6 +703,7 @@ enum class Picture
     folder,
     folderInTheResources, ///< Resources/p.png, not Resources/Images/p.png
     frames0To9,           ///< knob_00.png ... knob_09.png
+    frames1023To1024,     ///< knob_1023.png and knob_1024.png
     onlyFrame0,           ///< knob_00.png
     framesInAnImagesFolderLinkedOut,
     frames5To9InAnImagesFolderLinkedOut,
@@ -844,6 +852,7 @@ struct UnusableCase
     std::string src;
     std::vector<std::string> trace; ///< the warning lines expected
     bool onlyInTheInclude = false;  ///< only the included file names the picture
+    int lookups = -1;               ///< the picture names the reading looks up, when not -1
     friend void PrintTo(const UnusableCase& c, std::ostream* out) { *out << c.name; }
 };
 
@@ -926,6 +935,10 @@ TEST_P(UnusablePictures, AreTracedOnceWithTheLayoutThatNamesThemAndWhy)
         for (int i = 0; i < (c.picture == Picture::onlyFrame0 ? 1 : 10); ++i)
             mTree.WriteBytes(JEX_NumberedFiles("Images/knob_%02d.png").expand(i), good);
         break;
+    case Picture::frames1023To1024:
+        for (int i = 1023; i <= 1024; ++i)
+            mTree.WriteBytes(JEX_NumberedFiles("Images/knob_%02d.png").expand(i), good);
+        break;
     case Picture::framesInAnImagesFolderLinkedOut:
     case Picture::frames5To9InAnImagesFolderLinkedOut:
         ASSERT_TRUE(outside.createDirectory());
@@ -974,7 +987,10 @@ TEST_P(UnusablePictures, AreTracedOnceWithTheLayoutThatNamesThemAndWhy)
                 "<view type=\"View\" id=\"b\"><bounds width=\"10\" height=\"10\"/>" + names + "</view>");
 
     JEX_View root;
+    const int lookupsBefore = JEX_Image_Loader::lookups();
     ASSERT_TRUE(JEX_XML::readFromXML(&root, "face/main.xml", nullptr, true));
+    if (c.lookups >= 0)
+        EXPECT_EQ(JEX_Image_Loader::lookups() - lookupsBefore, c.lookups);
     for (int paint = 0; paint < 2; ++paint)
         root.createComponentSnapshot(root.getLocalBounds());
     // A JPEG whose scans repeat is not read to its end: the decode leaves at the first repeat, a few scans
@@ -1000,6 +1016,15 @@ INSTANTIATE_TEST_SUITE_P(
         UnusableCase{"Intact", Picture::good, "image", "p.png", {}},
         UnusableCase{"IntactInAList", Picture::good, "image_list", "p.png", {}},
         UnusableCase{"NumberedListThatEnds", Picture::frames0To9, "image_list", "knob_%02d.png", {}},
+        // Both files name the list: the reading looks each frame name up once, 11 to find the last frame and
+        // frames 0 to 1022 for the first (1023 was found already).
+        UnusableCase{"NumberedListFrom1023NamedTwice",
+                     Picture::frames1023To1024,
+                     "image_list",
+                     "knob_%02d.png",
+                     {},
+                     false,
+                     1034},
         UnusableCase{"Missing", Picture::missing, "image", "p.png", {Trace("p.png", cNoSuchFile)}},
         UnusableCase{
             "MissingInAList", Picture::missing, "image_list", "p.png", {Trace("p.png", cNoSuchFile)}},
