@@ -1,6 +1,7 @@
 // Images: numbered strips and their search, src patterns, the loader cache and its file lookup, image
 // lists by state, and the nine-part stretch on pixels.
 #include "EditorTestSupport.h"
+#include "JEX_ContentView.h"
 #include "JEX_Image_List.h"
 #include "JEX_Image_Loader.h"
 #include "JEX_Image_Utils.h"
@@ -1233,6 +1234,58 @@ TEST_F(Images, TranslucentPixelsDecodeAsWritten)
     EXPECT_NEAR(read.getRed(), 200, 4); // two roundings of premultiplied values on the way
     EXPECT_NEAR(read.getGreen(), 100, 4);
     EXPECT_NEAR(read.getBlue(), 50, 4);
+}
+
+// The layouts applied to a content view's controls after its reading (a display condition's) share one
+// account for the view's life: a picture name is looked up once, and its lists hold at most 65536 frames,
+// however often layouts are applied.
+TEST_F(Images, LayoutsAppliedAfterTheReadingLookUpEachNameOnceAndHoldTheirFramesWithinTheBudget)
+{
+    for (int i = 1023; i <= 1024; ++i)
+        Touch("k_" + juce::String(i) + ".png");
+    for (int i = 0; i <= 1024; ++i)
+    {
+        if (i <= 1023)
+            Touch("a_" + juce::String(i) + ".png");
+        Touch("b_" + juce::String(i) + ".png");
+    }
+    const auto layout = [](const char* src)
+    {
+        return juce::parseXML("<layout><image_list id=\"background\" src=\"" + juce::String(src) +
+                              "\"/></layout>");
+    };
+    const auto from1023 = layout("k_%d.png");
+    const auto frames1024 = layout("a_%d.png");
+    const auto frames1025 = layout("b_%d.png");
+    JEX_ContentView view(nullptr);
+    std::vector<std::unique_ptr<TestControl>> controls;
+    for (int i = 0; i < 64; ++i)
+    {
+        controls.push_back(std::make_unique<TestControl>());
+        controls.back()->setName("c" + juce::String(i));
+        view.addAndMakeVisible(*controls.back());
+    }
+
+    // 11 names to find the last frame, frames 0 to 1022 for the first; nothing the second time.
+    const int before = JEX_Image_Loader::lookups();
+    JEX_XML::readBaseXML(controls[0].get(), from1023.get(), nullptr);
+    EXPECT_EQ(JEX_Image_Loader::lookups() - before, 1034);
+    JEX_XML::readBaseXML(controls[0].get(), from1023.get(), nullptr);
+    EXPECT_EQ(JEX_Image_Loader::lookups() - before, 1034);
+
+    // 64 lists of 1024 frames: the budget, held; applied again, a list gives back the frames it held.
+    for (auto& control : controls)
+        JEX_XML::readBaseXML(control.get(), frames1024.get(), nullptr);
+    for (int again = 0; again < 3; ++again)
+        JEX_XML::readBaseXML(controls[0].get(), frames1024.get(), nullptr);
+    EXPECT_TRUE(view.layoutFaults().isEmpty());
+    // One list of 1025 frames in place of one of 1024: one frame past.
+    JEX_XML::readBaseXML(controls[63].get(), frames1025.get(), nullptr);
+    EXPECT_EQ(view.layoutFaults(),
+              juce::StringArray("editor layout applied to view \"c63\" cannot be read: it makes more than "
+                                "65536 picture frames"));
+    for (auto& control : controls)
+        view.removeChildComponent(control.get());
 }
 
 TEST_F(Images, ListsChooseImagesByStateAndFrame)

@@ -28,6 +28,8 @@ bool JEX_Image_List::readAttributesWithTag(juce::XmlElement* e, const char* tag,
     if (found == nullptr)
         return false;
     images.clear();
+    JEX_XML::dropPictureFrames(mNumberedFrames);
+    mNumberedFrames = 0;
     src.clear();
     type = JEX_Xml::getString(found, "type");
     alpha = JEX_Xml::getInt(found, "alpha");
@@ -110,6 +112,8 @@ void JEX_Image_List::setContinuousImages(juce::String& source)
     }
     if (!JEX_XML::spendPictureFrames(last - first + 1))
         return;
+    JEX_XML::dropPictureFrames(mNumberedFrames);
+    mNumberedFrames = last - first + 1;
     std::vector<JEX_Image>& frames = images[juce::String()];
     frames.resize(static_cast<size_t>(last - first + 1));
     for (int i = first; i <= last; ++i)

@@ -82,7 +82,11 @@ class JEX_XML
     static void readComponent(juce::Component* parent, juce::XmlElement* view, JEX_Context* context);
     static void readInclude(juce::Component* parent, juce::XmlElement* include, JEX_Context* context);
     /** Re-applies an element to an existing control (the layouts of display conditions). Outside a reading,
-        each call spends a budget of its own with the limits of a reading's. */
+        each call spends a budget of its own with the limits of a reading's, except picture lookups and
+        frames: all the layouts applied to one content view share one account of them for the view's life
+        (each name looked up once; the frames its lists hold), so however often layouts are applied, the
+        view looks up at most csMaxLayoutLookups names and holds at most csMaxLayoutFrames frames more than
+        its reading did. */
     static void readBaseXML(juce::Component* component, juce::XmlElement* element, JEX_Context* context);
     /** postCreate on every child (recursively), then on the component itself. */
     static void postCreate(juce::Component* component);
@@ -103,6 +107,9 @@ class JEX_XML
     /** Counts `frames` a numbered list makes against the reading's csMaxLayoutFrames; false past it (nothing
         is counted outside a reading). */
     static bool spendPictureFrames(int frames);
+    /** A list drops `frames` it made. A layout applied after the reading gives them back to its view's
+        account, which so counts the frames the view's lists hold; a reading counts every frame it makes. */
+    static void dropPictureFrames(int frames);
     /** The reading being read is refused for its budget (its own line has told why). */
     static bool isPastBudget();
 
