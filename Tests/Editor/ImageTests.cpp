@@ -1278,12 +1278,12 @@ TEST_F(Images, LayoutsAppliedAfterTheReadingLookUpEachNameOnceAndHoldTheirFrames
         JEX_XML::readBaseXML(control.get(), frames1024.get(), nullptr);
     for (int again = 0; again < 3; ++again)
         JEX_XML::readBaseXML(controls[0].get(), frames1024.get(), nullptr);
-    EXPECT_TRUE(view.layoutFaults().isEmpty());
+    EXPECT_EQ(view.layoutFaults().joinIntoString("\n").toStdString(), "");
     // One list of 1025 frames in place of one of 1024: one frame past.
     JEX_XML::readBaseXML(controls[63].get(), frames1025.get(), nullptr);
-    EXPECT_EQ(view.layoutFaults(),
-              juce::StringArray("editor layout applied to view \"c63\" cannot be read: it makes more than "
-                                "65536 picture frames"));
+    EXPECT_EQ(
+        view.layoutFaults().joinIntoString("\n").toStdString(),
+        "editor layout applied to view \"c63\" cannot be read: it makes more than 65536 picture frames");
     for (auto& control : controls)
         view.removeChildComponent(control.get());
 }
