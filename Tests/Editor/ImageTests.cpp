@@ -1139,6 +1139,18 @@ INSTANTIATE_TEST_SUITE_P(
             {"editor picture list \"knob_%02d.png\" (named by \"face/main.xml\") cannot be used: its "
              "numbered file \"knob_00.png\": the file is a link that leads out of the bundle's "
              "resources"}},
+        // Both files name the list: its 11 frame names are looked up once, and the reason is told from
+        // those answers without looking again.
+        UnusableCase{
+            "NumberedListOutOfReachLooksUpEachNameOnce",
+            Picture::frames5To9InAnImagesFolderLinkedOut,
+            "image_list",
+            "knob_%02d.png",
+            {"editor picture list \"knob_%02d.png\" (named by \"face/main.xml\") cannot be used: its "
+             "numbered file \"knob_07.png\": the file is a link that leads out of the bundle's "
+             "resources"},
+            false,
+            11},
         // The search looks for frames 1023, 511, ... 15, 7, 3, 1, 0: frame 7 is the first it finds out of
         // reach.
         UnusableCase{
