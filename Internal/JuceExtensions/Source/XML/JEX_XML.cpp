@@ -628,7 +628,8 @@ void JEX_XML::readBaseXML(juce::Component* component, juce::XmlElement* element,
     Budget budget{component, {}};
     budget.applied = true;
     budget.subject = "editor layout applied to view \"" + component->getName() + "\"";
-    budget.pictures = &AppliedAccount(component, budget.ownPictures);
+    if (gBudget == nullptr)
+        budget.pictures = &AppliedAccount(component, budget.ownPictures);
     const juce::ScopedValueSetter<Budget*> spending(gBudget, gBudget != nullptr ? gBudget : &budget);
     if (context != nullptr)
         reader->setContext(context);
