@@ -47,16 +47,15 @@ class JEX_XML
     /** The picture names a reading looks up in the resource folders (a numbered list probes its frame names,
         a single file its own name) and the frames its numbered lists make. A name's answer is remembered
         until the reading ends, so each name costs one lookup however many lists name it; a remembered answer
-        costs nothing. The largest face shipped reads 15 numbered lists of 5 patterns, of at most 101 frames
-        each: under 1000 frames and about 60 lookups (12 a pattern), and one for each single picture a list
-        names. A lookup resolves the name's real path in the Images folder and then in the resource
-        folder: 16384 of them took 0.2 s on a Release build with the bundle in a short path, and take about
-        1.3 s at the 80 us one costs in an installed bundle on a loaded machine; their answers hold about
-        2 MiB. A frame is an image object and its name, about 110 bytes: 65536 of them about 7 MiB. A list
-        whose only frames are 1023 and 1024 looks up 1034 names (11 to find the last frame, then every number
-        from 0 up to find the first): 15 such lists of distinct patterns fit in the lookups, the 16th is
-        refused. A single file that is missing is looked up once more to say why, once for each list that
-        names it, so at most once for each element of the reading. */
+        costs nothing. The faces shipped look up at most 51 names and make at most 723 frames (15 numbered
+        lists of 5 patterns, of at most 101 frames each). A lookup resolves the name's real path in the Images
+       folder and then in the resource folder: 16384 of them took 0.2 s on a Release build with the bundle in
+       a short path, and take about 1.3 s at the 80 us one costs in an installed bundle on a loaded machine;
+       their answers hold about 2 MiB. A frame is an image object and its name, about 110 bytes: 65536 of them
+       about 7 MiB. A list whose only frames are 1023 and 1024 looks up 1034 names (11 to find the last frame,
+       then every number from 0 up to find the first): 15 such lists of distinct patterns fit in the lookups,
+       the 16th is refused. A single file that is missing is looked up once more to say why, once for each
+       list that names it, so at most once for each element of the reading. */
     static constexpr int csMaxLayoutLookups = 16384;
     static constexpr int csMaxLayoutFrames = 65536;
     /** What one file may hold, as the parser counts it (markup inside comments, CDATA sections, processing
