@@ -56,6 +56,7 @@ struct StripCase
     int last; // files first..last exist; last < first: none
     size_t frames;
     const char* firstName;
+    int lookups = -1; ///< the names the search looks up, when not -1
     friend void PrintTo(const StripCase& c, std::ostream* out) { *out << c.name; }
 };
 
@@ -69,7 +70,10 @@ TEST_P(ImageStrips, FindTheNumberedFramesByProbing)
     const StripCase& c = GetParam();
     for (int i = c.first; i <= c.last; ++i)
         Touch(JEX_NumberedFiles("knob_%02d.png").expand(i));
+    const int lookupsBefore = JEX_Image_Loader::lookups();
     const JEX_Image_List list = ReadList("knob_%02d.png");
+    if (c.lookups >= 0)
+        EXPECT_EQ(JEX_Image_Loader::lookups() - lookupsBefore, c.lookups);
     const auto names = FrameNames(list);
     ASSERT_EQ(names.size(), c.frames);
     if (c.frames > 0)
@@ -80,14 +84,17 @@ TEST_P(ImageStrips, FindTheNumberedFramesByProbing)
     EXPECT_EQ(list.src, "knob_%02d.png");
 }
 
-INSTANTIATE_TEST_SUITE_P(Images, ImageStrips,
-                         ::testing::Values(StripCase{"Frames0To63", 0, 63, 64, "knob_00.png"},
-                                           StripCase{"Frames5To63", 5, 63, 59, "knob_05.png"},
-                                           StripCase{"OnlyFrame0", 0, 0, 0, ""},
-                                           StripCase{"NoFile", 0, -1, 0, ""},
-                                           // The search reaches no further than frame 2046.
-                                           StripCase{"Frames0To2999", 0, 2999, 2047, "knob_00.png"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Images, ImageStrips,
+    ::testing::Values(StripCase{"Frames0To63", 0, 63, 64, "knob_00.png"},
+                      StripCase{"Frames5To63", 5, 63, 59, "knob_05.png"},
+                      StripCase{"OnlyFrame0", 0, 0, 0, ""}, StripCase{"NoFile", 0, -1, 0, ""},
+                      // The search reaches no further than frame 2046.
+                      StripCase{"Frames0To2999", 0, 2999, 2047, "knob_00.png"},
+                      // Outside a reading nothing is remembered: 11 probes find the
+                      // last frame, then frames 0 to 1023 are looked for, the first.
+                      StripCase{"Frames1023To1024", 1023, 1024, 2, "knob_1023.png", 1035}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct PatternCase
 {
@@ -702,6 +709,7 @@ enum class Picture
     folder,
     folderInTheResources, ///< Resources/p.png, not Resources/Images/p.png
     frames0To9,           ///< knob_00.png ... knob_09.png
+    frames1023To1024,     ///< knob_1023.png and knob_1024.png
     onlyFrame0,           ///< knob_00.png
     framesInAnImagesFolderLinkedOut,
     frames5To9InAnImagesFolderLinkedOut,
@@ -898,6 +906,7 @@ struct UnusableCase
     bool onlyInTheInclude = false;  ///< only the included file names the picture
     int jpegScans = 0;              ///< when not 0, the scans the JPEG decode read
     double jpegPasses = 0;          ///< when not 0, the passes over its blocks the JPEG's scans made
+    int lookups = -1;               ///< the picture names the reading looks up, when not -1
     friend void PrintTo(const UnusableCase& c, std::ostream* out) { *out << c.name; }
 };
 
@@ -978,6 +987,10 @@ TEST_P(UnusablePictures, AreTracedOnceWithTheLayoutThatNamesThemAndWhy)
     case Picture::frames0To9:
     case Picture::onlyFrame0:
         for (int i = 0; i < (c.picture == Picture::onlyFrame0 ? 1 : 10); ++i)
+            mTree.WriteBytes(JEX_NumberedFiles("Images/knob_%02d.png").expand(i), good);
+        break;
+    case Picture::frames1023To1024:
+        for (int i = 1023; i <= 1024; ++i)
             mTree.WriteBytes(JEX_NumberedFiles("Images/knob_%02d.png").expand(i), good);
         break;
     case Picture::framesInAnImagesFolderLinkedOut:
@@ -1077,7 +1090,10 @@ TEST_P(UnusablePictures, AreTracedOnceWithTheLayoutThatNamesThemAndWhy)
                 "<view type=\"View\" id=\"b\"><bounds width=\"10\" height=\"10\"/>" + names + "</view>");
 
     JEX_View root;
+    const int lookupsBefore = JEX_Image_Loader::lookups();
     ASSERT_TRUE(JEX_XML::readFromXML(&root, "face/main.xml", nullptr, true));
+    if (c.lookups >= 0)
+        EXPECT_EQ(JEX_Image_Loader::lookups() - lookupsBefore, c.lookups);
     for (int paint = 0; paint < 2; ++paint)
         root.createComponentSnapshot(root.getLocalBounds());
     // A JPEG whose scans repeat is not read to its end: the decode leaves at the first repeat, a few scans
@@ -1113,6 +1129,17 @@ INSTANTIATE_TEST_SUITE_P(
         UnusableCase{"Intact", Picture::good, "image", "p.png", {}},
         UnusableCase{"IntactInAList", Picture::good, "image_list", "p.png", {}},
         UnusableCase{"NumberedListThatEnds", Picture::frames0To9, "image_list", "knob_%02d.png", {}},
+        // Both files name the list: the reading looks each frame name up once, 11 to find the last frame and
+        // frames 0 to 1022 for the first (1023 was found already).
+        UnusableCase{"NumberedListFrom1023NamedTwice",
+                     Picture::frames1023To1024,
+                     "image_list",
+                     "knob_%02d.png",
+                     {},
+                     false,
+                     0,
+                     0,
+                     1034},
         UnusableCase{"Missing", Picture::missing, "image", "p.png", {Trace("p.png", cNoSuchFile)}},
         UnusableCase{
             "MissingInAList", Picture::missing, "image_list", "p.png", {Trace("p.png", cNoSuchFile)}},
@@ -1327,6 +1354,20 @@ INSTANTIATE_TEST_SUITE_P(
             {"editor picture list \"knob_%02d.png\" (named by \"face/main.xml\") cannot be used: its "
              "numbered file \"knob_00.png\": the file is a link that leads out of the bundle's "
              "resources"}},
+        // Both files name the list: its 11 frame names are looked up once, and the reason is told from
+        // those answers without looking again.
+        UnusableCase{
+            "NumberedListOutOfReachLooksUpEachNameOnce",
+            Picture::frames5To9InAnImagesFolderLinkedOut,
+            "image_list",
+            "knob_%02d.png",
+            {"editor picture list \"knob_%02d.png\" (named by \"face/main.xml\") cannot be used: its "
+             "numbered file \"knob_07.png\": the file is a link that leads out of the bundle's "
+             "resources"},
+            false,
+            0,
+            0,
+            11},
         // The search looks for frames 1023, 511, ... 15, 7, 3, 1, 0: frame 7 is the first it finds out of
         // reach.
         UnusableCase{
@@ -1576,6 +1617,58 @@ TEST_F(Images, TranslucentPixelsDecodeAsWritten)
     EXPECT_NEAR(read.getRed(), 200, 4); // two roundings of premultiplied values on the way
     EXPECT_NEAR(read.getGreen(), 100, 4);
     EXPECT_NEAR(read.getBlue(), 50, 4);
+}
+
+// The layouts applied to a content view's controls after its reading (a display condition's) share one
+// account for the view's life: a picture name is looked up once, and its lists hold at most 65536 frames,
+// however often layouts are applied.
+TEST_F(Images, LayoutsAppliedAfterTheReadingLookUpEachNameOnceAndHoldTheirFramesWithinTheBudget)
+{
+    for (int i = 1023; i <= 1024; ++i)
+        Touch("k_" + juce::String(i) + ".png");
+    for (int i = 0; i <= 1024; ++i)
+    {
+        if (i <= 1023)
+            Touch("a_" + juce::String(i) + ".png");
+        Touch("b_" + juce::String(i) + ".png");
+    }
+    const auto layout = [](const char* src)
+    {
+        return juce::parseXML("<layout><image_list id=\"background\" src=\"" + juce::String(src) +
+                              "\"/></layout>");
+    };
+    const auto from1023 = layout("k_%d.png");
+    const auto frames1024 = layout("a_%d.png");
+    const auto frames1025 = layout("b_%d.png");
+    JEX_ContentView view(nullptr);
+    std::vector<std::unique_ptr<TestControl>> controls;
+    for (int i = 0; i < 64; ++i)
+    {
+        controls.push_back(std::make_unique<TestControl>());
+        controls.back()->setName("c" + juce::String(i));
+        view.addAndMakeVisible(*controls.back());
+    }
+
+    // 11 names to find the last frame, frames 0 to 1022 for the first; nothing the second time.
+    const int before = JEX_Image_Loader::lookups();
+    JEX_XML::readBaseXML(controls[0].get(), from1023.get(), nullptr);
+    EXPECT_EQ(JEX_Image_Loader::lookups() - before, 1034);
+    JEX_XML::readBaseXML(controls[0].get(), from1023.get(), nullptr);
+    EXPECT_EQ(JEX_Image_Loader::lookups() - before, 1034);
+
+    // 64 lists of 1024 frames: the budget, held; applied again, a list gives back the frames it held.
+    for (auto& control : controls)
+        JEX_XML::readBaseXML(control.get(), frames1024.get(), nullptr);
+    for (int again = 0; again < 3; ++again)
+        JEX_XML::readBaseXML(controls[0].get(), frames1024.get(), nullptr);
+    EXPECT_EQ(view.layoutFaults().joinIntoString("\n").toStdString(), "");
+    // One list of 1025 frames in place of one of 1024: one frame past.
+    JEX_XML::readBaseXML(controls[63].get(), frames1025.get(), nullptr);
+    EXPECT_EQ(
+        view.layoutFaults().joinIntoString("\n").toStdString(),
+        "editor layout applied to view \"c63\" cannot be read: it makes more than 65536 picture frames");
+    for (auto& control : controls)
+        view.removeChildComponent(control.get());
 }
 
 TEST_F(Images, ListsChooseImagesByStateAndFrame)

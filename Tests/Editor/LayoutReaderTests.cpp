@@ -724,6 +724,81 @@ DamagedResourceCase MetersNaming(const char* name, int count, const std::functio
     return c;
 }
 
+/** main.xml with a view "l" for each of `srcs` in place of its include, each with a background list of that
+    src; `files` are written below Images. */
+DamagedResourceCase ViewsOfLists(const char* name, const std::vector<std::string>& srcs,
+                                 const std::vector<std::string>& files, const std::string& trace)
+{
+    std::string views;
+    for (const std::string& src : srcs)
+        views +=
+            "<view type=\"TestControl\" id=\"l\"><image_list id=\"background\" src=\"" + src + "\"/></view>";
+    DamagedResourceCase c{name, "main.xml", Damage::rewritten, trace, {"before"}};
+    c.views.insert(c.views.end(), srcs.size(), "l");
+    if (trace.empty())
+        c.views.insert(c.views.end(), {"level", "after"});
+    c.rewrites.emplace_back("main.xml", MainWith(views));
+    for (const std::string& file : files)
+        c.rewrites.emplace_back("Images/" + file, "x");
+    return c;
+}
+
+/** Frames 0 to `last` of the pattern prefix_%d.png. */
+std::vector<std::string> Frames(const std::string& prefix, int first, int last)
+{
+    std::vector<std::string> files;
+    for (int i = first; i <= last; ++i)
+        files.push_back(prefix + "_" + std::to_string(i) + ".png");
+    return files;
+}
+
+/** 64 lists of 1024 frames (a_0.png ... a_1023.png) make 65536 frames, the budget; with the last of them
+    1025 frames (b_0.png ... b_1024.png) instead, the reading passes it at that list. */
+DamagedResourceCase ManyFrames(const char* name, bool oneMore)
+{
+    std::vector<std::string> srcs(64, "a_%d.png");
+    if (oneMore)
+        srcs.back() = "b_%d.png";
+    std::vector<std::string> files = Frames("a", 0, 1023);
+    const std::vector<std::string> more = Frames("b", 0, 1024);
+    files.insert(files.end(), more.begin(), more.end());
+    return ViewsOfLists(name, srcs, files,
+                        oneMore
+                            ? "editor layout \"main.xml\" cannot be read: it makes more than 65536 picture "
+                              "frames"
+                            : "");
+}
+
+/** Lists that look up 16384 picture names, the budget, each named twice (a name is looked up once): 14
+    patterns whose only frames are 1023 and 1024 look up 1034 names each (11 to find the last frame, frames 0
+    to 1022 for the first), 159 whose frames are 0 and 1 look up 12 each (11, then frame 0); a list of one
+    missing file after them looks up one name more, past the budget. */
+DamagedResourceCase ManyLookups(const char* name, bool oneMore)
+{
+    std::vector<std::string> srcs;
+    std::vector<std::string> files;
+    for (int i = 0; i < 14; ++i)
+    {
+        srcs.push_back("p" + std::to_string(i) + "_%d.png");
+        const std::vector<std::string> frames = Frames("p" + std::to_string(i), 1023, 1024);
+        files.insert(files.end(), frames.begin(), frames.end());
+    }
+    for (int i = 0; i < 159; ++i)
+    {
+        srcs.push_back("q" + std::to_string(i) + "_%d.png");
+        const std::vector<std::string> frames = Frames("q" + std::to_string(i), 0, 1);
+        files.insert(files.end(), frames.begin(), frames.end());
+    }
+    const std::vector<std::string> once = srcs;
+    srcs.insert(srcs.end(), once.begin(), once.end());
+    if (oneMore)
+        srcs.push_back("none.png");
+    return ViewsOfLists(name, srcs, files,
+                        oneMore ? "editor layout \"main.xml\" cannot be read: it looks up more than 16384 "
+                                  "picture names"
+                                : "");
+}
+
 /** 200 meters naming one taper file of 12 MiB that is not well-formed: each reading counts, and the third
     passes the budget of 32 MiB, so the reading stops there instead of parsing it 200 times. */
 DamagedResourceCase RefusedTaperNamedByManyViews()
@@ -1210,6 +1285,8 @@ INSTANTIATE_TEST_SUITE_P(
             "editor layout \"panel/face.xml\" (included by \"main.xml\") cannot be read: the file nests its "
             "elements more than 64 deep (line 1, column 4036)"),
         FanOut(), ManyViews(), ManyBytes(), ManyTags(), ManyAttributes(), ManyWarnings(),
+        ManyFrames("FramesAtTheBudget", false), ManyFrames("FramesPastTheBudget", true),
+        ManyLookups("LookupsAtTheBudget", false), ManyLookups("LookupsPastTheBudget", true),
         // A hard link of a file being read is that file.
         DamagedResourceCase{"SelfIncludeThroughAHardLink",
                             "panel/face.xml",

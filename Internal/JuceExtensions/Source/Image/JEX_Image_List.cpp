@@ -2,6 +2,7 @@
 
 #include "JEX_Image_Loader.h"
 #include "JEX_NumberedFiles.h"
+#include "JEX_XML.h"
 #include "JEX_Xml.h"
 #include "StCurrentFile.h"
 
@@ -27,6 +28,8 @@ bool JEX_Image_List::readAttributesWithTag(juce::XmlElement* e, const char* tag,
     if (found == nullptr)
         return false;
     images.clear();
+    JEX_XML::dropPictureFrames(mNumberedFrames);
+    mNumberedFrames = 0;
     src.clear();
     type = JEX_Xml::getString(found, "type");
     alpha = JEX_Xml::getInt(found, "alpha");
@@ -62,11 +65,13 @@ void JEX_Image_List::setContinuousImages(juce::String& source)
             image.setImageName(source);
             images[juce::String()].push_back(image);
         }
-        else
+        // Past the reading's budget its own line has told why.
+        else if (!JEX_XML::isPastBudget())
             JEX_Image_Loader::ReportNotFound(source, StCurrentFile::innermost());
         return;
     }
-    // The last frame by a binary search over existence; frames are assumed to be numbered without gaps.
+    // The last frame by a binary search over existence; frames are assumed to be numbered without gaps. Each
+    // name is looked up once in a reading, within its budget.
     std::vector<int> searched; // the frame numbers looked for, to say what stood in the way of a list of none
     const auto exists = [&](int frame)
     {
@@ -90,19 +95,25 @@ void JEX_Image_List::setContinuousImages(juce::String& source)
     if (last >= 1)
     {
         first = last;
-        for (int i = 0; i < last; ++i)
+        for (int i = 0; i < last && !JEX_XML::isPastBudget(); ++i)
             if (exists(i))
             {
                 first = i;
                 break;
             }
     }
+    if (JEX_XML::isPastBudget())
+        return;
     // The frames past the last are not missing pictures; a pattern that gives no frame at all is.
     if (first >= last)
     {
         JEX_Image_Loader::ReportNoFrames(source, StCurrentFile::innermost(), std::move(searched));
         return;
     }
+    if (!JEX_XML::spendPictureFrames(last - first + 1))
+        return;
+    JEX_XML::dropPictureFrames(mNumberedFrames);
+    mNumberedFrames = last - first + 1;
     std::vector<JEX_Image>& frames = images[juce::String()];
     frames.resize(static_cast<size_t>(last - first + 1));
     for (int i = first; i <= last; ++i)

@@ -41,4 +41,6 @@ class JEX_Image_List : public JEX_Image_Loc
   private:
     /** The list getImage uses, null when there is none. */
     std::vector<JEX_Image>* currentList() const;
+
+    int mNumberedFrames = 0; ///< the frames the numbered-file pattern made, counted by the reading
 };

@@ -3,6 +3,7 @@
 #include "JEX_Global.h"
 #include "JEX_NumberedFiles.h"
 #include "JEX_Resources.h"
+#include "JEX_XML.h"
 #include "QVR_CHostServices.h"
 
 #include <gif_lib.h>
@@ -729,20 +730,56 @@ juce::Image* JEX_Image_Loader::LoadImage(juce::String name, const juce::String& 
     return loader.mPictures[name] = picture.get();
 }
 
+namespace
+{
+int gLookups = 0;
+
+/** Where `name` is: the Images folder's file, else the resource folder's; when neither has it, the first
+    folder's answer that is more than "nothing there" (a link out, a folder, a refused name), else missing. */
+JEX_Resources::Lookup LookUpImageFile(const juce::String& name, juce::File& out)
+{
+    using JEX_Resources::Lookup;
+    ++gLookups;
+    Lookup why = Lookup::missing;
+    for (const juce::File& folder : {JEX_Resources::getImagesFolder(), JEX_Resources::getResourceFolder()})
+    {
+        const Lookup answer = JEX_Resources::lookUpResourceFile(folder, name, out);
+        if (answer == Lookup::found)
+            return answer;
+        if (why == Lookup::missing)
+            why = answer;
+    }
+    return why;
+}
+
+JEX_Resources::Lookup LookUpImageName(const juce::String& name)
+{
+    juce::File file;
+    return LookUpImageFile(name, file);
+}
+} // namespace
+
+int JEX_Image_Loader::lookups()
+{
+    return gLookups;
+}
+
 bool JEX_Image_Loader::LoadImageLater(juce::String name)
 {
     if (name.isEmpty())
         return false;
     if (gLoader != nullptr && JEX_Global<JEX_Image_Loader>::get(gLoader).mPictures.count(name) != 0)
         return true;
-    juce::File file;
-    return GetImageFile(name, file);
+    return JEX_XML::lookUpPicture(name, &LookUpImageName) == JEX_Resources::Lookup::found;
 }
 
 bool JEX_Image_Loader::GetImageFile(juce::String name, juce::File& out)
 {
-    return JEX_Resources::findResourceFile(JEX_Resources::getImagesFolder(), name, out) ||
-           JEX_Resources::findResourceFile(JEX_Resources::getResourceFolder(), name, out);
+    juce::File file;
+    if (LookUpImageFile(name, file) != JEX_Resources::Lookup::found)
+        return false;
+    out = file;
+    return true;
 }
 
 void JEX_Image_Loader::ReportNotFound(const juce::String& name, const juce::String& namedBy)
@@ -753,19 +790,23 @@ void JEX_Image_Loader::ReportNotFound(const juce::String& name, const juce::Stri
 void JEX_Image_Loader::ReportNoFrames(const juce::String& pattern, const juce::String& namedBy,
                                       std::vector<int> searched)
 {
+    JEX_Image_Loader& loader = JEX_Global<JEX_Image_Loader>::get(gLoader);
+    if (loader.mReported.count(pattern) != 0)
+        return;
     const JEX_NumberedFiles frames(pattern);
     std::sort(searched.begin(), searched.end());
     searched.erase(std::unique(searched.begin(), searched.end()), searched.end());
     for (const int i : searched)
     {
-        juce::File file;
+        // The search's own answers, remembered by the reading: no name is looked up twice in it.
         const juce::String name = frames.expand(i);
-        const JEX_Resources::Lookup why =
-            GetImageFile(name, file) ? JEX_Resources::Lookup::found : WhyNotFound(name);
-        if (why != JEX_Resources::Lookup::found && why != JEX_Resources::Lookup::missing)
+        const std::optional<JEX_Resources::Lookup> why = JEX_XML::lookUpPicture(name, &LookUpImageName);
+        if (!why)
+            return;
+        if (*why != JEX_Resources::Lookup::found && *why != JEX_Resources::Lookup::missing)
         {
             Report("editor picture list", pattern, namedBy,
-                   "its numbered file \"" + name + "\": " + JEX_Resources::describe(why));
+                   "its numbered file \"" + name + "\": " + JEX_Resources::describe(*why));
             return;
         }
     }

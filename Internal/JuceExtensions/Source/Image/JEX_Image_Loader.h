@@ -35,8 +35,11 @@ class JEX_Image_Loader
      */
     static juce::Image* LoadImage(juce::String name, const juce::String& namedBy = {},
                                   JEX_Decode_Account* account = nullptr);
-    /** Whether the picture is cached or its file exists; decodes nothing. */
+    /** Whether the picture is cached or its file exists; decodes nothing. Within a reading of a layout each
+        name is looked up once and counts against the reading's lookups (JEX_XML::lookUpPicture); false past
+        them. */
     static bool LoadImageLater(juce::String name);
+    /** The picture's file, from the Images folder or else the resource folder; one lookup. */
     static bool GetImageFile(juce::String name, juce::File& out);
     /** Traces why a picture a layout names is not found (LoadImageLater said no). */
     static void ReportNotFound(const juce::String& name, const juce::String& namedBy);
@@ -52,6 +55,9 @@ class JEX_Image_Loader
     static bool exists();
     /** How many times a file was read to be decoded since the process started (tests count decodes). */
     static int decodes();
+    /** How many times a picture name was looked up in the resource folders since the process started (tests
+        count lookups). */
+    static int lookups();
     /** How many scans the latest JPEG decode began to read (tests: a decode that leaves at libjpeg's first
         warning does not read the file's later scans). */
     static int jpegScansRead();

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,21 @@ juce::String Unreadable(const char* what, const juce::String& file, const char* 
            " cannot be read: " + reason;
 }
 
+/** The picture names looked up and the frames of numbered lists made, with each name's answer, so that a
+    name is looked up once. */
+struct PictureAccount
+{
+    juce::int64 lookups = 0;
+    juce::int64 frames = 0;
+    std::map<juce::String, JEX_Resources::Lookup> answers{};
+};
+
+/** The account of the layouts applied to a content view after its reading, kept with the view. */
+struct AppliedPictures : juce::ReferenceCountedObject
+{
+    PictureAccount account;
+};
+
 /** What one reading of a root layout has spent so far; past a limit it reads nothing more. */
 struct Budget
 {
@@ -75,6 +91,14 @@ struct Budget
     juce::int64 bytes = 0;
     juce::int64 elements = 0;
     juce::int64 attributes = 0;
+    PictureAccount ownPictures{};
+    /** What picture lookups and frames spend: the reading's own account, or the content view's for a layout
+        applied to it after its reading. */
+    PictureAccount* pictures = &ownPictures;
+    /** A layout applied after the reading: its refusal names the view ("editor layout applied to view "id""),
+        and frames its lists drop are given back, so the account holds the frames its lists hold. */
+    bool applied = false;
+    juce::String subject{};
     bool spent = false;
 };
 
@@ -91,8 +115,27 @@ bool Spend(juce::int64& count, juce::int64 amount, juce::int64 limit, const juce
     if (count <= limit)
         return true;
     gBudget->spent = true;
-    ReportFault(gBudget->root, "editor layout \"" + gBudget->file + "\" cannot be read: it " + what);
+    const juce::String subject =
+        gBudget->applied ? gBudget->subject : "editor layout \"" + gBudget->file + "\"";
+    ReportFault(gBudget->root, subject + " cannot be read: it " + what);
     return false;
+}
+
+/** The picture account of the content view `component` belongs to, made with the view's first applied layout
+    and deleted with the view; `own` when the component belongs to none. */
+PictureAccount& AppliedAccount(juce::Component* component, PictureAccount& own)
+{
+    JEX_ContentView* view = ViewOf(component);
+    if (view == nullptr)
+        return own;
+    static const juce::Identifier cProperty("jexAppliedPictures");
+    auto* applied = dynamic_cast<AppliedPictures*>(view->getProperties()[cProperty].getObject());
+    if (applied == nullptr)
+    {
+        applied = new AppliedPictures;
+        view->getProperties().set(cProperty, juce::var(applied));
+    }
+    return applied->account;
 }
 
 /** Adds bytes of text read to the budget being spent, if any; false (reported once) past its limit. */
@@ -581,6 +624,15 @@ void JEX_XML::readBaseXML(juce::Component* component, juce::XmlElement* element,
     auto* reader = dynamic_cast<JEX_XML_Base*>(component);
     if (reader == nullptr || element == nullptr)
         return;
+    // Outside a reading (a display condition's layout applied after opening) the files and text of this one
+    // element are bounded by a budget of its own, and its picture lookups and frames by the account of all
+    // the layouts applied to its content view: a name is looked up once in the view's life.
+    Budget budget{component, {}};
+    budget.applied = true;
+    budget.subject = "editor layout applied to view \"" + component->getName() + "\"";
+    if (gBudget == nullptr)
+        budget.pictures = &AppliedAccount(component, budget.ownPictures);
+    const juce::ScopedValueSetter<Budget*> spending(gBudget, gBudget != nullptr ? gBudget : &budget);
     if (context != nullptr)
         reader->setContext(context);
     const JEX_Decode_Account::Charging charging(JEX_ContentView::decodeAccountOf(component));
@@ -647,4 +699,38 @@ juce::XmlElement* JEX_XML::readElementFromXML(juce::String file, const char* wha
     if (element == nullptr)
         ReportFault(nullptr, Unreadable(what, translated, "named by", reason));
     return element;
+}
+
+std::optional<JEX_Resources::Lookup>
+JEX_XML::lookUpPicture(const juce::String& name, JEX_Resources::Lookup (*lookUp)(const juce::String&))
+{
+    if (gBudget == nullptr)
+        return lookUp(name);
+    if (gBudget->spent)
+        return std::nullopt;
+    PictureAccount& account = *gBudget->pictures;
+    if (auto it = account.answers.find(name); it != account.answers.end())
+        return it->second;
+    if (!Spend(account.lookups, 1, csMaxLayoutLookups,
+               "looks up more than " + juce::String(csMaxLayoutLookups) + " picture names"))
+        return std::nullopt;
+    return account.answers[name] = lookUp(name);
+}
+
+bool JEX_XML::spendPictureFrames(int frames)
+{
+    return gBudget == nullptr ||
+           Spend(gBudget->pictures->frames, frames, csMaxLayoutFrames,
+                 "makes more than " + juce::String(csMaxLayoutFrames) + " picture frames");
+}
+
+void JEX_XML::dropPictureFrames(int frames)
+{
+    if (gBudget != nullptr && gBudget->applied)
+        gBudget->pictures->frames = std::max<juce::int64>(0, gBudget->pictures->frames - frames);
+}
+
+bool JEX_XML::isPastBudget()
+{
+    return gBudget != nullptr && gBudget->spent;
 }

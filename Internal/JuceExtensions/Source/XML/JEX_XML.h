@@ -1,6 +1,10 @@
 #pragma once
 /** JEX_XML: the layout reader. */
+#include "JEX_Resources.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
+
+#include <optional>
 
 class JEX_Context;
 class JEX_XML_Base;
@@ -40,6 +44,20 @@ class JEX_XML
     static constexpr juce::int64 csMaxLayoutBytes = 32 * 1024 * 1024;
     static constexpr int csMaxLayoutElements = 16384;
     static constexpr int csMaxLayoutAttributes = 32768;
+    /** The picture names a reading looks up in the resource folders (a numbered list probes its frame names,
+        a single file its own name) and the frames its numbered lists make. A name's answer is remembered
+        until the reading ends, so each name costs one lookup however many lists name it; a remembered answer
+        costs nothing. The faces shipped look up at most 51 names and make at most 723 frames (15 numbered
+        lists of 5 patterns, of at most 101 frames each). A lookup resolves the name's real path in the Images
+       folder and then in the resource folder: 16384 of them took 0.2 s on a Release build with the bundle in
+       a short path, and take about 1.3 s at the 80 us one costs in an installed bundle on a loaded machine;
+       their answers hold about 2 MiB. A frame is an image object and its name, about 110 bytes: 65536 of them
+       about 7 MiB. A list whose only frames are 1023 and 1024 looks up 1034 names (11 to find the last frame,
+       then every number from 0 up to find the first): 15 such lists of distinct patterns fit in the lookups,
+       the 16th is refused. A single file that is missing is looked up once more to say why, once for each
+       list that names it, so at most once for each element of the reading. */
+    static constexpr int csMaxLayoutLookups = 16384;
+    static constexpr int csMaxLayoutFrames = 65536;
     /** What one file may hold, as the parser counts it (markup inside comments, CDATA sections, processing
         instructions and attribute values is no markup): elements nested no deeper than csMaxElementDepth (the
         faces shipped nest 5 deep); no more than csMaxFileElements elements, each run of text between tags and
@@ -66,7 +84,12 @@ class JEX_XML
     /** Creates and configures one control and its subtree below `parent`. */
     static void readComponent(juce::Component* parent, juce::XmlElement* view, JEX_Context* context);
     static void readInclude(juce::Component* parent, juce::XmlElement* include, JEX_Context* context);
-    /** Re-applies an element to an existing control (the layouts of display conditions). */
+    /** Re-applies an element to an existing control (the layouts of display conditions). Outside a reading,
+        each call spends a budget of its own with the limits of a reading's, except picture lookups and
+        frames: all the layouts applied to one content view share one account of them for the view's life
+        (each name looked up once; the frames its lists hold), so however often layouts are applied, the
+        view looks up at most csMaxLayoutLookups names and holds at most csMaxLayoutFrames frames more than
+        its reading did. */
     static void readBaseXML(juce::Component* component, juce::XmlElement* element, JEX_Context* context);
     /** postCreate on every child (recursively), then on the component itself. */
     static void postCreate(juce::Component* component);
@@ -78,6 +101,20 @@ class JEX_XML
         cache the bytes of its tree's markup, against the budget; past it, null. */
     static juce::XmlElement* readElementFromXML(juce::String file, const char* what = "editor file",
                                                 Check usable = nullptr);
+
+    /** Whether the picture `name` is found, with `lookUp`'s answer. Within a reading a name is looked up once
+        (spending one of csMaxLayoutLookups) and its answer remembered until the reading ends; outside a
+        reading every call looks up. Past the budget nothing is looked up: no answer. */
+    static std::optional<JEX_Resources::Lookup>
+    lookUpPicture(const juce::String& name, JEX_Resources::Lookup (*lookUp)(const juce::String&));
+    /** Counts `frames` a numbered list makes against the reading's csMaxLayoutFrames; false past it (nothing
+        is counted outside a reading). */
+    static bool spendPictureFrames(int frames);
+    /** A list drops `frames` it made. A layout applied after the reading gives them back to its view's
+        account, which so counts the frames the view's lists hold; a reading counts every frame it makes. */
+    static void dropPictureFrames(int frames);
+    /** The reading being read is refused for its budget (its own line has told why). */
+    static bool isPastBudget();
 
     /** Traces a warning, at the priority of a picture that cannot be used, about `element` (`view "id"`, say)
         of the layout being read: `editor layout "<file>": <element> <what>`. Each line is traced once for
