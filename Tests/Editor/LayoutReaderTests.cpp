@@ -607,7 +607,7 @@ DamagedResourceCase DeepBehind(const char* name, const std::string& before, cons
 
 /** A face of 3999 elements, one of them a view, included five times: the fifth passes a budget of 16384
     elements. */
-DamagedResourceCase ManyTags()
+DamagedResourceCase ManyElements()
 {
     DamagedResourceCase c{
         "ElementsPastTheBudget",
@@ -624,18 +624,24 @@ DamagedResourceCase ManyTags()
     return c;
 }
 
+/** `elements` lines, each an element of `each` attributes. */
+std::string AttributeLines(int elements, int each)
+{
+    std::string lines;
+    for (int e = 0; e < elements; ++e)
+    {
+        lines += "\n<x";
+        for (int i = 0; i < each; ++i)
+            lines += " a" + std::to_string(i) + "=\"\"";
+        lines += "/>";
+    }
+    return lines;
+}
+
 /** A face of `elements` lines, each an element of `each` attributes, inside the face view (two more). */
 std::pair<std::string, std::string> FaceOfAttributes(int elements, int each)
 {
-    std::string inner;
-    for (int e = 0; e < elements; ++e)
-    {
-        inner += "\n<x";
-        for (int i = 0; i < each; ++i)
-            inner += " a" + std::to_string(i) + "=\"\"";
-        inner += "/>";
-    }
-    return FaceHolding(inner);
+    return FaceHolding(AttributeLines(elements, each));
 }
 
 /** `face` as panel/face.xml, included three times by main.xml: the third reading passes a budget. */
@@ -667,13 +673,17 @@ DamagedResourceCase ManyBytes()
         {"panel/face.xml", "<view type=\"TestControl\" id=\"face\"><!--" + cBulk + "--></view>"});
 }
 
-/** main.xml includes a chain of 20 files in place of panel/face.xml. */
-DamagedResourceCase DepthChain()
+/** main.xml includes a chain of `n` files in place of panel/face.xml, the last including nothing. The root
+    file and 15 included files make 16 files open at once: an include past them is skipped with a warning. */
+DamagedResourceCase DepthChain(const char* name, int n)
 {
-    DamagedResourceCase c{"DepthChainStopsSilently", "main.xml", Damage::rewritten, "", {"before"}};
+    DamagedResourceCase c{name, "main.xml", Damage::rewritten, "", {"before"}};
     c.rewrites.emplace_back("main.xml", MainWith("<include src=\"c1.xml\"/>"));
-    // The root file and 15 included files make 16 files open at once.
-    AddChain(20, 15, c.rewrites, c.views);
+    AddChain(n, std::min(n, 15), c.rewrites, c.views);
+    c.rewrites.back().second = "<view type=\"TestControl\" id=\"v" + std::to_string(n) + "\"/>";
+    if (n > 15)
+        c.warnings.push_back("editor layout \"c15.xml\": include \"c16.xml\" would nest files more than 16 "
+                             "deep; it is skipped");
     c.views.insert(c.views.end(), {"level", "after"});
     return c;
 }
@@ -706,6 +716,82 @@ DamagedResourceCase FaceWithText(const char* name, int count, const std::string&
             trace.empty() ? cWhole : cWithoutFace,
             {{"panel/face.xml",
               "<view type=\"TestControl\" id=\"face\">\n<tooltip string=\"" + value + "\"/></view>"}}};
+}
+
+/** The face holding, on its second line, a start tag of exactly `bytes` bytes: 256 attributes of 4096
+    characters, then spaces. */
+DamagedResourceCase FaceWithATag(const char* name, size_t bytes, const std::string& trace)
+{
+    std::string tag = "<x";
+    for (int i = 0; i < 256; ++i)
+        tag += " a" + std::to_string(i) + "=\"" + std::string(4096, 'v') + "\"";
+    tag += std::string(bytes - tag.size() - 2, ' ') + "/>";
+    return {name,
+            "panel/face.xml",
+            Damage::rewritten,
+            trace,
+            trace.empty() ? cWhole : cWithoutFace,
+            {FaceHolding("\n" + tag)}};
+}
+
+/** panel/face.xml: the face and views "n" nested `depth` deep in all, through a chain of includes as deep
+    as they go (main.xml, the face's file and 14 more make 16 files open); each file holds 4 views, the
+    face's file the rest. */
+std::vector<std::pair<std::string, std::string>> DeepViewFiles(int depth, const std::string& type,
+                                                               const std::string& bounds = "")
+{
+    std::vector<std::pair<std::string, std::string>> files;
+    int left = depth;
+    for (int file = 14; file >= 0; --file)
+    {
+        const int here = file == 0 ? left : 4;
+        left -= here;
+        const std::string name = file == 0 ? "panel/face.xml" : "d" + std::to_string(file) + ".xml";
+        std::string text;
+        for (int i = 0; i < here; ++i)
+            text +=
+                "<view type=\"" + type + "\" id=\"" + (file == 0 && i == 0 ? "face" : "n") + "\">" + bounds;
+        if (file < 14)
+            text += "<include src=\"d" + std::to_string(file + 1) + ".xml\"/>";
+        for (int i = 0; i < here; ++i)
+            text += "</view>";
+        files.emplace_back(name, text);
+    }
+    return files;
+}
+
+/** The face nesting views `depth` deep through includes (see DeepViewFiles). */
+DamagedResourceCase DeepViews(const char* name, int depth, const std::string& trace)
+{
+    DamagedResourceCase c{name, "panel/face.xml", Damage::rewritten, trace, {"before"}};
+    c.rewrites = DeepViewFiles(depth, "TestControl");
+    std::string path = "face";
+    for (int i = 0; i < std::min(depth, 64); ++i, path += "/n")
+        c.views.push_back(path);
+    if (trace.empty())
+        c.views.insert(c.views.end(), {"level", "after"});
+    return c;
+}
+
+/** The root layout with `count` meters "m", each naming a taper file of its own (a copy of level.xml), in
+    place of its include. */
+DamagedResourceCase MetersOfTheirOwnTapers(const char* name, int count, const std::string& trace)
+{
+    std::string meters;
+    DamagedResourceCase c{name, "main.xml", Damage::rewritten, trace, {"before"}};
+    for (int i = 0; i < count; ++i)
+    {
+        const std::string file = "t" + std::to_string(i) + ".xml";
+        meters += "<view type=\"Meter\" id=\"m\"><meter id=\"mtLI\"/><taper_delegate id=\"meter\" src=\"" +
+                  file + "\"/></view>";
+        c.rewrites.emplace_back(file, cLayout.at("level.xml"));
+    }
+    c.rewrites.emplace_back("main.xml", MainWith(meters));
+    c.views.insert(c.views.end(), count, "m");
+    c.views.push_back("level");
+    if (trace.empty())
+        c.views.push_back("after");
+    return c;
 }
 
 /** The root layout with `count` meter views "m" in place of its include, the i-th reading the taper file
@@ -1139,7 +1225,8 @@ INSTANTIATE_TEST_SUITE_P(
                             "",
                             cWithoutFace,
                             {{"main.xml", MainWith("<include src=\"main.xml\"/>")}}},
-        DepthChain(),
+        DepthChain("DepthChainOf16FilesReads", 15), DepthChain("DepthChainOf17FilesWarnsOnce", 16),
+        DepthChain("DepthChainOf21FilesWarnsOnce", 20),
         // A file being read is known by its real path, however an include spells it.
         DamagedResourceCase{"SelfIncludeSpelledDotSlash",
                             "panel/face.xml",
@@ -1166,7 +1253,7 @@ INSTANTIATE_TEST_SUITE_P(
             "NestedTooDeep", 65,
             "editor layout \"panel/face.xml\" (included by \"main.xml\") cannot be read: the file nests its "
             "elements more than 64 deep (line 1, column 4036)"),
-        FanOut(), ManyViews(), ManyBytes(), ManyTags(), ManyAttributes(), ManyWarnings(),
+        FanOut(), ManyViews(), ManyBytes(), ManyElements(), ManyAttributes(), ManyWarnings(),
         // A hard link of a file being read is that file.
         DamagedResourceCase{"SelfIncludeThroughAHardLink",
                             "panel/face.xml",
@@ -1254,6 +1341,35 @@ INSTANTIATE_TEST_SUITE_P(
         FaceWithText("TextAtTheLimit", 4096, "\xC3\xA9", ""),
         FaceWithText("TextPastTheLimit", 4097, "a",
                      IncludeTrace("an attribute value is longer than 4096 characters (line 2, column 1)")),
+        // Characters, not bytes, count: 4097 two-byte characters are refused as 4097 one-byte ones are.
+        FaceWithText("TwoByteTextPastTheLimit", 4097, "\xC3\xA9",
+                     IncludeTrace("an attribute value is longer than 4096 characters (line 2, column 1)")),
+        // A start tag of 256 attributes of 4096 characters reads up to 1114112 bytes (with spaces).
+        FaceWithATag("TagAtTheLimit", 1114112, ""),
+        FaceWithATag("TagPastTheLimit", 1114113,
+                     IncludeTrace("a tag is longer than 1114112 bytes (line 2, column 1)")),
+        // Views nest 64 deep in the tree, whatever files they come from.
+        DeepViews("Views64DeepThroughIncludes", 64, ""),
+        DeepViews("Views65DeepThroughIncludes", 65,
+                  "editor layout \"main.xml\" cannot be read: it nests views more than 64 deep"),
+        // Taper files count with the layouts: main.xml, 254 taper files and level.xml make 256 files.
+        MetersOfTheirOwnTapers("TapersUpToTheFileBudget", 254, ""),
+        MetersOfTheirOwnTapers(
+            "TapersPastTheFileBudget", 255,
+            "editor layout \"main.xml\" cannot be read: it reads more than 256 layout files"),
+        // The face's 2 attributes, 63 elements of 256 and one of 254 make 16384; one more is refused.
+        DamagedResourceCase{"Attributes16384InAFile",
+                            "panel/face.xml",
+                            Damage::rewritten,
+                            "",
+                            cWhole,
+                            {FaceHolding(AttributeLines(63, 256) + AttributeLines(1, 254))}},
+        DamagedResourceCase{"Attributes16385InAFile",
+                            "panel/face.xml",
+                            Damage::rewritten,
+                            IncludeTrace("the file has more than 16384 attributes (line 65, column 1)"),
+                            cWithoutFace,
+                            {FaceHolding(AttributeLines(63, 256) + AttributeLines(1, 255))}},
         // The face's 2 attributes and 63 elements of 256 make 16130; the 64th element, on line 65, passes
         // 16384.
         DamagedResourceCase{"AttributesPastTheFileLimit",
@@ -1356,6 +1472,20 @@ INSTANTIATE_TEST_SUITE_P(
                             cWhole,
                             {{"level.xml", "<taper><taper input=\"-60\" output=\"0\"/>"
                                            "<taper input=\"0\" output=\"-inf\"/></taper>"}}},
+        DamagedResourceCase{"TaperInputBelowSinglePrecision",
+                            "level.xml",
+                            Damage::rewritten,
+                            TaperTrace(cNoTaper),
+                            cWhole,
+                            {{"level.xml", "<taper><taper input=\"-1e39\" output=\"0\"/>"
+                                           "<taper input=\"0\" output=\"25\"/></taper>"}}},
+        DamagedResourceCase{"TaperInputAtTheLowestSingle",
+                            "level.xml",
+                            Damage::rewritten,
+                            "",
+                            cWhole,
+                            {{"level.xml", "<taper><taper input=\"-3.4028234e38\" output=\"0\"/>"
+                                           "<taper input=\"0\" output=\"25\"/></taper>"}}},
         DamagedResourceCase{"TaperInputPastSinglePrecision",
                             "level.xml",
                             Damage::rewritten,

@@ -19,6 +19,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace
@@ -122,6 +123,12 @@ bool FindFile(const juce::String& translated, juce::File& file, juce::String& re
     return false;
 }
 
+/** The bytes the latest parse handed expat, a token cut by the end of a piece counting again. */
+juce::int64 gBytesScanned = 0;
+
+/** The size of the pieces the text is handed to expat in. */
+constexpr size_t cPieceBytes = 64 * 1024;
+
 /** What parsing a text gave: its root element, or why there is none. */
 struct Parsed
 {
@@ -174,7 +181,7 @@ class TreeBuilder
         XML_SetCdataSectionHandler(mParser, &TreeBuilder::onCdataStart, &TreeBuilder::onCdataEnd);
         XML_SetStartDoctypeDeclHandler(mParser, &TreeBuilder::onDoctype);
         XML_SetParamEntityParsing(mParser, XML_PARAM_ENTITY_PARSING_NEVER);
-        const XML_Status status = XML_Parse(mParser, utf8, static_cast<int>(size), XML_TRUE);
+        const XML_Status status = feed(utf8, size);
         out.elements = mElements;
         out.attributes = mAttributes;
         out.markupBytes = mMarkupBytes;
@@ -191,6 +198,85 @@ class TreeBuilder
     }
 
   private:
+    /** The text is handed to expat in pieces of cPieceBytes. Expat keeps a token that a piece ends inside
+        and reads it again from its start with the next piece, so the next piece runs to that token's end (or,
+        for a start tag, to one byte past the longest tag allowed): each token is read again once at most. A
+        start tag still unfinished after csMaxTagBytes is refused before expat collects its attributes, and a
+        start tag finished within a piece is no longer than a piece or than that bound plus one byte (onStart
+        refuses it past the bound). */
+    XML_Status feed(const char* utf8, size_t size)
+    {
+        size_t fed = 0;
+        XML_Status status = XML_STATUS_OK;
+        gBytesScanned = 0;
+        do
+        {
+            // Where the token expat holds unfinished begins (fed when none is).
+            size_t tokenStart = fed;
+            if (const XML_Index at = fed > 0 ? XML_GetCurrentByteIndex(mParser) : -1;
+                at >= 0 && static_cast<size_t>(at) < fed)
+                tokenStart = static_cast<size_t>(at);
+            size_t end = std::min(size, fed + cPieceBytes);
+            if (tokenStart < fed)
+            {
+                if (IsStartTag(utf8 + tokenStart, size - tokenStart))
+                {
+                    if (fed - tokenStart > static_cast<size_t>(JEX_XML::csMaxTagBytes))
+                    {
+                        refuse(TagTooLong());
+                        return XML_STATUS_ERROR;
+                    }
+                    end = std::min(size, tokenStart + JEX_XML::csMaxTagBytes + 1);
+                }
+                else if (const size_t tokenEnd = TokenEnd(utf8, tokenStart, size);
+                         tokenEnd != std::string_view::npos)
+                    end = std::max(end, tokenEnd);
+                // A token of a kind not told here gets twice its length, so it is read again a few times.
+                else
+                    end = std::min(size, std::max(end, tokenStart + 2 * (fed - tokenStart)));
+            }
+            gBytesScanned += static_cast<juce::int64>(end - tokenStart);
+            status = XML_Parse(mParser, utf8 + fed, static_cast<int>(end - fed),
+                               end == size ? XML_TRUE : XML_FALSE);
+            fed = end;
+        } while (status == XML_STATUS_OK && fed < size);
+        return status;
+    }
+
+    static juce::String TagTooLong()
+    {
+        return "a tag is longer than " + juce::String(JEX_XML::csMaxTagBytes) + " bytes";
+    }
+
+    /** A start or empty-element tag (or the "<" of a tag not yet told). */
+    static bool IsStartTag(const char* token, size_t available)
+    {
+        return token[0] == '<' && (available < 2 || std::strchr("/!?", token[1]) == nullptr);
+    }
+
+    /** Just past the end of the token (not a start tag) that begins at `start`: a comment, a processing
+        instruction, an end tag, a declaration or a reference; `size` when the text ends first, npos for
+        another kind (text cut inside a character, say). */
+    static size_t TokenEnd(const char* utf8, size_t start, size_t size)
+    {
+        const std::string_view text(utf8, size);
+        const auto past = [&](std::string_view close, size_t from)
+        {
+            const size_t at = text.find(close, std::min(size, from));
+            return at == std::string_view::npos ? size : at + close.size();
+        };
+        const std::string_view token = text.substr(start);
+        if (token.substr(0, 4) == "<!--")
+            return past("-->", start + 4);
+        if (token.substr(0, 2) == "<?")
+            return past("?>", start + 2);
+        if (token.substr(0, 2) == "</" || token.substr(0, 2) == "<!")
+            return past(">", start + 2);
+        if (token.substr(0, 1) == "&")
+            return past(";", start + 1);
+        return std::string_view::npos;
+    }
+
     struct Open
     {
         std::unique_ptr<juce::XmlElement> element;
@@ -260,6 +346,8 @@ class TreeBuilder
         if (static_cast<int>(self.mOpen.size()) >= JEX_XML::csMaxElementDepth)
             return self.refuse("the file nests its elements more than " +
                                juce::String(JEX_XML::csMaxElementDepth) + " deep");
+        if (XML_GetCurrentByteCount(self.mParser) > JEX_XML::csMaxTagBytes)
+            return self.refuse(TagTooLong());
         if (!self.countElement())
             return;
         auto element = std::make_unique<juce::XmlElement>(juce::String::fromUTF8(name));
@@ -402,6 +490,25 @@ void CheckViewSize(juce::Component* component, const juce::String& file)
         ReportFault(component, "editor layout \"" + file + "\" cannot be shown: its " + fault);
 }
 
+/** The depth in the tree being built of the view being read (1 for a child of the root), through includes. */
+int gViewDepth = 0;
+
+/** A view one deeper than the one being read is within csMaxViewDepth; past it the reading is refused
+    (reported once). */
+bool WithinViewDepth()
+{
+    if (gViewDepth < JEX_XML::csMaxViewDepth)
+        return true;
+    if (gBudget != nullptr && !gBudget->spent)
+    {
+        gBudget->spent = true;
+        ReportFault(gBudget->root, "editor layout \"" + gBudget->file +
+                                       "\" cannot be read: it nests views more than " +
+                                       juce::String(JEX_XML::csMaxViewDepth) + " deep");
+    }
+    return false;
+}
+
 void ReadChildren(juce::Component* parent, juce::XmlElement* element, JEX_Context* context)
 {
     for (auto* child : element->getChildIterator())
@@ -422,6 +529,11 @@ juce::String JEX_XML::checkViewSize(juce::int64 width, juce::int64 height)
     if (width < 1 || height < 1)
         return "size " + juce::String(width) + " x " + juce::String(height) + " is smaller than 1 x 1 pixel";
     return {};
+}
+
+juce::int64 JEX_XML::bytesScannedByLastParse()
+{
+    return gBytesScanned;
 }
 
 std::unique_ptr<juce::XmlElement> JEX_XML::parse(const juce::String& text)
@@ -447,11 +559,18 @@ bool JEX_XML::readFromXML(juce::Component* component, JEX_XML_Base* rootReader, 
 {
     const juce::String translated = StCurrentFile::translatePath(file);
     JEX_XML_Register_Init();
-    // An include nested too deep is skipped.
-    if (component == nullptr || StCurrentFile::depth() >= csMaxIncludeDepth)
+    if (component == nullptr)
         return false;
+    // An include nested too deep is skipped.
+    if (StCurrentFile::depth() >= csMaxIncludeDepth)
+    {
+        warn(component, "include \"" + file + "\"",
+             "would nest files more than " + juce::String(csMaxIncludeDepth) + " deep; it is skipped");
+        return false;
+    }
     Budget budget{component, translated};
     const juce::ScopedValueSetter<Budget*> spending(gBudget, root ? &budget : gBudget);
+    const juce::ScopedValueSetter<int> viewDepth(gViewDepth, root ? 0 : gViewDepth);
     if (!SpendFile())
         return false;
     juce::String reason = root ? "no file is named" : "the include names no file";
@@ -516,8 +635,9 @@ void JEX_XML::readComponent(juce::Component* parent, juce::XmlElement* view, JEX
              "has the type \"" + type + "\", which no registry knows; it is skipped");
         return;
     }
-    if (gBudget != nullptr && !Spend(gBudget->views, 1, csMaxLayoutViews,
-                                     "makes more than " + juce::String(csMaxLayoutViews) + " views"))
+    if (!WithinViewDepth() ||
+        (gBudget != nullptr && !Spend(gBudget->views, 1, csMaxLayoutViews,
+                                      "makes more than " + juce::String(csMaxLayoutViews) + " views")))
         return;
     juce::Component* control = entry->create(version);
     if (control == nullptr)
@@ -533,6 +653,7 @@ void JEX_XML::readComponent(juce::Component* parent, juce::XmlElement* view, JEX
         reader->readLayoutAttributes(view);
     }
     parent->addAndMakeVisible(control);
+    const juce::ScopedValueSetter<int> deeper(gViewDepth, gViewDepth + 1);
     ReadChildren(control, view, context);
 }
 
