@@ -256,6 +256,27 @@ TEST_F(LayoutReader, NestingCostsNoStack)
     EXPECT_EQ(deepReason, "the file nests its elements more than 64 deep (line 1, column 193)");
 }
 
+// A start tag is refused once it runs past 1114112 bytes, before expat collects its attributes: tags of 4 MiB
+// and of 15 MiB cost the parser the same bytes, less than twice the longest tag allowed.
+TEST_F(LayoutReader, ALongTagCostsNoMoreThanTheLongestAllowed)
+{
+    std::vector<juce::int64> scanned;
+    for (const size_t bytes : {size_t{4} << 20, size_t{15} << 20})
+    {
+        std::string text = "<a";
+        for (int n = 0; text.size() < bytes; ++n)
+            text += " a" + std::to_string(n) + "=\"\"";
+        text += "/>";
+        juce::String reason;
+        EXPECT_EQ(JEX_XML::parse(juce::String::fromUTF8(text.data(), static_cast<int>(text.size())), reason),
+                  nullptr);
+        EXPECT_EQ(reason, "a tag is longer than 1114112 bytes (line 1, column 1)");
+        scanned.push_back(JEX_XML::bytesScannedByLastParse());
+    }
+    EXPECT_EQ(scanned[0], scanned[1]);
+    EXPECT_LT(scanned[1], 2 * 1114113);
+}
+
 // Every layout and taper file the bundles ship reads into the tree JUCE's own XML reader makes of it.
 TEST_F(LayoutReader, ReadsEveryShippedFileAsJuceDoes)
 {
@@ -735,16 +756,16 @@ DamagedResourceCase FaceWithATag(const char* name, size_t bytes, const std::stri
 }
 
 /** panel/face.xml: the face and views "n" nested `depth` deep in all, through a chain of includes as deep
-    as they go (main.xml, the face's file and 14 more make 16 files open); each file holds 4 views, the
+    as they go (main.xml, the face's file and 14 more make 16 files open); each file holds `each` views, the
     face's file the rest. */
 std::vector<std::pair<std::string, std::string>> DeepViewFiles(int depth, const std::string& type,
-                                                               const std::string& bounds = "")
+                                                               const std::string& bounds = "", int each = 4)
 {
     std::vector<std::pair<std::string, std::string>> files;
     int left = depth;
     for (int file = 14; file >= 0; --file)
     {
-        const int here = file == 0 ? left : 4;
+        const int here = file == 0 ? left : each;
         left -= here;
         const std::string name = file == 0 ? "panel/face.xml" : "d" + std::to_string(file) + ".xml";
         std::string text;
@@ -1573,6 +1594,51 @@ INSTANTIATE_TEST_SUITE_P(
                             RootTrace("the file is larger than the 16 MiB a resource file may have"),
                             {}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The deepest view tree bundle data can build is read, painted, walked and deleted on a thread of a 256 KiB
+// stack, the message thread meanwhile: views 64 deep with the deepest of them 16 files deep, and 945 views
+// nested through 16 files, of which the first 64 are made.
+TEST_F(LayoutReader, TheDeepestViewTreeNeedsNoMoreThanASmallStack)
+{
+    const std::string bounds = "<bounds width=\"64\" height=\"64\"/>";
+    mTree.Write("deep.xml", "<layout>" + bounds + "<include src=\"panel/face.xml\"/></layout>");
+    for (const auto& [depth, each] : {std::pair{64, 4}, std::pair{945, 63}})
+    {
+        for (const auto& [name, text] : DeepViewFiles(depth, "View", bounds, each))
+            mTree.Write(name, text);
+        int built = 0;
+        juce::Component* found = &mRoot;
+        // JUCE's desktop, made again after the last editor closes, loads its X11 functions through a deep
+        // recursion of its own.
+        juce::Desktop::getInstance();
+        OnASmallStack(
+            [&]
+            {
+                juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
+                auto* editor = new LayoutEditor;
+                editor->AddRef();
+                editor->Open("deep.xml");
+                auto* view = dynamic_cast<JEX_ContentView*>(editor->GetRootView());
+                for (juce::Component* c = view; c->getNumChildComponents() > 0 &&
+                                                dynamic_cast<JEX_Base*>(c->getChildComponent(0)) != nullptr;
+                     c = c->getChildComponent(0))
+                    ++built;
+                juce::Image image(juce::Image::ARGB, 64, 64, true);
+                {
+                    juce::Graphics g(image);
+                    view->paintEntireComponent(g, false);
+                }
+                found = JEX_Utils::findChild(view, "none");
+                view->setControlHighlightInfo("Gain", true, static_cast<QVR_EHighlightColor>(1));
+                view->clearControlHighlightInfo();
+                JEX_Utils::updateStemFormats(view, eStemFormat_Stereo, eStemFormat_Stereo);
+                editor->Release();
+            });
+        juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
+        EXPECT_EQ(built, 64) << depth;
+        EXPECT_EQ(found, nullptr);
+    }
+}
 
 // Controls whose channel formats do not fit the host's are deleted before any postCreate runs, so a
 // control that takes a sibling's pointer in postCreate never holds a deleted one.
