@@ -1030,6 +1030,48 @@ TEST_P(LayoutDamagedResources, AreTracedWithTheirNamesAndRefuseTheEditor)
     parameters->Release();
 }
 
+// A layout a display condition applies after opening warns as a reading does: with the file its view came
+// from, once for its editor however often the condition switches it.
+TEST_F(LayoutDamagedResources, ALayoutAppliedAfterOpeningWarnsOnceWithItsFile)
+{
+    for (const auto& [name, text] : cLayout)
+        mTree.Write(name, text);
+    mTree.Write("panel/face.xml", "<view type=\"StaticText\" id=\"face\"><font height=\"9\"/>"
+                                  "<layout_if parameter=\"Gain\" operator=\"&gt;\" value=\"0.7\">"
+                                  "<font height=\"0\"/></layout_if></view>");
+    QVRHost::InstanceHost instanceHost;
+    auto* parameters = new SkinEditor::CSkinParameters;
+    parameters->AddRef();
+    EXPECT_EQ(parameters->Initialize(&instanceHost), QVR_SUCCESS);
+    QVRHost::EditorHostObject editorHost{static_cast<QVR_IYCBEffectParameters_V4*>(parameters),
+                                         &instanceHost};
+    auto* editor = new LayoutEditor;
+    editor->AddRef();
+    EXPECT_EQ(editor->Initialize(&editorHost), QVR_SUCCESS);
+    editor->Open("main.xml");
+    auto* view = dynamic_cast<JEX_ContentView*>(editor->GetRootView());
+    ASSERT_NE(view, nullptr);
+    for (const double gain : {0.9, 0.1, 0.9})
+    {
+        // As the host delivers a value, then tells the editor.
+        ASSERT_EQ(parameters->UpdateParameterNormalizedValue("Gain", gain, QVR_eUpdateSource_Host),
+                  QVR_SUCCESS);
+        editor->ParameterUpdated("Gain");
+    }
+    std::vector<std::string> warnings;
+    for (const QVRHost::TraceLine& line : mHost->Log().TraceLines())
+        if (line.priority == 0x02000000)
+            warnings.push_back(line.text);
+    EXPECT_EQ(warnings,
+              std::vector<std::string>{"editor layout \"panel/face.xml\": view \"face\" has the font "
+                                       "height \"0\", which is not a finite positive number; its text "
+                                       "does not show"});
+    editor->Uninitialize();
+    editor->Release();
+    parameters->Uninitialize();
+    parameters->Release();
+}
+
 // A bundle reached through a link (installed as a link to where it lies) finds its layouts, taper files and
 // pictures: the resource folder is compared by its own real path.
 TEST_F(LayoutDamagedResources, ABundleReachedThroughALinkReadsEveryFile)
@@ -1220,11 +1262,13 @@ INSTANTIATE_TEST_SUITE_P(
             "main.xml",
             Damage::rewritten,
             "",
-            {"before", "zero", "none", "words", "fine", "level", "after"},
-            {{"main.xml", MainWith("<view type=\"StaticText\" id=\"zero\"><font height=\"0\"/></view>"
-                                   "<view type=\"StaticText\" id=\"none\"><font bold=\"1\"/></view>"
-                                   "<view type=\"StaticText\" id=\"words\"><font height=\"big\"/></view>"
-                                   "<view type=\"StaticText\" id=\"fine\"><font height=\"12.5\"/></view>")}},
+            {"before", "zero", "none", "words", "fine", "infinite", "level", "after"},
+            {{"main.xml",
+              MainWith("<view type=\"StaticText\" id=\"zero\"><font height=\"0\"/></view>"
+                       "<view type=\"StaticText\" id=\"none\"><font bold=\"1\"/></view>"
+                       "<view type=\"StaticText\" id=\"words\"><font height=\"big\"/></view>"
+                       "<view type=\"StaticText\" id=\"fine\"><font height=\"12.5\"/></view>"
+                       "<view type=\"StaticText\" id=\"infinite\"><font height=\"inf\"/></view>")}},
             {},
             {0, 0},
             {},
@@ -1233,7 +1277,10 @@ INSTANTIATE_TEST_SUITE_P(
              "positive number; its text does not show",
              "editor layout \"main.xml\": view \"none\" has a font without a height; its text does not show",
              "editor layout \"main.xml\": view \"words\" has the font height \"big\", which is not a finite "
-             "positive number; its text does not show"}},
+             "positive number; its text does not show",
+             "editor layout \"main.xml\": view \"infinite\" has the font height \"inf\", which is not a "
+             "finite "
+             "positive number; the font keeps its height"}},
         DamagedResourceCase{"IncludeRootNotAView",
                             "panel/face.xml",
                             Damage::rewritten,

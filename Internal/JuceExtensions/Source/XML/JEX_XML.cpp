@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,13 @@ juce::Component* gReadingInto = nullptr;
 
 static_assert(JEX_XML::csMaxLayoutBytes == 2 * JEX_Resources::csMaxFileBytes,
               "two files of the largest size");
+
+/** The control a layout is being applied to outside a reading (a display condition's, after opening), while
+    it is: its warnings go to its content view. */
+juce::Component* gApplyingTo = nullptr;
+
+/** The property of a control that names the layout file it was made from. */
+const juce::Identifier cLayoutFileProperty("jexLayoutFile");
 
 JEX_ContentView* ViewOf(juce::Component* component)
 {
@@ -645,6 +653,7 @@ void JEX_XML::readComponent(juce::Component* parent, juce::XmlElement* view, JEX
     control->setName(id);
     if (auto* reader = dynamic_cast<JEX_XML_Base*>(control))
     {
+        control->getProperties().set(cLayoutFileProperty, StCurrentFile::innermost());
         if (context != nullptr)
             reader->setContext(context);
         JEX_XML_Base::readComponentAttributes(control, view);
@@ -665,6 +674,8 @@ void JEX_XML::warn(juce::Component* near, const juce::String& element, const juc
     JEX_ContentView* view = ViewOf(near);
     if (view == nullptr)
         view = ViewOf(gReadingInto);
+    if (view == nullptr)
+        view = ViewOf(gApplyingTo);
     // A layout of many such faults tells the first ones: the rest would only flood the host's trace (and are
     // not even noted).
     if (view != nullptr && view->layoutWarnings() > csMaxLayoutWarnings)
@@ -685,6 +696,9 @@ void JEX_XML::warn(juce::Component* near, const juce::String& element, const juc
 
 juce::String JEX_XML::describe(const juce::XmlElement& element)
 {
+    // A display condition's layout is told by the view it is applied to.
+    if (gApplyingTo != nullptr && element.getTagName() != "view")
+        return "view \"" + gApplyingTo->getName() + "\"";
     return element.getTagName() + " \"" + JEX_Xml::getString(&element, "id") + "\"";
 }
 
@@ -700,6 +714,12 @@ void JEX_XML::readBaseXML(juce::Component* component, juce::XmlElement* element,
     auto* reader = dynamic_cast<JEX_XML_Base*>(component);
     if (reader == nullptr || element == nullptr)
         return;
+    // Outside a reading the layout warns as if its control's file were being read, to that control's view.
+    std::optional<StCurrentFile> applying;
+    if (StCurrentFile::depth() == 0)
+        applying.emplace(component->getProperties()[cLayoutFileProperty].toString(),
+                         JEX_Resources::FileIdentity{});
+    const juce::ScopedValueSetter<juce::Component*> applyingTo(gApplyingTo, component);
     if (context != nullptr)
         reader->setContext(context);
     JEX_XML_Base::readComponentAttributes(component, element);
