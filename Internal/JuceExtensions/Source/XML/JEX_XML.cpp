@@ -157,7 +157,8 @@ struct Parsed
  * as one) is a space, where JUCE's reader kept them; a value breaks its line with "&#10;". The parser
  * stops at a DOCTYPE (so no entity can be declared and nothing outside the text is named), at an element
  * nested deeper than csMaxElementDepth, at more elements or attributes than the file or the allowance of the
- * reading may have, and at an attribute value longer than csMaxAttributeChars.
+ * reading may have, at an attribute value longer than csMaxAttributeChars, and at a start tag longer than
+ * csMaxTagBytes (see feed).
  */
 class TreeBuilder
 {
