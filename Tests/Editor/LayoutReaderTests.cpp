@@ -319,6 +319,23 @@ TEST_F(LayoutReader, MakesTextElementsAsJuceDoes)
         ASSERT_NE(juces, nullptr) << text;
         EXPECT_TRUE(ours->isEquivalentTo(juces.get(), false)) << text;
     }
+    // A text of some 400 KB, handed to the parser in pieces: tags, text, references, CDATA sections and
+    // comments of many lengths lie across the ends of the pieces.
+    std::string pieces = "<a>";
+    for (int i = 0; i < 1300; ++i)
+        pieces += "<b c='" + std::string(static_cast<size_t>(i % 500), 'v') + "'>" +
+                  std::string(static_cast<size_t>(i % 89), 't') + " &amp; <![CDATA[" +
+                  std::string(static_cast<size_t>(i % 13), '<') + "]]><!--" +
+                  std::string(static_cast<size_t>(i % 71), 'c') + "--></b>\r\n";
+    pieces += "</a>";
+    const juce::String text(pieces);
+    juce::String reason;
+    const std::unique_ptr<juce::XmlElement> ours = JEX_XML::parse(text, reason);
+    const std::unique_ptr<juce::XmlElement> juces = juce::parseXML(text);
+    ASSERT_NE(ours, nullptr) << reason;
+    ASSERT_NE(juces, nullptr);
+    EXPECT_EQ(ours->getNumChildElements(), 1300);
+    EXPECT_TRUE(ours->isEquivalentTo(juces.get(), false));
     const std::unique_ptr<juce::XmlElement> spaced =
         JEX_XML::parse("<a t=\"one\ntwo\r\nthree\tfour\rfive\" u='  x\n\n '/>");
     ASSERT_NE(spaced, nullptr);
