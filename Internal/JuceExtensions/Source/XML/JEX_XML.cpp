@@ -190,6 +190,10 @@ class TreeBuilder
         XML_SetCdataSectionHandler(mParser, &TreeBuilder::onCdataStart, &TreeBuilder::onCdataEnd);
         XML_SetStartDoctypeDeclHandler(mParser, &TreeBuilder::onDoctype);
         XML_SetParamEntityParsing(mParser, XML_PARAM_ENTITY_PARSING_NEVER);
+#if XML_MAJOR_VERSION > 2 || (XML_MAJOR_VERSION == 2 && XML_MINOR_VERSION >= 6)
+        // The bound on a tag counts on expat reading each piece as it comes, not deferring a long token.
+        XML_SetReparseDeferralEnabled(mParser, XML_FALSE);
+#endif
         const XML_Status status = feed(utf8, size);
         out.elements = mElements;
         out.attributes = mAttributes;
