@@ -63,16 +63,18 @@ class JEX_XML
         an element may have, each a value of the most characters allowed (of one byte) and 256 bytes of name,
         quotes and spacing. Expat collects a tag's attributes only once it has read the whole tag, so the text
         is handed to it in pieces and a tag still unfinished past this length is refused before then. The
-        worst case is a tag of this length of short attributes (some 110000 of them), which expat collects in
-        about 30 ms; a file is refused at its first such tag, and the budget's bytes admit some 30 of them to
-        one reading. */
+        worst case is a tag of this length of short attributes (some 110000 of them), which expat collects
+        before the element is refused for them: about 45 ms with reading its file (Release build). A file is
+        refused at its first such tag, and the budget's bytes admit about 30 such files to one reading, some
+        1.3 s. */
     static constexpr int csMaxTagBytes = csMaxElementAttributes * (csMaxAttributeChars + 256);
     /** Views nest no deeper than this in the tree a reading builds, whatever files their ancestors came from
         (the faces shipped nest 5 deep); a view past it is not made and the reading is refused. Everything
        that walks the tree by recursion (reading it, postCreate, channel-format pruning, findChild, the
        content view's highlight walks, JUCE's painting and parent walks, deletion) goes no deeper than this
        and the few components a widget holds inside: a tree of this depth built through the deepest includes
-       is read, painted and deleted on a thread of a 256 KiB stack in a build with AddressSanitizer. */
+       is read, painted and deleted on a thread of a 256 KiB stack in a build with AddressSanitizer (it needs
+       less than half of that). */
     static constexpr int csMaxViewDepth = 64;
 
     /** False when the file cannot be read (reported as above), is an include skipped for a cycle or for
@@ -83,7 +85,8 @@ class JEX_XML
     /** Creates and configures one control and its subtree below `parent`. */
     static void readComponent(juce::Component* parent, juce::XmlElement* view, JEX_Context* context);
     static void readInclude(juce::Component* parent, juce::XmlElement* include, JEX_Context* context);
-    /** Re-applies an element to an existing control (the layouts of display conditions). */
+    /** Re-applies an element to an existing control (the layouts of display conditions). Outside a reading,
+        its warnings name the file the control was read from and go to the control's content view. */
     static void readBaseXML(juce::Component* component, juce::XmlElement* element, JEX_Context* context);
     /** postCreate on every child (recursively), then on the component itself. */
     static void postCreate(juce::Component* component);
