@@ -256,6 +256,27 @@ TEST_F(LayoutReader, NestingCostsNoStack)
     EXPECT_EQ(deepReason, "the file nests its elements more than 64 deep (line 1, column 193)");
 }
 
+// A start tag is refused once it runs past 1114112 bytes, before expat collects its attributes: tags of 4 MiB
+// and of 15 MiB cost the parser the same bytes, less than twice the longest tag allowed.
+TEST_F(LayoutReader, ALongTagCostsNoMoreThanTheLongestAllowed)
+{
+    std::vector<juce::int64> scanned;
+    for (const size_t bytes : {size_t{4} << 20, size_t{15} << 20})
+    {
+        std::string text = "<a";
+        for (int n = 0; text.size() < bytes; ++n)
+            text += " a" + std::to_string(n) + "=\"\"";
+        text += "/>";
+        juce::String reason;
+        EXPECT_EQ(JEX_XML::parse(juce::String::fromUTF8(text.data(), static_cast<int>(text.size())), reason),
+                  nullptr);
+        EXPECT_EQ(reason, "a tag is longer than 1114112 bytes (line 1, column 1)");
+        scanned.push_back(JEX_XML::bytesScannedByLastParse());
+    }
+    EXPECT_EQ(scanned[0], scanned[1]);
+    EXPECT_LT(scanned[1], 2 * 1114113);
+}
+
 // Every layout and taper file the bundles ship reads into the tree JUCE's own XML reader makes of it.
 TEST_F(LayoutReader, ReadsEveryShippedFileAsJuceDoes)
 {
@@ -298,6 +319,23 @@ TEST_F(LayoutReader, MakesTextElementsAsJuceDoes)
         ASSERT_NE(juces, nullptr) << text;
         EXPECT_TRUE(ours->isEquivalentTo(juces.get(), false)) << text;
     }
+    // A text of some 400 KB, handed to the parser in pieces: tags, text, references, CDATA sections and
+    // comments of many lengths lie across the ends of the pieces.
+    std::string pieces = "<a>";
+    for (int i = 0; i < 1300; ++i)
+        pieces += "<b c='" + std::string(static_cast<size_t>(i % 500), 'v') + "'>" +
+                  std::string(static_cast<size_t>(i % 89), 't') + " &amp; <![CDATA[" +
+                  std::string(static_cast<size_t>(i % 13), '<') + "]]><!--" +
+                  std::string(static_cast<size_t>(i % 71), 'c') + "--></b>\r\n";
+    pieces += "</a>";
+    const juce::String text(pieces);
+    juce::String reason;
+    const std::unique_ptr<juce::XmlElement> ours = JEX_XML::parse(text, reason);
+    const std::unique_ptr<juce::XmlElement> juces = juce::parseXML(text);
+    ASSERT_NE(ours, nullptr) << reason;
+    ASSERT_NE(juces, nullptr);
+    EXPECT_EQ(ours->getNumChildElements(), 1300);
+    EXPECT_TRUE(ours->isEquivalentTo(juces.get(), false));
     const std::unique_ptr<juce::XmlElement> spaced =
         JEX_XML::parse("<a t=\"one\ntwo\r\nthree\tfour\rfive\" u='  x\n\n '/>");
     ASSERT_NE(spaced, nullptr);
@@ -607,7 +645,7 @@ DamagedResourceCase DeepBehind(const char* name, const std::string& before, cons
 
 /** A face of 3999 elements, one of them a view, included five times: the fifth passes a budget of 16384
     elements. */
-DamagedResourceCase ManyTags()
+DamagedResourceCase ManyElements()
 {
     DamagedResourceCase c{
         "ElementsPastTheBudget",
@@ -624,18 +662,24 @@ DamagedResourceCase ManyTags()
     return c;
 }
 
+/** `elements` lines, each an element of `each` attributes. */
+std::string AttributeLines(int elements, int each)
+{
+    std::string lines;
+    for (int e = 0; e < elements; ++e)
+    {
+        lines += "\n<x";
+        for (int i = 0; i < each; ++i)
+            lines += " a" + std::to_string(i) + "=\"\"";
+        lines += "/>";
+    }
+    return lines;
+}
+
 /** A face of `elements` lines, each an element of `each` attributes, inside the face view (two more). */
 std::pair<std::string, std::string> FaceOfAttributes(int elements, int each)
 {
-    std::string inner;
-    for (int e = 0; e < elements; ++e)
-    {
-        inner += "\n<x";
-        for (int i = 0; i < each; ++i)
-            inner += " a" + std::to_string(i) + "=\"\"";
-        inner += "/>";
-    }
-    return FaceHolding(inner);
+    return FaceHolding(AttributeLines(elements, each));
 }
 
 /** `face` as panel/face.xml, included three times by main.xml: the third reading passes a budget. */
@@ -667,13 +711,17 @@ DamagedResourceCase ManyBytes()
         {"panel/face.xml", "<view type=\"TestControl\" id=\"face\"><!--" + cBulk + "--></view>"});
 }
 
-/** main.xml includes a chain of 20 files in place of panel/face.xml. */
-DamagedResourceCase DepthChain()
+/** main.xml includes a chain of `n` files in place of panel/face.xml, the last including nothing. The root
+    file and 15 included files make 16 files open at once: an include past them is skipped with a warning. */
+DamagedResourceCase DepthChain(const char* name, int n)
 {
-    DamagedResourceCase c{"DepthChainStopsSilently", "main.xml", Damage::rewritten, "", {"before"}};
+    DamagedResourceCase c{name, "main.xml", Damage::rewritten, "", {"before"}};
     c.rewrites.emplace_back("main.xml", MainWith("<include src=\"c1.xml\"/>"));
-    // The root file and 15 included files make 16 files open at once.
-    AddChain(20, 15, c.rewrites, c.views);
+    AddChain(n, std::min(n, 15), c.rewrites, c.views);
+    c.rewrites.back().second = "<view type=\"TestControl\" id=\"v" + std::to_string(n) + "\"/>";
+    if (n > 15)
+        c.warnings.push_back("editor layout \"c15.xml\": include \"c16.xml\" would nest files more than 16 "
+                             "deep; it is skipped");
     c.views.insert(c.views.end(), {"level", "after"});
     return c;
 }
@@ -706,6 +754,82 @@ DamagedResourceCase FaceWithText(const char* name, int count, const std::string&
             trace.empty() ? cWhole : cWithoutFace,
             {{"panel/face.xml",
               "<view type=\"TestControl\" id=\"face\">\n<tooltip string=\"" + value + "\"/></view>"}}};
+}
+
+/** The face holding, on its second line, a start tag of exactly `bytes` bytes: 256 attributes of 4096
+    characters, then spaces. */
+DamagedResourceCase FaceWithATag(const char* name, size_t bytes, const std::string& trace)
+{
+    std::string tag = "<x";
+    for (int i = 0; i < 256; ++i)
+        tag += " a" + std::to_string(i) + "=\"" + std::string(4096, 'v') + "\"";
+    tag += std::string(bytes - tag.size() - 2, ' ') + "/>";
+    return {name,
+            "panel/face.xml",
+            Damage::rewritten,
+            trace,
+            trace.empty() ? cWhole : cWithoutFace,
+            {FaceHolding("\n" + tag)}};
+}
+
+/** panel/face.xml: the face and views "n" nested `depth` deep in all, through a chain of includes as deep
+    as they go (main.xml, the face's file and 14 more make 16 files open); each file holds `each` views, the
+    face's file the rest. */
+std::vector<std::pair<std::string, std::string>> DeepViewFiles(int depth, const std::string& type,
+                                                               const std::string& bounds = "", int each = 4)
+{
+    std::vector<std::pair<std::string, std::string>> files;
+    int left = depth;
+    for (int file = 14; file >= 0; --file)
+    {
+        const int here = file == 0 ? left : each;
+        left -= here;
+        const std::string name = file == 0 ? "panel/face.xml" : "d" + std::to_string(file) + ".xml";
+        std::string text;
+        for (int i = 0; i < here; ++i)
+            text +=
+                "<view type=\"" + type + "\" id=\"" + (file == 0 && i == 0 ? "face" : "n") + "\">" + bounds;
+        if (file < 14)
+            text += "<include src=\"d" + std::to_string(file + 1) + ".xml\"/>";
+        for (int i = 0; i < here; ++i)
+            text += "</view>";
+        files.emplace_back(name, text);
+    }
+    return files;
+}
+
+/** The face nesting views `depth` deep through includes (see DeepViewFiles). */
+DamagedResourceCase DeepViews(const char* name, int depth, const std::string& trace)
+{
+    DamagedResourceCase c{name, "panel/face.xml", Damage::rewritten, trace, {"before"}};
+    c.rewrites = DeepViewFiles(depth, "TestControl");
+    std::string path = "face";
+    for (int i = 0; i < std::min(depth, 64); ++i, path += "/n")
+        c.views.push_back(path);
+    if (trace.empty())
+        c.views.insert(c.views.end(), {"level", "after"});
+    return c;
+}
+
+/** The root layout with `count` meters "m", each naming a taper file of its own (a copy of level.xml), in
+    place of its include. */
+DamagedResourceCase MetersOfTheirOwnTapers(const char* name, int count, const std::string& trace)
+{
+    std::string meters;
+    DamagedResourceCase c{name, "main.xml", Damage::rewritten, trace, {"before"}};
+    for (int i = 0; i < count; ++i)
+    {
+        const std::string file = "t" + std::to_string(i) + ".xml";
+        meters += "<view type=\"Meter\" id=\"m\"><meter id=\"mtLI\"/><taper_delegate id=\"meter\" src=\"" +
+                  file + "\"/></view>";
+        c.rewrites.emplace_back(file, cLayout.at("level.xml"));
+    }
+    c.rewrites.emplace_back("main.xml", MainWith(meters));
+    c.views.insert(c.views.end(), count, "m");
+    c.views.push_back("level");
+    if (trace.empty())
+        c.views.push_back("after");
+    return c;
 }
 
 /** The root layout with `count` meter views "m" in place of its include, the i-th reading the taper file
@@ -1001,6 +1125,48 @@ TEST_P(LayoutDamagedResources, AreTracedWithTheirNamesAndRefuseTheEditor)
     parameters->Release();
 }
 
+// A layout a display condition applies after opening warns as a reading does: with the file its view came
+// from, once for its editor however often the condition switches it.
+TEST_F(LayoutDamagedResources, ALayoutAppliedAfterOpeningWarnsOnceWithItsFile)
+{
+    for (const auto& [name, text] : cLayout)
+        mTree.Write(name, text);
+    mTree.Write("panel/face.xml", "<view type=\"StaticText\" id=\"face\"><font height=\"9\"/>"
+                                  "<layout_if parameter=\"Gain\" operator=\"&gt;\" value=\"0.7\">"
+                                  "<font height=\"0\"/></layout_if></view>");
+    QVRHost::InstanceHost instanceHost;
+    auto* parameters = new SkinEditor::CSkinParameters;
+    parameters->AddRef();
+    EXPECT_EQ(parameters->Initialize(&instanceHost), QVR_SUCCESS);
+    QVRHost::EditorHostObject editorHost{static_cast<QVR_IYCBEffectParameters_V4*>(parameters),
+                                         &instanceHost};
+    auto* editor = new LayoutEditor;
+    editor->AddRef();
+    EXPECT_EQ(editor->Initialize(&editorHost), QVR_SUCCESS);
+    editor->Open("main.xml");
+    auto* view = dynamic_cast<JEX_ContentView*>(editor->GetRootView());
+    ASSERT_NE(view, nullptr);
+    for (const double gain : {0.9, 0.1, 0.9})
+    {
+        // As the host delivers a value, then tells the editor.
+        ASSERT_EQ(parameters->UpdateParameterNormalizedValue("Gain", gain, QVR_eUpdateSource_Host),
+                  QVR_SUCCESS);
+        editor->ParameterUpdated("Gain");
+    }
+    std::vector<std::string> warnings;
+    for (const QVRHost::TraceLine& line : mHost->Log().TraceLines())
+        if (line.priority == 0x02000000)
+            warnings.push_back(line.text);
+    EXPECT_EQ(warnings,
+              std::vector<std::string>{"editor layout \"panel/face.xml\": view \"face\" has the font "
+                                       "height \"0\", which is not a finite positive number; its text "
+                                       "does not show"});
+    editor->Uninitialize();
+    editor->Release();
+    parameters->Uninitialize();
+    parameters->Release();
+}
+
 // A bundle reached through a link (installed as a link to where it lies) finds its layouts, taper files and
 // pictures: the resource folder is compared by its own real path.
 TEST_F(LayoutDamagedResources, ABundleReachedThroughALinkReadsEveryFile)
@@ -1231,11 +1397,13 @@ INSTANTIATE_TEST_SUITE_P(
             "main.xml",
             Damage::rewritten,
             "",
-            {"before", "zero", "none", "words", "fine", "level", "after"},
-            {{"main.xml", MainWith("<view type=\"StaticText\" id=\"zero\"><font height=\"0\"/></view>"
-                                   "<view type=\"StaticText\" id=\"none\"><font bold=\"1\"/></view>"
-                                   "<view type=\"StaticText\" id=\"words\"><font height=\"big\"/></view>"
-                                   "<view type=\"StaticText\" id=\"fine\"><font height=\"12.5\"/></view>")}},
+            {"before", "zero", "none", "words", "fine", "infinite", "level", "after"},
+            {{"main.xml",
+              MainWith("<view type=\"StaticText\" id=\"zero\"><font height=\"0\"/></view>"
+                       "<view type=\"StaticText\" id=\"none\"><font bold=\"1\"/></view>"
+                       "<view type=\"StaticText\" id=\"words\"><font height=\"big\"/></view>"
+                       "<view type=\"StaticText\" id=\"fine\"><font height=\"12.5\"/></view>"
+                       "<view type=\"StaticText\" id=\"infinite\"><font height=\"inf\"/></view>")}},
             {},
             {0, 0},
             {},
@@ -1244,7 +1412,10 @@ INSTANTIATE_TEST_SUITE_P(
              "positive number; its text does not show",
              "editor layout \"main.xml\": view \"none\" has a font without a height; its text does not show",
              "editor layout \"main.xml\": view \"words\" has the font height \"big\", which is not a finite "
-             "positive number; its text does not show"}},
+             "positive number; its text does not show",
+             "editor layout \"main.xml\": view \"infinite\" has the font height \"inf\", which is not a "
+             "finite "
+             "positive number; the font keeps its height"}},
         DamagedResourceCase{"IncludeRootNotAView",
                             "panel/face.xml",
                             Damage::rewritten,
@@ -1257,7 +1428,8 @@ INSTANTIATE_TEST_SUITE_P(
                             "",
                             cWithoutFace,
                             {{"main.xml", MainWith("<include src=\"main.xml\"/>")}}},
-        DepthChain(),
+        DepthChain("DepthChainOf16FilesReads", 15), DepthChain("DepthChainOf17FilesWarnsOnce", 16),
+        DepthChain("DepthChainOf21FilesWarnsOnce", 20),
         // A file being read is known by its real path, however an include spells it.
         DamagedResourceCase{"SelfIncludeSpelledDotSlash",
                             "panel/face.xml",
@@ -1284,7 +1456,7 @@ INSTANTIATE_TEST_SUITE_P(
             "NestedTooDeep", 65,
             "editor layout \"panel/face.xml\" (included by \"main.xml\") cannot be read: the file nests its "
             "elements more than 64 deep (line 1, column 4036)"),
-        FanOut(), ManyViews(), ManyBytes(), ManyTags(), ManyAttributes(), ManyWarnings(),
+        FanOut(), ManyViews(), ManyBytes(), ManyElements(), ManyAttributes(), ManyWarnings(),
         ManyFrames("FramesAtTheBudget", false), ManyFrames("FramesPastTheBudget", true),
         ManyLookups("LookupsAtTheBudget", false), ManyLookups("LookupsPastTheBudget", true),
         // A hard link of a file being read is that file.
@@ -1374,6 +1546,35 @@ INSTANTIATE_TEST_SUITE_P(
         FaceWithText("TextAtTheLimit", 4096, "\xC3\xA9", ""),
         FaceWithText("TextPastTheLimit", 4097, "a",
                      IncludeTrace("an attribute value is longer than 4096 characters (line 2, column 1)")),
+        // Characters, not bytes, count: 4097 two-byte characters are refused as 4097 one-byte ones are.
+        FaceWithText("TwoByteTextPastTheLimit", 4097, "\xC3\xA9",
+                     IncludeTrace("an attribute value is longer than 4096 characters (line 2, column 1)")),
+        // A start tag of 256 attributes of 4096 characters reads up to 1114112 bytes (with spaces).
+        FaceWithATag("TagAtTheLimit", 1114112, ""),
+        FaceWithATag("TagPastTheLimit", 1114113,
+                     IncludeTrace("a tag is longer than 1114112 bytes (line 2, column 1)")),
+        // Views nest 64 deep in the tree, whatever files they come from.
+        DeepViews("Views64DeepThroughIncludes", 64, ""),
+        DeepViews("Views65DeepThroughIncludes", 65,
+                  "editor layout \"main.xml\" cannot be read: it nests views more than 64 deep"),
+        // Taper files count with the layouts: main.xml, 254 taper files and level.xml make 256 files.
+        MetersOfTheirOwnTapers("TapersUpToTheFileBudget", 254, ""),
+        MetersOfTheirOwnTapers(
+            "TapersPastTheFileBudget", 255,
+            "editor layout \"main.xml\" cannot be read: it reads more than 256 layout files"),
+        // The face's 2 attributes, 63 elements of 256 and one of 254 make 16384; one more is refused.
+        DamagedResourceCase{"Attributes16384InAFile",
+                            "panel/face.xml",
+                            Damage::rewritten,
+                            "",
+                            cWhole,
+                            {FaceHolding(AttributeLines(63, 256) + AttributeLines(1, 254))}},
+        DamagedResourceCase{"Attributes16385InAFile",
+                            "panel/face.xml",
+                            Damage::rewritten,
+                            IncludeTrace("the file has more than 16384 attributes (line 65, column 1)"),
+                            cWithoutFace,
+                            {FaceHolding(AttributeLines(63, 256) + AttributeLines(1, 255))}},
         // The face's 2 attributes and 63 elements of 256 make 16130; the 64th element, on line 65, passes
         // 16384.
         DamagedResourceCase{"AttributesPastTheFileLimit",
@@ -1476,6 +1677,20 @@ INSTANTIATE_TEST_SUITE_P(
                             cWhole,
                             {{"level.xml", "<taper><taper input=\"-60\" output=\"0\"/>"
                                            "<taper input=\"0\" output=\"-inf\"/></taper>"}}},
+        DamagedResourceCase{"TaperInputBelowSinglePrecision",
+                            "level.xml",
+                            Damage::rewritten,
+                            TaperTrace(cNoTaper),
+                            cWhole,
+                            {{"level.xml", "<taper><taper input=\"-1e39\" output=\"0\"/>"
+                                           "<taper input=\"0\" output=\"25\"/></taper>"}}},
+        DamagedResourceCase{"TaperInputAtTheLowestSingle",
+                            "level.xml",
+                            Damage::rewritten,
+                            "",
+                            cWhole,
+                            {{"level.xml", "<taper><taper input=\"-3.4028234e38\" output=\"0\"/>"
+                                           "<taper input=\"0\" output=\"25\"/></taper>"}}},
         DamagedResourceCase{"TaperInputPastSinglePrecision",
                             "level.xml",
                             Damage::rewritten,
@@ -1563,6 +1778,51 @@ INSTANTIATE_TEST_SUITE_P(
                             RootTrace("the file is larger than the 16 MiB a resource file may have"),
                             {}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The deepest view tree bundle data can build is read, painted, walked and deleted on a thread of a 256 KiB
+// stack, the message thread meanwhile: views 64 deep with the deepest of them 16 files deep, and 945 views
+// nested through 16 files, of which the first 64 are made.
+TEST_F(LayoutReader, TheDeepestViewTreeNeedsNoMoreThanASmallStack)
+{
+    const std::string bounds = "<bounds width=\"64\" height=\"64\"/>";
+    mTree.Write("deep.xml", "<layout>" + bounds + "<include src=\"panel/face.xml\"/></layout>");
+    for (const auto& [depth, each] : {std::pair{64, 4}, std::pair{945, 63}})
+    {
+        for (const auto& [name, text] : DeepViewFiles(depth, "View", bounds, each))
+            mTree.Write(name, text);
+        int built = 0;
+        juce::Component* found = &mRoot;
+        // JUCE's desktop, made again after the last editor closes, loads its X11 functions through a deep
+        // recursion of its own.
+        juce::Desktop::getInstance();
+        OnASmallStack(
+            [&]
+            {
+                juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
+                auto* editor = new LayoutEditor;
+                editor->AddRef();
+                editor->Open("deep.xml");
+                auto* view = dynamic_cast<JEX_ContentView*>(editor->GetRootView());
+                for (juce::Component* c = view; c->getNumChildComponents() > 0 &&
+                                                dynamic_cast<JEX_Base*>(c->getChildComponent(0)) != nullptr;
+                     c = c->getChildComponent(0))
+                    ++built;
+                juce::Image image(juce::Image::ARGB, 64, 64, true);
+                {
+                    juce::Graphics g(image);
+                    view->paintEntireComponent(g, false);
+                }
+                found = JEX_Utils::findChild(view, "none");
+                view->setControlHighlightInfo("Gain", true, static_cast<QVR_EHighlightColor>(1));
+                view->clearControlHighlightInfo();
+                JEX_Utils::updateStemFormats(view, eStemFormat_Stereo, eStemFormat_Stereo);
+                editor->Release();
+            });
+        juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
+        EXPECT_EQ(built, 64) << depth;
+        EXPECT_EQ(found, nullptr);
+    }
+}
 
 // Controls whose channel formats do not fit the host's are deleted before any postCreate runs, so a
 // control that takes a sibling's pointer in postCreate never holds a deleted one.

@@ -1,11 +1,23 @@
 # Runs `qvrhost editor BUNDLE --screenshot PNG` and checks that it succeeds and writes a PNG file.
 # -DQVRHOST=<qvrhost> -DBUNDLE=<bundle folder> -DPNG=<output file>
+# With -DXVFB_RUN=<xvfb-run> -DSCREEN=<WxH> it runs on a display of its own of that size; with
+# -DREFUSAL=<line> as well it checks that qvrhost refuses instead: exit 1, that line on stderr, no file.
 file(REMOVE ${PNG})
-execute_process(COMMAND ${QVRHOST} editor ${BUNDLE} --screenshot ${PNG}
-                RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+set(command ${QVRHOST} editor ${BUNDLE} --screenshot ${PNG})
+if(SCREEN)
+  set(command ${XVFB_RUN} -a -s "-screen 0 ${SCREEN}x24" ${command})
+endif()
+execute_process(COMMAND ${command} RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
 message("${output}${errors}")
 if(result EQUAL 77)
   message("skipped: no X display")
+  return()
+endif()
+if(REFUSAL)
+  string(FIND "${errors}" "${REFUSAL}" at)
+  if(NOT result EQUAL 1 OR at EQUAL -1 OR EXISTS ${PNG})
+    message(FATAL_ERROR "qvrhost editor on a ${SCREEN} display: exit ${result}, expected \"${REFUSAL}\"")
+  endif()
   return()
 endif()
 if(NOT result EQUAL 0)

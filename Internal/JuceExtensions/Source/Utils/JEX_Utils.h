@@ -8,6 +8,8 @@
 
 class QVR_IParameter;
 
+/** The walks below recurse over the component tree: as deep as it is, which the layout reader bounds
+    (JEX_XML::csMaxViewDepth views, and the components a widget holds inside). */
 class JEX_Utils
 {
   public:

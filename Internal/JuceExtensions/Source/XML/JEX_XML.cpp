@@ -20,7 +20,9 @@
 #include <cstring>
 #include <limits>
 #include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace
@@ -33,6 +35,13 @@ juce::Component* gReadingInto = nullptr;
 
 static_assert(JEX_XML::csMaxLayoutBytes == 2 * JEX_Resources::csMaxFileBytes,
               "two files of the largest size");
+
+/** The control a layout is being applied to outside a reading (a display condition's, after opening), while
+    it is: its warnings go to its content view. */
+juce::Component* gApplyingTo = nullptr;
+
+/** The property of a control that names the layout file it was made from. */
+const juce::Identifier cLayoutFileProperty("jexLayoutFile");
 
 JEX_ContentView* ViewOf(juce::Component* component)
 {
@@ -105,6 +114,15 @@ struct Budget
 /** The budget of the root layout being read; null while none is. */
 Budget* gBudget = nullptr;
 
+/** Marks the budget being spent as spent, and reports why ("it <what>"). */
+void Overspend(const juce::String& what)
+{
+    gBudget->spent = true;
+    const juce::String subject =
+        gBudget->applied ? gBudget->subject : "editor layout \"" + gBudget->file + "\"";
+    ReportFault(gBudget->root, subject + " cannot be read: it " + what);
+}
+
 /** Adds `amount` to one of the counts of the budget being spent; false (reported once) when that passes its
     limit, and from then on for anything. */
 bool Spend(juce::int64& count, juce::int64 amount, juce::int64 limit, const juce::String& what)
@@ -114,10 +132,7 @@ bool Spend(juce::int64& count, juce::int64 amount, juce::int64 limit, const juce
     count += amount;
     if (count <= limit)
         return true;
-    gBudget->spent = true;
-    const juce::String subject =
-        gBudget->applied ? gBudget->subject : "editor layout \"" + gBudget->file + "\"";
-    ReportFault(gBudget->root, subject + " cannot be read: it " + what);
+    Overspend(what);
     return false;
 }
 
@@ -166,6 +181,12 @@ bool FindFile(const juce::String& translated, juce::File& file, juce::String& re
     return false;
 }
 
+/** The bytes the latest parse handed expat, a token cut by the end of a piece counting again. */
+juce::int64 gBytesScanned = 0;
+
+/** The size of the pieces the text is handed to expat in. */
+constexpr size_t cPieceBytes = 64 * 1024;
+
 /** What parsing a text gave: its root element, or why there is none. */
 struct Parsed
 {
@@ -186,7 +207,8 @@ struct Parsed
  * as one) is a space, where JUCE's reader kept them; a value breaks its line with "&#10;". The parser
  * stops at a DOCTYPE (so no entity can be declared and nothing outside the text is named), at an element
  * nested deeper than csMaxElementDepth, at more elements or attributes than the file or the allowance of the
- * reading may have, and at an attribute value longer than csMaxAttributeChars.
+ * reading may have, at an attribute value longer than csMaxAttributeChars, and at a start tag longer than
+ * csMaxTagBytes (see feed).
  */
 class TreeBuilder
 {
@@ -218,7 +240,11 @@ class TreeBuilder
         XML_SetCdataSectionHandler(mParser, &TreeBuilder::onCdataStart, &TreeBuilder::onCdataEnd);
         XML_SetStartDoctypeDeclHandler(mParser, &TreeBuilder::onDoctype);
         XML_SetParamEntityParsing(mParser, XML_PARAM_ENTITY_PARSING_NEVER);
-        const XML_Status status = XML_Parse(mParser, utf8, static_cast<int>(size), XML_TRUE);
+#if XML_MAJOR_VERSION > 2 || (XML_MAJOR_VERSION == 2 && XML_MINOR_VERSION >= 6)
+        // The bound on a tag counts on expat reading each piece as it comes, not deferring a long token.
+        XML_SetReparseDeferralEnabled(mParser, XML_FALSE);
+#endif
+        const XML_Status status = feed(utf8, size);
         out.elements = mElements;
         out.attributes = mAttributes;
         out.markupBytes = mMarkupBytes;
@@ -235,6 +261,85 @@ class TreeBuilder
     }
 
   private:
+    /** The text is handed to expat in pieces of cPieceBytes. Expat keeps a token that a piece ends inside
+        and reads it again from its start with the next piece, so the next piece runs to that token's end (or,
+        for a start tag, to one byte past the longest tag allowed): each token is read again once at most. A
+        start tag still unfinished after csMaxTagBytes is refused before expat collects its attributes, and a
+        start tag finished within a piece is no longer than a piece or than that bound plus one byte (onStart
+        refuses it past the bound). */
+    XML_Status feed(const char* utf8, size_t size)
+    {
+        size_t fed = 0;
+        XML_Status status = XML_STATUS_OK;
+        gBytesScanned = 0;
+        do
+        {
+            // Where the token expat holds unfinished begins (fed when none is).
+            size_t tokenStart = fed;
+            if (const XML_Index at = fed > 0 ? XML_GetCurrentByteIndex(mParser) : -1;
+                at >= 0 && static_cast<size_t>(at) < fed)
+                tokenStart = static_cast<size_t>(at);
+            size_t end = std::min(size, fed + cPieceBytes);
+            if (tokenStart < fed)
+            {
+                if (IsStartTag(utf8 + tokenStart, size - tokenStart))
+                {
+                    if (fed - tokenStart > static_cast<size_t>(JEX_XML::csMaxTagBytes))
+                    {
+                        refuse(TagTooLong());
+                        return XML_STATUS_ERROR;
+                    }
+                    end = std::min(size, tokenStart + JEX_XML::csMaxTagBytes + 1);
+                }
+                else if (const size_t tokenEnd = TokenEnd(utf8, tokenStart, size);
+                         tokenEnd != std::string_view::npos)
+                    end = std::max(end, tokenEnd);
+                // A token of a kind not told here gets twice its length, so it is read again a few times.
+                else
+                    end = std::min(size, std::max(end, tokenStart + 2 * (fed - tokenStart)));
+            }
+            gBytesScanned += static_cast<juce::int64>(end - tokenStart);
+            status = XML_Parse(mParser, utf8 + fed, static_cast<int>(end - fed),
+                               end == size ? XML_TRUE : XML_FALSE);
+            fed = end;
+        } while (status == XML_STATUS_OK && fed < size);
+        return status;
+    }
+
+    static juce::String TagTooLong()
+    {
+        return "a tag is longer than " + juce::String(JEX_XML::csMaxTagBytes) + " bytes";
+    }
+
+    /** A start or empty-element tag (or the "<" of a tag not yet told). */
+    static bool IsStartTag(const char* token, size_t available)
+    {
+        return token[0] == '<' && (available < 2 || std::strchr("/!?", token[1]) == nullptr);
+    }
+
+    /** Just past the end of the token (not a start tag) that begins at `start`: a comment, a processing
+        instruction, an end tag, a declaration or a reference; `size` when the text ends first, npos for
+        another kind (text cut inside a character, say). */
+    static size_t TokenEnd(const char* utf8, size_t start, size_t size)
+    {
+        const std::string_view text(utf8, size);
+        const auto past = [&](std::string_view close, size_t from)
+        {
+            const size_t at = text.find(close, std::min(size, from));
+            return at == std::string_view::npos ? size : at + close.size();
+        };
+        const std::string_view token = text.substr(start);
+        if (token.substr(0, 4) == "<!--")
+            return past("-->", start + 4);
+        if (token.substr(0, 2) == "<?")
+            return past("?>", start + 2);
+        if (token.substr(0, 2) == "</" || token.substr(0, 2) == "<!")
+            return past(">", start + 2);
+        if (token.substr(0, 1) == "&")
+            return past(";", start + 1);
+        return std::string_view::npos;
+    }
+
     struct Open
     {
         std::unique_ptr<juce::XmlElement> element;
@@ -304,6 +409,8 @@ class TreeBuilder
         if (static_cast<int>(self.mOpen.size()) >= JEX_XML::csMaxElementDepth)
             return self.refuse("the file nests its elements more than " +
                                juce::String(JEX_XML::csMaxElementDepth) + " deep");
+        if (XML_GetCurrentByteCount(self.mParser) > JEX_XML::csMaxTagBytes)
+            return self.refuse(TagTooLong());
         if (!self.countElement())
             return;
         auto element = std::make_unique<juce::XmlElement>(juce::String::fromUTF8(name));
@@ -446,6 +553,20 @@ void CheckViewSize(juce::Component* component, const juce::String& file)
         ReportFault(component, "editor layout \"" + file + "\" cannot be shown: its " + fault);
 }
 
+/** The depth in the tree being built of the view being read (1 for a child of the root), through includes. */
+int gViewDepth = 0;
+
+/** A view one deeper than the one being read is within csMaxViewDepth; past it the reading is refused
+    (reported once). */
+bool WithinViewDepth()
+{
+    if (gViewDepth < JEX_XML::csMaxViewDepth)
+        return true;
+    if (gBudget != nullptr && !gBudget->spent)
+        Overspend("nests views more than " + juce::String(JEX_XML::csMaxViewDepth) + " deep");
+    return false;
+}
+
 void ReadChildren(juce::Component* parent, juce::XmlElement* element, JEX_Context* context)
 {
     for (auto* child : element->getChildIterator())
@@ -466,6 +587,11 @@ juce::String JEX_XML::checkViewSize(juce::int64 width, juce::int64 height)
     if (width < 1 || height < 1)
         return "size " + juce::String(width) + " x " + juce::String(height) + " is smaller than 1 x 1 pixel";
     return {};
+}
+
+juce::int64 JEX_XML::bytesScannedByLastParse()
+{
+    return gBytesScanned;
 }
 
 std::unique_ptr<juce::XmlElement> JEX_XML::parse(const juce::String& text)
@@ -491,11 +617,18 @@ bool JEX_XML::readFromXML(juce::Component* component, JEX_XML_Base* rootReader, 
 {
     const juce::String translated = StCurrentFile::translatePath(file);
     JEX_XML_Register_Init();
-    // An include nested too deep is skipped.
-    if (component == nullptr || StCurrentFile::depth() >= csMaxIncludeDepth)
+    if (component == nullptr)
         return false;
+    // An include nested too deep is skipped.
+    if (StCurrentFile::depth() >= csMaxIncludeDepth)
+    {
+        warn(component, "include \"" + file + "\"",
+             "would nest files more than " + juce::String(csMaxIncludeDepth) + " deep; it is skipped");
+        return false;
+    }
     Budget budget{component, translated};
     const juce::ScopedValueSetter<Budget*> spending(gBudget, root ? &budget : gBudget);
+    const juce::ScopedValueSetter<int> viewDepth(gViewDepth, root ? 0 : gViewDepth);
     if (!SpendFile())
         return false;
     juce::String reason = root ? "no file is named" : "the include names no file";
@@ -561,8 +694,9 @@ void JEX_XML::readComponent(juce::Component* parent, juce::XmlElement* view, JEX
              "has the type \"" + type + "\", which no registry knows; it is skipped");
         return;
     }
-    if (gBudget != nullptr && !Spend(gBudget->views, 1, csMaxLayoutViews,
-                                     "makes more than " + juce::String(csMaxLayoutViews) + " views"))
+    if (!WithinViewDepth() ||
+        (gBudget != nullptr && !Spend(gBudget->views, 1, csMaxLayoutViews,
+                                      "makes more than " + juce::String(csMaxLayoutViews) + " views")))
         return;
     juce::Component* control = entry->create(version);
     if (control == nullptr)
@@ -570,6 +704,7 @@ void JEX_XML::readComponent(juce::Component* parent, juce::XmlElement* view, JEX
     control->setName(id);
     if (auto* reader = dynamic_cast<JEX_XML_Base*>(control))
     {
+        control->getProperties().set(cLayoutFileProperty, StCurrentFile::innermost());
         if (context != nullptr)
             reader->setContext(context);
         JEX_XML_Base::readComponentAttributes(control, view);
@@ -578,6 +713,7 @@ void JEX_XML::readComponent(juce::Component* parent, juce::XmlElement* view, JEX
         reader->readLayoutAttributes(view);
     }
     parent->addAndMakeVisible(control);
+    const juce::ScopedValueSetter<int> deeper(gViewDepth, gViewDepth + 1);
     ReadChildren(control, view, context);
 }
 
@@ -589,6 +725,8 @@ void JEX_XML::warn(juce::Component* near, const juce::String& element, const juc
     JEX_ContentView* view = ViewOf(near);
     if (view == nullptr)
         view = ViewOf(gReadingInto);
+    if (view == nullptr)
+        view = ViewOf(gApplyingTo);
     // A layout of many such faults tells the first ones: the rest would only flood the host's trace (and are
     // not even noted).
     if (view != nullptr && view->layoutWarnings() > csMaxLayoutWarnings)
@@ -609,6 +747,9 @@ void JEX_XML::warn(juce::Component* near, const juce::String& element, const juc
 
 juce::String JEX_XML::describe(const juce::XmlElement& element)
 {
+    // A display condition's layout is told by the view it is applied to.
+    if (gApplyingTo != nullptr && element.getTagName() != "view")
+        return "view \"" + gApplyingTo->getName() + "\"";
     return element.getTagName() + " \"" + JEX_Xml::getString(&element, "id") + "\"";
 }
 
@@ -633,6 +774,12 @@ void JEX_XML::readBaseXML(juce::Component* component, juce::XmlElement* element,
     if (gBudget == nullptr)
         budget.pictures = &AppliedAccount(component, budget.ownPictures);
     const juce::ScopedValueSetter<Budget*> spending(gBudget, gBudget != nullptr ? gBudget : &budget);
+    // Outside a reading the layout warns as if its control's file were being read, to that control's view.
+    std::optional<StCurrentFile> applying;
+    if (StCurrentFile::depth() == 0)
+        applying.emplace(component->getProperties()[cLayoutFileProperty].toString(),
+                         JEX_Resources::FileIdentity{});
+    const juce::ScopedValueSetter<juce::Component*> applyingTo(gApplyingTo, component);
     if (context != nullptr)
         reader->setContext(context);
     const JEX_Decode_Account::Charging charging(JEX_ContentView::decodeAccountOf(component));

@@ -19,15 +19,16 @@ class JEX_XML_Base;
  * root layout larger than the largest picture or smaller than a pixel, and a reading past its budget, are
  * traced to the host at error priority and mark the content view being read (its editor then refuses to show
  * itself); the rest is read all the same (within the budget). Includes skipped for a cycle (a file being
- * read, known by its device and inode, whatever name or link leads to it) or for depth, and missing
- * attributes are skipped silently. What a layout asks that cannot be done as it says (a view type no registry
- * knows, a parameter the effect does not have, a font height that is not a finite positive number) is traced
- * as a warning (see warn); the editor opens all the same. [message thread] only.
+ * read, known by its device and inode, whatever name or link leads to it) and missing attributes are skipped
+ * silently. What a layout asks that cannot be done as it says (a view type no registry knows, a parameter the
+ * effect does not have, a font height that is not a finite positive number, an include nested too deep) is
+ * traced as a warning (see warn); the editor opens all the same. [message thread] only.
  */
 class JEX_XML
 {
   public:
-    /** Includes nested deeper than this are skipped (the rest of the layout is still read). */
+    /** Includes nested deeper than this many files (the root layout being the first) are skipped with a
+        warning (see warn); the rest of the layout is still read. */
     static constexpr int csMaxIncludeDepth = 16;
     /** The budget of one reading of a root layout: the files it reads (the root, every include and every
        taper file, each time it is read; a taper file already read under any name is not read again), the
@@ -66,7 +67,8 @@ class JEX_XML
         csMaxElementAttributes on one element (the most shipped is 5): an element stores its attributes in a
         list that every new one is compared along, and each name is kept in JUCE's process-wide pool of names.
         These bound the tree a file makes and the work of making it; the parser keeps its own stack of open
-        elements, so nesting costs no call depth. */
+        elements, so a file's nesting costs the parser no call depth (the views it makes are bounded by
+        csMaxViewDepth). */
     static constexpr int csMaxElementDepth = 64;
     static constexpr int csMaxFileElements = 4096;
     static constexpr int csMaxFileAttributes = 16384;
@@ -75,6 +77,23 @@ class JEX_XML
         allowed is up to 16 KiB of UTF-8 in the tree; shown as a label's text it costs about 150 bytes a
         character (its glyphs and layout), some 600 KiB, and the view budget bounds how many there are. */
     static constexpr int csMaxAttributeChars = 4096;
+    /** No start tag may be longer than this many bytes, from its "<" to its ">": room for the most attributes
+        an element may have, each a value of the most characters allowed (of one byte) and 256 bytes of name,
+        quotes and spacing. Expat collects a tag's attributes only once it has read the whole tag, so the text
+        is handed to it in pieces and a tag still unfinished past this length is refused before then. The
+        worst case is a tag of this length of short attributes (some 110000 of them), which expat collects
+        before the element is refused for them: about 45 ms with reading its file (Release build). A file is
+        refused at its first such tag, and the budget's bytes admit about 30 such files to one reading, some
+        1.3 s. */
+    static constexpr int csMaxTagBytes = csMaxElementAttributes * (csMaxAttributeChars + 256);
+    /** Views nest no deeper than this in the tree a reading builds, whatever files their ancestors came from
+        (the faces shipped nest 5 deep); a view past it is not made and the reading is refused. Everything
+       that walks the tree by recursion (reading it, postCreate, channel-format pruning, findChild, the
+       content view's highlight walks, JUCE's painting and parent walks, deletion) goes no deeper than this
+       and the few components a widget holds inside: a tree of this depth built through the deepest includes
+       is read, painted and deleted on a thread of a 256 KiB stack in a build with AddressSanitizer (it needs
+       less than half of that). */
+    static constexpr int csMaxViewDepth = 64;
 
     /** False when the file cannot be read (reported as above), is an include skipped for a cycle or for
         depth, or the reading is past its budget. */
@@ -89,7 +108,8 @@ class JEX_XML
         frames: all the layouts applied to one content view share one account of them for the view's life
         (each name looked up once; the frames its lists hold), so however often layouts are applied, the
         view looks up at most csMaxLayoutLookups names and holds at most csMaxLayoutFrames frames more than
-        its reading did. */
+        its reading did. Its warnings name the file the control was read from and go
+        to the control's content view. */
     static void readBaseXML(juce::Component* component, juce::XmlElement* element, JEX_Context* context);
     /** postCreate on every child (recursively), then on the component itself. */
     static void postCreate(juce::Component* component);
@@ -136,4 +156,7 @@ class JEX_XML
        why, with the line and column (from 1) where the parser stopped. */
     static std::unique_ptr<juce::XmlElement> parse(const juce::String& text);
     static std::unique_ptr<juce::XmlElement> parse(const juce::String& text, juce::String& reason);
+    /** The bytes the latest parse handed the parser, a token cut between two pieces counting again (tests: a
+        long tag costs no more than the bound lets it). */
+    static juce::int64 bytesScannedByLastParse();
 };
