@@ -128,6 +128,19 @@ TEST_F(ButtonTest, AButtonShorterThanItsSegmentCountKeepsItsValue)
     EXPECT_EQ(button->getButtonValue(), 0);
 }
 
+// A segment range of the lowest integer has no maximum below it: the button keeps it and clicks leave the
+// value.
+TEST_F(ButtonTest, ASegmentRangeOfTheLowestIntegerHasNoSegments)
+{
+    mContext.mIntParameter = true;
+    auto button = Make("<segments range=\"-2147483648\"/>");
+    EXPECT_EQ(button->mMinimum, 0);
+    EXPECT_EQ(button->mMaximum, -2147483647 - 1);
+    const int before = button->getButtonValue();
+    ClickAt(*button, 50);
+    EXPECT_EQ(button->getButtonValue(), before);
+}
+
 TEST_F(ButtonTest, ARadioMemberWritesItsGroupValueOnEveryClick)
 {
     mContext.mIntParameter = true;

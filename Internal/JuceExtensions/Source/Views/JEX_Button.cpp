@@ -3,6 +3,8 @@
 #include "JEX_Image_Utils.h"
 #include "JEX_Xml.h"
 
+#include <limits>
+
 namespace
 {
 JEX_Global<JEX_GroupIDs>* gGroupIDs = nullptr;
@@ -96,7 +98,9 @@ void JEX_Button::readAttributes(juce::XmlElement* element)
         if (n != 0)
         {
             mMinimum = 0;
-            mMaximum = n - 1;
+            // The lowest integer has no integer below it: its maximum stays there (below the minimum, so
+            // the button has no segments either way).
+            mMaximum = n > std::numeric_limits<int>::min() ? n - 1 : n;
             mSegmentCount = n;
         }
     }
