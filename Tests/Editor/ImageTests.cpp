@@ -195,6 +195,65 @@ std::string BlackPng(unsigned width, unsigned height)
     return std::string("\x89PNG\r\n\x1a\n", 8) + PngChunk("IHDR", header) + PngChunk("IDAT", packed) +
            PngChunk("IEND", "");
 }
+
+/** The bytes deflated by zlib. */
+std::string Deflated(const std::string& bytes)
+{
+    std::string packed(compressBound(bytes.size()), '\0');
+    uLongf packedSize = packed.size();
+    EXPECT_EQ(compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
+                        reinterpret_cast<const Bytef*>(bytes.data()), bytes.size(), 9),
+              Z_OK);
+    packed.resize(packedSize);
+    return packed;
+}
+
+/** One row of 16-bit samples, big-endian, after its filter byte (0: none). */
+std::string Row16(std::initializer_list<unsigned> samples)
+{
+    std::string row(1, '\0');
+    for (unsigned sample : samples)
+        row += {static_cast<char>(sample >> 8), static_cast<char>(sample & 0xFF)};
+    return row;
+}
+
+/** A PNG of `width` x `height` at `depth` bits a sample of colour type `type` (0 grey, 2 RGB, 4 grey and
+    alpha, 6 RGBA), its image data `rows` (filter bytes included) deflated in one IDAT chunk, with the chunks
+    `before` between the header and the data. */
+std::string PngFile(unsigned width, unsigned height, int depth, int type, const std::string& rows,
+                    const std::string& before = {}, bool interlaced = false)
+{
+    std::string header;
+    for (unsigned value : {width, height})
+        for (int shift : {24, 16, 8, 0})
+            header += static_cast<char>((value >> shift) & 0xFF);
+    header += {static_cast<char>(depth), static_cast<char>(type), '\0', '\0', interlaced ? '\1' : '\0'};
+    return std::string("\x89PNG\r\n\x1a\n", 8) + PngChunk("IHDR", header) + before +
+           PngChunk("IDAT", Deflated(rows)) + PngChunk("IEND", "");
+}
+
+std::string Gamma(unsigned hundredThousandths)
+{
+    std::string value;
+    for (int shift : {24, 16, 8, 0})
+        value += static_cast<char>((hundredThousandths >> shift) & 0xFF);
+    return PngChunk("gAMA", value);
+}
+
+/** Text chunks of 4 MiB of zeros each, deflated to some 4 KiB: zTXt (keyword, separator, method 0, text)
+    and iTXt (keyword, separator, compressed, method 0, no language, no translated keyword, text); an
+    uncompressed tEXt; and an iCCP whose profile is as many zeros. */
+std::string CompressedTextChunks()
+{
+    const std::string zeros = Deflated(std::string(4 * 1024 * 1024, '\0'));
+    std::string chunks;
+    for (int i = 0; i < 3; ++i)
+        chunks += PngChunk("zTXt", std::string("Comment\0\0", 9) + zeros);
+    for (int i = 0; i < 2; ++i)
+        chunks += PngChunk("iTXt", std::string("Comment\0\1\0\0\0", 12) + zeros);
+    return chunks + PngChunk("tEXt", std::string("Title\0a picture", 15)) +
+           PngChunk("iCCP", std::string("profile\0\0", 9) + zeros);
+}
 } // namespace
 
 // A file is decoded once whatever names lead to it (spellings, links, hard links): were it decoded for each,
@@ -705,7 +764,8 @@ enum class Picture
     jpegOf1001Scans,
     progressive444Jpeg,    ///< 8192 x 8192, YCbCr 4:4:4, progressive
     jpegWithARepeatedScan, ///< 512 x 512, a scan repeated to make 1000 scans
-    pastThePicturesTotal   ///< 8192 x 8192 and 4096 x 4096 pictures decoded first
+    pastThePicturesTotal,  ///< 8192 x 8192 and 4096 x 4096 pictures decoded first
+    pngDataPastTheRow      ///< 1 x 1 grey, its image data going on 1 MiB and a byte past its row
 };
 
 /** A flat grey JPEG through libjpeg's compressor: 1 component (grey), 3 (YCbCr, 4:2:0 or with `fullChroma`
@@ -961,6 +1021,9 @@ TEST_P(UnusablePictures, AreTracedOnceWithTheLayoutThatNamesThemAndWhy)
         ASSERT_NE(JEX_Image_Loader::LoadImage("big.png"), nullptr);
         ASSERT_NE(JEX_Image_Loader::LoadImage("mid.png"), nullptr);
         break;
+    case Picture::pngDataPastTheRow:
+        mTree.WriteBytes("Images/p.png", PngFile(1, 1, 8, 0, std::string(2 + 1048577, '\0')));
+        break;
     }
     const std::string names =
         std::string(c.element) == "image"
@@ -1088,6 +1151,11 @@ INSTANTIATE_TEST_SUITE_P(
                      "image",
                      "p.png",
                      {Trace("p.png", "decoding it would take the editor's pictures past their 320 MiB")}},
+        UnusableCase{"PngDataGoingOnPastTheRow",
+                     Picture::pngDataPastTheRow,
+                     "image",
+                     "p.png",
+                     {Trace("p.png", "its image data go on more than 1 MiB past the picture's last row")}},
         UnusableCase{"NamedWithDotDot",
                      Picture::good,
                      "image",
@@ -1209,6 +1277,103 @@ TEST_F(Images, TranslucentPixelsDecodeAsWritten)
     EXPECT_NEAR(read.getGreen(), 100, 4);
     EXPECT_NEAR(read.getBlue(), 50, 4);
 }
+
+namespace
+{
+struct PngCase
+{
+    const char* name;
+    std::string file;
+    std::vector<juce::uint32> pixels = {}; ///< the picture's, ARGB, row by row; empty: a missing picture
+    int width = 1;
+    /** No allocation while decoding is larger than the file: nothing is inflated but the image data. */
+    bool storedBytesOnly = false;
+    friend void PrintTo(const PngCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class PngPictures : public Images, public ::testing::WithParamInterface<PngCase>
+{
+};
+} // namespace
+
+// PNGs give the pixels their image data make and nothing else costs more than its bytes in the file: text
+// and other ancillary chunks are not inflated, and image data that go on more than 1 MiB (inflated) past the
+// last row make a missing picture. 16-bit samples without gAMA or sRGB are drawn as stored, each the 8-bit
+// level sample / 257 within one level; with gAMA or sRGB they go through that gamma to the display's.
+TEST_P(PngPictures, DecodeWhatMakesThePixels)
+{
+    const PngCase& c = GetParam();
+    mTree.WriteBytes("Images/p.png", c.file);
+    QVRTest::AllocationCounter allocations;
+    const juce::Image* picture = JEX_Image_Loader::LoadImage("p.png");
+    if (c.storedBytesOnly) // JUCE reads the file into a block of one byte more
+        EXPECT_LE(allocations.Largest(), c.file.size() + 1);
+    if (c.pixels.empty())
+    {
+        EXPECT_EQ(picture, nullptr);
+        return;
+    }
+    ASSERT_NE(picture, nullptr);
+    ASSERT_EQ(picture->getWidth(), c.width);
+    ASSERT_EQ(picture->getHeight(), static_cast<int>(c.pixels.size()) / c.width);
+    for (size_t i = 0; i < c.pixels.size(); ++i)
+    {
+        const int x = static_cast<int>(i) % c.width;
+        const int y = static_cast<int>(i) / c.width;
+        const juce::uint32 read = picture->getPixelAt(x, y).getARGB();
+        for (int shift : {24, 16, 8, 0})
+            EXPECT_NEAR(static_cast<int>((read >> shift) & 0xFF),
+                        static_cast<int>((c.pixels[i] >> shift) & 0xFF), 1)
+                << x << "," << y << ": " << std::hex << read;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Images, PngPictures,
+    ::testing::Values(
+        // 47031 = 183 x 257, 12850 = 50 x 257, 32896 = 128 x 257.
+        PngCase{
+            "SixteenBitRgbaWithoutGamma",
+            PngFile(3, 1, 16, 6, Row16({47031, 12850, 257, 65535, 65535, 0, 32896, 65535, 0, 0, 0, 32896})),
+            {0xFFB73201, 0xFFFF0080, 0x80000000},
+            3},
+        PngCase{"SixteenBitRgbWithoutGamma", PngFile(1, 1, 16, 2, Row16({47031, 12850, 257})), {0xFFB73201}},
+        PngCase{"SixteenBitGreyWithoutGamma", PngFile(1, 1, 16, 0, Row16({47031})), {0xFFB7B7B7}},
+        PngCase{"SixteenBitGreyAndAlphaWithoutGamma",
+                PngFile(2, 1, 16, 4, Row16({47031, 65535, 0, 32896})),
+                {0xFFB7B7B7, 0x80000000},
+                2},
+        // A gAMA of 1.0 says the samples are linear light, drawn 219, 121, 20; 1/2.2 and sRGB say they are
+        // the display's.
+        PngCase{"SixteenBitRgbaWithALinearGamma",
+                PngFile(1, 1, 16, 6, Row16({47031, 12850, 257, 65535}), Gamma(100000)),
+                {0xFFDB7914}},
+        PngCase{"SixteenBitRgbaWithTheDisplaysGamma",
+                PngFile(1, 1, 16, 6, Row16({47031, 12850, 257, 65535}), Gamma(45455)),
+                {0xFFB73201}},
+        PngCase{
+            "SixteenBitRgbaWithSrgb",
+            PngFile(1, 1, 16, 6, Row16({47031, 12850, 257, 65535}), PngChunk("sRGB", std::string(1, '\0'))),
+            {0xFFB73201}},
+        PngCase{"EightBitWithCompressedTextChunks",
+                PngFile(2, 1, 8, 6, std::string("\0\xC8\x64\x32\xFF\0\0\0\x80", 9), CompressedTextChunks()),
+                {0xFFC86432, 0x80000000},
+                2,
+                true},
+        // A grey pixel of 8 bits is 2 bytes of image data with its filter byte.
+        PngCase{"ImageDataGoingOn1MiBPastTheRow",
+                PngFile(1, 1, 8, 0, std::string("\0\x80", 2) + std::string(1048576, '\0')),
+                {0xFF808080}},
+        PngCase{"ImageDataGoingOnPast1MiB",
+                PngFile(1, 1, 8, 0, std::string("\0\x80", 2) + std::string(1048577, '\0'))},
+        // Interlaced, 5 x 3 grey pixels are 22 bytes of image data in the seven passes: filter byte and
+        // samples 1 + 1, 1 + 1, none, 1 + 1, 1 + 3, two rows of 1 + 2, 1 + 5.
+        PngCase{"InterlacedImageDataGoing1MiBPastTheRows",
+                PngFile(5, 3, 8, 0, std::string(22 + 1048576, '\0'), {}, true),
+                std::vector<juce::uint32>(15, 0xFF000000), 5},
+        PngCase{"InterlacedImageDataGoingOnPast1MiB",
+                PngFile(5, 3, 8, 0, std::string(22 + 1048577, '\0'), {}, true)}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Images, ListsChooseImagesByStateAndFrame)
 {
