@@ -3,6 +3,7 @@
 #include "EditorTestSupport.h"
 #include "JEX_Image_List.h"
 #include "JEX_Image_Loader.h"
+#include "JEX_Image_Png.h"
 #include "JEX_Image_Utils.h"
 #include "JEX_NumberedFiles.h"
 #include "AllocationCounter.h"
@@ -218,18 +219,22 @@ std::string Row16(std::initializer_list<unsigned> samples)
 }
 
 /** A PNG of `width` x `height` at `depth` bits a sample of colour type `type` (0 grey, 2 RGB, 4 grey and
-    alpha, 6 RGBA), its image data `rows` (filter bytes included) deflated in one IDAT chunk, with the chunks
-    `before` between the header and the data. */
+    alpha, 6 RGBA), its image data `rows` (filter bytes included) deflated in IDAT chunks of `chunkBytes`
+    (0: one chunk), with the chunks `before` between the header and the data. */
 std::string PngFile(unsigned width, unsigned height, int depth, int type, const std::string& rows,
-                    const std::string& before = {}, bool interlaced = false)
+                    const std::string& before = {}, bool interlaced = false, size_t chunkBytes = 0)
 {
     std::string header;
     for (unsigned value : {width, height})
         for (int shift : {24, 16, 8, 0})
             header += static_cast<char>((value >> shift) & 0xFF);
     header += {static_cast<char>(depth), static_cast<char>(type), '\0', '\0', interlaced ? '\1' : '\0'};
-    return std::string("\x89PNG\r\n\x1a\n", 8) + PngChunk("IHDR", header) + before +
-           PngChunk("IDAT", Deflated(rows)) + PngChunk("IEND", "");
+    const std::string data = Deflated(rows);
+    std::string chunks;
+    for (size_t at = 0; at < data.size(); at += chunkBytes == 0 ? data.size() : chunkBytes)
+        chunks += PngChunk("IDAT", data.substr(at, chunkBytes == 0 ? data.size() : chunkBytes));
+    return std::string("\x89PNG\r\n\x1a\n", 8) + PngChunk("IHDR", header) + before + chunks +
+           PngChunk("IEND", "");
 }
 
 std::string Gamma(unsigned hundredThousandths)
@@ -764,8 +769,7 @@ enum class Picture
     jpegOf1001Scans,
     progressive444Jpeg,    ///< 8192 x 8192, YCbCr 4:4:4, progressive
     jpegWithARepeatedScan, ///< 512 x 512, a scan repeated to make 1000 scans
-    pastThePicturesTotal,  ///< 8192 x 8192 and 4096 x 4096 pictures decoded first
-    pngDataPastTheRow      ///< 1 x 1 grey, its image data going on 1 MiB and a byte past its row
+    pastThePicturesTotal   ///< 8192 x 8192 and 4096 x 4096 pictures decoded first
 };
 
 /** A flat grey JPEG through libjpeg's compressor: 1 component (grey), 3 (YCbCr, 4:2:0 or with `fullChroma`
@@ -1021,9 +1025,6 @@ TEST_P(UnusablePictures, AreTracedOnceWithTheLayoutThatNamesThemAndWhy)
         ASSERT_NE(JEX_Image_Loader::LoadImage("big.png"), nullptr);
         ASSERT_NE(JEX_Image_Loader::LoadImage("mid.png"), nullptr);
         break;
-    case Picture::pngDataPastTheRow:
-        mTree.WriteBytes("Images/p.png", PngFile(1, 1, 8, 0, std::string(2 + 1048577, '\0')));
-        break;
     }
     const std::string names =
         std::string(c.element) == "image"
@@ -1151,11 +1152,6 @@ INSTANTIATE_TEST_SUITE_P(
                      "image",
                      "p.png",
                      {Trace("p.png", "decoding it would take the editor's pictures past their 320 MiB")}},
-        UnusableCase{"PngDataGoingOnPastTheRow",
-                     Picture::pngDataPastTheRow,
-                     "image",
-                     "p.png",
-                     {Trace("p.png", "its image data go on more than 1 MiB past the picture's last row")}},
         UnusableCase{"NamedWithDotDot",
                      Picture::good,
                      "image",
@@ -1288,6 +1284,8 @@ struct PngCase
     int width = 1;
     /** No allocation while decoding is larger than the file: nothing is inflated but the image data. */
     bool storedBytesOnly = false;
+    /** When not negative, the bytes of image data inflated. */
+    juce::int64 inflated = -1;
     friend void PrintTo(const PngCase& c, std::ostream* out) { *out << c.name; }
 };
 
@@ -1297,9 +1295,9 @@ class PngPictures : public Images, public ::testing::WithParamInterface<PngCase>
 } // namespace
 
 // PNGs give the pixels their image data make and nothing else costs more than its bytes in the file: text
-// and other ancillary chunks are not inflated, and image data that go on more than 1 MiB (inflated) past the
-// last row make a missing picture. 16-bit samples without gAMA or sRGB are drawn as stored, each the 8-bit
-// level sample / 257 within one level; with gAMA or sRGB they go through that gamma to the display's.
+// and other ancillary chunks are not inflated, nor image data that go on past the last row. 16-bit samples
+// without gAMA or sRGB are drawn as stored, each the 8-bit level sample / 257 within one level; with gAMA or
+// sRGB they go through that gamma to the display's.
 TEST_P(PngPictures, DecodeWhatMakesThePixels)
 {
     const PngCase& c = GetParam();
@@ -1308,6 +1306,8 @@ TEST_P(PngPictures, DecodeWhatMakesThePixels)
     const juce::Image* picture = JEX_Image_Loader::LoadImage("p.png");
     if (c.storedBytesOnly) // JUCE reads the file into a block of one byte more
         EXPECT_LE(allocations.Largest(), c.file.size() + 1);
+    if (c.inflated >= 0)
+        EXPECT_EQ(JEX_Image_Png::lastInflatedBytes(), c.inflated);
     if (c.pixels.empty())
     {
         EXPECT_EQ(picture, nullptr);
@@ -1337,6 +1337,14 @@ INSTANTIATE_TEST_SUITE_P(
             PngFile(3, 1, 16, 6, Row16({47031, 12850, 257, 65535, 65535, 0, 32896, 65535, 0, 0, 0, 32896})),
             {0xFFB73201, 0xFFFF0080, 0x80000000},
             3},
+        PngCase{"SixteenBitRgbaInIdatChunksOfOneByte",
+                PngFile(3, 1, 16, 6,
+                        Row16({47031, 12850, 257, 65535, 65535, 0, 32896, 65535, 0, 0, 0, 32896}), {}, false,
+                        1),
+                {0xFFB73201, 0xFFFF0080, 0x80000000},
+                3,
+                false,
+                25},
         PngCase{"SixteenBitRgbWithoutGamma", PngFile(1, 1, 16, 2, Row16({47031, 12850, 257})), {0xFFB73201}},
         PngCase{"SixteenBitGreyWithoutGamma", PngFile(1, 1, 16, 0, Row16({47031})), {0xFFB7B7B7}},
         PngCase{"SixteenBitGreyAndAlphaWithoutGamma",
@@ -1359,20 +1367,39 @@ INSTANTIATE_TEST_SUITE_P(
                 PngFile(2, 1, 8, 6, std::string("\0\xC8\x64\x32\xFF\0\0\0\x80", 9), CompressedTextChunks()),
                 {0xFFC86432, 0x80000000},
                 2,
-                true},
-        // A grey pixel of 8 bits is 2 bytes of image data with its filter byte.
-        PngCase{"ImageDataGoingOn1MiBPastTheRow",
-                PngFile(1, 1, 8, 0, std::string("\0\x80", 2) + std::string(1048576, '\0')),
-                {0xFF808080}},
-        PngCase{"ImageDataGoingOnPast1MiB",
-                PngFile(1, 1, 8, 0, std::string("\0\x80", 2) + std::string(1048577, '\0'))},
+                true,
+                9},
+        // A grey pixel of 8 bits is 2 bytes of image data with its filter byte: data that go on are not
+        // inflated past them, one byte or 16 MiB; one byte short is too few.
+        PngCase{"ImageDataOneByteShort", PngFile(1, 1, 8, 0, std::string(1, '\0')), {}, 1, false, 1},
+        PngCase{"ImageDataToTheRowsEnd",
+                PngFile(1, 1, 8, 0, std::string("\0\x80", 2)),
+                {0xFF808080},
+                1,
+                false,
+                2},
+        PngCase{"ImageDataGoingOnAByte",
+                PngFile(1, 1, 8, 0, std::string("\0\x80\0", 3)),
+                {0xFF808080},
+                1,
+                false,
+                2},
+        PngCase{"ImageDataGoingOn16MiB",
+                PngFile(1, 1, 8, 0, std::string("\0\x80", 2) + std::string(16 * 1024 * 1024, '\0')),
+                {0xFF808080},
+                1,
+                false,
+                2},
         // Interlaced, 5 x 3 grey pixels are 22 bytes of image data in the seven passes: filter byte and
         // samples 1 + 1, 1 + 1, none, 1 + 1, 1 + 3, two rows of 1 + 2, 1 + 5.
-        PngCase{"InterlacedImageDataGoing1MiBPastTheRows",
-                PngFile(5, 3, 8, 0, std::string(22 + 1048576, '\0'), {}, true),
-                std::vector<juce::uint32>(15, 0xFF000000), 5},
-        PngCase{"InterlacedImageDataGoingOnPast1MiB",
-                PngFile(5, 3, 8, 0, std::string(22 + 1048577, '\0'), {}, true)}),
+        PngCase{"InterlacedImageDataOneByteShort",
+                PngFile(5, 3, 8, 0, std::string(21, '\0'), {}, true),
+                {},
+                1,
+                false,
+                21},
+        PngCase{"InterlacedImageDataGoingOnAByte", PngFile(5, 3, 8, 0, std::string(23, '\0'), {}, true),
+                std::vector<juce::uint32>(15, 0xFF000000), 5, false, 22}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Images, ListsChooseImagesByStateAndFrame)

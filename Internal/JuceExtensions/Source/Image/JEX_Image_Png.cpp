@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace
@@ -14,14 +15,8 @@ constexpr size_t cChunkFrameBytes = 12;
 /** The header chunk's data: width, height, bit depth, colour type, compression, filter, interlace. */
 constexpr size_t cHeaderBytes = 13;
 
-/** How far the image data may inflate past the bytes of the picture's rows: libpng inflates them to their
-    end after the last row, so this bounds that work (about a millisecond). */
-constexpr juce::int64 cMaxBytesPastTheRows = 1024 * 1024;
-/** Deflate makes at most 1032 bytes of each byte of its data (258-byte copies of 2 bits each): data of
-    fewer bytes than the rows and the allowance over 1032 cannot go past them and are not inflated. */
-constexpr juce::int64 cMaxDeflateRatio = 1032;
-/** The buffer the check inflates into and drops. */
-constexpr size_t cInflateBufferBytes = 64 * 1024;
+/** The most bytes one uncompressed deflate block holds. */
+constexpr size_t cMaxStoredBytes = 65535;
 /** libpng refuses pictures wider or higher than this (its default limit); larger sides are not counted. */
 constexpr juce::uint32 cMaxCountedSide = 1000000;
 
@@ -36,30 +31,25 @@ bool IsType(const unsigned char* chunk, const char* type)
     return std::memcmp(chunk + 4, type, 4) == 0;
 }
 
-/**
- * Calls `visit(chunk, length)` for each whole chunk after the signature, in file order (`chunk` at its
- * length field, `length` its data's bytes); returns where the last whole chunk ends. Each step passes at
- * least 12 bytes, so at most a twelfth of the file's bytes are steps.
+/** The data bytes of the whole chunk at `at` (its length field), or none when the file ends before it does.
  */
-template <typename Visit> size_t ForEachChunk(const unsigned char* bytes, size_t size, Visit&& visit)
+std::optional<juce::uint32> ChunkAt(const unsigned char* bytes, size_t size, size_t at)
 {
-    size_t at = cSignatureBytes;
-    while (at <= size && size - at >= cChunkFrameBytes)
-    {
-        const juce::uint32 length = ReadBigEndian32(bytes + at);
-        if (length > size - at - cChunkFrameBytes)
-            break;
-        visit(bytes + at, length);
-        at += cChunkFrameBytes + length;
-    }
-    return std::min(at, size);
+    if (at > size || size - at < cChunkFrameBytes)
+        return std::nullopt;
+    const juce::uint32 length = ReadBigEndian32(bytes + at);
+    if (length > size - at - cChunkFrameBytes)
+        return std::nullopt;
+    return length;
 }
 
-/** Whether libpng's simplified reader needs the chunk to make the pixels (or to refuse the file). A chunk
-    whose type starts with a capital letter is critical. */
+/** Whether libpng's simplified reader needs the chunk to make the pixels, or to refuse the file: a critical
+    chunk (its type starts with a capital letter) and a type not of four letters are kept. */
 bool MakesPixels(const unsigned char* chunk)
 {
-    if ((chunk[4] & 0x20) == 0)
+    const auto letter = [](unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    if ((chunk[4] & 0x20) == 0 || !letter(chunk[4]) || !letter(chunk[5]) || !letter(chunk[6]) ||
+        !letter(chunk[7]))
         return true;
     for (const char* type : {"tRNS", "gAMA", "sRGB", "cHRM"})
         if (IsType(chunk, type))
@@ -115,72 +105,254 @@ juce::int64 RowBytes(const unsigned char* header)
     return bytes;
 }
 
-/** Whether the IDAT chunks of `png`, one zlib stream in file order, inflate to more than `limit` bytes;
-   inflating stops there, at the stream's end, or at damage (which libpng meets at the same place). */
-bool InflatesPast(const juce::MemoryBlock& png, juce::int64 limit)
+juce::int64 gLastInflated = 0;
+
+void WriteBigEndian32(std::vector<unsigned char>& out, size_t at, juce::uint32 value)
 {
-    z_stream stream{};
-    if (inflateInit(&stream) != Z_OK)
-        return false;
-    std::vector<Bytef> buffer(cInflateBufferBytes);
-    juce::int64 inflated = 0;
-    int result = Z_OK;
-    ForEachChunk(static_cast<const unsigned char*>(png.getData()), png.getSize(),
-                 [&](const unsigned char* chunk, juce::uint32 length)
-                 {
-                     if (!IsType(chunk, "IDAT") || result != Z_OK || inflated > limit)
-                         return;
-                     stream.next_in = const_cast<Bytef*>(chunk + 8);
-                     stream.avail_in = length;
-                     for (;;)
-                     {
-                         stream.next_out = buffer.data();
-                         stream.avail_out = static_cast<uInt>(buffer.size());
-                         result = inflate(&stream, Z_NO_FLUSH);
-                         inflated += static_cast<juce::int64>(buffer.size() - stream.avail_out);
-                         // Z_BUF_ERROR: nothing more without the next chunk's data.
-                         if (result == Z_BUF_ERROR)
-                             result = Z_OK;
-                         if (result != Z_OK || inflated > limit ||
-                             (stream.avail_in == 0 && stream.avail_out > 0))
-                             break;
-                     }
-                 });
-    inflateEnd(&stream);
-    return inflated > limit;
+    for (int k = 0; k < 4; ++k)
+        out[at + static_cast<size_t>(k)] = static_cast<unsigned char>(value >> (24 - 8 * k));
 }
 } // namespace
 
-bool JEX_Image_Png::KeepPixelChunks(const juce::MemoryBlock& file, std::vector<unsigned char>& pixelChunks,
-                                    juce::String& why)
+/**
+ * What the stream gives next, made as it is read: the signature, the chunks kept (passed on from the file's
+ * memory), at the first IDAT the image data as new chunks one at a time, then the tail.
+ */
+struct JEX_Image_Png::PixelStream::Source
 {
-    const auto* bytes = static_cast<const unsigned char*>(file.getData());
-    const size_t size = file.getSize();
-    juce::int64 rowBytes = 0;
-    juce::int64 dataBytes = 0;
-    pixelChunks.clear();
-    pixelChunks.reserve(size);
-    const auto keep = [&](const unsigned char* from, size_t count)
-    { pixelChunks.insert(pixelChunks.end(), from, from + count); };
-    keep(bytes, std::min(size, cSignatureBytes));
-    const size_t end = ForEachChunk(bytes, size,
-                                    [&](const unsigned char* chunk, juce::uint32 length)
-                                    {
-                                        if (!MakesPixels(chunk))
-                                            return;
-                                        if (IsType(chunk, "IHDR") && length == cHeaderBytes && rowBytes == 0)
-                                            rowBytes = RowBytes(chunk + 8);
-                                        if (IsType(chunk, "IDAT"))
-                                            dataBytes += length;
-                                        keep(chunk, cChunkFrameBytes + length);
-                                    });
-    keep(bytes + end, size - end);
-    const juce::int64 limit = rowBytes + cMaxBytesPastTheRows;
-    if (rowBytes > 0 && dataBytes > limit / cMaxDeflateRatio && InflatesPast(file, limit))
+    const unsigned char* bytes;
+    size_t size;
+    size_t at = cSignatureBytes; ///< the next chunk to pass on or over
+    size_t dataAt = 0;           ///< the next chunk to look for image data in
+    enum class Part
     {
-        why = "its image data go on more than " + juce::String(cMaxBytesPastTheRows / (1024 * 1024)) +
-              " MiB past the picture's last row";
+        chunks,
+        data,
+        tail,
+        end
+    } part = Part::chunks;
+    bool headerRead = false;
+    juce::int64 rowBytesLeft = -1; ///< the image data still to inflate; -1: unknown, IDAT passed on as stored
+    bool dataPassed = false;
+    z_stream stream{};
+    bool inflating = false;
+    /** The image data: more to inflate, the stream ended, or damaged or cut short. */
+    enum class Data
+    {
+        more,
+        ended,
+        failed
+    } data = Data::more;
+    bool zlibHeaderWritten = false;
+    uLong adler = adler32(0, nullptr, 0);
+    juce::int64 inflated = 0;
+    const unsigned char* pending = nullptr;
+    size_t pendingLeft = 0;
+    std::vector<unsigned char> chunk; ///< the IDAT chunk made last
+
+    Source(const unsigned char* b, size_t s) : bytes(b), size(s)
+    {
+        give(bytes, std::min(size, cSignatureBytes));
+    }
+    ~Source()
+    {
+        if (inflating)
+            inflateEnd(&stream);
+    }
+
+    void give(const unsigned char* from, size_t count)
+    {
+        pending = from;
+        pendingLeft = count;
+    }
+
+    /** Sets the next part to give; false at the end. */
+    bool next()
+    {
+        if (part == Part::data)
+        {
+            makeDataChunk();
+            return true;
+        }
+        while (part == Part::chunks)
+        {
+            const std::optional<juce::uint32> length = ChunkAt(bytes, size, at);
+            if (!length)
+            {
+                part = Part::tail;
+                break;
+            }
+            const unsigned char* found = bytes + at;
+            const size_t foundAt = at;
+            at += cChunkFrameBytes + *length;
+            if (!MakesPixels(found))
+                continue;
+            if (IsType(found, "IHDR") && *length == cHeaderBytes && !headerRead)
+            {
+                headerRead = true;
+                const juce::int64 rowBytes = RowBytes(found + 8);
+                rowBytesLeft = rowBytes > 0 ? rowBytes : -1;
+            }
+            if (IsType(found, "IDAT") && rowBytesLeft >= 0)
+            {
+                if (dataPassed)
+                    continue;
+                dataPassed = true;
+                dataAt = foundAt;
+                inflating = inflateInit(&stream) == Z_OK;
+                data = inflating && nextData() ? Data::more : Data::failed;
+                part = Part::data;
+                makeDataChunk();
+                return true;
+            }
+            give(found, cChunkFrameBytes + *length);
+            return true;
+        }
+        if (part == Part::tail)
+        {
+            part = Part::end;
+            if (at < size)
+            {
+                give(bytes + at, size - at);
+                return true;
+            }
+        }
         return false;
     }
-    return true;
+
+    /** Gives the inflater the next IDAT chunk's data; false when the next chunk is not a whole IDAT chunk
+        or its CRC is wrong (libpng, checking it, would stop there too). */
+    bool nextData()
+    {
+        const std::optional<juce::uint32> length = ChunkAt(bytes, size, dataAt);
+        if (!length || !IsType(bytes + dataAt, "IDAT") ||
+            crc32(0, bytes + dataAt + 4, 4 + *length) != ReadBigEndian32(bytes + dataAt + 8 + *length))
+            return false;
+        stream.next_in = const_cast<Bytef*>(bytes + dataAt + 8);
+        stream.avail_in = *length;
+        dataAt += cChunkFrameBytes + *length;
+        return true;
+    }
+
+    /** Inflates up to `capacity` bytes of image data into `out`, taking the consecutive IDAT chunks in turn;
+        returns how many. */
+    size_t inflateInto(unsigned char* out, size_t capacity)
+    {
+        stream.next_out = out;
+        stream.avail_out = static_cast<uInt>(capacity);
+        while (stream.avail_out > 0 && data == Data::more)
+        {
+            const int result = inflate(&stream, Z_NO_FLUSH);
+            if (result == Z_STREAM_END)
+                data = Data::ended;
+            else if (result != Z_OK && result != Z_BUF_ERROR)
+                data = Data::failed;
+            else if (stream.avail_out > 0)
+            {
+                // With room left, inflate wants more input: the next chunk's. Z_BUF_ERROR with input left
+                // would be no progress at all.
+                if (stream.avail_in > 0 ? result == Z_BUF_ERROR : !nextData())
+                    data = Data::failed;
+            }
+        }
+        return capacity - stream.avail_out;
+    }
+
+    /** After the picture's last byte: whether the data end well, as libpng wants: the stream ends there,
+        its checksum right, or goes on (libpng would inflate the rest to its end and only warn; here not a
+        byte more is inflated). False when they are damaged or cut short. */
+    bool dataEndWell()
+    {
+        unsigned char next = 0;
+        return inflateInto(&next, 1) == 1 || data == Data::ended;
+    }
+
+    /** The next IDAT chunk of the image data: a stored block of what inflates next (the zlib header before
+        the first); after the picture's last byte, when the data end well, the last block and the checksum.
+        Image data that stop early end without them, so libpng finds too few. */
+    void makeDataChunk()
+    {
+        chunk.assign(8, 0);
+        std::memcpy(chunk.data() + 4, "IDAT", 4);
+        if (!zlibHeaderWritten)
+        {
+            // Deflate with a 32 KiB window, no dictionary; the check bits make the pair a multiple of 31.
+            chunk.insert(chunk.end(), {0x78, 0x01});
+            zlibHeaderWritten = true;
+        }
+        const auto storedBlock = [&](size_t where, bool last, size_t count)
+        {
+            chunk[where] = last ? 1 : 0;
+            chunk[where + 1] = static_cast<unsigned char>(count & 0xFF);
+            chunk[where + 2] = static_cast<unsigned char>(count >> 8);
+            chunk[where + 3] = static_cast<unsigned char>(~count & 0xFF);
+            chunk[where + 4] = static_cast<unsigned char>((~count >> 8) & 0xFF);
+        };
+        const size_t blockAt = chunk.size();
+        const size_t capacity = static_cast<size_t>(std::min<juce::int64>(cMaxStoredBytes, rowBytesLeft));
+        chunk.resize(blockAt + 5 + capacity);
+        const size_t produced = inflateInto(chunk.data() + blockAt + 5, capacity);
+        chunk.resize(blockAt + 5 + produced);
+        if (produced > 0)
+        {
+            storedBlock(blockAt, false, produced);
+            adler = adler32(adler, chunk.data() + blockAt + 5, static_cast<uInt>(produced));
+            inflated += static_cast<juce::int64>(produced);
+            rowBytesLeft -= static_cast<juce::int64>(produced);
+        }
+        else
+            chunk.resize(blockAt);
+        if (rowBytesLeft == 0 && dataEndWell())
+        {
+            const size_t lastAt = chunk.size();
+            chunk.resize(lastAt + 5 + 4);
+            storedBlock(lastAt, true, 0);
+            WriteBigEndian32(chunk, lastAt + 5, static_cast<juce::uint32>(adler));
+        }
+        if (rowBytesLeft == 0 || data != Data::more)
+            part = Part::chunks;
+        WriteBigEndian32(chunk, 0, static_cast<juce::uint32>(chunk.size() - 8));
+        const uLong crc = crc32(0, chunk.data() + 4, static_cast<uInt>(chunk.size() - 4));
+        chunk.resize(chunk.size() + 4);
+        WriteBigEndian32(chunk, chunk.size() - 4, static_cast<juce::uint32>(crc));
+        give(chunk.data(), chunk.size());
+    }
+};
+
+namespace
+{
+ssize_t ReadPixelStream(void* cookie, char* out, size_t wanted)
+{
+    auto& source = *static_cast<JEX_Image_Png::PixelStream::Source*>(cookie);
+    size_t given = 0;
+    while (given < wanted && (source.pendingLeft > 0 || source.next()))
+    {
+        const size_t count = std::min(wanted - given, source.pendingLeft);
+        std::memcpy(out + given, source.pending, count);
+        source.pending += count;
+        source.pendingLeft -= count;
+        given += count;
+    }
+    return static_cast<ssize_t>(given);
+}
+} // namespace
+
+JEX_Image_Png::PixelStream::PixelStream(const juce::MemoryBlock& file)
+    : mSource(std::make_unique<Source>(static_cast<const unsigned char*>(file.getData()), file.getSize()))
+{
+    cookie_io_functions_t functions{};
+    functions.read = ReadPixelStream;
+    mFile = fopencookie(mSource.get(), "r", functions);
+}
+
+JEX_Image_Png::PixelStream::~PixelStream()
+{
+    if (mFile != nullptr)
+        std::fclose(mFile);
+    gLastInflated = mSource->inflated;
+}
+
+juce::int64 JEX_Image_Png::lastInflatedBytes()
+{
+    return gLastInflated;
 }
