@@ -722,6 +722,17 @@ INSTANTIATE_TEST_SUITE_P(
                                      FixCrc(png, "IDAT", length);
                                      return png;
                                  }},
+                      DamageCase{"WrongImageDataChecksumWithItsCrcMended",
+                                 [](std::string png)
+                                 {
+                                     const size_t typeAt = png.find("IDAT");
+                                     const size_t length = (static_cast<uint8_t>(png[typeAt - 2]) << 8) |
+                                                           static_cast<uint8_t>(png[typeAt - 1]);
+                                     png[ChunkData(png, "IDAT") + length - 1] ^=
+                                         0x01; // the checksum's last byte
+                                     FixCrc(png, "IDAT", length);
+                                     return png;
+                                 }},
                       DamageCase{"BadHeaderCrc",
                                  [](std::string png)
                                  {

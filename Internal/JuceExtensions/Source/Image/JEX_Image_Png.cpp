@@ -144,7 +144,6 @@ struct JEX_Image_Png::PixelStream::Source
         failed
     } data = Data::more;
     bool zlibHeaderWritten = false;
-    uLong adler = adler32(0, nullptr, 0);
     juce::int64 inflated = 0;
     const unsigned char* pending = nullptr;
     size_t pendingLeft = 0;
@@ -296,12 +295,13 @@ struct JEX_Image_Png::PixelStream::Source
         if (produced > 0)
         {
             storedBlock(blockAt, false, produced);
-            adler = adler32(adler, chunk.data() + blockAt + 5, static_cast<uInt>(produced));
             inflated += static_cast<juce::int64>(produced);
             rowBytesLeft -= static_cast<juce::int64>(produced);
         }
         else
             chunk.resize(blockAt);
+        // zlib keeps the checksum of what it inflated, here the picture's bytes, before any past them.
+        const uLong adler = stream.adler;
         if (rowBytesLeft == 0 && dataEndWell())
         {
             const size_t lastAt = chunk.size();
