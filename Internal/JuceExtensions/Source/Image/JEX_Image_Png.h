@@ -14,13 +14,14 @@ namespace JEX_Image_Png
 {
 /**
  * A stdio stream over a PNG file in memory (which must outlive it) holding: its signature, then in file
- * order IHDR, PLTE, IEND and any other critical chunk (libpng refuses those it does not know), tRNS, gAMA,
- * sRGB and cHRM, each as stored; where the first IDAT chunk was, the image data: inflated from the file's
- * IDAT chunks up to the bytes of the picture's rows and passed on as uncompressed deflate blocks (new IDAT
- * chunks of at most 64 KiB); and the bytes after the last whole chunk, for libpng to refuse. Other
- * ancillary chunks (text, iCCP, ...) are passed over by their length, unread. Image data that end early or
- * are damaged end where they stop, so libpng finds too few. A header libpng refuses leaves the IDAT chunks
- * as stored. Memory: a 64 KiB chunk and zlib's state; work: linear in the file's bytes and the picture's.
+ * order IHDR, PLTE, IEND and any other critical chunk or chunk whose type is not four letters (libpng
+ * refuses those it does not know), tRNS, gAMA, sRGB and cHRM, each as stored; where the first IDAT chunk was,
+ * the image data: inflated from the file's IDAT chunks up to the bytes of the picture's rows and passed on as
+ * uncompressed deflate blocks (new IDAT chunks of at most 64 KiB); and the bytes after the last whole chunk,
+ * for libpng to refuse. Other ancillary chunks (text, iCCP, ...) are passed over by their length, unread.
+ * Image data that end early or are damaged end where they stop, so libpng finds too few. A header libpng
+ * refuses leaves the IDAT chunks as stored. Memory: a 64 KiB chunk and zlib's state; work: linear in the
+ * file's bytes and the picture's.
  */
 class PixelStream
 {
