@@ -4,6 +4,7 @@
 #include "JEX_ContentView.h"
 #include "JEX_Image_List.h"
 #include "JEX_Image_Loader.h"
+#include "JEX_Image_Png.h"
 #include "JEX_Image_Utils.h"
 #include "JEX_NumberedFiles.h"
 #include "AllocationCounter.h"
@@ -202,6 +203,69 @@ std::string BlackPng(unsigned width, unsigned height)
     packed.resize(packedSize);
     return std::string("\x89PNG\r\n\x1a\n", 8) + PngChunk("IHDR", header) + PngChunk("IDAT", packed) +
            PngChunk("IEND", "");
+}
+
+/** The bytes deflated by zlib. */
+std::string Deflated(const std::string& bytes)
+{
+    std::string packed(compressBound(bytes.size()), '\0');
+    uLongf packedSize = packed.size();
+    EXPECT_EQ(compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
+                        reinterpret_cast<const Bytef*>(bytes.data()), bytes.size(), 9),
+              Z_OK);
+    packed.resize(packedSize);
+    return packed;
+}
+
+/** One row of 16-bit samples, big-endian, after its filter byte (0: none). */
+std::string Row16(std::initializer_list<unsigned> samples)
+{
+    std::string row(1, '\0');
+    for (unsigned sample : samples)
+        row += {static_cast<char>(sample >> 8), static_cast<char>(sample & 0xFF)};
+    return row;
+}
+
+/** A PNG of `width` x `height` at `depth` bits a sample of colour type `type` (0 grey, 2 RGB, 4 grey and
+    alpha, 6 RGBA), its image data `rows` (filter bytes included) deflated in IDAT chunks of `chunkBytes`
+    (0: one chunk), with the chunks `before` between the header and the data. */
+std::string PngFile(unsigned width, unsigned height, int depth, int type, const std::string& rows,
+                    const std::string& before = {}, bool interlaced = false, size_t chunkBytes = 0)
+{
+    std::string header;
+    for (unsigned value : {width, height})
+        for (int shift : {24, 16, 8, 0})
+            header += static_cast<char>((value >> shift) & 0xFF);
+    header += {static_cast<char>(depth), static_cast<char>(type), '\0', '\0', interlaced ? '\1' : '\0'};
+    const std::string data = Deflated(rows);
+    std::string chunks;
+    for (size_t at = 0; at < data.size(); at += chunkBytes == 0 ? data.size() : chunkBytes)
+        chunks += PngChunk("IDAT", data.substr(at, chunkBytes == 0 ? data.size() : chunkBytes));
+    return std::string("\x89PNG\r\n\x1a\n", 8) + PngChunk("IHDR", header) + before + chunks +
+           PngChunk("IEND", "");
+}
+
+std::string Gamma(unsigned hundredThousandths)
+{
+    std::string value;
+    for (int shift : {24, 16, 8, 0})
+        value += static_cast<char>((hundredThousandths >> shift) & 0xFF);
+    return PngChunk("gAMA", value);
+}
+
+/** Text chunks of 4 MiB of zeros each, deflated to some 4 KiB: zTXt (keyword, separator, method 0, text)
+    and iTXt (keyword, separator, compressed, method 0, no language, no translated keyword, text); an
+    uncompressed tEXt; and an iCCP whose profile is as many zeros. */
+std::string CompressedTextChunks()
+{
+    const std::string zeros = Deflated(std::string(4 * 1024 * 1024, '\0'));
+    std::string chunks;
+    for (int i = 0; i < 3; ++i)
+        chunks += PngChunk("zTXt", std::string("Comment\0\0", 9) + zeros);
+    for (int i = 0; i < 2; ++i)
+        chunks += PngChunk("iTXt", std::string("Comment\0\1\0\0\0", 12) + zeros);
+    return chunks + PngChunk("tEXt", std::string("Title\0a picture", 15)) +
+           PngChunk("iCCP", std::string("profile\0\0", 9) + zeros);
 }
 } // namespace
 
@@ -668,6 +732,17 @@ INSTANTIATE_TEST_SUITE_P(
                                      const size_t length = (static_cast<uint8_t>(png[typeAt - 2]) << 8) |
                                                            static_cast<uint8_t>(png[typeAt - 1]);
                                      png[ChunkData(png, "IDAT") + 10] ^= 0x5A;
+                                     FixCrc(png, "IDAT", length);
+                                     return png;
+                                 }},
+                      DamageCase{"WrongImageDataChecksumWithItsCrcMended",
+                                 [](std::string png)
+                                 {
+                                     const size_t typeAt = png.find("IDAT");
+                                     const size_t length = (static_cast<uint8_t>(png[typeAt - 2]) << 8) |
+                                                           static_cast<uint8_t>(png[typeAt - 1]);
+                                     png[ChunkData(png, "IDAT") + length - 1] ^=
+                                         0x01; // the checksum's last byte
                                      FixCrc(png, "IDAT", length);
                                      return png;
                                  }},
@@ -1670,6 +1745,134 @@ TEST_F(Images, LayoutsAppliedAfterTheReadingLookUpEachNameOnceAndHoldTheirFrames
     for (auto& control : controls)
         view.removeChildComponent(control.get());
 }
+
+namespace
+{
+struct PngCase
+{
+    const char* name;
+    std::string file;
+    std::vector<juce::uint32> pixels = {}; ///< the picture's, ARGB, row by row; empty: a missing picture
+    int width = 1;
+    /** No allocation while decoding is larger than the file: nothing is inflated but the image data. */
+    bool storedBytesOnly = false;
+    /** When not negative, the bytes of image data inflated. */
+    juce::int64 inflated = -1;
+    friend void PrintTo(const PngCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class PngPictures : public Images, public ::testing::WithParamInterface<PngCase>
+{
+};
+} // namespace
+
+// PNGs give the pixels their image data make and nothing else costs more than its bytes in the file: text
+// and other ancillary chunks are not inflated, nor image data that go on past the last row. 16-bit samples
+// without gAMA or sRGB are drawn as stored, each the 8-bit level sample / 257 within one level; with gAMA or
+// sRGB they go through that gamma to the display's.
+TEST_P(PngPictures, DecodeWhatMakesThePixels)
+{
+    const PngCase& c = GetParam();
+    mTree.WriteBytes("Images/p.png", c.file);
+    QVRTest::AllocationCounter allocations;
+    const juce::Image* picture = JEX_Image_Loader::LoadImage("p.png");
+    if (c.storedBytesOnly) // JUCE reads the file into a block of one byte more
+        EXPECT_LE(allocations.Largest(), c.file.size() + 1);
+    if (c.inflated >= 0)
+        EXPECT_EQ(JEX_Image_Png::lastInflatedBytes(), c.inflated);
+    if (c.pixels.empty())
+    {
+        EXPECT_EQ(picture, nullptr);
+        return;
+    }
+    ASSERT_NE(picture, nullptr);
+    ASSERT_EQ(picture->getWidth(), c.width);
+    ASSERT_EQ(picture->getHeight(), static_cast<int>(c.pixels.size()) / c.width);
+    for (size_t i = 0; i < c.pixels.size(); ++i)
+    {
+        const int x = static_cast<int>(i) % c.width;
+        const int y = static_cast<int>(i) / c.width;
+        const juce::uint32 read = picture->getPixelAt(x, y).getARGB();
+        for (int shift : {24, 16, 8, 0})
+            EXPECT_NEAR(static_cast<int>((read >> shift) & 0xFF),
+                        static_cast<int>((c.pixels[i] >> shift) & 0xFF), 1)
+                << x << "," << y << ": " << std::hex << read;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Images, PngPictures,
+    ::testing::Values(
+        // 47031 = 183 x 257, 12850 = 50 x 257, 32896 = 128 x 257.
+        PngCase{
+            "SixteenBitRgbaWithoutGamma",
+            PngFile(3, 1, 16, 6, Row16({47031, 12850, 257, 65535, 65535, 0, 32896, 65535, 0, 0, 0, 32896})),
+            {0xFFB73201, 0xFFFF0080, 0x80000000},
+            3},
+        PngCase{"SixteenBitRgbaInIdatChunksOfOneByte",
+                PngFile(3, 1, 16, 6,
+                        Row16({47031, 12850, 257, 65535, 65535, 0, 32896, 65535, 0, 0, 0, 32896}), {}, false,
+                        1),
+                {0xFFB73201, 0xFFFF0080, 0x80000000},
+                3,
+                false,
+                25},
+        PngCase{"SixteenBitRgbWithoutGamma", PngFile(1, 1, 16, 2, Row16({47031, 12850, 257})), {0xFFB73201}},
+        PngCase{"SixteenBitGreyWithoutGamma", PngFile(1, 1, 16, 0, Row16({47031})), {0xFFB7B7B7}},
+        PngCase{"SixteenBitGreyAndAlphaWithoutGamma",
+                PngFile(2, 1, 16, 4, Row16({47031, 65535, 0, 32896})),
+                {0xFFB7B7B7, 0x80000000},
+                2},
+        // A gAMA of 1.0 says the samples are linear light, drawn 219, 121, 20; 1/2.2 and sRGB say they are
+        // the display's.
+        PngCase{"SixteenBitRgbaWithALinearGamma",
+                PngFile(1, 1, 16, 6, Row16({47031, 12850, 257, 65535}), Gamma(100000)),
+                {0xFFDB7914}},
+        PngCase{"SixteenBitRgbaWithTheDisplaysGamma",
+                PngFile(1, 1, 16, 6, Row16({47031, 12850, 257, 65535}), Gamma(45455)),
+                {0xFFB73201}},
+        PngCase{
+            "SixteenBitRgbaWithSrgb",
+            PngFile(1, 1, 16, 6, Row16({47031, 12850, 257, 65535}), PngChunk("sRGB", std::string(1, '\0'))),
+            {0xFFB73201}},
+        PngCase{"EightBitWithCompressedTextChunks",
+                PngFile(2, 1, 8, 6, std::string("\0\xC8\x64\x32\xFF\0\0\0\x80", 9), CompressedTextChunks()),
+                {0xFFC86432, 0x80000000},
+                2,
+                true,
+                9},
+        // A grey pixel of 8 bits is 2 bytes of image data with its filter byte: data that go on are not
+        // inflated past them, one byte or 16 MiB; one byte short is too few.
+        PngCase{"ImageDataOneByteShort", PngFile(1, 1, 8, 0, std::string(1, '\0')), {}, 1, false, 1},
+        PngCase{"ImageDataToTheRowsEnd",
+                PngFile(1, 1, 8, 0, std::string("\0\x80", 2)),
+                {0xFF808080},
+                1,
+                false,
+                2},
+        PngCase{"ImageDataGoingOnAByte",
+                PngFile(1, 1, 8, 0, std::string("\0\x80\0", 3)),
+                {0xFF808080},
+                1,
+                false,
+                2},
+        PngCase{"ImageDataGoingOn16MiB",
+                PngFile(1, 1, 8, 0, std::string("\0\x80", 2) + std::string(16 * 1024 * 1024, '\0')),
+                {0xFF808080},
+                1,
+                false,
+                2},
+        // Interlaced, 5 x 3 grey pixels are 22 bytes of image data in the seven passes: filter byte and
+        // samples 1 + 1, 1 + 1, none, 1 + 1, 1 + 3, two rows of 1 + 2, 1 + 5.
+        PngCase{"InterlacedImageDataOneByteShort",
+                PngFile(5, 3, 8, 0, std::string(21, '\0'), {}, true),
+                {},
+                1,
+                false,
+                21},
+        PngCase{"InterlacedImageDataGoingOnAByte", PngFile(5, 3, 8, 0, std::string(23, '\0'), {}, true),
+                std::vector<juce::uint32>(15, 0xFF000000), 5, false, 22}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Images, ListsChooseImagesByStateAndFrame)
 {

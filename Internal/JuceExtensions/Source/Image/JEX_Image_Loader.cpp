@@ -1,6 +1,7 @@
 #include "JEX_Image_Loader.h"
 
 #include "JEX_Global.h"
+#include "JEX_Image_Png.h"
 #include "JEX_NumberedFiles.h"
 #include "JEX_Resources.h"
 #include "JEX_XML.h"
@@ -108,14 +109,18 @@ bool LooksLikePng(const juce::MemoryBlock& data)
  * A PNG through libpng's simplified reader, straight into the ARGB picture's rows, premultiplied in place (as
  * JUCE keeps pixels). That reader keeps libpng's errors inside itself and answers false, so a truncated or
  * damaged file is only an invalid picture. (JUCE's reader on the system libpng returns from its error
- * callback, which libpng does not allow.)
+ * callback, which libpng does not allow.) It reads only the chunks that make the pixels and the image data
+ * up to the last row (it would inflate every text chunk, and image data to their end); and 16-bit samples
+ * without gAMA or sRGB are taken as the display's, as 8-bit ones are, not as linear light.
  */
 juce::Image DecodePng(const juce::MemoryBlock& data, juce::int64 bytesLeft, juce::String& why)
 {
+    const JEX_Image_Png::PixelStream stream(data);
     png_image png{};
     png.version = PNG_IMAGE_VERSION;
-    if (png_image_begin_read_from_memory(&png, data.getData(), data.getSize()) == 0)
+    if (stream.file() == nullptr || png_image_begin_read_from_stdio(&png, stream.file()) == 0)
         return {};
+    png.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
     // The file's own format: without an alpha channel or a transparent colour every pixel is opaque.
     const bool opaque = (png.format & PNG_FORMAT_FLAG_ALPHA) == 0;
     juce::Image picture = MakePicture(png.width, png.height, bytesLeft, why);
