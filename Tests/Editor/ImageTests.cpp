@@ -1746,6 +1746,52 @@ TEST_F(Images, LayoutsAppliedAfterTheReadingLookUpEachNameOnceAndHoldTheirFrames
         view.removeChildComponent(control.get());
 }
 
+// A picture an image element names is looked up as a list's frames are: once, against the same lookups. 15
+// lists from frame 1023 look up 1034 names each (11 for the last frame, 1023 for the first), 15510, and 874
+// image elements naming missing pictures the rest of the 16384: held, and named again they look up nothing;
+// one more name is refused.
+TEST_F(Images, ImageElementsLookUpTheirNamesWithinTheLookups)
+{
+    std::vector<std::unique_ptr<TestControl>> controls;
+    JEX_ContentView view(nullptr);
+    for (int i = 0; i < 17; ++i)
+    {
+        if (i < 15)
+            for (int frame = 1023; frame <= 1024; ++frame)
+                Touch("k" + juce::String(i) + "_" + juce::String(frame) + ".png");
+        controls.push_back(std::make_unique<TestControl>());
+        controls.back()->setName("c" + juce::String(i));
+        view.addAndMakeVisible(*controls.back());
+    }
+    const auto images = [](int from, int to)
+    {
+        juce::String xml = "<layout><image_list id=\"background\">";
+        for (int i = from; i < to; ++i)
+            xml << "<image src=\"m" << i << ".png\"/>";
+        return juce::parseXML(xml + "</image_list></layout>");
+    };
+    const int before = JEX_Image_Loader::lookups();
+    for (int i = 0; i < 15; ++i)
+        JEX_XML::readBaseXML(controls[static_cast<size_t>(i)].get(),
+                             juce::parseXML("<layout><image_list id=\"background\" src=\"k" +
+                                            juce::String(i) + "_%d.png\"/></layout>")
+                                 .get(),
+                             nullptr);
+    EXPECT_EQ(JEX_Image_Loader::lookups() - before, 15510);
+    const auto held = images(0, 874);
+    for (int again = 0; again < 2; ++again)
+        JEX_XML::readBaseXML(controls[15].get(), held.get(), nullptr);
+    EXPECT_EQ(JEX_Image_Loader::lookups() - before, 16384);
+    EXPECT_EQ(view.layoutFaults().joinIntoString("\n").toStdString(), "");
+    JEX_XML::readBaseXML(controls[16].get(), images(874, 875).get(), nullptr);
+    EXPECT_EQ(JEX_Image_Loader::lookups() - before, 16384);
+    EXPECT_EQ(
+        view.layoutFaults().joinIntoString("\n").toStdString(),
+        "editor layout applied to view \"c16\" cannot be read: it looks up more than 16384 picture names");
+    for (auto& control : controls)
+        view.removeChildComponent(control.get());
+}
+
 namespace
 {
 struct PngCase
