@@ -741,7 +741,7 @@ JEX_Resources::Lookup LookUpImageFile(const juce::String& name, juce::File& out)
     return why;
 }
 
-/** The file the latest LookUpImageName found, with its name. */
+/** The file LookUpImageName found last, with its name (FindImageFile clears it before it asks). */
 struct
 {
     juce::String name;
@@ -762,11 +762,12 @@ bool JEX_Image_Loader::FindImageFile(const juce::String& name, const juce::Strin
 {
     using JEX_Resources::Lookup;
     // Within a reading the name is looked up once, against the reading's lookups, and its answer remembered.
+    gLastFound = {};
     std::optional<Lookup> answer = JEX_XML::lookUpPicture(name, &LookUpImageName);
     // Past the reading's budget its own line has told why.
     if (!answer)
         return false;
-    // A remembered answer found the file earlier: where it is is looked up again, unless that was the latest.
+    // The lookup made here gave the file; a found answer remembered from before did not, so it is looked up.
     if (*answer == Lookup::found && gLastFound.name == name)
         out = gLastFound.file;
     else if (*answer == Lookup::found)

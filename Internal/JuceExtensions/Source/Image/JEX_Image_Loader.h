@@ -88,8 +88,7 @@ class JEX_Image_Loader
   private:
     /** Where the picture `name` is; false, traced with why, when it is not found. Within a reading the name
         is looked up once (JEX_XML::lookUpPicture) and past the reading's lookups nothing is looked up or
-        traced; a name the reading found before is looked up again for its file unless it was the latest
-        found. */
+        traced; a name whose found answer is remembered is looked up again for its file. */
     static bool FindImageFile(const juce::String& name, const juce::String& namedBy, juce::File& out);
     /** "<what> "name" (named by "layout") cannot be used: why", at warning priority, once for the name. */
     static void Report(const char* what, const juce::String& name, const juce::String& namedBy,
