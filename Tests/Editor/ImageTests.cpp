@@ -805,6 +805,7 @@ enum class Picture
     progressiveRgbJpeg,       ///< three components stored as RGB
     progressiveOneMcu4x2Jpeg, ///< 8 x 8, the first component sampled 4 x 2: one block, padded to 8 in its MCU
     jpeg12Bit,                ///< a baseline header of precision 12
+    losslessJpeg,             ///< a baseline file whose frame header says lossless
     ycckJpeg,
     /** 8192 x 8192 and 8192 x 2047 GIFs that fail after their first row, decoded first: 8192 pixels of the
         decode account are left; the picture has as many */
@@ -1137,6 +1138,15 @@ TEST_P(UnusablePictures, AreTracedOnceWithTheLayoutThatNamesThemAndWhy)
     case Picture::jpeg12Bit:
         mTree.WriteBytes("Images/p.png", JpegOfPrecision(12));
         break;
+    case Picture::losslessJpeg:
+    {
+        std::string jpeg = CompressedJpeg(8, 8, 1, false);
+        const size_t frame = jpeg.find("\xFF\xC0");
+        ASSERT_NE(frame, std::string::npos);
+        jpeg[frame + 1] = static_cast<char>(0xC3);
+        mTree.WriteBytes("Images/p.png", jpeg);
+        break;
+    }
     case Picture::ycckJpeg:
         mTree.WriteBytes("Images/p.png", CompressedJpeg(8, 8, 4, false, {}, {}, JCS_YCCK));
         break;
@@ -1352,6 +1362,13 @@ INSTANTIATE_TEST_SUITE_P(
                      "p.png",
                      {Trace("p.png", "the file cannot be decoded as a JPEG picture: Unsupported JPEG data "
                                      "precision 12")}},
+        UnusableCase{
+            "ALosslessJpeg",
+            Picture::losslessJpeg,
+            "image",
+            "p.png",
+            {Trace("p.png", "the file cannot be decoded as a JPEG picture: Unsupported JPEG process: "
+                            "SOF type 0xc3")}},
         UnusableCase{"AYcckJpeg",
                      Picture::ycckJpeg,
                      "image",
