@@ -163,6 +163,6 @@ class JEX_Decode_Account
 
     const juce::int64 mTotal;
     juce::int64 mSpent = 0;
-    /** The files refused for want of room, as they were then (at most one entry for each file read). */
+    /** The files refused for want of room, as they were then: one entry for each version named. */
     std::set<JEX_Resources::FileIdentity, JEX_Image_Loader::ByIdentityAndVersion> mRefused;
 };
