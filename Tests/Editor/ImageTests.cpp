@@ -805,6 +805,7 @@ enum class Picture
     progressiveRgbJpeg,       ///< three components stored as RGB
     progressiveOneMcu4x2Jpeg, ///< 8 x 8, the first component sampled 4 x 2: one block, padded to 8 in its MCU
     jpeg12Bit,                ///< a baseline header of precision 12
+    losslessJpeg,             ///< a baseline file whose frame header says lossless
     ycckJpeg,
     /** 8192 x 8192 and 8192 x 2047 GIFs that fail after their first row, decoded first: 8192 pixels of the
         decode account are left; the picture has as many */
@@ -1137,6 +1138,15 @@ TEST_P(UnusablePictures, AreTracedOnceWithTheLayoutThatNamesThemAndWhy)
     case Picture::jpeg12Bit:
         mTree.WriteBytes("Images/p.png", JpegOfPrecision(12));
         break;
+    case Picture::losslessJpeg:
+    {
+        std::string jpeg = CompressedJpeg(8, 8, 1, false);
+        const size_t frame = jpeg.find("\xFF\xC0");
+        ASSERT_NE(frame, std::string::npos);
+        jpeg[frame + 1] = static_cast<char>(0xC3);
+        mTree.WriteBytes("Images/p.png", jpeg);
+        break;
+    }
     case Picture::ycckJpeg:
         mTree.WriteBytes("Images/p.png", CompressedJpeg(8, 8, 4, false, {}, {}, JCS_YCCK));
         break;
@@ -1352,6 +1362,13 @@ INSTANTIATE_TEST_SUITE_P(
                      "p.png",
                      {Trace("p.png", "the file cannot be decoded as a JPEG picture: Unsupported JPEG data "
                                      "precision 12")}},
+        UnusableCase{
+            "ALosslessJpeg",
+            Picture::losslessJpeg,
+            "image",
+            "p.png",
+            {Trace("p.png", "the file cannot be decoded as a JPEG picture: Unsupported JPEG process: "
+                            "SOF type 0xc3")}},
         UnusableCase{"AYcckJpeg",
                      Picture::ycckJpeg,
                      "image",
@@ -1742,6 +1759,52 @@ TEST_F(Images, LayoutsAppliedAfterTheReadingLookUpEachNameOnceAndHoldTheirFrames
     EXPECT_EQ(
         view.layoutFaults().joinIntoString("\n").toStdString(),
         "editor layout applied to view \"c63\" cannot be read: it makes more than 65536 picture frames");
+    for (auto& control : controls)
+        view.removeChildComponent(control.get());
+}
+
+// A picture an image element names is looked up as a list's frames are: once, against the same lookups. 15
+// lists from frame 1023 look up 1034 names each (11 for the last frame, 1023 for the first), 15510, and 874
+// image elements naming missing pictures the rest of the 16384: held, and named again they look up nothing;
+// one more name is refused.
+TEST_F(Images, ImageElementsLookUpTheirNamesWithinTheLookups)
+{
+    std::vector<std::unique_ptr<TestControl>> controls;
+    JEX_ContentView view(nullptr);
+    for (int i = 0; i < 17; ++i)
+    {
+        if (i < 15)
+            for (int frame = 1023; frame <= 1024; ++frame)
+                Touch("k" + juce::String(i) + "_" + juce::String(frame) + ".png");
+        controls.push_back(std::make_unique<TestControl>());
+        controls.back()->setName("c" + juce::String(i));
+        view.addAndMakeVisible(*controls.back());
+    }
+    const auto images = [](int from, int to)
+    {
+        juce::String xml = "<layout><image_list id=\"background\">";
+        for (int i = from; i < to; ++i)
+            xml << "<image src=\"m" << i << ".png\"/>";
+        return juce::parseXML(xml + "</image_list></layout>");
+    };
+    const int before = JEX_Image_Loader::lookups();
+    for (int i = 0; i < 15; ++i)
+        JEX_XML::readBaseXML(controls[static_cast<size_t>(i)].get(),
+                             juce::parseXML("<layout><image_list id=\"background\" src=\"k" +
+                                            juce::String(i) + "_%d.png\"/></layout>")
+                                 .get(),
+                             nullptr);
+    EXPECT_EQ(JEX_Image_Loader::lookups() - before, 15510);
+    const auto held = images(0, 874);
+    for (int again = 0; again < 2; ++again)
+        JEX_XML::readBaseXML(controls[15].get(), held.get(), nullptr);
+    EXPECT_EQ(JEX_Image_Loader::lookups() - before, 16384);
+    EXPECT_EQ(view.layoutFaults().joinIntoString("\n").toStdString(), "");
+    JEX_XML::readBaseXML(controls[16].get(), images(874, 875).get(), nullptr);
+    EXPECT_EQ(JEX_Image_Loader::lookups() - before, 16384);
+    EXPECT_EQ(
+        view.layoutFaults().joinIntoString("\n").toStdString(),
+        "editor layout applied to view \"c16\" cannot be read: it looks up more than 16384 picture names");
     for (auto& control : controls)
         view.removeChildComponent(control.get());
 }

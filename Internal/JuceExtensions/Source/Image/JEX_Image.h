@@ -56,6 +56,7 @@ class JEX_Image : public JEX_Image_Loc
         was not named while a layout was read. */
     juce::String namedBy;
     juce::Image* picture = nullptr;
-    /** What the picture's decodes charge; null: the loader's own account. */
+    /** What the picture's decodes charge; null: the account current when it is loaded, else the loader's
+        own. */
     std::shared_ptr<JEX_Decode_Account> account;
 };

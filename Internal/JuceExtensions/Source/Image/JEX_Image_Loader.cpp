@@ -16,6 +16,7 @@
 #include <cstdio> // jpeglib.h needs FILE declared first
 #include <jpeglib.h>
 #include <jerror.h>
+#include <optional>
 #include <tuple>
 #include <vector>
 
@@ -617,20 +618,6 @@ juce::Image Decode(const juce::File& file, juce::int64 bytesLeft, juce::String& 
     return picture;
 }
 
-/** Why `name` is found in neither the Images folder nor the resource folder: the first folder's answer that
-    is more than "nothing there" (a link out, a folder, a refused name), else a missing file. */
-JEX_Resources::Lookup WhyNotFound(const juce::String& name)
-{
-    using JEX_Resources::Lookup;
-    for (const juce::File& folder : {JEX_Resources::getImagesFolder(), JEX_Resources::getResourceFolder()})
-    {
-        juce::File file;
-        const Lookup why = JEX_Resources::lookUpResourceFile(folder, name, file);
-        if (why != Lookup::missing && why != Lookup::found)
-            return why;
-    }
-    return Lookup::missing;
-}
 } // namespace
 
 bool JEX_Image_Loader::ByIdentityAndVersion::operator()(const JEX_Resources::FileIdentity& a,
@@ -669,11 +656,8 @@ juce::Image* JEX_Image_Loader::LoadImage(juce::String name, const juce::String& 
     if (auto it = loader.mPictures.find(name); it != loader.mPictures.end())
         return it->second;
     juce::File file;
-    if (!GetImageFile(name, file))
-    {
-        ReportNotFound(name, namedBy);
+    if (!FindImageFile(name, namedBy, file))
         return nullptr;
-    }
     JEX_Resources::FileIdentity identity;
     if (!JEX_Resources::identify(file, identity))
     {
@@ -757,12 +741,42 @@ JEX_Resources::Lookup LookUpImageFile(const juce::String& name, juce::File& out)
     return why;
 }
 
+/** The file LookUpImageName found last, with its name (FindImageFile clears it before it asks). */
+struct
+{
+    juce::String name;
+    juce::File file;
+} gLastFound;
+
 JEX_Resources::Lookup LookUpImageName(const juce::String& name)
 {
     juce::File file;
-    return LookUpImageFile(name, file);
+    const JEX_Resources::Lookup answer = LookUpImageFile(name, file);
+    if (answer == JEX_Resources::Lookup::found)
+        gLastFound = {name, file};
+    return answer;
 }
 } // namespace
+
+bool JEX_Image_Loader::FindImageFile(const juce::String& name, const juce::String& namedBy, juce::File& out)
+{
+    using JEX_Resources::Lookup;
+    // Within a reading the name is looked up once, against the reading's lookups, and its answer remembered.
+    gLastFound = {};
+    std::optional<Lookup> answer = JEX_XML::lookUpPicture(name, &LookUpImageName);
+    // Past the reading's budget its own line has told why.
+    if (!answer)
+        return false;
+    // The lookup made here gave the file; a found answer remembered from before did not, so it is looked up.
+    if (*answer == Lookup::found && gLastFound.name == name)
+        out = gLastFound.file;
+    else if (*answer == Lookup::found)
+        answer = LookUpImageFile(name, out);
+    if (*answer == Lookup::found)
+        return true;
+    Report("editor picture", name, namedBy, JEX_Resources::describe(*answer));
+    return false;
+}
 
 int JEX_Image_Loader::lookups()
 {
@@ -789,7 +803,8 @@ bool JEX_Image_Loader::GetImageFile(juce::String name, juce::File& out)
 
 void JEX_Image_Loader::ReportNotFound(const juce::String& name, const juce::String& namedBy)
 {
-    Report("editor picture", name, namedBy, JEX_Resources::describe(WhyNotFound(name)));
+    juce::File file;
+    FindImageFile(name, namedBy, file);
 }
 
 void JEX_Image_Loader::ReportNoFrames(const juce::String& pattern, const juce::String& namedBy,

@@ -30,8 +30,10 @@ class JEX_Image_Loader
 {
   public:
     /** The cached or newly decoded picture (PNG, JPEG, GIF) as an ARGB image; null when missing, which is
-        traced with `namedBy`, the layout that names the picture (none when empty). A decode is charged to
-        `account`; when it is null, to the current one (JEX_Decode_Account::Charging), else to the loader's.
+        traced with `namedBy`, the layout that names the picture (none when empty). A name not cached is
+        looked up as LoadImageLater looks it up: within a reading once, against its lookups. A decode is
+        charged to `account`; when it is null, to the current one (JEX_Decode_Account::Charging), else to the
+        loader's.
      */
     static juce::Image* LoadImage(juce::String name, const juce::String& namedBy = {},
                                   JEX_Decode_Account* account = nullptr);
@@ -41,7 +43,8 @@ class JEX_Image_Loader
     static bool LoadImageLater(juce::String name);
     /** The picture's file, from the Images folder or else the resource folder; one lookup. */
     static bool GetImageFile(juce::String name, juce::File& out);
-    /** Traces why a picture a layout names is not found (LoadImageLater said no). */
+    /** Traces why a picture a layout names is not found (LoadImageLater said no), from the answer the
+        reading remembers. */
     static void ReportNotFound(const juce::String& name, const juce::String& namedBy);
     /** Traces a numbered-file list a layout names that gives no picture, with what stood in the way: the
         file of the lowest `searched` frame number that is there but out of reach (a link out, a folder), else
@@ -83,6 +86,10 @@ class JEX_Image_Loader
     };
 
   private:
+    /** Where the picture `name` is; false, traced with why, when it is not found. Within a reading the name
+        is looked up once (JEX_XML::lookUpPicture) and past the reading's lookups nothing is looked up or
+        traced; a name whose found answer is remembered is looked up again for its file. */
+    static bool FindImageFile(const juce::String& name, const juce::String& namedBy, juce::File& out);
     /** "<what> "name" (named by "layout") cannot be used: why", at warning priority, once for the name. */
     static void Report(const char* what, const juce::String& name, const juce::String& namedBy,
                        const juce::String& why);
@@ -156,6 +163,6 @@ class JEX_Decode_Account
 
     const juce::int64 mTotal;
     juce::int64 mSpent = 0;
-    /** The files refused for want of room, as they were then (at most one entry for each file read). */
+    /** The files refused for want of room, as they were then: one entry for each version named. */
     std::set<JEX_Resources::FileIdentity, JEX_Image_Loader::ByIdentityAndVersion> mRefused;
 };

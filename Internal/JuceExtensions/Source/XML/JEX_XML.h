@@ -55,8 +55,8 @@ class JEX_XML
        their answers hold about 2 MiB. A frame is an image object and its name, about 110 bytes: 65536 of them
        about 7 MiB. A list whose only frames are 1023 and 1024 looks up 1034 names (11 to find the last frame,
        then every number from 0 up to find the first): 15 such lists of distinct patterns fit in the lookups,
-       the 16th is refused. A single file that is missing is looked up once more to say why, once for each
-       list that names it, so at most once for each element of the reading. */
+       the 16th is refused. A picture an image element names is looked up the same way, and why a picture is
+       missing is told from its remembered answer. */
     static constexpr int csMaxLayoutLookups = 16384;
     static constexpr int csMaxLayoutFrames = 65536;
     /** What one file may hold, as the parser counts it (markup inside comments, CDATA sections, processing
