@@ -74,7 +74,9 @@ TEST_P(ImageStrips, FindTheNumberedFramesByProbing)
     const int lookupsBefore = JEX_Image_Loader::lookups();
     const JEX_Image_List list = ReadList("knob_%02d.png");
     if (c.lookups >= 0)
+    {
         EXPECT_EQ(JEX_Image_Loader::lookups() - lookupsBefore, c.lookups);
+    }
     const auto names = FrameNames(list);
     ASSERT_EQ(names.size(), c.frames);
     if (c.frames > 0)
@@ -467,6 +469,24 @@ std::string HiddenDescriptor()
     return gif + '\0';
 }
 
+/** The picture is `width` wide and holds `pixels` (ARGB, row by row), each channel within `tolerance`. */
+void ExpectPixels(const juce::Image& picture, const std::vector<juce::uint32>& pixels, int width,
+                  int tolerance)
+{
+    ASSERT_EQ(picture.getWidth(), width);
+    ASSERT_EQ(picture.getHeight(), static_cast<int>(pixels.size()) / width);
+    for (size_t i = 0; i < pixels.size(); ++i)
+    {
+        const int x = static_cast<int>(i) % width;
+        const int y = static_cast<int>(i) / width;
+        const juce::uint32 read = picture.getPixelAt(x, y).getARGB();
+        for (int shift : {24, 16, 8, 0})
+            EXPECT_NEAR(static_cast<int>((read >> shift) & 0xFF),
+                        static_cast<int>((pixels[i] >> shift) & 0xFF), tolerance)
+                << x << "," << y << ": " << std::hex << read;
+    }
+}
+
 struct GifCase
 {
     const char* name;
@@ -499,14 +519,7 @@ TEST_P(GifPictures, DecodeTheFirstImageOrAreMissingPictures)
         return;
     }
     ASSERT_NE(picture, nullptr);
-    ASSERT_EQ(picture->getWidth(), c.width);
-    ASSERT_EQ(picture->getHeight(), static_cast<int>(c.pixels.size()) / c.width);
-    for (size_t i = 0; i < c.pixels.size(); ++i)
-    {
-        const int x = static_cast<int>(i) % c.width;
-        const int y = static_cast<int>(i) / c.width;
-        EXPECT_EQ(picture->getPixelAt(x, y).getARGB(), c.pixels[i]) << x << "," << y;
-    }
+    ExpectPixels(*picture, c.pixels, c.width, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -1178,7 +1191,9 @@ TEST_P(UnusablePictures, AreTracedOnceWithTheLayoutThatNamesThemAndWhy)
     const int lookupsBefore = JEX_Image_Loader::lookups();
     ASSERT_TRUE(JEX_XML::readFromXML(&root, "face/main.xml", nullptr, true));
     if (c.lookups >= 0)
+    {
         EXPECT_EQ(JEX_Image_Loader::lookups() - lookupsBefore, c.lookups);
+    }
     for (int paint = 0; paint < 2; ++paint)
         root.createComponentSnapshot(root.getLocalBounds());
     // A JPEG whose scans repeat is not read to its end: the decode leaves at the first repeat, a few scans
@@ -1840,27 +1855,20 @@ TEST_P(PngPictures, DecodeWhatMakesThePixels)
     QVRTest::AllocationCounter allocations;
     const juce::Image* picture = JEX_Image_Loader::LoadImage("p.png");
     if (c.storedBytesOnly) // JUCE reads the file into a block of one byte more
+    {
         EXPECT_LE(allocations.Largest(), c.file.size() + 1);
+    }
     if (c.inflated >= 0)
+    {
         EXPECT_EQ(JEX_Image_Png::lastInflatedBytes(), c.inflated);
+    }
     if (c.pixels.empty())
     {
         EXPECT_EQ(picture, nullptr);
         return;
     }
     ASSERT_NE(picture, nullptr);
-    ASSERT_EQ(picture->getWidth(), c.width);
-    ASSERT_EQ(picture->getHeight(), static_cast<int>(c.pixels.size()) / c.width);
-    for (size_t i = 0; i < c.pixels.size(); ++i)
-    {
-        const int x = static_cast<int>(i) % c.width;
-        const int y = static_cast<int>(i) / c.width;
-        const juce::uint32 read = picture->getPixelAt(x, y).getARGB();
-        for (int shift : {24, 16, 8, 0})
-            EXPECT_NEAR(static_cast<int>((read >> shift) & 0xFF),
-                        static_cast<int>((c.pixels[i] >> shift) & 0xFF), 1)
-                << x << "," << y << ": " << std::hex << read;
-    }
+    ExpectPixels(*picture, c.pixels, c.width, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
