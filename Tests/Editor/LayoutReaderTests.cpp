@@ -1126,14 +1126,19 @@ TEST_P(LayoutDamagedResources, AreTracedWithTheirNamesAndRefuseTheEditor)
 }
 
 // A layout a display condition applies after opening warns as a reading does: with the file its view came
-// from, once for its editor however often the condition switches it.
+// from, once for its editor however often the condition switches it. A taper file it names that cannot be
+// read is traced once too, and refuses the editor as a reading's does.
 TEST_F(LayoutDamagedResources, ALayoutAppliedAfterOpeningWarnsOnceWithItsFile)
 {
     for (const auto& [name, text] : cLayout)
         mTree.Write(name, text);
-    mTree.Write("panel/face.xml", "<view type=\"StaticText\" id=\"face\"><font height=\"9\"/>"
-                                  "<layout_if parameter=\"Gain\" operator=\"&gt;\" value=\"0.7\">"
-                                  "<font height=\"0\"/></layout_if></view>");
+    mTree.Write("panel/face.xml",
+                "<view type=\"StaticText\" id=\"face\"><font height=\"9\"/>"
+                "<layout_if parameter=\"Gain\" operator=\"&gt;\" value=\"0.7\">"
+                "<font height=\"0\"/></layout_if>"
+                "<view type=\"Meter\" id=\"m\"><meter id=\"mtLI\"/>"
+                "<layout_if parameter=\"Gain\" operator=\"&gt;\" value=\"0.7\">"
+                "<taper_delegate id=\"meter\" src=\"none.xml\"/></layout_if></view></view>");
     QVRHost::InstanceHost instanceHost;
     auto* parameters = new SkinEditor::CSkinParameters;
     parameters->AddRef();
@@ -1154,13 +1159,21 @@ TEST_F(LayoutDamagedResources, ALayoutAppliedAfterOpeningWarnsOnceWithItsFile)
         editor->ParameterUpdated("Gain");
     }
     std::vector<std::string> warnings;
+    std::vector<std::string> errors;
     for (const QVRHost::TraceLine& line : mHost->Log().TraceLines())
         if (line.priority == 0x02000000)
             warnings.push_back(line.text);
+        else if (line.priority == 0x08000000)
+            errors.push_back(line.text);
     EXPECT_EQ(warnings,
               std::vector<std::string>{"editor layout \"panel/face.xml\": view \"face\" has the font "
                                        "height \"0\", which is not a finite positive number; its text "
                                        "does not show"});
+    EXPECT_EQ(errors, std::vector<std::string>{mTree.InResources(
+                          "editor taper file \"none.xml\" (named by \"panel/face.xml\") cannot be read: no "
+                          "such file in the bundle's resources (searched \"<resources>\")")});
+    QVR_Point size{0.0f, 0.0f};
+    EXPECT_EQ(editor->GetViewSize(&size), QVR_ERROR_INVALID_PATH);
     editor->Uninitialize();
     editor->Release();
     parameters->Uninitialize();
