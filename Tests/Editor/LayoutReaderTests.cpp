@@ -966,8 +966,8 @@ DamagedResourceCase AcceptedTaperNamedByManyNames()
 }
 
 /** 1000 meters naming one valid taper file of 16 MiB whose 2000 points hold numbers of 4096 digits: it is
-    parsed once, but every meter checks and reads all its points; the second use of it passes the budget of
-    32 MiB, so the reading stops there instead of reading 4096-digit numbers some 8 million times. */
+    parsed once, but every further use of it spends its markup; the second use passes the budget of 32 MiB,
+    so the reading stops there. */
 DamagedResourceCase AcceptedTaperOfLongNumbersNamedByManyViews()
 {
     DamagedResourceCase c = MetersNaming(

@@ -834,9 +834,9 @@ juce::XmlElement* JEX_XML::readElementFromXML(juce::String file, const char* wha
     }
     if (entry != nullptr)
     {
-        // A tree read before is not parsed again, but its user walks it again (a taper delegate checks and
-        // reads every point): each use spends its markup against the reading's bytes, so the walks of one
-        // reading read no more than the budget lets it parse, however many views name the file.
+        // A tree read before is not parsed again, but each use spends its markup against the reading's bytes
+        // (the bytes a user walking it again would read), so the uses of one reading cost no more than the
+        // budget lets it parse, however many views name the file.
         if (!SpendBytes(entry->markupBytes))
             return nullptr;
         element = entry->element.get();

@@ -34,7 +34,7 @@ class JEX_XML
        taper file, each time it is read; a taper file already read under any name is not read again), the
        views it makes, and the bytes, elements and attributes of the text it parses; each further use of a
        file read before (a taper file many views name) spends the bytes of its tree's markup, its tag names
-       and attribute names and values, as the walk over them costs as much. Past any of them the
+       and attribute names and values, what a walk over them reads. Past any of them the
        reading stops and is refused. The largest face shipped reads 5 files of a few KiB and makes 44 views:
        these leave room for faces tens of times larger, while a layout whose includes multiply (each file
        including the next twice, say) or whose views all name one refused taper file costs no more than
