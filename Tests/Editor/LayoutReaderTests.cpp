@@ -711,6 +711,26 @@ DamagedResourceCase ManyBytes()
         {"panel/face.xml", "<view type=\"TestControl\" id=\"face\"><!--" + cBulk + "--></view>"});
 }
 
+/** main.xml including panel/face.xml twice, the face a comment sized so that the text read (main.xml, the
+   face twice and level.xml) comes to 32 MiB and `over` bytes. */
+DamagedResourceCase TextOfTheBudget(const char* name, size_t over, const std::string& trace,
+                                    std::vector<std::string> views)
+{
+    DamagedResourceCase c{name, "panel/face.xml", Damage::rewritten, trace, std::move(views)};
+    const std::string include = "<include src=\"panel/face.xml\"/>";
+    const std::string main = MainWith(include + include);
+    const std::string head = "<view type=\"TestControl\" id=\"face\"><!--";
+    const std::string tail = "--></view>";
+    const size_t text = size_t{32} * 1024 * 1024 + over - main.size() - cLayout.at("level.xml").size();
+    c.rewrites.emplace_back("main.xml", main);
+    c.rewrites.emplace_back("panel/face.xml",
+                            head + std::string(text / 2 - head.size() - tail.size(), 'x') + tail);
+    // An odd total puts its last byte in level.xml's place: a space after its root element.
+    if (text % 2 != 0)
+        c.rewrites.emplace_back("level.xml", cLayout.at("level.xml") + " ");
+    return c;
+}
+
 /** main.xml includes a chain of `n` files in place of panel/face.xml, the last including nothing. The root
     file and 15 included files make 16 files open at once: an include past them is skipped with a warning. */
 DamagedResourceCase DepthChain(const char* name, int n)
@@ -1470,6 +1490,11 @@ INSTANTIATE_TEST_SUITE_P(
             "editor layout \"panel/face.xml\" (included by \"main.xml\") cannot be read: the file nests its "
             "elements more than 64 deep (line 1, column 4036)"),
         FanOut(), ManyViews(), ManyBytes(), ManyElements(), ManyAttributes(), ManyWarnings(),
+        // The reading's text, exactly: 32 MiB read, one byte more refused at the file that passes it.
+        TextOfTheBudget("TextAtTheBudget", 0, "", {"before", "face", "face", "level", "after"}),
+        TextOfTheBudget("TextOneBytePastTheBudget", 1,
+                        "editor layout \"main.xml\" cannot be read: it reads more than 32 MiB of layout text",
+                        {"before", "face", "face", "level"}),
         ManyFrames("FramesAtTheBudget", false), ManyFrames("FramesPastTheBudget", true),
         ManyLookups("LookupsAtTheBudget", false), ManyLookups("LookupsPastTheBudget", true),
         // A hard link of a file being read is that file.
