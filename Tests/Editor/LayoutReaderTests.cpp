@@ -731,6 +731,53 @@ DamagedResourceCase TextOfTheBudget(const char* name, size_t over, const std::st
     return c;
 }
 
+/** main.xml including panel/face.xml `includes` times, with one element (`<x/>`) or attribute more when
+   `over`: main.xml (7 elements, 12 attributes and one of each include), the faces and level.xml (3 elements,
+   4 attributes) read 16384 elements or 32768 attributes in all, or one more. */
+DamagedResourceCase CountsOfTheBudget(const char* name, int includes, const std::string& face, bool attribute,
+                                      bool over)
+{
+    std::string views;
+    for (int i = 0; i < includes; ++i)
+        views += "<include src=\"panel/face.xml\"/>";
+    std::string main = MainWith(views + (over && !attribute ? "<x/>" : ""));
+    if (over && attribute)
+        main.replace(0, 8, "<layout x=\"\">");
+    DamagedResourceCase c{
+        name,
+        "panel/face.xml",
+        Damage::rewritten,
+        !over       ? ""
+        : attribute ? "editor layout \"main.xml\" cannot be read: it reads more than 32768 attributes "
+                      "of layout"
+                    : "editor layout \"main.xml\" cannot be read: it reads more than 16384 elements of "
+                      "layout",
+        {"before"}};
+    c.views.insert(c.views.end(), includes, "face");
+    c.views.push_back("level");
+    if (!over)
+        c.views.push_back("after");
+    c.rewrites.emplace_back("main.xml", main);
+    c.rewrites.push_back(FaceHolding(face));
+    return c;
+}
+
+/** A face of 2728 elements: six of them and main.xml and level.xml make 16384. */
+DamagedResourceCase ElementsOfTheBudget(const char* name, bool over)
+{
+    std::string inner;
+    for (int i = 1; i < 2728; ++i)
+        inner += "<x/>";
+    return CountsOfTheBudget(name, 6, inner, false, over);
+}
+
+/** A face of 16375 attributes (the face view's 2, 63 elements of 256 and one of 245): two of them and
+   main.xml and level.xml make 32768. */
+DamagedResourceCase AttributesOfTheBudget(const char* name, bool over)
+{
+    return CountsOfTheBudget(name, 2, AttributeLines(63, 256) + AttributeLines(1, 245), true, over);
+}
+
 /** main.xml includes a chain of `n` files in place of panel/face.xml, the last including nothing. The root
     file and 15 included files make 16 files open at once: an include past them is skipped with a warning. */
 DamagedResourceCase DepthChain(const char* name, int n)
@@ -1490,6 +1537,11 @@ INSTANTIATE_TEST_SUITE_P(
             "editor layout \"panel/face.xml\" (included by \"main.xml\") cannot be read: the file nests its "
             "elements more than 64 deep (line 1, column 4036)"),
         FanOut(), ManyViews(), ManyBytes(), ManyElements(), ManyAttributes(), ManyWarnings(),
+        // The reading's elements and attributes, exactly.
+        ElementsOfTheBudget("ElementsAtTheBudget", false),
+        ElementsOfTheBudget("ElementsPastTheBudgetByOne", true),
+        AttributesOfTheBudget("AttributesAtTheBudget", false),
+        AttributesOfTheBudget("AttributesPastTheBudgetByOne", true),
         // The reading's text, exactly: 32 MiB read, one byte more refused at the file that passes it.
         TextOfTheBudget("TextAtTheBudget", 0, "", {"before", "face", "face", "level", "after"}),
         TextOfTheBudget("TextOneBytePastTheBudget", 1,
