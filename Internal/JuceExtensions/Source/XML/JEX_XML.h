@@ -108,8 +108,9 @@ class JEX_XML
         frames: all the layouts applied to one content view share one account of them for the view's life
         (each name looked up once; the frames its lists hold), so however often layouts are applied, the
         view looks up at most csMaxLayoutLookups names and holds at most csMaxLayoutFrames frames more than
-        its reading did. Its warnings name the file the control was read from and go
-        to the control's content view. */
+        its reading did. Its warnings name the file the control was read from; they and its faults (a taper
+        file that cannot be read, its budget passed) go to the control's content view, each traced once, a
+        fault noted as a reading's is. */
     static void readBaseXML(juce::Component* component, juce::XmlElement* element, JEX_Context* context);
     /** postCreate on every child (recursively), then on the component itself. */
     static void postCreate(juce::Component* component);
