@@ -1247,6 +1247,43 @@ TEST_F(LayoutDamagedResources, ALayoutAppliedAfterOpeningWarnsOnceWithItsFile)
     parameters->Release();
 }
 
+// An update of a parameter applies each layout whose list holds once, however many conditions of its control
+// test the parameter: three lists of two conditions each on "Gain" apply three layouts a push.
+TEST_F(LayoutDamagedResources, AnUpdateAppliesEachLayoutOnce)
+{
+    for (const auto& [name, text] : cLayout)
+        mTree.Write(name, text);
+    std::string lists;
+    for (int i = 0; i < 3; ++i)
+        lists += "<layout_if parameter=\"Gain\" operator=\"&gt;\" value=\"0.1\">"
+                 "<layout_if parameter=\"Gain\" operator=\"&lt;\" value=\"0.95\"/>"
+                 "<bounds x=\"" +
+                 std::to_string(i) + "\" y=\"0\" width=\"5\" height=\"5\"/></layout_if>";
+    mTree.Write("panel/face.xml", "<view type=\"TestControl\" id=\"face\">" + lists + "</view>");
+    QVRHost::InstanceHost instanceHost;
+    auto* parameters = new SkinEditor::CSkinParameters;
+    parameters->AddRef();
+    EXPECT_EQ(parameters->Initialize(&instanceHost), QVR_SUCCESS);
+    QVRHost::EditorHostObject editorHost{static_cast<QVR_IYCBEffectParameters_V4*>(parameters),
+                                         &instanceHost};
+    auto* editor = new LayoutEditor;
+    editor->AddRef();
+    EXPECT_EQ(editor->Initialize(&editorHost), QVR_SUCCESS);
+    editor->Open("main.xml");
+    for (const double gain : {0.5, 0.6})
+    {
+        ControlLog().clear();
+        ASSERT_EQ(parameters->UpdateParameterNormalizedValue("Gain", gain, QVR_eUpdateSource_Host),
+                  QVR_SUCCESS);
+        editor->ParameterUpdated("Gain");
+        EXPECT_EQ(ControlLog(), std::vector<std::string>(3, "read face")) << gain;
+    }
+    editor->Uninitialize();
+    editor->Release();
+    parameters->Uninitialize();
+    parameters->Release();
+}
+
 // A bundle reached through a link (installed as a link to where it lies) finds its layouts, taper files and
 // pictures: the resource folder is compared by its own real path.
 TEST_F(LayoutDamagedResources, ABundleReachedThroughALinkReadsEveryFile)
