@@ -711,6 +711,73 @@ DamagedResourceCase ManyBytes()
         {"panel/face.xml", "<view type=\"TestControl\" id=\"face\"><!--" + cBulk + "--></view>"});
 }
 
+/** main.xml including panel/face.xml twice, the face a comment sized so that the text read (main.xml, the
+   face twice and level.xml) comes to 32 MiB and `over` bytes. */
+DamagedResourceCase TextOfTheBudget(const char* name, size_t over, const std::string& trace,
+                                    std::vector<std::string> views)
+{
+    DamagedResourceCase c{name, "panel/face.xml", Damage::rewritten, trace, std::move(views)};
+    const std::string include = "<include src=\"panel/face.xml\"/>";
+    const std::string main = MainWith(include + include);
+    const std::string head = "<view type=\"TestControl\" id=\"face\"><!--";
+    const std::string tail = "--></view>";
+    const size_t text = size_t{32} * 1024 * 1024 + over - main.size() - cLayout.at("level.xml").size();
+    c.rewrites.emplace_back("main.xml", main);
+    c.rewrites.emplace_back("panel/face.xml",
+                            head + std::string(text / 2 - head.size() - tail.size(), 'x') + tail);
+    // An odd total puts its last byte in level.xml's place: a space after its root element.
+    if (text % 2 != 0)
+        c.rewrites.emplace_back("level.xml", cLayout.at("level.xml") + " ");
+    return c;
+}
+
+/** main.xml including panel/face.xml `includes` times, with one element (`<x/>`) or attribute more when
+   `over`: main.xml (7 elements, 12 attributes and one of each include), the faces and level.xml (3 elements,
+   4 attributes) read 16384 elements or 32768 attributes in all, or one more. */
+DamagedResourceCase CountsOfTheBudget(const char* name, int includes, const std::string& face, bool attribute,
+                                      bool over)
+{
+    std::string views;
+    for (int i = 0; i < includes; ++i)
+        views += "<include src=\"panel/face.xml\"/>";
+    std::string main = MainWith(views + (over && !attribute ? "<x/>" : ""));
+    if (over && attribute)
+        main.replace(0, 8, "<layout x=\"\">");
+    DamagedResourceCase c{
+        name,
+        "panel/face.xml",
+        Damage::rewritten,
+        !over       ? ""
+        : attribute ? "editor layout \"main.xml\" cannot be read: it reads more than 32768 attributes "
+                      "of layout"
+                    : "editor layout \"main.xml\" cannot be read: it reads more than 16384 elements of "
+                      "layout",
+        {"before"}};
+    c.views.insert(c.views.end(), includes, "face");
+    c.views.push_back("level");
+    if (!over)
+        c.views.push_back("after");
+    c.rewrites.emplace_back("main.xml", main);
+    c.rewrites.push_back(FaceHolding(face));
+    return c;
+}
+
+/** A face of 2728 elements: six of them and main.xml and level.xml make 16384. */
+DamagedResourceCase ElementsOfTheBudget(const char* name, bool over)
+{
+    std::string inner;
+    for (int i = 1; i < 2728; ++i)
+        inner += "<x/>";
+    return CountsOfTheBudget(name, 6, inner, false, over);
+}
+
+/** A face of 16375 attributes (the face view's 2, 63 elements of 256 and one of 245): two of them and
+   main.xml and level.xml make 32768. */
+DamagedResourceCase AttributesOfTheBudget(const char* name, bool over)
+{
+    return CountsOfTheBudget(name, 2, AttributeLines(63, 256) + AttributeLines(1, 245), true, over);
+}
+
 /** main.xml includes a chain of `n` files in place of panel/face.xml, the last including nothing. The root
     file and 15 included files make 16 files open at once: an include past them is skipped with a warning. */
 DamagedResourceCase DepthChain(const char* name, int n)
@@ -966,8 +1033,8 @@ DamagedResourceCase AcceptedTaperNamedByManyNames()
 }
 
 /** 1000 meters naming one valid taper file of 16 MiB whose 2000 points hold numbers of 4096 digits: it is
-    parsed once, but every meter checks and reads all its points; the second use of it passes the budget of
-    32 MiB, so the reading stops there instead of reading 4096-digit numbers some 8 million times. */
+    parsed once, but every further use of it spends its markup; the second use passes the budget of 32 MiB,
+    so the reading stops there. */
 DamagedResourceCase AcceptedTaperOfLongNumbersNamedByManyViews()
 {
     DamagedResourceCase c = MetersNaming(
@@ -1126,14 +1193,19 @@ TEST_P(LayoutDamagedResources, AreTracedWithTheirNamesAndRefuseTheEditor)
 }
 
 // A layout a display condition applies after opening warns as a reading does: with the file its view came
-// from, once for its editor however often the condition switches it.
+// from, once for its editor however often the condition switches it. A taper file it names that cannot be
+// read is traced once too, and refuses the editor as a reading's does.
 TEST_F(LayoutDamagedResources, ALayoutAppliedAfterOpeningWarnsOnceWithItsFile)
 {
     for (const auto& [name, text] : cLayout)
         mTree.Write(name, text);
-    mTree.Write("panel/face.xml", "<view type=\"StaticText\" id=\"face\"><font height=\"9\"/>"
-                                  "<layout_if parameter=\"Gain\" operator=\"&gt;\" value=\"0.7\">"
-                                  "<font height=\"0\"/></layout_if></view>");
+    mTree.Write("panel/face.xml",
+                "<view type=\"StaticText\" id=\"face\"><font height=\"9\"/>"
+                "<layout_if parameter=\"Gain\" operator=\"&gt;\" value=\"0.7\">"
+                "<font height=\"0\"/></layout_if>"
+                "<view type=\"Meter\" id=\"m\"><meter id=\"mtLI\"/>"
+                "<layout_if parameter=\"Gain\" operator=\"&gt;\" value=\"0.7\">"
+                "<taper_delegate id=\"meter\" src=\"none.xml\"/></layout_if></view></view>");
     QVRHost::InstanceHost instanceHost;
     auto* parameters = new SkinEditor::CSkinParameters;
     parameters->AddRef();
@@ -1154,13 +1226,58 @@ TEST_F(LayoutDamagedResources, ALayoutAppliedAfterOpeningWarnsOnceWithItsFile)
         editor->ParameterUpdated("Gain");
     }
     std::vector<std::string> warnings;
+    std::vector<std::string> errors;
     for (const QVRHost::TraceLine& line : mHost->Log().TraceLines())
         if (line.priority == 0x02000000)
             warnings.push_back(line.text);
+        else if (line.priority == 0x08000000)
+            errors.push_back(line.text);
     EXPECT_EQ(warnings,
               std::vector<std::string>{"editor layout \"panel/face.xml\": view \"face\" has the font "
                                        "height \"0\", which is not a finite positive number; its text "
                                        "does not show"});
+    EXPECT_EQ(errors, std::vector<std::string>{mTree.InResources(
+                          "editor taper file \"none.xml\" (named by \"panel/face.xml\") cannot be read: no "
+                          "such file in the bundle's resources (searched \"<resources>\")")});
+    QVR_Point size{0.0f, 0.0f};
+    EXPECT_EQ(editor->GetViewSize(&size), QVR_ERROR_INVALID_PATH);
+    editor->Uninitialize();
+    editor->Release();
+    parameters->Uninitialize();
+    parameters->Release();
+}
+
+// An update of a parameter applies each layout whose list holds once, however many conditions of its control
+// test the parameter: three lists of two conditions each on "Gain" apply three layouts a push.
+TEST_F(LayoutDamagedResources, AnUpdateAppliesEachLayoutOnce)
+{
+    for (const auto& [name, text] : cLayout)
+        mTree.Write(name, text);
+    std::string lists;
+    for (int i = 0; i < 3; ++i)
+        lists += "<layout_if parameter=\"Gain\" operator=\"&gt;\" value=\"0.1\">"
+                 "<layout_if parameter=\"Gain\" operator=\"&lt;\" value=\"0.95\"/>"
+                 "<bounds x=\"" +
+                 std::to_string(i) + "\" y=\"0\" width=\"5\" height=\"5\"/></layout_if>";
+    mTree.Write("panel/face.xml", "<view type=\"TestControl\" id=\"face\">" + lists + "</view>");
+    QVRHost::InstanceHost instanceHost;
+    auto* parameters = new SkinEditor::CSkinParameters;
+    parameters->AddRef();
+    EXPECT_EQ(parameters->Initialize(&instanceHost), QVR_SUCCESS);
+    QVRHost::EditorHostObject editorHost{static_cast<QVR_IYCBEffectParameters_V4*>(parameters),
+                                         &instanceHost};
+    auto* editor = new LayoutEditor;
+    editor->AddRef();
+    EXPECT_EQ(editor->Initialize(&editorHost), QVR_SUCCESS);
+    editor->Open("main.xml");
+    for (const double gain : {0.5, 0.6})
+    {
+        ControlLog().clear();
+        ASSERT_EQ(parameters->UpdateParameterNormalizedValue("Gain", gain, QVR_eUpdateSource_Host),
+                  QVR_SUCCESS);
+        editor->ParameterUpdated("Gain");
+        EXPECT_EQ(ControlLog(), std::vector<std::string>(3, "read face")) << gain;
+    }
     editor->Uninitialize();
     editor->Release();
     parameters->Uninitialize();
@@ -1457,6 +1574,16 @@ INSTANTIATE_TEST_SUITE_P(
             "editor layout \"panel/face.xml\" (included by \"main.xml\") cannot be read: the file nests its "
             "elements more than 64 deep (line 1, column 4036)"),
         FanOut(), ManyViews(), ManyBytes(), ManyElements(), ManyAttributes(), ManyWarnings(),
+        // The reading's elements and attributes, exactly.
+        ElementsOfTheBudget("ElementsAtTheBudget", false),
+        ElementsOfTheBudget("ElementsPastTheBudgetByOne", true),
+        AttributesOfTheBudget("AttributesAtTheBudget", false),
+        AttributesOfTheBudget("AttributesPastTheBudgetByOne", true),
+        // The reading's text, exactly: 32 MiB read, one byte more refused at the file that passes it.
+        TextOfTheBudget("TextAtTheBudget", 0, "", {"before", "face", "face", "level", "after"}),
+        TextOfTheBudget("TextOneBytePastTheBudget", 1,
+                        "editor layout \"main.xml\" cannot be read: it reads more than 32 MiB of layout text",
+                        {"before", "face", "face", "level"}),
         ManyFrames("FramesAtTheBudget", false), ManyFrames("FramesPastTheBudget", true),
         ManyLookups("LookupsAtTheBudget", false), ManyLookups("LookupsPastTheBudget", true),
         // A hard link of a file being read is that file.

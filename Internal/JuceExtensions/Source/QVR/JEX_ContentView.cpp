@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
 
 namespace
 {
@@ -365,11 +366,15 @@ void JEX_ContentView::reevaluateConditions(const juce::String& id)
     const juce::String valueText =
         parameter->GetValueString(&text) ? juce::String::fromUTF8(text.CString()) : "";
 
-    // A re-read layout may register its control's conditions again: walk the entries of now.
+    // A re-read layout may register its control's conditions again: walk the entries of now. A control has an
+    // entry for each of its conditions that tests the parameter, and each update applies all its lists: it is
+    // updated once, so an update applies each of its layouts once, not once for each such condition.
     std::vector<ConditionEntry> entries;
+    std::set<ConditionEntry> seen;
     const auto range = mConditionEntries.equal_range(id);
     for (auto it = range.first; it != range.second; ++it)
-        entries.push_back(it->second);
+        if (seen.insert(it->second).second)
+            entries.push_back(it->second);
     for (const auto& [component, conditions] : entries)
     {
         if (component == nullptr || conditions == nullptr)

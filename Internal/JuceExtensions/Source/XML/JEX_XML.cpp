@@ -37,7 +37,7 @@ static_assert(JEX_XML::csMaxLayoutBytes == 2 * JEX_Resources::csMaxFileBytes,
               "two files of the largest size");
 
 /** The control a layout is being applied to outside a reading (a display condition's, after opening), while
-    it is: its warnings go to its content view. */
+    it is: its warnings and faults go to its content view. */
 juce::Component* gApplyingTo = nullptr;
 
 /** The property of a control that names the layout file it was made from. */
@@ -54,12 +54,16 @@ JEX_ContentView* ViewOf(juce::Component* component)
 
 /** A resource file that cannot be read or a layout that cannot be shown leaves its editor without its face or
     a part of it: the host hears why through its trace (once for each view), and the content view remembers it
-    (its editor then answers the host's size request, and a request to attach the view, with an error). */
+    (its editor then answers the host's size request, and a request to attach the view, with an error). A
+    fault found where no component is at hand goes to the view being read or the one a layout is applied to.
+ */
 void ReportFault(juce::Component* component, const juce::String& fault)
 {
     JEX_ContentView* view = ViewOf(component);
     if (view == nullptr)
         view = ViewOf(gReadingInto);
+    if (view == nullptr)
+        view = ViewOf(gApplyingTo);
     if (view != nullptr && !view->noteLayoutFault(fault))
         return;
     QVR_CHostServices::Trace(QVR_CHostServices::cTracePriorityError, "%s", fault.toRawUTF8());
@@ -830,9 +834,9 @@ juce::XmlElement* JEX_XML::readElementFromXML(juce::String file, const char* wha
     }
     if (entry != nullptr)
     {
-        // A tree read before is not parsed again, but its user walks it again (a taper delegate checks and
-        // reads every point): each use spends its markup against the reading's bytes, so the walks of one
-        // reading read no more than the budget lets it parse, however many views name the file.
+        // A tree read before is not parsed again, but each use spends its markup against the reading's bytes
+        // (the bytes a user walking it again would read), so the uses of one reading cost no more than the
+        // budget lets it parse, however many views name the file.
         if (!SpendBytes(entry->markupBytes))
             return nullptr;
         element = entry->element.get();

@@ -34,7 +34,7 @@ class JEX_XML
        taper file, each time it is read; a taper file already read under any name is not read again), the
        views it makes, and the bytes, elements and attributes of the text it parses; each further use of a
        file read before (a taper file many views name) spends the bytes of its tree's markup, its tag names
-       and attribute names and values, as the walk over them costs as much. Past any of them the
+       and attribute names and values, what a walk over them reads. Past any of them the
        reading stops and is refused. The largest face shipped reads 5 files of a few KiB and makes 44 views:
        these leave room for faces tens of times larger, while a layout whose includes multiply (each file
        including the next twice, say) or whose views all name one refused taper file costs no more than
@@ -108,8 +108,9 @@ class JEX_XML
         frames: all the layouts applied to one content view share one account of them for the view's life
         (each name looked up once; the frames its lists hold), so however often layouts are applied, the
         view looks up at most csMaxLayoutLookups names and holds at most csMaxLayoutFrames frames more than
-        its reading did. Its warnings name the file the control was read from and go
-        to the control's content view. */
+        its reading did. Its warnings name the file the control was read from; they and its faults (a taper
+        file that cannot be read, its budget passed) go to the control's content view, each traced once, a
+        fault noted as a reading's is. */
     static void readBaseXML(juce::Component* component, juce::XmlElement* element, JEX_Context* context);
     /** postCreate on every child (recursively), then on the component itself. */
     static void postCreate(juce::Component* component);
