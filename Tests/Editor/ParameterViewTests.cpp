@@ -381,8 +381,6 @@ TEST_F(ParameterViewsInWindow, AFoldResizesTheHostsWindowWhenItsParameterComesBa
     EXPECT_FALSE(button->getToggleState());
 }
 
-// A host that refuses the new size: every component stays where it was, and the parameter is written back to
-// the open state the panel still shows.
 // A face that the first push of the parameters makes cover more than four times 8192 x 8192 pixels (four
 // views taking that size through a display condition, over a view of that size) is taken off the window
 // before it paints, and refused from then on.
@@ -404,6 +402,27 @@ TEST_F(ParameterViewsInWindow, AFaceTheFirstPushMakesCoverTooMuchIsTakenOffAgain
     EXPECT_EQ(mEditor->SetViewContainer(mContainer.get()), QVR_ERROR_INVALID_PATH);
 }
 
+// A face that a later update makes cover too much (the same four views, their layout applied when "Show"
+// comes on) is hidden before it paints again, and its editor is refused from then on.
+TEST_F(ParameterViewsInWindow, AFaceALaterUpdateMakesCoverTooMuchIsHidden)
+{
+    ASSERT_EQ(mEditor->SetViewContainer(nullptr), QVR_SUCCESS);
+    mView->setSize(8192, 8192);
+    for (const char* id : {"l0", "l1", "l2", "l3"})
+        ASSERT_NE(Add<JEX_View>(*mView, juce::String("<view type=\"View\" id=\"") + id +
+                                            "\"><layout_if parameter=\"Show\" operator=\"=\" value=\"1\">"
+                                            "<bounds width=\"8192\" height=\"8192\"/></layout_if></view>"),
+                  nullptr);
+    ASSERT_EQ(mEditor->SetViewContainer(mContainer.get()), QVR_SUCCESS);
+    EXPECT_TRUE(mView->isVisible());
+    HostSets(cShowID, 1.0);
+    EXPECT_FALSE(mView->isVisible());
+    QVR_Point size{0.0f, 0.0f};
+    EXPECT_EQ(mEditor->GetViewSize(&size), QVR_ERROR_INVALID_PATH);
+}
+
+// A host that refuses the new size: every component stays where it was, and the parameter is written back to
+// the open state the panel still shows.
 TEST_F(ParameterViewsInWindow, ARefusedResizeRollsBackAndWritesTheStateBack)
 {
     auto* fold = Find<JEX_Reveal>("fold");

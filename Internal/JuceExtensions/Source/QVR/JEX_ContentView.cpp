@@ -375,6 +375,7 @@ void JEX_ContentView::reevaluateConditions(const juce::String& id)
     for (auto it = range.first; it != range.second; ++it)
         if (seen.insert(it->second).second)
             entries.push_back(it->second);
+    bool laidOut = false;
     for (const auto& [component, conditions] : entries)
     {
         if (component == nullptr || conditions == nullptr)
@@ -385,8 +386,15 @@ void JEX_ContentView::reevaluateConditions(const juce::String& id)
         if (conditions->updatesEnable())
             component->setEnabled(conditions->enableState());
         if (conditions->updatesLayout())
+        {
             conditions->updateLayout(component);
+            laidOut = true;
+        }
     }
+    // A layout applied may move or grow views: a face that then covers too much is hidden before it paints
+    // again, and its editor is refused from then on (as at the size request and the first push).
+    if (laidOut && layoutFaults().isEmpty() && !checkCoveredPixels())
+        setVisible(false);
 }
 
 void JEX_ContentView::registerDisplayConditions(juce::Component* c, JEX_DisplayConditions* conditions)
