@@ -422,6 +422,35 @@ class LayoutEditor final : public JEX_CEffectGUI
     }
 };
 
+/** An editor on the test bundle's parameter object (it has "Gain", say), open on a layout file; both are
+    closed and released with it. */
+struct EditorOnTestParameters
+{
+    explicit EditorOnTestParameters(const juce::String& file)
+    {
+        parameters->AddRef();
+        EXPECT_EQ(parameters->Initialize(&instanceHost), QVR_SUCCESS);
+        editor->AddRef();
+        EXPECT_EQ(editor->Initialize(&editorHost), QVR_SUCCESS);
+        editor->Open(file);
+    }
+    ~EditorOnTestParameters()
+    {
+        editor->Uninitialize();
+        editor->Release();
+        parameters->Uninitialize();
+        parameters->Release();
+    }
+    EditorOnTestParameters(const EditorOnTestParameters&) = delete;
+    EditorOnTestParameters& operator=(const EditorOnTestParameters&) = delete;
+
+    QVRHost::InstanceHost instanceHost;
+    SkinEditor::CSkinParameters* parameters = new SkinEditor::CSkinParameters;
+    QVRHost::EditorHostObject editorHost{static_cast<QVR_IYCBEffectParameters_V4*>(parameters),
+                                         &instanceHost};
+    LayoutEditor* editor = new LayoutEditor;
+};
+
 /** How a case damages one file of the layout below. */
 enum class Damage
 {
@@ -1145,17 +1174,8 @@ TEST_P(LayoutDamagedResources, AreTracedWithTheirNamesAndRefuseTheEditor)
             mTree.Resources().getChildFile(target).getFullPathName().toStdString(),
             mTree.Resources().getChildFile(name).getFullPathName().toStdString());
 
-    // The editor on the test bundle's parameter object (it has "Gain", say).
-    QVRHost::InstanceHost instanceHost;
-    auto* parameters = new SkinEditor::CSkinParameters;
-    parameters->AddRef();
-    EXPECT_EQ(parameters->Initialize(&instanceHost), QVR_SUCCESS);
-    QVRHost::EditorHostObject editorHost{static_cast<QVR_IYCBEffectParameters_V4*>(parameters),
-                                         &instanceHost};
-    auto* editor = new LayoutEditor;
-    editor->AddRef();
-    EXPECT_EQ(editor->Initialize(&editorHost), QVR_SUCCESS);
-    editor->Open("main.xml");
+    EditorOnTestParameters opened("main.xml");
+    LayoutEditor* editor = opened.editor;
     // The host asks the size before it opens a window: the editor measures its face then.
     QVR_Point size{0.0f, 0.0f};
     const int32_t sized = editor->GetViewSize(&size);
@@ -1186,10 +1206,6 @@ TEST_P(LayoutDamagedResources, AreTracedWithTheirNamesAndRefuseTheEditor)
     {
         EXPECT_EQ(editor->SetViewContainer(mHost->Unknown()), QVR_ERROR_INVALID_PATH);
     }
-    editor->Uninitialize();
-    editor->Release();
-    parameters->Uninitialize();
-    parameters->Release();
 }
 
 // A layout a display condition applies after opening warns as a reading does: with the file its view came
@@ -1206,16 +1222,9 @@ TEST_F(LayoutDamagedResources, ALayoutAppliedAfterOpeningWarnsOnceWithItsFile)
                 "<view type=\"Meter\" id=\"m\"><meter id=\"mtLI\"/>"
                 "<layout_if parameter=\"Gain\" operator=\"&gt;\" value=\"0.7\">"
                 "<taper_delegate id=\"meter\" src=\"none.xml\"/></layout_if></view></view>");
-    QVRHost::InstanceHost instanceHost;
-    auto* parameters = new SkinEditor::CSkinParameters;
-    parameters->AddRef();
-    EXPECT_EQ(parameters->Initialize(&instanceHost), QVR_SUCCESS);
-    QVRHost::EditorHostObject editorHost{static_cast<QVR_IYCBEffectParameters_V4*>(parameters),
-                                         &instanceHost};
-    auto* editor = new LayoutEditor;
-    editor->AddRef();
-    EXPECT_EQ(editor->Initialize(&editorHost), QVR_SUCCESS);
-    editor->Open("main.xml");
+    EditorOnTestParameters opened("main.xml");
+    LayoutEditor* editor = opened.editor;
+    SkinEditor::CSkinParameters* parameters = opened.parameters;
     auto* view = dynamic_cast<JEX_ContentView*>(editor->GetRootView());
     ASSERT_NE(view, nullptr);
     for (const double gain : {0.9, 0.1, 0.9})
@@ -1241,10 +1250,6 @@ TEST_F(LayoutDamagedResources, ALayoutAppliedAfterOpeningWarnsOnceWithItsFile)
                           "such file in the bundle's resources (searched \"<resources>\")")});
     QVR_Point size{0.0f, 0.0f};
     EXPECT_EQ(editor->GetViewSize(&size), QVR_ERROR_INVALID_PATH);
-    editor->Uninitialize();
-    editor->Release();
-    parameters->Uninitialize();
-    parameters->Release();
 }
 
 // An update of a parameter applies each layout whose list holds once, however many conditions of its control
@@ -1260,16 +1265,9 @@ TEST_F(LayoutDamagedResources, AnUpdateAppliesEachLayoutOnce)
                  "<bounds x=\"" +
                  std::to_string(i) + "\" y=\"0\" width=\"5\" height=\"5\"/></layout_if>";
     mTree.Write("panel/face.xml", "<view type=\"TestControl\" id=\"face\">" + lists + "</view>");
-    QVRHost::InstanceHost instanceHost;
-    auto* parameters = new SkinEditor::CSkinParameters;
-    parameters->AddRef();
-    EXPECT_EQ(parameters->Initialize(&instanceHost), QVR_SUCCESS);
-    QVRHost::EditorHostObject editorHost{static_cast<QVR_IYCBEffectParameters_V4*>(parameters),
-                                         &instanceHost};
-    auto* editor = new LayoutEditor;
-    editor->AddRef();
-    EXPECT_EQ(editor->Initialize(&editorHost), QVR_SUCCESS);
-    editor->Open("main.xml");
+    EditorOnTestParameters opened("main.xml");
+    LayoutEditor* editor = opened.editor;
+    SkinEditor::CSkinParameters* parameters = opened.parameters;
     for (const double gain : {0.5, 0.6})
     {
         ControlLog().clear();
@@ -1278,10 +1276,6 @@ TEST_F(LayoutDamagedResources, AnUpdateAppliesEachLayoutOnce)
         editor->ParameterUpdated("Gain");
         EXPECT_EQ(ControlLog(), std::vector<std::string>(3, "read face")) << gain;
     }
-    editor->Uninitialize();
-    editor->Release();
-    parameters->Uninitialize();
-    parameters->Release();
 }
 
 // A bundle reached through a link (installed as a link to where it lies) finds its layouts, taper files and
