@@ -1774,6 +1774,9 @@ TEST_F(Images, LayoutsAppliedAfterTheReadingLookUpEachNameOnceAndHoldTheirFrames
     EXPECT_EQ(
         view.layoutFaults().joinIntoString("\n").toStdString(),
         "editor layout applied to view \"c63\" cannot be read: it makes more than 65536 picture frames");
+    // Past it the account refuses every layout applied later, with no line more.
+    JEX_XML::readBaseXML(controls[62].get(), frames1025.get(), nullptr);
+    EXPECT_EQ(view.layoutFaults().size(), 1);
     for (auto& control : controls)
         view.removeChildComponent(control.get());
 }

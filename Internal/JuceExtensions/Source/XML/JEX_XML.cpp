@@ -86,6 +86,9 @@ struct PictureAccount
     juce::int64 lookups = 0;
     juce::int64 frames = 0;
     std::map<juce::String, JEX_Resources::Lookup> answers{};
+    /** Past a limit: a view's account outlives each applied layout's budget, and refuses every later one
+        without another line. */
+    bool refused = false;
 };
 
 /** The account of the layouts applied to a content view after its reading, kept with the view. */
@@ -138,6 +141,21 @@ bool Spend(juce::int64& count, juce::int64 amount, juce::int64 limit, const juce
         return true;
     Overspend(what);
     return false;
+}
+
+/** Spend on the picture account of the budget being spent: once the account has refused, every later spend
+    is refused too, without another line. */
+bool SpendPictures(juce::int64& count, juce::int64 amount, juce::int64 limit, const juce::String& what)
+{
+    PictureAccount& account = *gBudget->pictures;
+    if (account.refused)
+    {
+        gBudget->spent = true;
+        return false;
+    }
+    const bool spent = Spend(count, amount, limit, what);
+    account.refused = count > limit;
+    return spent;
 }
 
 /** The picture account of the content view `component` belongs to, made with the view's first applied layout
@@ -862,8 +880,8 @@ JEX_XML::lookUpPicture(const juce::String& name, JEX_Resources::Lookup (*lookUp)
     PictureAccount& account = *gBudget->pictures;
     if (auto it = account.answers.find(name); it != account.answers.end())
         return it->second;
-    if (!Spend(account.lookups, 1, csMaxLayoutLookups,
-               "looks up more than " + juce::String(csMaxLayoutLookups) + " picture names"))
+    if (!SpendPictures(account.lookups, 1, csMaxLayoutLookups,
+                       "looks up more than " + juce::String(csMaxLayoutLookups) + " picture names"))
         return std::nullopt;
     return account.answers[name] = lookUp(name);
 }
@@ -871,8 +889,8 @@ JEX_XML::lookUpPicture(const juce::String& name, JEX_Resources::Lookup (*lookUp)
 bool JEX_XML::spendPictureFrames(int frames)
 {
     return gBudget == nullptr ||
-           Spend(gBudget->pictures->frames, frames, csMaxLayoutFrames,
-                 "makes more than " + juce::String(csMaxLayoutFrames) + " picture frames");
+           SpendPictures(gBudget->pictures->frames, frames, csMaxLayoutFrames,
+                         "makes more than " + juce::String(csMaxLayoutFrames) + " picture frames");
 }
 
 void JEX_XML::dropPictureFrames(int frames)
