@@ -634,6 +634,33 @@ DamagedResourceCase ManyWarnings()
     return c;
 }
 
+/** 40 meters naming taper files that are all missing: the first 32 faults are traced, then one line says the
+    rest are not; the editor is refused. */
+DamagedResourceCase ManyFaults()
+{
+    std::string meters;
+    DamagedResourceCase c{"ManyFaults", "main.xml", Damage::rewritten, "", {"before"}};
+    for (int i = 0; i < 40; ++i)
+    {
+        const std::string file = "none" + std::to_string(i) + ".xml";
+        meters += "<view type=\"Meter\" id=\"m\"><meter id=\"mtLI\"/><taper_delegate id=\"meter\" src=\"" +
+                  file + "\"/></view>";
+        const std::string line = "editor taper file \"" + file +
+                                 "\" (named by \"main.xml\") cannot be read: no such file in the bundle's "
+                                 "resources (searched \"<resources>\")";
+        if (i == 0)
+            c.trace = line;
+        else if (i < 32)
+            c.laterTraces.push_back(line);
+    }
+    c.laterTraces.push_back("editor layout: more than 32 faults; the rest are not traced");
+    c.rewrites.emplace_back("main.xml", MainWith(meters));
+    c.views.insert(c.views.end(), 40, "m");
+    c.views.push_back("level");
+    c.views.push_back("after");
+    return c;
+}
+
 /** panel/face.xml nesting `depth` views (the face and "n" in "n"...), each with a comment holding views and
    an attribute holding the end of an element, which do not count. */
 DamagedResourceCase Nested(const char* name, int depth, const std::string& trace)
@@ -1189,7 +1216,8 @@ TEST_P(LayoutDamagedResources, AreTracedWithTheirNamesAndRefuseTheEditor)
     std::vector<std::string> expected;
     if (!c.trace.empty())
         expected.push_back(mTree.InResources(c.trace));
-    expected.insert(expected.end(), c.laterTraces.begin(), c.laterTraces.end());
+    for (const std::string& later : c.laterTraces)
+        expected.push_back(mTree.InResources(later));
     EXPECT_EQ(errors, expected);
     EXPECT_EQ(warnings, c.warnings);
     EXPECT_EQ(sized, c.trace.empty() ? QVR_SUCCESS : QVR_ERROR_INVALID_PATH);
@@ -1567,7 +1595,7 @@ INSTANTIATE_TEST_SUITE_P(
             "NestedTooDeep", 65,
             "editor layout \"panel/face.xml\" (included by \"main.xml\") cannot be read: the file nests its "
             "elements more than 64 deep (line 1, column 4036)"),
-        FanOut(), ManyViews(), ManyBytes(), ManyElements(), ManyAttributes(), ManyWarnings(),
+        FanOut(), ManyViews(), ManyBytes(), ManyElements(), ManyAttributes(), ManyWarnings(), ManyFaults(),
         // The reading's elements and attributes, exactly.
         ElementsOfTheBudget("ElementsAtTheBudget", false),
         ElementsOfTheBudget("ElementsPastTheBudgetByOne", true),

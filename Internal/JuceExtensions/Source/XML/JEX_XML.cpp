@@ -66,6 +66,16 @@ void ReportFault(juce::Component* component, const juce::String& fault)
         view = ViewOf(gApplyingTo);
     if (view != nullptr && !view->noteLayoutFault(fault))
         return;
+    // A layout of many faults (views naming taper files that are all missing, say) tells the first ones, as
+    // it does its warnings; every fault is noted all the same.
+    if (view != nullptr && view->layoutFaults().size() > JEX_XML::csMaxLayoutFaults)
+    {
+        if (view->layoutFaults().size() == JEX_XML::csMaxLayoutFaults + 1)
+            QVR_CHostServices::Trace(QVR_CHostServices::cTracePriorityError,
+                                     "editor layout: more than %d faults; the rest are not traced",
+                                     JEX_XML::csMaxLayoutFaults);
+        return;
+    }
     QVR_CHostServices::Trace(QVR_CHostServices::cTracePriorityError, "%s", fault.toRawUTF8());
 }
 

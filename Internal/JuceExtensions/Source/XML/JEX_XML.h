@@ -145,6 +145,9 @@ class JEX_XML
     static void warn(juce::Component* near, const juce::String& element, const juce::String& what);
     /** The warnings traced for one content view; past them one line says the rest are not. */
     static constexpr int csMaxLayoutWarnings = 32;
+    /** The faults traced for one content view (each still refuses its editor); past them one line says the
+        rest are not. */
+    static constexpr int csMaxLayoutFaults = 32;
     /** `<tag> "id"` of a layout element, as warn names it. */
     static juce::String describe(const juce::XmlElement& element);
 
