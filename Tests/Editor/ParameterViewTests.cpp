@@ -341,6 +341,20 @@ class ParameterViewsInWindow : public ParameterViews
     {
         return dynamic_cast<T*>(JEX_Utils::findChild(mView, name));
     }
+    /** Detaches the editor, makes the view 8192 x 8192 and adds four views that take that size through a
+        display condition when "Show" is `show`. */
+    void DetachWithFullSizeLayers(int show)
+    {
+        ASSERT_EQ(mEditor->SetViewContainer(nullptr), QVR_SUCCESS);
+        mView->setSize(8192, 8192);
+        for (const char* id : {"l0", "l1", "l2", "l3"})
+            ASSERT_NE(
+                Add<JEX_View>(*mView, juce::String("<view type=\"View\" id=\"") + id +
+                                          "\"><layout_if parameter=\"Show\" operator=\"=\" value=\"" +
+                                          juce::String(show) +
+                                          "\"><bounds width=\"8192\" height=\"8192\"/></layout_if></view>"),
+                nullptr);
+    }
 
     std::unique_ptr<QVRHost::HostViewContainer> mContainer;
 };
@@ -386,13 +400,7 @@ TEST_F(ParameterViewsInWindow, AFoldResizesTheHostsWindowWhenItsParameterComesBa
 // before it paints, and refused from then on.
 TEST_F(ParameterViewsInWindow, AFaceTheFirstPushMakesCoverTooMuchIsTakenOffAgain)
 {
-    ASSERT_EQ(mEditor->SetViewContainer(nullptr), QVR_SUCCESS);
-    mView->setSize(8192, 8192);
-    for (const char* id : {"l0", "l1", "l2", "l3"})
-        ASSERT_NE(Add<JEX_View>(*mView, juce::String("<view type=\"View\" id=\"") + id +
-                                            "\"><layout_if parameter=\"Show\" operator=\"=\" value=\"0\">"
-                                            "<bounds width=\"8192\" height=\"8192\"/></layout_if></view>"),
-                  nullptr);
+    ASSERT_NO_FATAL_FAILURE(DetachWithFullSizeLayers(0));
     QVR_Point size{0.0f, 0.0f};
     EXPECT_EQ(mEditor->GetViewSize(&size), QVR_SUCCESS);
     EXPECT_EQ(mEditor->SetViewContainer(mContainer.get()), QVR_ERROR_INVALID_PATH);
@@ -406,13 +414,7 @@ TEST_F(ParameterViewsInWindow, AFaceTheFirstPushMakesCoverTooMuchIsTakenOffAgain
 // comes on) is hidden before it paints again, and its editor is refused from then on.
 TEST_F(ParameterViewsInWindow, AFaceALaterUpdateMakesCoverTooMuchIsHidden)
 {
-    ASSERT_EQ(mEditor->SetViewContainer(nullptr), QVR_SUCCESS);
-    mView->setSize(8192, 8192);
-    for (const char* id : {"l0", "l1", "l2", "l3"})
-        ASSERT_NE(Add<JEX_View>(*mView, juce::String("<view type=\"View\" id=\"") + id +
-                                            "\"><layout_if parameter=\"Show\" operator=\"=\" value=\"1\">"
-                                            "<bounds width=\"8192\" height=\"8192\"/></layout_if></view>"),
-                  nullptr);
+    ASSERT_NO_FATAL_FAILURE(DetachWithFullSizeLayers(1));
     ASSERT_EQ(mEditor->SetViewContainer(mContainer.get()), QVR_SUCCESS);
     EXPECT_TRUE(mView->isVisible());
     HostSets(cShowID, 1.0);

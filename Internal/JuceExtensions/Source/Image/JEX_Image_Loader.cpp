@@ -741,20 +741,11 @@ JEX_Resources::Lookup LookUpImageFile(const juce::String& name, juce::File& out)
     return why;
 }
 
-/** The file LookUpImageName found last, with its name (FindImageFile clears it before it asks). */
-struct
-{
-    juce::String name;
-    juce::File file;
-} gLastFound;
-
+/** Whether `name` is found, for lookups that need only the answer. */
 JEX_Resources::Lookup LookUpImageName(const juce::String& name)
 {
     juce::File file;
-    const JEX_Resources::Lookup answer = LookUpImageFile(name, file);
-    if (answer == JEX_Resources::Lookup::found)
-        gLastFound = {name, file};
-    return answer;
+    return LookUpImageFile(name, file);
 }
 } // namespace
 
@@ -762,15 +753,18 @@ bool JEX_Image_Loader::FindImageFile(const juce::String& name, const juce::Strin
 {
     using JEX_Resources::Lookup;
     // Within a reading the name is looked up once, against the reading's lookups, and its answer remembered.
-    gLastFound = {};
-    std::optional<Lookup> answer = JEX_XML::lookUpPicture(name, &LookUpImageName);
+    bool lookedUp = false;
+    const auto lookUpHere = [&](const juce::String& n)
+    {
+        lookedUp = true;
+        return LookUpImageFile(n, out);
+    };
+    std::optional<Lookup> answer = JEX_XML::lookUpPicture(name, lookUpHere);
     // Past the reading's budget its own line has told why.
     if (!answer)
         return false;
-    // The lookup made here gave the file; a found answer remembered from before did not, so it is looked up.
-    if (*answer == Lookup::found && gLastFound.name == name)
-        out = gLastFound.file;
-    else if (*answer == Lookup::found)
+    // A lookup made here gave the file; a found answer remembered from before did not, so it is looked up.
+    if (*answer == Lookup::found && !lookedUp)
         answer = LookUpImageFile(name, out);
     if (*answer == Lookup::found)
         return true;
@@ -789,7 +783,7 @@ bool JEX_Image_Loader::LoadImageLater(juce::String name)
         return false;
     if (gLoader != nullptr && JEX_Global<JEX_Image_Loader>::get(gLoader).mPictures.count(name) != 0)
         return true;
-    return JEX_XML::lookUpPicture(name, &LookUpImageName) == JEX_Resources::Lookup::found;
+    return JEX_XML::lookUpPicture(name, LookUpImageName) == JEX_Resources::Lookup::found;
 }
 
 bool JEX_Image_Loader::GetImageFile(juce::String name, juce::File& out)
@@ -820,7 +814,7 @@ void JEX_Image_Loader::ReportNoFrames(const juce::String& pattern, const juce::S
     {
         // The search's own answers, remembered by the reading: no name is looked up twice in it.
         const juce::String name = frames.expand(i);
-        const std::optional<JEX_Resources::Lookup> why = JEX_XML::lookUpPicture(name, &LookUpImageName);
+        const std::optional<JEX_Resources::Lookup> why = JEX_XML::lookUpPicture(name, LookUpImageName);
         if (!why)
             return;
         if (*why != JEX_Resources::Lookup::found && *why != JEX_Resources::Lookup::missing)

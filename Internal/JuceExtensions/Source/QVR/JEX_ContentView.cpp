@@ -52,11 +52,18 @@ JEX_ContentView::JEX_ContentView(QVR_CEffectGUI* gui)
     installLook();
 }
 
+JEX_ContentView* JEX_ContentView::of(juce::Component* component)
+{
+    if (component == nullptr)
+        return nullptr;
+    if (auto* view = dynamic_cast<JEX_ContentView*>(component))
+        return view;
+    return component->findParentComponentOfClass<JEX_ContentView>();
+}
+
 std::shared_ptr<JEX_Decode_Account> JEX_ContentView::decodeAccountOf(juce::Component* component)
 {
-    auto* view = dynamic_cast<JEX_ContentView*>(component);
-    if (view == nullptr && component != nullptr)
-        view = component->findParentComponentOfClass<JEX_ContentView>();
+    JEX_ContentView* view = of(component);
     return view != nullptr ? view->mDecodeAccount : nullptr;
 }
 

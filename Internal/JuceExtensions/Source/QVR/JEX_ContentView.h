@@ -121,6 +121,8 @@ class JEX_ContentView : public QVR_JuceContentView,
     void unregisterDisplayConditions(juce::Component* c, JEX_DisplayConditions* conditions) override;
     JEX_Tab_Manager* getTabManager() override;
 
+    /** The content view that is `component` or holds it; null when none does. */
+    static JEX_ContentView* of(juce::Component* component);
     /** The account the decodes of the pictures read into `component` charge: its own when it is a content
         view, else its content view's; null when it has none. */
     static std::shared_ptr<JEX_Decode_Account> decodeAccountOf(juce::Component* component);

@@ -43,15 +43,6 @@ juce::Component* gApplyingTo = nullptr;
 /** The property of a control that names the layout file it was made from. */
 const juce::Identifier cLayoutFileProperty("jexLayoutFile");
 
-JEX_ContentView* ViewOf(juce::Component* component)
-{
-    if (component == nullptr)
-        return nullptr;
-    if (auto* view = dynamic_cast<JEX_ContentView*>(component))
-        return view;
-    return component->findParentComponentOfClass<JEX_ContentView>();
-}
-
 /** A resource file that cannot be read or a layout that cannot be shown leaves its editor without its face or
     a part of it: the host hears why through its trace (once for each view), and the content view remembers it
     (its editor then answers the host's size request, and a request to attach the view, with an error). A
@@ -59,11 +50,11 @@ JEX_ContentView* ViewOf(juce::Component* component)
  */
 void ReportFault(juce::Component* component, const juce::String& fault)
 {
-    JEX_ContentView* view = ViewOf(component);
+    JEX_ContentView* view = JEX_ContentView::of(component);
     if (view == nullptr)
-        view = ViewOf(gReadingInto);
+        view = JEX_ContentView::of(gReadingInto);
     if (view == nullptr)
-        view = ViewOf(gApplyingTo);
+        view = JEX_ContentView::of(gApplyingTo);
     if (view != nullptr && !view->noteLayoutFault(fault))
         return;
     // A layout of many faults (views naming taper files that are all missing, say) tells the first ones, as
@@ -172,7 +163,7 @@ bool SpendPictures(juce::int64& count, juce::int64 amount, juce::int64 limit, co
     and deleted with the view; `own` when the component belongs to none. */
 PictureAccount& AppliedAccount(juce::Component* component, PictureAccount& own)
 {
-    JEX_ContentView* view = ViewOf(component);
+    JEX_ContentView* view = JEX_ContentView::of(component);
     if (view == nullptr)
         return own;
     static const juce::Identifier cProperty("jexAppliedPictures");
@@ -754,11 +745,11 @@ void JEX_XML::warn(juce::Component* near, const juce::String& element, const juc
     const juce::String file = StCurrentFile::innermost();
     const juce::String line = "editor layout" + (file.isEmpty() ? juce::String() : " \"" + file + "\"") +
                               ": " + element + " " + what;
-    JEX_ContentView* view = ViewOf(near);
+    JEX_ContentView* view = JEX_ContentView::of(near);
     if (view == nullptr)
-        view = ViewOf(gReadingInto);
+        view = JEX_ContentView::of(gReadingInto);
     if (view == nullptr)
-        view = ViewOf(gApplyingTo);
+        view = JEX_ContentView::of(gApplyingTo);
     // A layout of many such faults tells the first ones: the rest would only flood the host's trace (and are
     // not even noted).
     if (view != nullptr && view->layoutWarnings() > csMaxLayoutWarnings)
@@ -881,7 +872,8 @@ juce::XmlElement* JEX_XML::readElementFromXML(juce::String file, const char* wha
 }
 
 std::optional<JEX_Resources::Lookup>
-JEX_XML::lookUpPicture(const juce::String& name, JEX_Resources::Lookup (*lookUp)(const juce::String&))
+JEX_XML::lookUpPicture(const juce::String& name,
+                       const std::function<JEX_Resources::Lookup(const juce::String&)>& lookUp)
 {
     if (gBudget == nullptr)
         return lookUp(name);

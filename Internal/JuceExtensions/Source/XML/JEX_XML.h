@@ -4,6 +4,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
+
 #include <optional>
 
 class JEX_Context;
@@ -127,7 +129,8 @@ class JEX_XML
         (spending one of csMaxLayoutLookups) and its answer remembered until the reading ends; outside a
         reading every call looks up. Past the budget nothing is looked up: no answer. */
     static std::optional<JEX_Resources::Lookup>
-    lookUpPicture(const juce::String& name, JEX_Resources::Lookup (*lookUp)(const juce::String&));
+    lookUpPicture(const juce::String& name,
+                  const std::function<JEX_Resources::Lookup(const juce::String&)>& lookUp);
     /** Counts `frames` a numbered list makes against the reading's csMaxLayoutFrames; false past it (nothing
         is counted outside a reading). */
     static bool spendPictureFrames(int frames);
