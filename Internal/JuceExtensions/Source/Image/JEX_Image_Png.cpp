@@ -1,5 +1,9 @@
 #include "JEX_Image_Png.h"
 
+#include "JEX_Image_Decode.h"
+
+#include <png.h>
+
 #include <zlib.h>
 
 #include <algorithm>
@@ -355,4 +359,54 @@ JEX_Image_Png::PixelStream::~PixelStream()
 juce::int64 JEX_Image_Png::lastInflatedBytes()
 {
     return gLastInflated;
+}
+
+/** JUCE's own PNG reader claims a file by these bytes; such a file is never handed to it. */
+bool JEX_Image_Decode::looksLikePng(const juce::MemoryBlock& data)
+{
+    const auto* bytes = static_cast<const char*>(data.getData());
+    return data.getSize() >= 4 && bytes[1] == 'P' && bytes[2] == 'N' && bytes[3] == 'G';
+}
+
+/**
+ * A PNG through libpng's simplified reader, straight into the ARGB picture's rows, premultiplied in place (as
+ * JUCE keeps pixels). That reader keeps libpng's errors inside itself and answers false, so a truncated or
+ * damaged file is only an invalid picture. (JUCE's reader on the system libpng returns from its error
+ * callback, which libpng does not allow.) It reads only the chunks that make the pixels and the image data
+ * up to the last row (it would inflate every text chunk, and image data to their end); and 16-bit samples
+ * without gAMA or sRGB are taken as the display's, as 8-bit ones are, not as linear light.
+ */
+juce::Image JEX_Image_Decode::decodePng(const juce::MemoryBlock& data,
+                                        const JEX_Image_Decode::Allowance& allowance, juce::String& why)
+{
+    const JEX_Image_Png::PixelStream stream(data);
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (stream.file() == nullptr || png_image_begin_read_from_stdio(&png, stream.file()) == 0)
+        return {};
+    png.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
+    // The file's own format: without an alpha channel or a transparent colour every pixel is opaque.
+    const bool opaque = (png.format & PNG_FORMAT_FLAG_ALPHA) == 0;
+    juce::Image picture = JEX_Image_Decode::makePicture(png.width, png.height, allowance, why);
+    if (!picture.isValid())
+    {
+        png_image_free(&png);
+        return {};
+    }
+    png.format = PNG_FORMAT_BGRA;
+    bool read = false;
+    {
+        const juce::Image::BitmapData pixels(picture, juce::Image::BitmapData::readWrite);
+        // The row stride counts components, here bytes.
+        read = pixels.pixelStride == 4 &&
+               png_image_finish_read(&png, nullptr, pixels.data, pixels.lineStride, nullptr) != 0;
+        for (int y = 0; read && !opaque && y < pixels.height; ++y)
+        {
+            auto* row = reinterpret_cast<juce::PixelARGB*>(pixels.getLinePointer(y));
+            for (int x = 0; x < pixels.width; ++x)
+                row[x].premultiply();
+        }
+    }
+    png_image_free(&png);
+    return read ? picture : juce::Image();
 }

@@ -1,0 +1,51 @@
+#pragma once
+/**
+ * JEX_Image_Decode: PNG, JPEG and GIF files decoded by their libraries straight into the ARGB pictures the
+ * loader keeps. Each decoder checks the picture's size before any pixel is made and asks the allowance for
+ * its bytes; what a decoder's own work may cost it says where it bounds it. [message thread] only.
+ */
+#include <juce_graphics/juce_graphics.h>
+
+#include <functional>
+
+namespace JEX_Image_Decode
+{
+/** What one decode may take. */
+struct Allowance
+{
+    /** The bytes the picture's pixels may take, 4 a pixel. */
+    juce::int64 pictureBytes = 0;
+    /** Asked for the picture's bytes before it is made; false, with why, when they may not be spent. None:
+        nothing to pay. */
+    std::function<bool(juce::int64 bytes, juce::String& why)> pay{};
+};
+
+/** The picture of a file's bytes, by its format; invalid, with why, when there is none. */
+juce::Image decode(const juce::MemoryBlock& data, const Allowance& allowance, juce::String& why);
+
+/**
+ * Whether a picture of this size may be made: no side 0 or larger than the largest picture. For a side too
+ * large, `why` says so, naming the size as `what` (a side of 0 is only a picture that cannot be decoded).
+ */
+bool sizeFits(juce::int64 width, juce::int64 height, juce::String& why, const char* what = "its size");
+
+/**
+ * The ARGB picture a decoder writes into, made only when its size fits, the allowance has room for its pixels
+ * and pays for them; otherwise invalid, with `why` (empty for a side of 0). Nothing of it is cleared: the
+ * decoder writes every pixel.
+ */
+juce::Image makePicture(juce::int64 width, juce::int64 height, const Allowance& allowance, juce::String& why);
+
+/** The decoders, each for a file its format's test claims. */
+bool looksLikePng(const juce::MemoryBlock& data);
+juce::Image decodePng(const juce::MemoryBlock& data, const Allowance& allowance, juce::String& why);
+bool looksLikeJpeg(const juce::MemoryBlock& data);
+juce::Image decodeJpeg(const juce::MemoryBlock& data, const Allowance& allowance, juce::String& why);
+bool looksLikeGif(const juce::MemoryBlock& data);
+juce::Image decodeGif(const juce::MemoryBlock& data, const Allowance& allowance, juce::String& why);
+
+/** How many scans the latest JPEG decode began to read (tests). */
+int jpegScansRead();
+/** How many passes over its blocks the scans the latest JPEG decode counted make (tests). */
+double jpegPasses();
+} // namespace JEX_Image_Decode
