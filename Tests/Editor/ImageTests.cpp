@@ -996,6 +996,7 @@ struct UnusableCase
     int jpegScans = 0;              ///< when not 0, the scans the JPEG decode read
     double jpegPasses = 0;          ///< when not 0, the passes over its blocks the JPEG's scans made
     int lookups = -1;               ///< the picture names the reading looks up, when not -1
+    int elements = 1;               ///< the elements naming the picture in each file that names it
     friend void PrintTo(const UnusableCase& c, std::ostream* out) { *out << c.name; }
 };
 
@@ -1176,10 +1177,12 @@ TEST_P(UnusablePictures, AreTracedOnceWithTheLayoutThatNamesThemAndWhy)
                                                       : ResourceTree::Solid(3, 2731, juce::Colours::red)));
         break;
     }
-    const std::string names =
-        std::string(c.element) == "image"
-            ? "<image_list id=\"background\"><image src=\"" + c.src + "\"/></image_list>"
-            : "<image_list id=\"background\" src=\"" + c.src + "\"/>";
+    std::string images;
+    for (int i = 0; i < c.elements; ++i)
+        images += "<image src=\"" + c.src + "\"/>";
+    const std::string names = std::string(c.element) == "image"
+                                  ? "<image_list id=\"background\">" + images + "</image_list>"
+                                  : "<image_list id=\"background\" src=\"" + c.src + "\"/>";
     mTree.Write("face/main.xml", "<root><bounds width=\"10\" height=\"10\"/><view type=\"View\" "
                                  "id=\"a\"><bounds width=\"10\" height=\"10\"/>" +
                                      (c.onlyInTheInclude ? std::string() : names) +
@@ -1255,6 +1258,18 @@ INSTANTIATE_TEST_SUITE_P(
                      "image",
                      "p.png",
                      {Trace("p.png", "the file is not a PNG, JPEG or GIF picture")}},
+        // Each element loads the picture as it is read: the name is looked up once, and each later element
+        // takes its file from the reading's answer.
+        UnusableCase{"DamagedNamedBy50ImageElements",
+                     Picture::damagedPng,
+                     "image",
+                     "p.png",
+                     {Trace("p.png", "the file cannot be decoded as a PNG picture", "face/panel.xml")},
+                     true,
+                     0,
+                     0,
+                     1,
+                     50},
         UnusableCase{"DamagedDrawnFromAList",
                      Picture::damagedPng,
                      "image_list",
@@ -1726,9 +1741,9 @@ TEST_F(Images, TranslucentPixelsDecodeAsWritten)
     EXPECT_NEAR(read.getBlue(), 50, 4);
 }
 
-// The layouts applied to a content view's controls after its reading (a display condition's) share one
-// account for the view's life: a picture name is looked up once, and its lists hold at most 65536 frames,
-// however often layouts are applied.
+// The layouts applied to a content view's controls after its reading (a display condition's) spend one quota
+// for the view's life: a picture name is looked up once, and its lists hold at most 65536 frames, however
+// often layouts are applied.
 TEST_F(Images, LayoutsAppliedAfterTheReadingLookUpEachNameOnceAndHoldTheirFramesWithinTheBudget)
 {
     for (int i = 1023; i <= 1024; ++i)
@@ -1774,7 +1789,7 @@ TEST_F(Images, LayoutsAppliedAfterTheReadingLookUpEachNameOnceAndHoldTheirFrames
     EXPECT_EQ(
         view.layoutFaults().joinIntoString("\n").toStdString(),
         "editor layout applied to view \"c63\" cannot be read: it makes more than 65536 picture frames");
-    // Past it the account refuses every layout applied later, with no line more.
+    // Past it the quota refuses every layout applied later, with no line more.
     JEX_XML::readBaseXML(controls[62].get(), frames1025.get(), nullptr);
     EXPECT_EQ(view.layoutFaults().size(), 1);
     for (auto& control : controls)

@@ -2,7 +2,7 @@
 
 #include "JEX_Image_Loader.h"
 #include "JEX_NumberedFiles.h"
-#include "JEX_XML.h"
+#include "JEX_Reading_Budget.h"
 #include "JEX_Xml.h"
 #include "StCurrentFile.h"
 
@@ -11,6 +11,28 @@ namespace
 /** Frames are searched up to 1023 + 1023: ten halving steps from 1023 and a last probe. */
 constexpr int cFirstProbe = 1023;
 constexpr int cFirstStep = 512;
+
+/** The budget of the reading being read is spent (its own line has told why). */
+bool PastBudget()
+{
+    const JEX_Reading_Budget* budget = JEX_Reading_Budget::current();
+    return budget != nullptr && budget->isSpent();
+}
+
+/** Counts frames a list makes against the reading's budget; false past it (nothing is counted outside a
+    reading). */
+bool SpendFrames(int frames)
+{
+    JEX_Reading_Budget* budget = JEX_Reading_Budget::current();
+    return budget == nullptr || budget->spendFrames(frames);
+}
+
+/** A list drops frames it made (see JEX_Reading_Budget::dropFrames). */
+void DropFrames(int frames)
+{
+    if (JEX_Reading_Budget* budget = JEX_Reading_Budget::current())
+        budget->dropFrames(frames);
+}
 } // namespace
 
 void JEX_Image_List::readAttributes(juce::XmlElement* e, const char* id)
@@ -28,7 +50,7 @@ bool JEX_Image_List::readAttributesWithTag(juce::XmlElement* e, const char* tag,
     if (found == nullptr)
         return false;
     images.clear();
-    JEX_XML::dropPictureFrames(mNumberedFrames);
+    DropFrames(mNumberedFrames);
     mNumberedFrames = 0;
     src.clear();
     type = JEX_Xml::getString(found, "type");
@@ -66,7 +88,7 @@ void JEX_Image_List::setContinuousImages(juce::String& source)
             images[juce::String()].push_back(image);
         }
         // Past the reading's budget its own line has told why.
-        else if (!JEX_XML::isPastBudget())
+        else if (!PastBudget())
             JEX_Image_Loader::ReportNotFound(source, StCurrentFile::innermost());
         return;
     }
@@ -95,14 +117,14 @@ void JEX_Image_List::setContinuousImages(juce::String& source)
     if (last >= 1)
     {
         first = last;
-        for (int i = 0; i < last && !JEX_XML::isPastBudget(); ++i)
+        for (int i = 0; i < last && !PastBudget(); ++i)
             if (exists(i))
             {
                 first = i;
                 break;
             }
     }
-    if (JEX_XML::isPastBudget())
+    if (PastBudget())
         return;
     // The frames past the last are not missing pictures; a pattern that gives no frame at all is.
     if (first >= last)
@@ -110,9 +132,9 @@ void JEX_Image_List::setContinuousImages(juce::String& source)
         JEX_Image_Loader::ReportNoFrames(source, StCurrentFile::innermost(), std::move(searched));
         return;
     }
-    if (!JEX_XML::spendPictureFrames(last - first + 1))
+    if (!SpendFrames(last - first + 1))
         return;
-    JEX_XML::dropPictureFrames(mNumberedFrames);
+    DropFrames(mNumberedFrames);
     mNumberedFrames = last - first + 1;
     std::vector<JEX_Image>& frames = images[juce::String()];
     frames.resize(static_cast<size_t>(last - first + 1));

@@ -3,8 +3,8 @@
 #include "JEX_Global.h"
 #include "JEX_Image_Decode.h"
 #include "JEX_NumberedFiles.h"
+#include "JEX_Reading_Budget.h"
 #include "JEX_Resources.h"
-#include "JEX_XML.h"
 #include "QVR_CHostServices.h"
 
 #include <algorithm>
@@ -191,34 +191,41 @@ JEX_Resources::Lookup LookUpImageFile(const juce::String& name, juce::File& out)
     return why;
 }
 
-/** Whether `name` is found, for lookups that need only the answer. */
-JEX_Resources::Lookup LookUpImageName(const juce::String& name)
+/** The answer for `name`: within a reading the one its budget remembers, else looked up once against the
+    budget's lookups and remembered with the file found; outside a reading looked up. None past the budget
+    (its own line has told why): nothing is looked up then. */
+std::optional<JEX_Reading_Budget::Answer> LookUp(const juce::String& name)
 {
-    juce::File file;
-    return LookUpImageFile(name, file);
+    JEX_Reading_Budget::Answer answer;
+    JEX_Reading_Budget* budget = JEX_Reading_Budget::current();
+    if (budget == nullptr)
+    {
+        answer.lookup = LookUpImageFile(name, answer.file);
+        return answer;
+    }
+    if (budget->isSpent())
+        return std::nullopt;
+    if (const JEX_Reading_Budget::Answer* known = budget->recall(name))
+        return *known;
+    if (!budget->spendLookup())
+        return std::nullopt;
+    answer.lookup = LookUpImageFile(name, answer.file);
+    budget->remember(name, answer);
+    return answer;
 }
 } // namespace
 
 bool JEX_Image_Loader::FindImageFile(const juce::String& name, const juce::String& namedBy, juce::File& out)
 {
-    using JEX_Resources::Lookup;
-    // Within a reading the name is looked up once, against the reading's lookups, and its answer remembered.
-    bool lookedUp = false;
-    const auto lookUpHere = [&](const juce::String& n)
-    {
-        lookedUp = true;
-        return LookUpImageFile(n, out);
-    };
-    std::optional<Lookup> answer = JEX_XML::lookUpPicture(name, lookUpHere);
-    // Past the reading's budget its own line has told why.
+    const std::optional<JEX_Reading_Budget::Answer> answer = LookUp(name);
     if (!answer)
         return false;
-    // A lookup made here gave the file; a found answer remembered from before did not, so it is looked up.
-    if (*answer == Lookup::found && !lookedUp)
-        answer = LookUpImageFile(name, out);
-    if (*answer == Lookup::found)
+    if (answer->lookup == JEX_Resources::Lookup::found)
+    {
+        out = answer->file;
         return true;
-    Report("editor picture", name, namedBy, JEX_Resources::describe(*answer));
+    }
+    Report("editor picture", name, namedBy, JEX_Resources::describe(answer->lookup));
     return false;
 }
 
@@ -233,7 +240,8 @@ bool JEX_Image_Loader::LoadImageLater(juce::String name)
         return false;
     if (gLoader != nullptr && JEX_Global<JEX_Image_Loader>::get(gLoader).mPictures.count(name) != 0)
         return true;
-    return JEX_XML::lookUpPicture(name, LookUpImageName) == JEX_Resources::Lookup::found;
+    const std::optional<JEX_Reading_Budget::Answer> answer = LookUp(name);
+    return answer && answer->lookup == JEX_Resources::Lookup::found;
 }
 
 bool JEX_Image_Loader::GetImageFile(juce::String name, juce::File& out)
@@ -264,13 +272,14 @@ void JEX_Image_Loader::ReportNoFrames(const juce::String& pattern, const juce::S
     {
         // The search's own answers, remembered by the reading: no name is looked up twice in it.
         const juce::String name = frames.expand(i);
-        const std::optional<JEX_Resources::Lookup> why = JEX_XML::lookUpPicture(name, LookUpImageName);
-        if (!why)
+        const std::optional<JEX_Reading_Budget::Answer> answer = LookUp(name);
+        if (!answer)
             return;
-        if (*why != JEX_Resources::Lookup::found && *why != JEX_Resources::Lookup::missing)
+        if (const JEX_Resources::Lookup why = answer->lookup;
+            why != JEX_Resources::Lookup::found && why != JEX_Resources::Lookup::missing)
         {
             Report("editor picture list", pattern, namedBy,
-                   "its numbered file \"" + name + "\": " + JEX_Resources::describe(*why));
+                   "its numbered file \"" + name + "\": " + JEX_Resources::describe(why));
             return;
         }
     }

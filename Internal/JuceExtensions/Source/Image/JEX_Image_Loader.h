@@ -31,15 +31,15 @@ class JEX_Image_Loader
   public:
     /** The cached or newly decoded picture (PNG, JPEG, GIF) as an ARGB image; null when missing, which is
         traced with `namedBy`, the layout that names the picture (none when empty). A name not cached is
-        looked up as LoadImageLater looks it up: within a reading once, against its lookups. A decode is
-        charged to `account`; when it is null, to the current one (JEX_Decode_Account::Charging), else to the
-        loader's.
+        looked up as LoadImageLater looks it up: within a reading once, against its lookups, the file found
+        then taken from the reading's remembered answer. A decode is charged to `account`; when it is null, to
+        the current one (JEX_Decode_Account::Charging), else to the loader's.
      */
     static juce::Image* LoadImage(juce::String name, const juce::String& namedBy = {},
                                   JEX_Decode_Account* account = nullptr);
     /** Whether the picture is cached or its file exists; decodes nothing. Within a reading of a layout each
-        name is looked up once and counts against the reading's lookups (JEX_XML::lookUpPicture); false past
-        them. */
+        name is looked up once, against the lookups of the reading's budget (JEX_Reading_Budget::current),
+        which remembers its answer and the file found; false past them. */
     static bool LoadImageLater(juce::String name);
     /** The picture's file, from the Images folder or else the resource folder; one lookup. */
     static bool GetImageFile(juce::String name, juce::File& out);
@@ -87,8 +87,8 @@ class JEX_Image_Loader
 
   private:
     /** Where the picture `name` is; false, traced with why, when it is not found. Within a reading the name
-        is looked up once (JEX_XML::lookUpPicture) and past the reading's lookups nothing is looked up or
-        traced; a name whose found answer is remembered is looked up again for its file. */
+        is looked up once, its answer and file remembered by the reading's budget and taken from there
+        afterwards; past the budget's lookups nothing is looked up or traced. */
     static bool FindImageFile(const juce::String& name, const juce::String& namedBy, juce::File& out);
     /** "<what> "name" (named by "layout") cannot be used: why", at warning priority, once for the name. */
     static void Report(const char* what, const juce::String& name, const juce::String& namedBy,

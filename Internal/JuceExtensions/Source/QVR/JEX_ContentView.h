@@ -4,6 +4,7 @@
 #include "JEX_Image_List.h"
 #include "JEX_LookAndFeel.h"
 #include "JEX_Popup_Delegate.h"
+#include "JEX_Reading_Budget.h"
 #include "JEX_XML_Base.h"
 #include "QVR_JuceContentView.h"
 
@@ -73,6 +74,9 @@ class JEX_ContentView : public QVR_JuceContentView,
     /** Notes the fault (traced once, naming the root layout read into the view) of a face whose components
         cover more than csMaxCoveredPixels; false for such a face. */
     bool checkCoveredPixels();
+    /** The quota of picture lookups and frames that every layout applied to the view after its reading spends
+        (JEX_XML::readBaseXML), for the view's life. */
+    JEX_Reading_Budget::Pictures& appliedLayoutQuota() noexcept { return mAppliedLayoutQuota; }
 
     /** The layout reader's note of a warning it traces (JEX_XML::warn); false when it was noted before. */
     bool noteLayoutWarning(const juce::String& warning) { return mLayoutWarnings.insert(warning).second; }
@@ -159,4 +163,5 @@ class JEX_ContentView : public QVR_JuceContentView,
     std::set<juce::String> mLayoutWarnings;
     /** What the decodes of the pictures this view's layouts name may spend. */
     std::shared_ptr<JEX_Decode_Account> mDecodeAccount;
+    JEX_Reading_Budget::Pictures mAppliedLayoutQuota;
 };

@@ -6,6 +6,7 @@
 #include "JEX_Element_Cache.h"
 #include "JEX_Global.h"
 #include "JEX_Image_Loader.h"
+#include "JEX_Reading_Budget.h"
 #include "JEX_Resources.h"
 #include "JEX_Utils.h"
 #include "JEX_XML_Base.h"
@@ -19,7 +20,6 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,9 +32,6 @@ JEX_Global<JEX_Element_Cache>* gElementCache = nullptr;
 /** The component a root layout is being read into, while it is. A fault found where no attached component is
     at hand (a taper file named by a control that is still reading its attributes) marks its view. */
 juce::Component* gReadingInto = nullptr;
-
-static_assert(JEX_XML::csMaxLayoutBytes == 2 * JEX_Resources::csMaxFileBytes,
-              "two files of the largest size");
 
 /** The control a layout is being applied to outside a reading (a display condition's, after opening), while
     it is: its warnings and faults go to its content view. */
@@ -80,117 +77,28 @@ juce::String Unreadable(const char* what, const juce::String& file, const char* 
            " cannot be read: " + reason;
 }
 
-/** The picture names looked up and the frames of numbered lists made, with each name's answer, so that a
-    name is looked up once. */
-struct PictureAccount
+/** The budget being spent, if any. */
+JEX_Reading_Budget* Budget()
 {
-    juce::int64 lookups = 0;
-    juce::int64 frames = 0;
-    std::map<juce::String, JEX_Resources::Lookup> answers{};
-    /** Past a limit: a view's account outlives each applied layout's budget, and refuses every later one
-        without another line. */
-    bool refused = false;
-};
-
-/** The account of the layouts applied to a content view after its reading, kept with the view. */
-struct AppliedPictures : juce::ReferenceCountedObject
-{
-    PictureAccount account;
-};
-
-/** What one reading of a root layout has spent so far; past a limit it reads nothing more. */
-struct Budget
-{
-    juce::Component* root;
-    juce::String file; ///< the root layout
-    juce::int64 files = 0;
-    juce::int64 views = 0;
-    juce::int64 bytes = 0;
-    juce::int64 elements = 0;
-    juce::int64 attributes = 0;
-    PictureAccount ownPictures{};
-    /** What picture lookups and frames spend: the reading's own account, or the content view's for a layout
-        applied to it after its reading. */
-    PictureAccount* pictures = &ownPictures;
-    /** A layout applied after the reading: its refusal names the view ("editor layout applied to view "id""),
-        and frames its lists drop are given back, so the account holds the frames its lists hold. */
-    bool applied = false;
-    juce::String subject{};
-    bool spent = false;
-};
-
-/** The budget of the root layout being read; null while none is. */
-Budget* gBudget = nullptr;
-
-/** Marks the budget being spent as spent, and reports why ("it <what>"). */
-void Overspend(const juce::String& what)
-{
-    gBudget->spent = true;
-    const juce::String subject =
-        gBudget->applied ? gBudget->subject : "editor layout \"" + gBudget->file + "\"";
-    ReportFault(gBudget->root, subject + " cannot be read: it " + what);
+    return JEX_Reading_Budget::current();
 }
 
-/** Adds `amount` to one of the counts of the budget being spent; false (reported once) when that passes its
-    limit, and from then on for anything. */
-bool Spend(juce::int64& count, juce::int64 amount, juce::int64 limit, const juce::String& what)
+/** The budget being spent is spent: its own line has told why. */
+bool PastBudget()
 {
-    if (gBudget->spent)
-        return false;
-    count += amount;
-    if (count <= limit)
-        return true;
-    Overspend(what);
-    return false;
-}
-
-/** Spend on the picture account of the budget being spent: once the account has refused, every later spend
-    is refused too, without another line. */
-bool SpendPictures(juce::int64& count, juce::int64 amount, juce::int64 limit, const juce::String& what)
-{
-    PictureAccount& account = *gBudget->pictures;
-    if (account.refused)
-    {
-        gBudget->spent = true;
-        return false;
-    }
-    const bool spent = Spend(count, amount, limit, what);
-    account.refused = count > limit;
-    return spent;
-}
-
-/** The picture account of the content view `component` belongs to, made with the view's first applied layout
-    and deleted with the view; `own` when the component belongs to none. */
-PictureAccount& AppliedAccount(juce::Component* component, PictureAccount& own)
-{
-    JEX_ContentView* view = JEX_ContentView::of(component);
-    if (view == nullptr)
-        return own;
-    static const juce::Identifier cProperty("jexAppliedPictures");
-    auto* applied = dynamic_cast<AppliedPictures*>(view->getProperties()[cProperty].getObject());
-    if (applied == nullptr)
-    {
-        applied = new AppliedPictures;
-        view->getProperties().set(cProperty, juce::var(applied));
-    }
-    return applied->account;
+    return Budget() != nullptr && Budget()->isSpent();
 }
 
 /** Adds bytes of text read to the budget being spent, if any; false (reported once) past its limit. */
 bool SpendBytes(juce::int64 bytes)
 {
-    return gBudget == nullptr ||
-           Spend(gBudget->bytes, bytes, JEX_XML::csMaxLayoutBytes,
-                 "reads more than " + juce::String(JEX_XML::csMaxLayoutBytes / (1024 * 1024)) +
-                     " MiB of layout text");
+    return Budget() == nullptr || Budget()->spendBytes(bytes);
 }
 
 /** Counts one more file read against the budget being spent, if any; false (reported once) past its limit. */
 bool SpendFile()
 {
-    return gBudget == nullptr ||
-           Spend(gBudget->files, 1, JEX_XML::csMaxLayoutFiles,
-                 "reads more than " + juce::String(JEX_XML::csMaxLayoutFiles) + " layout files");
+    return Budget() == nullptr || Budget()->spendFile();
 }
 
 /** The resource file of a translated name, as its real path; false, with the reason, when there is none. */
@@ -530,13 +438,6 @@ Parsed Parse(const juce::String& text, int elementAllowance, int attributeAllowa
     return builder.parse(text.toRawUTF8(), text.getNumBytesAsUTF8());
 }
 
-/** What the reading being read may still spend of a count; while none is, only the file's own limits hold. */
-int Left(juce::int64 spent, juce::int64 limit)
-{
-    return gBudget != nullptr ? static_cast<int>(std::max<juce::int64>(0, limit - spent))
-                              : std::numeric_limits<int>::max();
-}
-
 /** The root element of a resource file, and the bytes of markup in it (see Parsed); null, with the reason,
     when the file is empty, not text or not XML. Its bytes, elements and attributes count against the budget
     of the reading, when one is being read. */
@@ -552,14 +453,12 @@ std::unique_ptr<juce::XmlElement> ParseFile(const juce::File& file, juce::String
     }
     if (!SpendBytes(static_cast<juce::int64>(text.getNumBytesAsUTF8())))
         return nullptr;
-    Parsed parsed =
-        Parse(text, Left(gBudget != nullptr ? gBudget->elements : 0, JEX_XML::csMaxLayoutElements),
-              Left(gBudget != nullptr ? gBudget->attributes : 0, JEX_XML::csMaxLayoutAttributes));
-    if (gBudget != nullptr &&
-        (!Spend(gBudget->elements, parsed.elements, JEX_XML::csMaxLayoutElements,
-                "reads more than " + juce::String(JEX_XML::csMaxLayoutElements) + " elements of layout") ||
-         !Spend(gBudget->attributes, parsed.attributes, JEX_XML::csMaxLayoutAttributes,
-                "reads more than " + juce::String(JEX_XML::csMaxLayoutAttributes) + " attributes of layout")))
+    // While no reading is being read, only the file's own limits hold.
+    JEX_Reading_Budget* budget = Budget();
+    Parsed parsed = Parse(text, budget != nullptr ? budget->elementsLeft() : std::numeric_limits<int>::max(),
+                          budget != nullptr ? budget->attributesLeft() : std::numeric_limits<int>::max());
+    if (budget != nullptr &&
+        (!budget->spendElements(parsed.elements) || !budget->spendAttributes(parsed.attributes)))
         return nullptr;
     reason = parsed.reason;
     if (markupBytes != nullptr)
@@ -585,8 +484,8 @@ bool WithinViewDepth()
 {
     if (gViewDepth < JEX_XML::csMaxViewDepth)
         return true;
-    if (gBudget != nullptr && !gBudget->spent)
-        Overspend("nests views more than " + juce::String(JEX_XML::csMaxViewDepth) + " deep");
+    if (Budget() != nullptr)
+        Budget()->overspend("nests views more than " + juce::String(JEX_XML::csMaxViewDepth) + " deep");
     return false;
 }
 
@@ -649,8 +548,13 @@ bool JEX_XML::readFromXML(juce::Component* component, JEX_XML_Base* rootReader, 
              "would nest files more than " + juce::String(csMaxIncludeDepth) + " deep; it is skipped");
         return false;
     }
-    Budget budget{component, translated};
-    const juce::ScopedValueSetter<Budget*> spending(gBudget, root ? &budget : gBudget);
+    // A root layout's reading spends a budget of its own; an include spends the one of the reading it is in.
+    std::optional<JEX_Reading_Budget> budget;
+    if (root)
+        budget.emplace(
+            [component, translated](const juce::String& what)
+            { ReportFault(component, "editor layout \"" + translated + "\" cannot be read: it " + what); });
+    const JEX_Reading_Budget::Spending spending(root ? &*budget : Budget());
     const juce::ScopedValueSetter<int> viewDepth(gViewDepth, root ? 0 : gViewDepth);
     if (!SpendFile())
         return false;
@@ -671,7 +575,7 @@ bool JEX_XML::readFromXML(juce::Component* component, JEX_XML_Base* rootReader, 
     if (!element)
     {
         // Past the budget its own line has told why.
-        if (gBudget != nullptr && gBudget->spent)
+        if (PastBudget())
             return false;
         // A root layout is named by the product, not by a file being read.
         ReportFault(component, root ? "editor layout \"" + translated + "\" cannot be read: " + reason
@@ -717,9 +621,7 @@ void JEX_XML::readComponent(juce::Component* parent, juce::XmlElement* view, JEX
              "has the type \"" + type + "\", which no registry knows; it is skipped");
         return;
     }
-    if (!WithinViewDepth() ||
-        (gBudget != nullptr && !Spend(gBudget->views, 1, csMaxLayoutViews,
-                                      "makes more than " + juce::String(csMaxLayoutViews) + " views")))
+    if (!WithinViewDepth() || (Budget() != nullptr && !Budget()->spendView()))
         return;
     juce::Component* control = entry->create(version);
     if (control == nullptr)
@@ -789,14 +691,19 @@ void JEX_XML::readBaseXML(juce::Component* component, juce::XmlElement* element,
     if (reader == nullptr || element == nullptr)
         return;
     // Outside a reading (a display condition's layout applied after opening) the files and text of this one
-    // element are bounded by a budget of its own, and its picture lookups and frames by the account of all
-    // the layouts applied to its content view: a name is looked up once in the view's life.
-    Budget budget{component, {}};
-    budget.applied = true;
-    budget.subject = "editor layout applied to view \"" + component->getName() + "\"";
-    if (gBudget == nullptr)
-        budget.pictures = &AppliedAccount(component, budget.ownPictures);
-    const juce::ScopedValueSetter<Budget*> spending(gBudget, gBudget != nullptr ? gBudget : &budget);
+    // element are bounded by a budget of its own, and its picture lookups and frames by the quota of all the
+    // layouts applied to its content view: a name is looked up once in the view's life.
+    std::optional<JEX_Reading_Budget> budget;
+    JEX_Reading_Budget::Pictures unattached; // the quota of a control in no content view: this layout's alone
+    if (Budget() == nullptr)
+    {
+        JEX_ContentView* view = JEX_ContentView::of(component);
+        budget.emplace([component, subject = "editor layout applied to view \"" + component->getName() +
+                                             "\""](const juce::String& what)
+                       { ReportFault(component, subject + " cannot be read: it " + what); },
+                       view != nullptr ? &view->appliedLayoutQuota() : &unattached);
+    }
+    const JEX_Reading_Budget::Spending spending(budget ? &*budget : Budget());
     // Outside a reading the layout warns as if its control's file were being read, to that control's view.
     std::optional<StCurrentFile> applying;
     if (StCurrentFile::depth() == 0)
@@ -847,7 +754,7 @@ juce::XmlElement* JEX_XML::readElementFromXML(juce::String file, const char* wha
             else if (std::unique_ptr<juce::XmlElement> parsed = ParseFile(found, reason, &markupBytes))
                 element = cache.add(translated, identity, std::move(parsed), markupBytes)->element.get();
             // Past the budget its own line has told why.
-            else if (gBudget != nullptr && gBudget->spent)
+            else if (PastBudget())
                 return nullptr;
         }
     }
@@ -869,39 +776,4 @@ juce::XmlElement* JEX_XML::readElementFromXML(juce::String file, const char* wha
     if (element == nullptr)
         ReportFault(nullptr, Unreadable(what, translated, "named by", reason));
     return element;
-}
-
-std::optional<JEX_Resources::Lookup>
-JEX_XML::lookUpPicture(const juce::String& name,
-                       const std::function<JEX_Resources::Lookup(const juce::String&)>& lookUp)
-{
-    if (gBudget == nullptr)
-        return lookUp(name);
-    if (gBudget->spent)
-        return std::nullopt;
-    PictureAccount& account = *gBudget->pictures;
-    if (auto it = account.answers.find(name); it != account.answers.end())
-        return it->second;
-    if (!SpendPictures(account.lookups, 1, csMaxLayoutLookups,
-                       "looks up more than " + juce::String(csMaxLayoutLookups) + " picture names"))
-        return std::nullopt;
-    return account.answers[name] = lookUp(name);
-}
-
-bool JEX_XML::spendPictureFrames(int frames)
-{
-    return gBudget == nullptr ||
-           SpendPictures(gBudget->pictures->frames, frames, csMaxLayoutFrames,
-                         "makes more than " + juce::String(csMaxLayoutFrames) + " picture frames");
-}
-
-void JEX_XML::dropPictureFrames(int frames)
-{
-    if (gBudget != nullptr && gBudget->applied)
-        gBudget->pictures->frames = std::max<juce::int64>(0, gBudget->pictures->frames - frames);
-}
-
-bool JEX_XML::isPastBudget()
-{
-    return gBudget != nullptr && gBudget->spent;
 }

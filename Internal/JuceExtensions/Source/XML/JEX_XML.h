@@ -1,30 +1,25 @@
 #pragma once
 /** JEX_XML: the layout reader. */
-#include "JEX_Resources.h"
-
 #include <juce_gui_basics/juce_gui_basics.h>
-
-#include <functional>
-
-#include <optional>
 
 class JEX_Context;
 class JEX_XML_Base;
 
 /**
- * Reads layout files from the bundle's resource folder into a component tree: "view" elements become
- * controls through the view-type registry, "include" elements read another file in their place. After
- * a root file is read, controls whose channel formats do not fit the host's are deleted, and then every
- * remaining control's postCreate runs (children first). A layout file that cannot be read (missing, refused
- * for its name or kind, empty, not UTF-8 text, not well-formed XML, refused by the parser for a DOCTYPE or a
- * limit below, or a link out of the resources), the root, an included one or a taper file a control names, a
- * root layout larger than the largest picture or smaller than a pixel, and a reading past its budget, are
- * traced to the host at error priority and mark the content view being read (its editor then refuses to show
- * itself); the rest is read all the same (within the budget). Includes skipped for a cycle (a file being
- * read, known by its device and inode, whatever name or link leads to it) and missing attributes are skipped
- * silently. What a layout asks that cannot be done as it says (a view type no registry knows, a parameter the
- * effect does not have, a font height that is not a finite positive number, an include nested too deep) is
- * traced as a warning (see warn); the editor opens all the same. [message thread] only.
+ * Reads layout files from the bundle's resource folder into a component tree: "view" elements become controls
+ * through the view-type registry, "include" elements read another file in their place. After a root file is
+ * read, controls whose channel formats do not fit the host's are deleted, and then every remaining control's
+ * postCreate runs (children first). A layout file that cannot be read (missing, refused for its name or kind,
+ * empty, not UTF-8 text, not well-formed XML, refused by the parser for a DOCTYPE or a limit below, or a link
+ * out of the resources), the root, an included one or a taper file a control names, a root layout larger than
+ * the largest picture or smaller than a pixel, and a reading past its budget (each reading of a root layout
+ * spends a JEX_Reading_Budget of its own), are traced to the host at error priority and mark the content view
+ * being read (its editor then refuses to show itself); the rest is read all the same (within the budget).
+ * Includes skipped for a cycle (a file being read, known by its device and inode, whatever name or link leads
+ * to it) and missing attributes are skipped silently. What a layout asks that cannot be done as it says (a
+ * view type no registry knows, a parameter the effect does not have, a font height that is not a finite
+ * positive number, an include nested too deep) is traced as a warning (see warn); the editor opens all the
+ * same. [message thread] only.
  */
 class JEX_XML
 {
@@ -32,35 +27,6 @@ class JEX_XML
     /** Includes nested deeper than this many files (the root layout being the first) are skipped with a
         warning (see warn); the rest of the layout is still read. */
     static constexpr int csMaxIncludeDepth = 16;
-    /** The budget of one reading of a root layout: the files it reads (the root, every include and every
-       taper file, each time it is read; a taper file already read under any name is not read again), the
-       views it makes, and the bytes, elements and attributes of the text it parses; each further use of a
-       file read before (a taper file many views name) spends the bytes of its tree's markup, its tag names
-       and attribute names and values, what a walk over them reads. Past any of them the
-       reading stops and is refused. The largest face shipped reads 5 files of a few KiB and makes 44 views:
-       these leave room for faces tens of times larger, while a layout whose includes multiply (each file
-       including the next twice, say) or whose views all name one refused taper file costs no more than
-       reading a few dozen such faces, well under a second, instead of minutes. The bytes are two resource
-       files of the largest size. */
-    static constexpr int csMaxLayoutFiles = 256;
-    static constexpr int csMaxLayoutViews = 2048;
-    static constexpr juce::int64 csMaxLayoutBytes = 32 * 1024 * 1024;
-    static constexpr int csMaxLayoutElements = 16384;
-    static constexpr int csMaxLayoutAttributes = 32768;
-    /** The picture names a reading looks up in the resource folders (a numbered list probes its frame names,
-        a single file its own name) and the frames its numbered lists make. A name's answer is remembered
-        until the reading ends, so each name costs one lookup however many lists name it; a remembered answer
-        costs nothing. The faces shipped look up at most 51 names and make at most 723 frames (15 numbered
-        lists of 5 patterns, of at most 101 frames each). A lookup resolves the name's real path in the Images
-       folder and then in the resource folder: 16384 of them took 0.2 s on a Release build with the bundle in
-       a short path, and take about 1.3 s at the 80 us one costs in an installed bundle on a loaded machine;
-       their answers hold about 2 MiB. A frame is an image object and its name, about 110 bytes: 65536 of them
-       about 7 MiB. A list whose only frames are 1023 and 1024 looks up 1034 names (11 to find the last frame,
-       then every number from 0 up to find the first): 15 such lists of distinct patterns fit in the lookups,
-       the 16th is refused. A picture an image element names is looked up the same way, and why a picture is
-       missing is told from its remembered answer. */
-    static constexpr int csMaxLayoutLookups = 16384;
-    static constexpr int csMaxLayoutFrames = 65536;
     /** What one file may hold, as the parser counts it (markup inside comments, CDATA sections, processing
         instructions and attribute values is no markup): elements nested no deeper than csMaxElementDepth (the
         faces shipped nest 5 deep); no more than csMaxFileElements elements, each run of text between tags and
@@ -107,12 +73,12 @@ class JEX_XML
     static void readInclude(juce::Component* parent, juce::XmlElement* include, JEX_Context* context);
     /** Re-applies an element to an existing control (the layouts of display conditions). Outside a reading,
         each call spends a budget of its own with the limits of a reading's, except picture lookups and
-        frames: all the layouts applied to one content view share one account of them for the view's life
-        (each name looked up once; the frames its lists hold), so however often layouts are applied, the
-        view looks up at most csMaxLayoutLookups names and holds at most csMaxLayoutFrames frames more than
-        its reading did. Its warnings name the file the control was read from; they and its faults (a taper
-        file that cannot be read, its budget passed) go to the control's content view, each traced once, a
-        fault noted as a reading's is. */
+        frames: all the layouts applied to one content view spend the view's quota of them for its life
+        (JEX_ContentView::appliedLayoutQuota: each name looked up once; the frames its lists hold), so however
+        often layouts are applied, the view looks up at most JEX_Reading_Budget::csMaxLookups names and holds
+        at most JEX_Reading_Budget::csMaxFrames frames more than its reading did. Its warnings name the file
+       the control was read from; they and its faults (a taper file that cannot be read, its budget passed) go
+       to the control's content view, each traced once, a fault noted as a reading's is. */
     static void readBaseXML(juce::Component* component, juce::XmlElement* element, JEX_Context* context);
     /** postCreate on every child (recursively), then on the component itself. */
     static void postCreate(juce::Component* component);
@@ -124,21 +90,6 @@ class JEX_XML
         cache the bytes of its tree's markup, against the budget; past it, null. */
     static juce::XmlElement* readElementFromXML(juce::String file, const char* what = "editor file",
                                                 Check usable = nullptr);
-
-    /** Whether the picture `name` is found, with `lookUp`'s answer. Within a reading a name is looked up once
-        (spending one of csMaxLayoutLookups) and its answer remembered until the reading ends; outside a
-        reading every call looks up. Past the budget nothing is looked up: no answer. */
-    static std::optional<JEX_Resources::Lookup>
-    lookUpPicture(const juce::String& name,
-                  const std::function<JEX_Resources::Lookup(const juce::String&)>& lookUp);
-    /** Counts `frames` a numbered list makes against the reading's csMaxLayoutFrames; false past it (nothing
-        is counted outside a reading). */
-    static bool spendPictureFrames(int frames);
-    /** A list drops `frames` it made. A layout applied after the reading gives them back to its view's
-        account, which so counts the frames the view's lists hold; a reading counts every frame it makes. */
-    static void dropPictureFrames(int frames);
-    /** The reading being read is refused for its budget (its own line has told why). */
-    static bool isPastBudget();
 
     /** Traces a warning, at the priority of a picture that cannot be used, about `element` (`view "id"`, say)
         of the layout being read: `editor layout "<file>": <element> <what>`. Each line is traced once for
