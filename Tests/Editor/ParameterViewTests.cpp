@@ -6,6 +6,8 @@
 #include "EditorTestSupport.h"
 #include "SkinFixture.h"
 #include "QVRHost_HostViewContainer.h"
+#include "QVRHost_HostObject.h"
+#include "QVR_CHostServices.h"
 #include "JEX_Button.h"
 #include "JEX_EditText.h"
 #include "JEX_ParameterView.h"
@@ -449,6 +451,60 @@ TEST_F(ParameterViewsInWindow, ARefusedResizeRollsBackAndWritesTheStateBack)
     EXPECT_EQ(mView->getHeight(), cHeight);
     EXPECT_EQ(WindowSize(), juce::Point<int>(cWidth, cHeight));
     EXPECT_FALSE(button->getToggleState());
+}
+
+// A panel bound to "Show" that would grow from 10 to 8000 high over 150 layers of 240 x 8000 pixels, each
+// clipped to it (288000000 pixels together, past 4 x 8192 x 8192 = 268435456), is refused as a host's refusal
+// is, before the host is asked: the panel stays as it is, the parameter is written back, the refusal is
+// traced once however often the button is clicked, and the face still works.
+TEST_F(ParameterViewsInWindow, APanelThatWouldMakeTheViewsCoverTooMuchWritesItsStateBack)
+{
+    juce::String layers;
+    for (int i = 0; i < 150; ++i)
+        layers << "<view type=\"View\" id=\"layer" << i
+               << "\"><bounds width=\"240\" height=\"8000\"/></view>";
+    auto* panel = Add<JEX_Reveal>(
+        *mView, "<view type=\"Reveal\" id=\"tall\"><bounds x=\"0\" y=\"150\" width=\"240\" height=\"10\"/>"
+                "<reveal id=\"tallButton\" width=\"240\" height=\"8000\"/><parameter id=\"Show\"/>"
+                "<view type=\"Button\" id=\"tallButton\"><bounds width=\"10\" height=\"10\"/>"
+                "<toggles value=\"1\"/></view>" +
+                    layers + "</view>");
+    auto* button = Find<JEX_Button>("tallButton");
+    auto* fold = Find<JEX_Reveal>("fold");
+    auto* foldButton = Find<JEX_Button>("foldButton");
+    ASSERT_TRUE(panel && button && fold && foldButton);
+    QVRHost::HostObject* traces = QVRHost::HostObject::Create();
+    QVR_CHostServices::Set(traces->Unknown());
+    for (int click = 0; click < 2; ++click)
+    {
+        Click(*button);
+        Deliver(); // "Show" on arrives; the panel stays as it is, and its view asks for "Show" off
+        Deliver();
+        EXPECT_NEAR(Normalized(cShowID), 0.0, 1e-9);
+        EXPECT_EQ(panel->getBounds(), juce::Rectangle<int>(0, 150, 240, 10));
+        EXPECT_EQ(mView->getHeight(), cHeight);
+        EXPECT_FALSE(button->getToggleState());
+    }
+    EXPECT_TRUE(mContainer->SizeRequests().empty());
+    std::vector<std::string> lines;
+    for (const QVRHost::TraceLine& line : traces->Log().TraceLines())
+    {
+        EXPECT_EQ(line.priority, 0x08000000);
+        lines.push_back(line.text);
+    }
+    EXPECT_EQ(lines,
+              std::vector<std::string>{"editor reveal \"tall\" stays as it is: the editor's views would "
+                                       "cover more than 268435456 pixels (four times 8192 x 8192)"});
+    QVR_CHostServices::Set(nullptr);
+    traces->Release();
+    // The editor is not refused: the other panel still folds, and the host's window follows.
+    QVR_Point size{0.0f, 0.0f};
+    EXPECT_EQ(mEditor->GetViewSize(&size), QVR_SUCCESS);
+    EXPECT_TRUE(mView->isVisible());
+    Click(*foldButton);
+    Deliver();
+    EXPECT_EQ(fold->getHeight(), cFoldClosedHeight);
+    EXPECT_EQ(WindowSize(), juce::Point<int>(cWidth, cHeight - (cFoldHeight - cFoldClosedHeight)));
 }
 
 // The road of a typed value: Return commits the text, the parameter asks the host, and the delivered value

@@ -264,6 +264,73 @@ TEST_F(LayoutTest, APanelThatWouldTakeTheEditorPastItsLimitsStaysAsItIs)
     host->Release();
 }
 
+namespace
+{
+/** A face 4096 x 200: a panel 4096 x 100 at y 50 that switches to 8000 high, holding a button and `layers`
+    views of 4096 x 8000 (clipped to the panel while it is 100 high), and a view 4096 x 50 below it. */
+juce::String Layers(int layers)
+{
+    juce::String xml = "<root><bounds width=\"4096\" height=\"200\"/><view type=\"Reveal\" id=\"r\">"
+                       "<bounds x=\"0\" y=\"50\" width=\"4096\" height=\"100\"/>"
+                       "<reveal id=\"rButton\" width=\"4096\" height=\"8000\"/><view type=\"Button\" "
+                       "id=\"rButton\"><bounds width=\"20\" height=\"10\"/><toggles value=\"1\"/></view>";
+    for (int i = 0; i < layers; ++i)
+        xml << "<view type=\"View\" id=\"l" << i << "\"><bounds width=\"4096\" height=\"8000\"/></view>";
+    return xml + "</view><view type=\"View\" id=\"below\"><bounds x=\"0\" y=\"150\" width=\"4096\" "
+                 "height=\"50\"/></view></root>";
+}
+} // namespace
+
+// The views, each clipped to the one it lies in, cover at most 4 x 8192 x 8192 = 268435456 pixels whenever
+// they change size or place. Switched to 8000 high, the panel makes the face 4096 x 8100 (33177600 pixels),
+// the panel and each layer 4096 x 8000 (32768000), the button 200 and the view below 204800: 262758600 with
+// 6 layers, within; 295526600 with 7, past. A switch past it is refused before the host is asked, as the
+// host's refusal is, and traced once however often it is tried; the panel stays as it is and usable.
+TEST_F(LayoutTest, APanelThatWouldMakeTheViewsCoverTooMuchStaysAsItIs)
+{
+    QVRHost::HostObject* host = QVRHost::HostObject::Create();
+    QVR_CHostServices::Set(host->Unknown());
+    for (const int layers : {6, 7})
+    {
+        SCOPED_TRACE(layers);
+        JEX_Utils::deleteSubtree(&mRoot);
+        Read(Layers(layers));
+        const size_t traced = host->Log().TraceLines().size();
+        const bool within = layers == 6;
+        for (int click = 0; click < 2; ++click)
+        {
+            Click(*Find<JEX_Button>("rButton"));
+            const bool switched = within && click == 0;
+            EXPECT_EQ(Find<JEX_Reveal>("r")->getHeight(), switched ? 8000 : 100);
+            EXPECT_EQ(Find<JEX_View>("below")->getY(), switched ? 8050 : 150);
+            EXPECT_EQ(mRoot.getBounds(), juce::Rectangle<int>(0, 0, 4096, switched ? 8100 : 200));
+            EXPECT_EQ(Find<JEX_Button>("rButton")->getToggleState(), switched);
+            EXPECT_EQ(Find<JEX_View>("l0")->getBounds(), juce::Rectangle<int>(0, 0, 4096, 8000));
+        }
+        std::vector<std::string> lines;
+        for (size_t i = traced; i < host->Log().TraceLines().size(); ++i)
+        {
+            EXPECT_EQ(host->Log().TraceLines()[i].priority, QVR_CHostServices::cTracePriorityError);
+            lines.push_back(host->Log().TraceLines()[i].text);
+        }
+        if (within)
+        {
+            EXPECT_EQ(mContext.mCalls, (std::vector<std::string>{"resize 4096x8100", "resize 4096x200"}));
+            EXPECT_TRUE(lines.empty());
+        }
+        else
+        {
+            EXPECT_TRUE(mContext.mCalls.empty());
+            EXPECT_EQ(lines,
+                      std::vector<std::string>{"editor reveal \"r\" stays as it is: the editor's views "
+                                               "would cover more than 268435456 pixels (four times "
+                                               "8192 x 8192)"});
+        }
+    }
+    QVR_CHostServices::Set(nullptr);
+    host->Release();
+}
+
 TEST_F(LayoutTest, OptionClickSwitchesEverySiblingPanel)
 {
     Read(Reveals());

@@ -7,6 +7,7 @@
 #include "JEX_Popup.h"
 #include "JEX_Slider.h"
 #include "JEX_EditText.h"
+#include "JEX_Face_Limits.h"
 #include "JEX_Reveal.h"
 #include "JEX_Tab.h"
 #include "JEX_Tab_Manager.h"
@@ -105,42 +106,12 @@ void JEX_ContentView::readAttributes(juce::XmlElement* root)
         setBackgroundImage(image, true);
 }
 
-juce::int64 JEX_ContentView::coveredPixels() const
-{
-    struct Area
-    {
-        const juce::Component* component;
-        juce::int64 x, y;                     ///< the component's origin in the view
-        juce::int64 left, top, right, bottom; ///< its area clipped to its parent's, in the view
-    };
-    std::vector<Area> pending{{this, 0, 0, 0, 0, getWidth(), getHeight()}};
-    juce::int64 covered = 0;
-    // Past the limit the sum is not needed: the walk stops, so it costs at most one step per component.
-    while (!pending.empty() && covered <= csMaxCoveredPixels)
-    {
-        const Area area = pending.back();
-        pending.pop_back();
-        covered += std::max<juce::int64>(0, area.right - area.left) *
-                   std::max<juce::int64>(0, area.bottom - area.top);
-        for (const juce::Component* child : area.component->getChildren())
-        {
-            const juce::int64 x = area.x + child->getX();
-            const juce::int64 y = area.y + child->getY();
-            pending.push_back({child, x, y, std::max(area.left, x), std::max(area.top, y),
-                               std::min(area.right, x + child->getWidth()),
-                               std::min(area.bottom, y + child->getHeight())});
-        }
-    }
-    return covered;
-}
-
 bool JEX_ContentView::checkCoveredPixels()
 {
-    if (coveredPixels() <= csMaxCoveredPixels)
+    if (JEX_Face_Limits::coveredPixels(*this) <= JEX_Face_Limits::csMaxCoveredPixels)
         return true;
-    const juce::String fault = "editor layout \"" + mRootLayout +
-                               "\" cannot be shown: its views cover more than " +
-                               juce::String(csMaxCoveredPixels) + " pixels (four times 8192 x 8192)";
+    const juce::String fault = "editor layout \"" + mRootLayout + "\" cannot be shown: its views cover " +
+                               JEX_Face_Limits::describeCoveragePastMax();
     if (noteLayoutFault(fault))
         QVR_CHostServices::Trace(QVR_CHostServices::cTracePriorityError, "%s", fault.toRawUTF8());
     return false;

@@ -65,14 +65,8 @@ class JEX_ContentView : public QVR_JuceContentView,
         mLayoutFaults.add(fault);
         return true;
     }
-    /** The pixels the view and every component below it cover, each clipped to the area of the one it lies
-        in: what one paint of the whole face draws at most. */
-    juce::int64 coveredPixels() const;
-    /** At most this many: four times the largest view's area (8192 x 8192 pixels). Overlapping views each
-        draw their own pictures, so a face of many full-size views would take minutes to paint. */
-    static constexpr juce::int64 csMaxCoveredPixels = juce::int64{4} * 8192 * 8192;
     /** Notes the fault (traced once, naming the root layout read into the view) of a face whose components
-        cover more than csMaxCoveredPixels; false for such a face. */
+        cover more than JEX_Face_Limits::csMaxCoveredPixels; false for such a face. */
     bool checkCoveredPixels();
     /** The quota of picture lookups and frames that every layout applied to the view after its reading spends
         (JEX_XML::readBaseXML), for the view's life. */

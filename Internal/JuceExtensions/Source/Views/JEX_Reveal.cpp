@@ -1,8 +1,8 @@
 #include "JEX_Reveal.h"
 
 #include "JEX_Button.h"
+#include "JEX_Face_Limits.h"
 #include "JEX_Utils.h"
-#include "JEX_XML.h"
 #include "JEX_Xml.h"
 #include "QVR_CHostServices.h"
 
@@ -91,7 +91,7 @@ bool JEX_Reveal::dynamicResize(juce::Component* comp, int width, int height)
     const juce::int64 dx = static_cast<juce::int64>(comp->getWidth()) - width;
     const juce::int64 dy = static_cast<juce::int64>(comp->getHeight()) - height;
     const juce::Component* root = comp->getTopLevelComponent();
-    const juce::String sizeFault = JEX_XML::checkViewSize(root->getWidth() - dx, root->getHeight() - dy);
+    const juce::String sizeFault = JEX_Face_Limits::checkSize(root->getWidth() - dx, root->getHeight() - dy);
     if (sizeFault.isEmpty())
         return resizeChain(comp, width, height);
     if (!std::exchange(mToldSizeRefused, true))
@@ -108,8 +108,17 @@ bool JEX_Reveal::resizeChain(juce::Component* comp, juce::int64 width, juce::int
     juce::Component* parent = comp->getParentComponent();
     if (parent == nullptr)
     {
-        // The root's size was checked: it fits an int.
-        if (mContext == nullptr || mContext->dynamicResize(Saturated(width), Saturated(height)))
+        // The root's size was checked: it fits an int. Every view has its new size and place now: a face that
+        // would cover too much to paint is refused as a host's refusal is, before the host is asked.
+        if (JEX_Face_Limits::coveredPixels(*comp) > JEX_Face_Limits::csMaxCoveredPixels)
+        {
+            if (!std::exchange(mToldCoverageRefused, true))
+                QVR_CHostServices::Trace(
+                    QVR_CHostServices::cTracePriorityError,
+                    "editor reveal \"%s\" stays as it is: the editor's views would cover %s",
+                    getName().toRawUTF8(), JEX_Face_Limits::describeCoveragePastMax().toRawUTF8());
+        }
+        else if (mContext == nullptr || mContext->dynamicResize(Saturated(width), Saturated(height)))
             return true;
         comp->setSize(old.getWidth(), old.getHeight());
         return false;

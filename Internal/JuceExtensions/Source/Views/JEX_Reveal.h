@@ -9,9 +9,11 @@ class JEX_Button;
 /**
  * Every sibling beyond the panel moves by the change, every enclosing component grows or shrinks by it,
  * and at the top the editor asks the host for the new size; a refusal anywhere puts everything back. So does
- * an editor size the layout reader would refuse (larger than the largest picture, or without an area), which
- * is traced once for the panel. The button's toggle state is on while the panel is closed. Owns its children.
- * Layout view type "Reveal". [message thread]
+ * an editor size the layout reader would refuse (larger than the largest picture, or without an area),
+ * checked before anything moves, and a face whose views would then cover more than the pixels a face may
+ * cover (JEX_Face_Limits), checked once every view has its new size and place, before the host is asked: each
+ * is traced once for the panel, and the panel stays as it is, usable. The button's toggle state is on while
+ * the panel is closed. Owns its children. Layout view type "Reveal". [message thread]
  */
 class JEX_Reveal : public JEX_Base_Template<JEX_Reveal_Base>, public juce::Button::Listener
 {
@@ -58,4 +60,6 @@ class JEX_Reveal : public JEX_Base_Template<JEX_Reveal_Base>, public juce::Butto
     void switchTo(bool closed);
     /** The editor's size would be refused: told once. */
     bool mToldSizeRefused = false;
+    /** The views would cover too much: told once. */
+    bool mToldCoverageRefused = false;
 };

@@ -4,6 +4,7 @@
 #include "JEX_ContentView.h"
 #include "JEX_Context.h"
 #include "JEX_Element_Cache.h"
+#include "JEX_Face_Limits.h"
 #include "JEX_Global.h"
 #include "JEX_Image_Loader.h"
 #include "JEX_Reading_Budget.h"
@@ -470,7 +471,7 @@ std::unique_ptr<juce::XmlElement> ParseFile(const juce::File& file, juce::String
     nothing: its window is refused. */
 void CheckViewSize(juce::Component* component, const juce::String& file)
 {
-    const juce::String fault = JEX_XML::checkViewSize(component->getWidth(), component->getHeight());
+    const juce::String fault = JEX_Face_Limits::checkSize(component->getWidth(), component->getHeight());
     if (fault.isNotEmpty())
         ReportFault(component, "editor layout \"" + file + "\" cannot be shown: its " + fault);
 }
@@ -501,15 +502,6 @@ void ReadChildren(juce::Component* parent, juce::XmlElement* element, JEX_Contex
     }
 }
 } // namespace
-
-juce::String JEX_XML::checkViewSize(juce::int64 width, juce::int64 height)
-{
-    if (width > JEX_Resources::csMaxSide || height > JEX_Resources::csMaxSide)
-        return JEX_Resources::describeSizePastMax("size", width, height);
-    if (width < 1 || height < 1)
-        return "size " + juce::String(width) + " x " + juce::String(height) + " is smaller than 1 x 1 pixel";
-    return {};
-}
 
 juce::int64 JEX_XML::bytesScannedByLastParse()
 {

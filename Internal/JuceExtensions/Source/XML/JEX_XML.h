@@ -105,10 +105,6 @@ class JEX_XML
     /** `<tag> "id"` of a layout element, as warn names it. */
     static juce::String describe(const juce::XmlElement& element);
 
-    /** Empty when an editor's root view of this size can be shown, else why not ("size W x H is larger than
-        ..."): each side at least 1 and at most the largest picture's. */
-    static juce::String checkViewSize(juce::int64 width, juce::int64 height);
-
     /** Parses a layout or taper text (expat, without recursion) without fetching anything outside it; null
         for a text that is not well-formed XML, has a DOCTYPE, or passes a limit above; `reason` then says
        why, with the line and column (from 1) where the parser stopped. */
