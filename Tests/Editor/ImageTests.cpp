@@ -1197,8 +1197,18 @@ TEST_P(UnusablePictures, AreTracedOnceWithTheLayoutThatNamesThemAndWhy)
     {
         EXPECT_EQ(JEX_Image_Loader::lookups() - lookupsBefore, c.lookups);
     }
-    for (int paint = 0; paint < 2; ++paint)
-        root.createComponentSnapshot(root.getLocalBounds());
+    // A picture is read at its first load (an image element's as the layout is read, a list's when first
+    // drawn), and what came of it is kept: a picture, a failure, or the account's refusal. No later paint
+    // reads its file again.
+    const int decodesRead = JEX_Image_Loader::decodes();
+    root.createComponentSnapshot(root.getLocalBounds());
+    if (std::string(c.element) == "image")
+    {
+        EXPECT_EQ(JEX_Image_Loader::decodes(), decodesRead);
+    }
+    const int decodesPainted = JEX_Image_Loader::decodes();
+    root.createComponentSnapshot(root.getLocalBounds());
+    EXPECT_EQ(JEX_Image_Loader::decodes(), decodesPainted);
     // A JPEG whose scans repeat is not read to its end: the decode leaves at the first repeat, a few scans
     // in, instead of passing over the whole picture a thousand times.
     if (c.picture == Picture::jpegWithARepeatedScan)

@@ -277,6 +277,26 @@ TEST_F(LayoutReader, ALongTagCostsNoMoreThanTheLongestAllowed)
     EXPECT_LT(scanned[1], 2 * 1114113);
 }
 
+// The text is handed to the parser in pieces of 64 KiB. A comment, a processing instruction or an end tag
+// that a piece ends inside is handed over again from its start, once, to its end: a text of 1 MiB such a
+// token spans costs the parser its bytes and one piece more, not a pass from the token's start at every
+// piece.
+TEST_F(LayoutReader, ALongCommentInstructionOrEndTagIsReadOnce)
+{
+    const std::string long1MiB(1024 * 1024, 'x');
+    for (const std::string& text : {"<a><!--" + long1MiB + "--></a>", "<a><?pi " + long1MiB + "?></a>",
+                                    "<a></a" + std::string(1024 * 1024, ' ') + ">"})
+    {
+        juce::String reason;
+        EXPECT_NE(JEX_XML::parse(juce::String::fromUTF8(text.data(), static_cast<int>(text.size())), reason),
+                  nullptr)
+            << reason;
+        const auto bytes = static_cast<juce::int64>(text.size());
+        EXPECT_GE(JEX_XML::bytesScannedByLastParse(), bytes) << text.substr(0, 8);
+        EXPECT_LE(JEX_XML::bytesScannedByLastParse(), bytes + 64 * 1024) << text.substr(0, 8);
+    }
+}
+
 // Every layout and taper file the bundles ship reads into the tree JUCE's own XML reader makes of it.
 TEST_F(LayoutReader, ReadsEveryShippedFileAsJuceDoes)
 {
