@@ -48,4 +48,6 @@ juce::Image decodeGif(const juce::MemoryBlock& data, const Allowance& allowance,
 int jpegScansRead();
 /** How many passes over its blocks the scans the latest JPEG decode counted make (tests). */
 double jpegPasses();
+/** How far into its file the latest GIF decode read, in bytes (tests). */
+size_t gifBytesRead();
 } // namespace JEX_Image_Decode
