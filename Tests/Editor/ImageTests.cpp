@@ -872,7 +872,16 @@ enum class Picture
         decode account are left; the picture has as many */
     decodeAccountSpentExactly,
     decodeAccountPassedByOnePixel, ///< the same, the picture 3 x 2731: 8193 pixels
-    gifOfClearCodes                ///< 1 x 1, a MiB of clear codes before its pixel
+    gifOfClearCodes,               ///< 1 x 1, a MiB of clear codes before its pixel
+    arithmeticGreyJpeg,            ///< 64 x 64, arithmetic-coded, sequential
+    arithmetic420Jpeg,
+    arithmetic444Jpeg,
+    arithmeticProgressiveGreyJpeg, ///< 64 x 64, arithmetic-coded, libjpeg's simple progression
+    arithmeticProgressive420Jpeg,
+    arithmeticProgressive444Jpeg,
+    /** 16 x 16 in 4:4:4, arithmetic-coded: scans covering 6 times its 12 blocks */
+    arithmeticJpegWorkAtTheLimit,
+    arithmeticJpegWorkPastTheLimit ///< the same with one more scan of one component (4 blocks)
 };
 
 /** How many blocks of the first component one MCU holds across and down (the others have one). */
@@ -882,10 +891,10 @@ struct LumaSampling
 };
 
 /** A flat grey JPEG through libjpeg's compressor: 1 component (grey), 3 (YCbCr, 4:2:0 or as `luma` says) or 4
-    (CMYK); progressive by libjpeg's own script, or by `scans` when given. */
+    (CMYK); progressive by libjpeg's own script, or by `scans` when given; arithmetic-coded when asked. */
 std::string CompressedJpeg(int width, int height, int components, bool progressive,
                            const std::vector<jpeg_scan_info>& scans = {}, LumaSampling luma = {},
-                           J_COLOR_SPACE stored = JCS_UNKNOWN)
+                           J_COLOR_SPACE stored = JCS_UNKNOWN, bool arithmetic = false)
 {
     jpeg_compress_struct info{};
     jpeg_error_mgr errors{};
@@ -903,6 +912,7 @@ std::string CompressedJpeg(int width, int height, int components, bool progressi
         jpeg_set_colorspace(&info, stored);
     info.comp_info[0].h_samp_factor = luma.across;
     info.comp_info[0].v_samp_factor = luma.down;
+    info.arith_code = arithmetic ? TRUE : FALSE;
     if (!scans.empty())
     {
         info.scan_info = scans.data();
@@ -1228,6 +1238,32 @@ TEST_P(UnusablePictures, AreTracedOnceWithTheLayoutThatNamesThemAndWhy)
         mTree.WriteBytes("Images/p.png",
                          Gif(1, 1, cFourColours, {{1, 1, {0}, {}, false, -1, 0, 0, 1024 * 1024 * 8 / 3}}));
         break;
+    case Picture::arithmeticGreyJpeg:
+    case Picture::arithmeticProgressiveGreyJpeg:
+        mTree.WriteBytes("Images/p.png",
+                         CompressedJpeg(64, 64, 1, c.picture == Picture::arithmeticProgressiveGreyJpeg, {},
+                                        {}, JCS_UNKNOWN, true));
+        break;
+    case Picture::arithmetic420Jpeg:
+    case Picture::arithmeticProgressive420Jpeg:
+        mTree.WriteBytes("Images/p.png",
+                         CompressedJpeg(64, 64, 3, c.picture == Picture::arithmeticProgressive420Jpeg, {}, {},
+                                        JCS_UNKNOWN, true));
+        break;
+    case Picture::arithmetic444Jpeg:
+    case Picture::arithmeticProgressive444Jpeg:
+        mTree.WriteBytes("Images/p.png",
+                         CompressedJpeg(64, 64, 3, c.picture == Picture::arithmeticProgressive444Jpeg, {},
+                                        {1, 1}, JCS_UNKNOWN, true));
+        break;
+    case Picture::arithmeticJpegWorkAtTheLimit:
+        mTree.WriteBytes("Images/p.png",
+                         CompressedJpeg(16, 16, 3, true, BandScans(5, 0), {1, 1}, JCS_UNKNOWN, true));
+        break;
+    case Picture::arithmeticJpegWorkPastTheLimit:
+        mTree.WriteBytes("Images/p.png",
+                         CompressedJpeg(16, 16, 3, true, BandScans(5, 1), {1, 1}, JCS_UNKNOWN, true));
+        break;
     }
     const std::string names =
         std::string(c.element) == "image"
@@ -1497,6 +1533,57 @@ INSTANTIATE_TEST_SUITE_P(
             "image",
             "p.png",
             {Trace("p.png", "its image data would reset the decoder's code table more than 4096 times")}},
+        // Arithmetic-coded files decode, sequential and with libjpeg's simple progression (6 passes in grey,
+        // 5.3 in 4:2:0, 4.7 in 4:4:4); their scans may pass over the picture 6 times: 16 scans of the 16 x 16
+        // picture in 4:4:4 (the DC of its 12 blocks, then bands of 4) make 72 blocks and decode, a 17th is
+        // refused.
+        UnusableCase{
+            "AnArithmeticCodedGreyJpeg", Picture::arithmeticGreyJpeg, "image", "p.png", {}, false, 1, 1},
+        UnusableCase{
+            "AnArithmeticCoded420Jpeg", Picture::arithmetic420Jpeg, "image", "p.png", {}, false, 1, 1},
+        UnusableCase{
+            "AnArithmeticCoded444Jpeg", Picture::arithmetic444Jpeg, "image", "p.png", {}, false, 1, 1},
+        UnusableCase{"AnArithmeticCodedProgressiveGreyJpeg",
+                     Picture::arithmeticProgressiveGreyJpeg,
+                     "image",
+                     "p.png",
+                     {},
+                     false,
+                     6,
+                     6},
+        UnusableCase{"AnArithmeticCodedProgressive420Jpeg",
+                     Picture::arithmeticProgressive420Jpeg,
+                     "image",
+                     "p.png",
+                     {},
+                     false,
+                     10,
+                     5.33},
+        UnusableCase{"AnArithmeticCodedProgressive444Jpeg",
+                     Picture::arithmeticProgressive444Jpeg,
+                     "image",
+                     "p.png",
+                     {},
+                     false,
+                     10,
+                     4.67},
+        UnusableCase{"AnArithmeticCodedJpegWhoseScansPassOverItSixTimes",
+                     Picture::arithmeticJpegWorkAtTheLimit,
+                     "image",
+                     "p.png",
+                     {},
+                     false,
+                     16,
+                     6},
+        UnusableCase{
+            "AnArithmeticCodedJpegWhoseScansPassOverItMoreThanSixTimes",
+            Picture::arithmeticJpegWorkPastTheLimit,
+            "image",
+            "p.png",
+            {Trace("p.png", "its arithmetic-coded scans would pass over the picture more than 6 times")},
+            false,
+            17,
+            6.33},
         UnusableCase{"NamedWithDotDot",
                      Picture::good,
                      "image",

@@ -32,6 +32,18 @@ constexpr int cMaxJpegScans = 1000;
 constexpr juce::int64 cMaxJpegPasses = 8;
 
 /**
+ * How many times the scans of an arithmetic-coded file may pass over its blocks, counted as above. libjpeg
+ * takes longer over an arithmetic-coded block than over a Huffman-coded one: 2.1 to 2.6 times as long to
+ * decode its coefficients in progressive files, 3 to 4.3 times in sequential ones, whose Huffman-coded
+ * blocks take libjpeg's fast path (measured on the Release build: 8192 x 8192 pictures recoded by jpegtran
+ * -arithmetic). libjpeg's tools write arithmetic-coded progressive files with the progressions above, up to
+ * 6 passes, so these must decode, and no more do. The dearest files measured, 8192 x 8192 arithmetic-coded
+ * of 50 to 58 MB (progressive in 4:2:0 at 5.3 passes and at 6 passes of full-band scans, sequential in
+ * 4:4:4), decode in 1.6 to 2 times an ordinary progressive Huffman-coded file of the same picture.
+ */
+constexpr juce::int64 cMaxArithmeticJpegPasses = 6;
+
+/**
  * The working memory libjpeg may take for a file of many scans (progressive, or sequential with its
  * components in scans of their own): it keeps every coefficient of the picture, 2 bytes each, until the last
  * scan. An 8192 x 8192 picture takes 128 MiB in grey, 192 MiB in the usual YCbCr 4:2:0 and 384 MiB in 4:4:4;
@@ -126,6 +138,12 @@ juce::int64 PassBlocks(const jpeg_decompress_struct& info)
     return std::max(blocks, InterleavedBlocks(info, all, count));
 }
 
+/** How many times the file's scans may pass over its blocks, by how they are coded. */
+juce::int64 MaxJpegPasses(const jpeg_decompress_struct& info)
+{
+    return info.arith_code ? cMaxArithmeticJpegPasses : cMaxJpegPasses;
+}
+
 /** Counts the scans read and their work; leaves past either limit. */
 void CountJpegScans(j_common_ptr common)
 {
@@ -142,7 +160,7 @@ void CountJpegScans(j_common_ptr common)
     decoder->countedScan = info->input_scan_number;
     decoder->work += ScanBlocks(*info);
     gJpegPasses = decoder->blocks > 0 ? static_cast<double>(decoder->work) / decoder->blocks : 0;
-    if (decoder->work > cMaxJpegPasses * decoder->blocks)
+    if (decoder->work > MaxJpegPasses(*info) * decoder->blocks)
     {
         decoder->tooMuchWork = true;
         LeaveJpeg(common);
@@ -231,7 +249,9 @@ juce::Image JEX_Image_Decode::decodeJpeg(const juce::MemoryBlock& data,
     if (decoder.tooManyScans)
         why = "the file has more than " + juce::String(cMaxJpegScans) + " scans";
     else if (decoder.tooMuchWork)
-        why = "its scans would pass over the picture more than " + juce::String(cMaxJpegPasses) + " times";
+        why = juce::String(decoder.info.arith_code ? "its arithmetic-coded scans" : "its scans") +
+              " would pass over the picture more than " + juce::String(MaxJpegPasses(decoder.info)) +
+              " times";
     else if (!read && decoder.errors.msg_code == JERR_NO_BACKING_STORE)
         why = "decoding it would take more than " + juce::String(cMaxJpegWorkingBytes / (1024 * 1024)) +
               " MiB of working memory";
