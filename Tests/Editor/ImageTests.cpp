@@ -881,7 +881,10 @@ enum class Picture
     arithmeticProgressive444Jpeg,
     /** 16 x 16 in 4:4:4, arithmetic-coded: scans covering 6 times its 12 blocks */
     arithmeticJpegWorkAtTheLimit,
-    arithmeticJpegWorkPastTheLimit ///< the same with one more scan of one component (4 blocks)
+    arithmeticJpegWorkPastTheLimit, ///< the same with one more scan of one component (4 blocks)
+    /** 8192 x 8192, progressive in 4:2:0 (as in AProgressiveJpegOfTheLargestSizeIn420Decodes), while a
+        4096 x 4096 picture is kept */
+    jpegPastTheHeldSum
 };
 
 /** How many blocks of the first component one MCU holds across and down (the others have one). */
@@ -1264,6 +1267,14 @@ TEST_P(UnusablePictures, AreTracedOnceWithTheLayoutThatNamesThemAndWhy)
         mTree.WriteBytes("Images/p.png",
                          CompressedJpeg(16, 16, 3, true, BandScans(5, 1), {1, 1}, JCS_UNKNOWN, true));
         break;
+    case Picture::jpegPastTheHeldSum:
+    {
+        mTree.WriteBytes("Images/mid.png", BlackPng(4096, 4096));
+        mTree.WriteBytes("Images/p.png", LargeProgressiveJpeg(8192, false));
+        JEX_Decode_Account other;
+        ASSERT_NE(JEX_Image_Loader::LoadImage("mid.png", {}, &other), nullptr);
+        break;
+    }
     }
     const std::string names =
         std::string(c.element) == "image"
@@ -1584,6 +1595,16 @@ INSTANTIATE_TEST_SUITE_P(
             false,
             17,
             6.33},
+        // The largest progressive picture in 4:2:0 decodes alone (below), but not while a 4096 x 4096 one is
+        // kept: 64 MiB kept, 256 MiB of pixels and 192 MiB of coefficients pass the 512 MiB a decode may hold
+        // at once with the kept pictures.
+        UnusableCase{
+            "AJpegPastWhatADecodeHoldsAtOnce",
+            Picture::jpegPastTheHeldSum,
+            "image",
+            "p.png",
+            {Trace("p.png", "decoding it would take what the pictures, the file and the decoder hold at "
+                            "once past 512 MiB")}},
         UnusableCase{"NamedWithDotDot",
                      Picture::good,
                      "image",
@@ -1674,6 +1695,49 @@ TEST_F(Images, AJpegDecodesInItsOwnColours)
     EXPECT_LE(r.getBlue(), 16);
     EXPECT_LE(b.getRed(), 16);
     EXPECT_GE(b.getBlue(), 240);
+}
+
+// A decode holds its file, its picture and its decoder's working memory at once, within what its allowance
+// gives (the sum the loader allows less the pictures it keeps): a decoder of a few rows counts 1 MiB, so at
+// the file's bytes, the picture's and 1 MiB a picture decodes in every format, and one byte less it is
+// refused. libjpeg, which keeps every coefficient of a progressive picture, may take no more than is left
+// after the file and the picture: the 6 MiB of coefficients of 1024 x 1024 in 4:4:4 do not fit beside
+// libjpeg's own in 6 MiB, and do in 8 MiB.
+TEST_F(Images, ADecodeHoldsItsFilePictureAndWorkingMemoryWithinItsAllowance)
+{
+    constexpr juce::int64 cMiB = 1024 * 1024;
+    const juce::String reason =
+        "decoding it would take what the pictures, the file and the decoder hold at once past 512 MiB";
+    const auto decodes = [&](const std::string& file, juce::int64 held, juce::String& why)
+    {
+        const juce::MemoryBlock data(file.data(), file.size());
+        JEX_Image_Decode::Allowance allowance;
+        allowance.pictureBytes = 256 * cMiB;
+        allowance.heldBytes = static_cast<juce::int64>(file.size()) + held;
+        why = {};
+        return JEX_Image_Decode::decode(data, allowance, why).isValid();
+    };
+    struct Case
+    {
+        const char* name;
+        std::string file;
+        juce::int64 pixels;
+    };
+    for (const Case& c : {Case{"PNG", PngBytes(Gradient(40, 30)), 40 * 30},
+                          Case{"GIF", Gif(3, 2, cFourColours, {{3, 2, {0, 1, 2, 3, 2, 1}}}), 3 * 2},
+                          Case{"JPEG", JpegBytes(Gradient(40, 30)), 40 * 30},
+                          Case{"progressive JPEG", CompressedJpeg(64, 64, 3, true), 64 * 64}})
+    {
+        juce::String why;
+        EXPECT_TRUE(decodes(c.file, c.pixels * 4 + cMiB, why)) << c.name << ": " << why;
+        EXPECT_FALSE(decodes(c.file, c.pixels * 4 + cMiB - 1, why)) << c.name;
+        EXPECT_EQ(why, reason) << c.name;
+    }
+    const std::string progressive = CompressedJpeg(1024, 1024, 3, true, {}, {1, 1});
+    juce::String why;
+    EXPECT_FALSE(decodes(progressive, 1024 * 1024 * 4 + 6 * cMiB, why));
+    EXPECT_EQ(why, reason);
+    EXPECT_TRUE(decodes(progressive, 1024 * 1024 * 4 + 8 * cMiB, why)) << why;
 }
 
 // An account of decode work is spent by every decode, by the picture's size from its header (4 bytes a pixel)
