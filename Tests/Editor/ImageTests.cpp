@@ -2,6 +2,7 @@
 // lists by state, and the nine-part stretch on pixels.
 #include "EditorTestSupport.h"
 #include "JEX_ContentView.h"
+#include "JEX_Image_Decode.h"
 #include "JEX_Image_List.h"
 #include "JEX_Image_Loader.h"
 #include "JEX_Image_Png.h"
@@ -343,8 +344,8 @@ constexpr juce::uint32 cClear = 0x00000000;
 const std::vector<juce::uint32> cFourColours{cRed, cGreen, cBlue, cWhite};
 
 /** One image of a test GIF: its place and size, its colour indices row by row (fewer than its pixels for an
-    image that is never decoded), a local palette (none when empty), interlaced storage, and a
-    graphic-control extension before it with this transparent index (-1: none). */
+    image that is never decoded), a local palette (none when empty), interlaced storage, a graphic-control
+    extension before it with this transparent index (-1: none), and clear codes before its data. */
 struct GifFrame
 {
     unsigned width, height;
@@ -353,6 +354,7 @@ struct GifFrame
     bool interlaced = false;
     int transparent = -1;
     unsigned left = 0, top = 0;
+    size_t leadingClears = 0;
 };
 
 void Put16(std::string& out, unsigned value)
@@ -377,9 +379,10 @@ std::string Palette(const std::vector<juce::uint32>& colours, unsigned char& siz
     return out;
 }
 
-/** The image data: minimum code size 2, each index a literal 3-bit code, with a clear code before every two
-    (the table would widen the codes after a third), the end code, in sub-blocks of at most 255 bytes. */
-std::string Lzw(const std::vector<uint8_t>& indices)
+/** The image data: minimum code size 2, `leadingClears` clear codes, then each index a literal 3-bit code,
+   with a clear code before every two (the table would widen the codes after a third), the end code, in
+   sub-blocks of at most 255 bytes. */
+std::string Lzw(const std::vector<uint8_t>& indices, size_t leadingClears = 0)
 {
     constexpr unsigned cClearCode = 4, cEndCode = 5, cBits = 3;
     std::string packed;
@@ -391,6 +394,8 @@ std::string Lzw(const std::vector<uint8_t>& indices)
         for (held += cBits; held >= 8; held -= 8, buffer >>= 8)
             packed += static_cast<char>(buffer & 0xFF);
     };
+    for (size_t i = 0; i < leadingClears; ++i)
+        put(cClearCode);
     for (size_t i = 0; i < indices.size(); ++i)
     {
         if (i % 2 == 0)
@@ -442,7 +447,7 @@ std::string Gif(unsigned width, unsigned height, const std::vector<juce::uint32>
             Put16(gif, value);
         const std::string local = frame.palette.empty() ? std::string() : Palette(frame.palette, field);
         gif += static_cast<char>((frame.palette.empty() ? 0 : 0x80 | field) | (frame.interlaced ? 0x40 : 0));
-        gif += local + Lzw(frame.interlaced ? Interlaced(frame) : frame.indices);
+        gif += local + Lzw(frame.interlaced ? Interlaced(frame) : frame.indices, frame.leadingClears);
     }
     return gif + ';';
 }
@@ -493,6 +498,7 @@ struct GifCase
     std::string file;
     std::vector<juce::uint32> pixels = {}; ///< the picture's, ARGB, row by row; empty: a missing picture
     int width = 0;
+    size_t bytesRead = 0; ///< when not 0, how far into the file the decode read
     friend void PrintTo(const GifCase& c, std::ostream* out) { *out << c.name; }
 };
 
@@ -501,11 +507,12 @@ class GifPictures : public Images, public ::testing::WithParamInterface<GifCase>
 };
 } // namespace
 
-// GIFs go through giflib, record by record: the first image is the picture (its own size, its local palette
-// or else the global one, interlaced rows in place, the transparent index fully transparent). A file whose
-// logical screen or any image is larger than 8192 pixels a side, or whose image has a side of 0, is a missing
-// picture with nothing large made (however its blocks are arranged), and so is a file cut short before its
-// first image is whole.
+// GIFs go through giflib, record by record up to the first image, which is the picture (its own size, its
+// local palette or else the global one, interlaced rows in place, the transparent index fully transparent);
+// nothing after it is read. A file whose logical screen or first image is larger than 8192 pixels a side,
+// or whose image has a side of 0, is a missing picture with nothing large made, and so is a file cut short
+// before its first image is whole, and one whose image data would reset the decoder's code table more than
+// once for every 64 pixels and 4096 times more.
 TEST_P(GifPictures, DecodeTheFirstImageOrAreMissingPictures)
 {
     const GifCase& c = GetParam();
@@ -520,6 +527,22 @@ TEST_P(GifPictures, DecodeTheFirstImageOrAreMissingPictures)
     }
     ASSERT_NE(picture, nullptr);
     ExpectPixels(*picture, c.pixels, c.width, 0);
+    if (c.bytesRead != 0)
+    {
+        EXPECT_EQ(JEX_Image_Decode::gifBytesRead(), c.bytesRead);
+    }
+}
+
+/** A 1 x 1 GIF of red whose image is followed by `count` images of 8192 x 8192, each only its description and
+    data without a code but the end code. */
+std::string ImagesAfterTheFirst(size_t count)
+{
+    std::string gif = Gif(1, 1, cFourColours, {{1, 1, {0}}});
+    gif.pop_back(); // the trailer
+    const std::string later = Gif(1, 1, cFourColours, {{8192, 8192, {}}}).substr(25);
+    for (size_t i = 0; i < count; ++i)
+        gif += later.substr(0, later.size() - 1);
+    return gif + ';';
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -553,12 +576,25 @@ INSTANTIATE_TEST_SUITE_P(
                 2},
         GifCase{"AsWideAsAllowed", Gif(8192, 1, cFourColours, {{8192, 1, std::vector<uint8_t>(8192, 1)}}),
                 std::vector<juce::uint32>(8192, cGreen), 8192},
-        GifCase{"HiddenDescriptorThenALargeImage", HiddenDescriptor()},
+        // giflib ends the extension at its empty sub-block: the 1 x 1 image after it is the picture, and the
+        // large image is not read.
+        GifCase{"HiddenDescriptorThenALargeImage", HiddenDescriptor(), {cRed}, 1},
         GifCase{"TooWide", Gif(1, 1, cFourColours, {{8193, 1, {0}}})},
         GifCase{"TooHigh", Gif(1, 1, cFourColours, {{4, 8193, {0}}})},
         GifCase{"Huge", Gif(1, 1, cFourColours, {{65535, 65535, {0}}})},
         GifCase{"HugeScreenOverASmallImage", Gif(65535, 65535, cFourColours, {{1, 1, {0}}})},
-        GifCase{"ALaterImageTooWide", Gif(2, 1, cFourColours, {{2, 1, {2, 3}}, {8193, 4, {0}}})},
+        // Nothing after the first image is read: neither a later image too large nor one cut short, nor
+        // 20000 images of 8192 x 8192 (the header and palette 25 bytes, the first image's description 10 and
+        // its data 5).
+        GifCase{"ALaterImageTooWide",
+                Gif(2, 1, cFourColours, {{2, 1, {2, 3}}, {8193, 4, {0}}}),
+                {cBlue, cWhite},
+                2},
+        GifCase{"CutInALaterImagesPixelData", // without the trailer, the terminator and a byte of data
+                Gif(2, 1, cFourColours, {{2, 1, {2, 3}}, {2, 1, {0, 0}}}).substr(0, 53),
+                {cBlue, cWhite},
+                2},
+        GifCase{"ManyImagesAfterTheFirst", ImagesAfterTheFirst(20000), {cRed}, 1, 40},
         GifCase{"EmptyImage", Gif(1, 1, cFourColours, {{0, 1, {}}})},
         GifCase{"NoImage", Gif(1, 1, cFourColours, {})}, GifCase{"CutInTheHeader", cTransparent.substr(0, 8)},
         GifCase{"CutInThePalette", cTransparent.substr(0, 19)},
@@ -578,15 +614,27 @@ INSTANTIATE_TEST_SUITE_P(
                 cTransparent.substr(0, cTransparent.size() - 2),
                 {cRed, cClear, cClear, cBlue},
                 2},
-        // A later image cut short is a damaged file.
-        GifCase{"CutInALaterImagesPixelData", // without the trailer, the terminator and a byte of data
-                Gif(2, 1, cFourColours, {{2, 1, {2, 3}}, {2, 1, {0, 0}}}).substr(0, 53)},
         // Indices past a short palette, and every index of a GIF without a palette, are opaque black.
         GifCase{"IndicesPastAShortPalette",
                 Gif(4, 1, {cRed, cGreen}, {{4, 1, {0, 1, 2, 3}}}),
                 {cRed, cGreen, 0xFF000000, 0xFF000000},
                 4},
-        GifCase{"WithoutAnyPalette", Gif(2, 1, {}, {{2, 1, {0, 3}}}), {0xFF000000, 0xFF000000}, 2}),
+        GifCase{"WithoutAnyPalette", Gif(2, 1, {}, {{2, 1, {0, 3}}}), {0xFF000000, 0xFF000000}, 2},
+        // The data may reset the code table once for every 64 pixels and 4096 times more: 4096 times for 1
+        // pixel, 4160 for 64 x 64 (the builder's own resets, one every two pixels, and as many more before).
+        GifCase{"ResettingItsCodeTableToTheLimit",
+                Gif(1, 1, cFourColours, {{1, 1, {0}, {}, false, -1, 0, 0, 4095}}),
+                {cRed},
+                1},
+        GifCase{"ResettingItsCodeTableOnceTooOften",
+                Gif(1, 1, cFourColours, {{1, 1, {0}, {}, false, -1, 0, 0, 4096}})},
+        GifCase{"OfManyPixelsResettingItsCodeTableToTheLimit",
+                Gif(64, 64, cFourColours,
+                    {{64, 64, std::vector<uint8_t>(4096, 2), {}, false, -1, 0, 0, 4160 - 2048}}),
+                std::vector<juce::uint32>(4096, cBlue), 64},
+        GifCase{"OfManyPixelsResettingItsCodeTableOnceTooOften",
+                Gif(64, 64, cFourColours,
+                    {{64, 64, std::vector<uint8_t>(4096, 2), {}, false, -1, 0, 0, 4161 - 2048}})}),
     [](const auto& info) { return std::string(info.param.name); });
 
 namespace
@@ -823,7 +871,20 @@ enum class Picture
     /** 8192 x 8192 and 8192 x 2047 GIFs that fail after their first row, decoded first: 8192 pixels of the
         decode account are left; the picture has as many */
     decodeAccountSpentExactly,
-    decodeAccountPassedByOnePixel ///< the same, the picture 3 x 2731: 8193 pixels
+    decodeAccountPassedByOnePixel, ///< the same, the picture 3 x 2731: 8193 pixels
+    gifOfClearCodes,               ///< 1 x 1, a MiB of clear codes before its pixel
+    arithmeticGreyJpeg,            ///< 64 x 64, arithmetic-coded, sequential
+    arithmetic420Jpeg,
+    arithmetic444Jpeg,
+    arithmeticProgressiveGreyJpeg, ///< 64 x 64, arithmetic-coded, libjpeg's simple progression
+    arithmeticProgressive420Jpeg,
+    arithmeticProgressive444Jpeg,
+    /** 16 x 16 in 4:4:4, arithmetic-coded: scans covering 6 times its 12 blocks */
+    arithmeticJpegWorkAtTheLimit,
+    arithmeticJpegWorkPastTheLimit, ///< the same with one more scan of one component (4 blocks)
+    /** 8192 x 8192, progressive in 4:2:0 (as in AProgressiveJpegOfTheLargestSizeIn420Decodes), while a
+        4096 x 4096 picture is kept */
+    jpegPastTheHeldSum
 };
 
 /** How many blocks of the first component one MCU holds across and down (the others have one). */
@@ -833,10 +894,10 @@ struct LumaSampling
 };
 
 /** A flat grey JPEG through libjpeg's compressor: 1 component (grey), 3 (YCbCr, 4:2:0 or as `luma` says) or 4
-    (CMYK); progressive by libjpeg's own script, or by `scans` when given. */
+    (CMYK); progressive by libjpeg's own script, or by `scans` when given; arithmetic-coded when asked. */
 std::string CompressedJpeg(int width, int height, int components, bool progressive,
                            const std::vector<jpeg_scan_info>& scans = {}, LumaSampling luma = {},
-                           J_COLOR_SPACE stored = JCS_UNKNOWN)
+                           J_COLOR_SPACE stored = JCS_UNKNOWN, bool arithmetic = false)
 {
     jpeg_compress_struct info{};
     jpeg_error_mgr errors{};
@@ -854,6 +915,7 @@ std::string CompressedJpeg(int width, int height, int components, bool progressi
         jpeg_set_colorspace(&info, stored);
     info.comp_info[0].h_samp_factor = luma.across;
     info.comp_info[0].v_samp_factor = luma.down;
+    info.arith_code = arithmetic ? TRUE : FALSE;
     if (!scans.empty())
     {
         info.scan_info = scans.data();
@@ -1176,6 +1238,44 @@ TEST_P(UnusablePictures, AreTracedOnceWithTheLayoutThatNamesThemAndWhy)
                                                       ? ResourceTree::Solid(128, 64, juce::Colours::red)
                                                       : ResourceTree::Solid(3, 2731, juce::Colours::red)));
         break;
+    case Picture::gifOfClearCodes:
+        mTree.WriteBytes("Images/p.png",
+                         Gif(1, 1, cFourColours, {{1, 1, {0}, {}, false, -1, 0, 0, 1024 * 1024 * 8 / 3}}));
+        break;
+    case Picture::arithmeticGreyJpeg:
+    case Picture::arithmeticProgressiveGreyJpeg:
+        mTree.WriteBytes("Images/p.png",
+                         CompressedJpeg(64, 64, 1, c.picture == Picture::arithmeticProgressiveGreyJpeg, {},
+                                        {}, JCS_UNKNOWN, true));
+        break;
+    case Picture::arithmetic420Jpeg:
+    case Picture::arithmeticProgressive420Jpeg:
+        mTree.WriteBytes("Images/p.png",
+                         CompressedJpeg(64, 64, 3, c.picture == Picture::arithmeticProgressive420Jpeg, {}, {},
+                                        JCS_UNKNOWN, true));
+        break;
+    case Picture::arithmetic444Jpeg:
+    case Picture::arithmeticProgressive444Jpeg:
+        mTree.WriteBytes("Images/p.png",
+                         CompressedJpeg(64, 64, 3, c.picture == Picture::arithmeticProgressive444Jpeg, {},
+                                        {1, 1}, JCS_UNKNOWN, true));
+        break;
+    case Picture::arithmeticJpegWorkAtTheLimit:
+        mTree.WriteBytes("Images/p.png",
+                         CompressedJpeg(16, 16, 3, true, BandScans(5, 0), {1, 1}, JCS_UNKNOWN, true));
+        break;
+    case Picture::arithmeticJpegWorkPastTheLimit:
+        mTree.WriteBytes("Images/p.png",
+                         CompressedJpeg(16, 16, 3, true, BandScans(5, 1), {1, 1}, JCS_UNKNOWN, true));
+        break;
+    case Picture::jpegPastTheHeldSum:
+    {
+        mTree.WriteBytes("Images/mid.png", BlackPng(4096, 4096));
+        mTree.WriteBytes("Images/p.png", LargeProgressiveJpeg(8192, false));
+        JEX_Decode_Account other;
+        ASSERT_NE(JEX_Image_Loader::LoadImage("mid.png", {}, &other), nullptr);
+        break;
+    }
     }
     std::string images;
     for (int i = 0; i < c.elements; ++i)
@@ -1461,6 +1561,75 @@ INSTANTIATE_TEST_SUITE_P(
              "editor picture \"late2.gif\" cannot be used: the file cannot be decoded as a GIF "
              "picture",
              Trace("p.png", "decoding it would take the pictures its editor decodes past 320 MiB")}},
+        // A MiB of clear codes (some 2.8 million) before the one pixel: refused once the data have reset the
+        // table 4097 times, without the 11 billion table entries decoding would write.
+        UnusableCase{
+            "AGifOfClearCodes",
+            Picture::gifOfClearCodes,
+            "image",
+            "p.png",
+            {Trace("p.png", "its image data would reset the decoder's code table more than 4096 times")}},
+        // Arithmetic-coded files decode, sequential and with libjpeg's simple progression (6 passes in grey,
+        // 5.3 in 4:2:0, 4.7 in 4:4:4); their scans may pass over the picture 6 times: 16 scans of the 16 x 16
+        // picture in 4:4:4 (the DC of its 12 blocks, then bands of 4) make 72 blocks and decode, a 17th is
+        // refused.
+        UnusableCase{
+            "AnArithmeticCodedGreyJpeg", Picture::arithmeticGreyJpeg, "image", "p.png", {}, false, 1, 1},
+        UnusableCase{
+            "AnArithmeticCoded420Jpeg", Picture::arithmetic420Jpeg, "image", "p.png", {}, false, 1, 1},
+        UnusableCase{
+            "AnArithmeticCoded444Jpeg", Picture::arithmetic444Jpeg, "image", "p.png", {}, false, 1, 1},
+        UnusableCase{"AnArithmeticCodedProgressiveGreyJpeg",
+                     Picture::arithmeticProgressiveGreyJpeg,
+                     "image",
+                     "p.png",
+                     {},
+                     false,
+                     6,
+                     6},
+        UnusableCase{"AnArithmeticCodedProgressive420Jpeg",
+                     Picture::arithmeticProgressive420Jpeg,
+                     "image",
+                     "p.png",
+                     {},
+                     false,
+                     10,
+                     5.33},
+        UnusableCase{"AnArithmeticCodedProgressive444Jpeg",
+                     Picture::arithmeticProgressive444Jpeg,
+                     "image",
+                     "p.png",
+                     {},
+                     false,
+                     10,
+                     4.67},
+        UnusableCase{"AnArithmeticCodedJpegWhoseScansPassOverItSixTimes",
+                     Picture::arithmeticJpegWorkAtTheLimit,
+                     "image",
+                     "p.png",
+                     {},
+                     false,
+                     16,
+                     6},
+        UnusableCase{
+            "AnArithmeticCodedJpegWhoseScansPassOverItMoreThanSixTimes",
+            Picture::arithmeticJpegWorkPastTheLimit,
+            "image",
+            "p.png",
+            {Trace("p.png", "its arithmetic-coded scans would pass over the picture more than 6 times")},
+            false,
+            17,
+            6.33},
+        // The largest progressive picture in 4:2:0 decodes alone (below), but not while a 4096 x 4096 one is
+        // kept: 64 MiB kept, 256 MiB of pixels and 192 MiB of coefficients pass the 512 MiB a decode may hold
+        // at once with the kept pictures.
+        UnusableCase{
+            "AJpegPastWhatADecodeHoldsAtOnce",
+            Picture::jpegPastTheHeldSum,
+            "image",
+            "p.png",
+            {Trace("p.png", "decoding it would take what the pictures, the file and the decoder hold at "
+                            "once past 512 MiB")}},
         UnusableCase{"NamedWithDotDot",
                      Picture::good,
                      "image",
@@ -1551,6 +1720,49 @@ TEST_F(Images, AJpegDecodesInItsOwnColours)
     EXPECT_LE(r.getBlue(), 16);
     EXPECT_LE(b.getRed(), 16);
     EXPECT_GE(b.getBlue(), 240);
+}
+
+// A decode holds its file, its picture and its decoder's working memory at once, within what its allowance
+// gives (the sum the loader allows less the pictures it keeps): a decoder of a few rows counts 1 MiB, so at
+// the file's bytes, the picture's and 1 MiB a picture decodes in every format, and one byte less it is
+// refused. libjpeg, which keeps every coefficient of a progressive picture, may take no more than is left
+// after the file and the picture: the 6 MiB of coefficients of 1024 x 1024 in 4:4:4 do not fit beside
+// libjpeg's own in 6 MiB, and do in 8 MiB.
+TEST_F(Images, ADecodeHoldsItsFilePictureAndWorkingMemoryWithinItsAllowance)
+{
+    constexpr juce::int64 cMiB = 1024 * 1024;
+    const juce::String reason =
+        "decoding it would take what the pictures, the file and the decoder hold at once past 512 MiB";
+    const auto decodes = [&](const std::string& file, juce::int64 held, juce::String& why)
+    {
+        const juce::MemoryBlock data(file.data(), file.size());
+        JEX_Image_Decode::Allowance allowance;
+        allowance.pictureBytes = 256 * cMiB;
+        allowance.heldBytes = static_cast<juce::int64>(file.size()) + held;
+        why = {};
+        return JEX_Image_Decode::decode(data, allowance, why).isValid();
+    };
+    struct Case
+    {
+        const char* name;
+        std::string file;
+        juce::int64 pixels;
+    };
+    for (const Case& c : {Case{"PNG", PngBytes(Gradient(40, 30)), 40 * 30},
+                          Case{"GIF", Gif(3, 2, cFourColours, {{3, 2, {0, 1, 2, 3, 2, 1}}}), 3 * 2},
+                          Case{"JPEG", JpegBytes(Gradient(40, 30)), 40 * 30},
+                          Case{"progressive JPEG", CompressedJpeg(64, 64, 3, true), 64 * 64}})
+    {
+        juce::String why;
+        EXPECT_TRUE(decodes(c.file, c.pixels * 4 + cMiB, why)) << c.name << ": " << why;
+        EXPECT_FALSE(decodes(c.file, c.pixels * 4 + cMiB - 1, why)) << c.name;
+        EXPECT_EQ(why, reason) << c.name;
+    }
+    const std::string progressive = CompressedJpeg(1024, 1024, 3, true, {}, {1, 1});
+    juce::String why;
+    EXPECT_FALSE(decodes(progressive, 1024 * 1024 * 4 + 6 * cMiB, why));
+    EXPECT_EQ(why, reason);
+    EXPECT_TRUE(decodes(progressive, 1024 * 1024 * 4 + 8 * cMiB, why)) << why;
 }
 
 // An account of decode work is spent by every decode, by the picture's size from its header (4 bytes a pixel)

@@ -30,9 +30,20 @@ juce::Image JEX_Image_Decode::makePicture(juce::int64 width, juce::int64 height,
               juce::String(JEX_Image_Loader::csMaxPictureBytes / (1024 * 1024)) + " MiB";
         return {};
     }
+    if (width * height * 4 > allowance.heldBytes - JEX_Image_Loader::csRowDecoderBytes)
+    {
+        why = describeHeldPast();
+        return {};
+    }
     if (allowance.pay && !allowance.pay(width * height * 4, why))
         return {};
     return juce::Image(juce::Image::ARGB, static_cast<int>(width), static_cast<int>(height), false);
+}
+
+juce::String JEX_Image_Decode::describeHeldPast()
+{
+    return "decoding it would take what the pictures, the file and the decoder hold at once past " +
+           juce::String(JEX_Image_Loader::csMaxHeldBytes / (1024 * 1024)) + " MiB";
 }
 
 juce::Image JEX_Image_Decode::decode(const juce::MemoryBlock& data, const Allowance& allowance,
@@ -52,7 +63,10 @@ juce::Image JEX_Image_Decode::decode(const juce::MemoryBlock& data, const Allowa
         why = "the file is not a PNG, JPEG or GIF picture";
         return {};
     }
-    juce::Image picture = decoder(data, allowance, why);
+    // The file's bytes are held while it decodes.
+    Allowance forDecoder = allowance;
+    forDecoder.heldBytes -= static_cast<juce::int64>(data.getSize());
+    juce::Image picture = decoder(data, forDecoder, why);
     if (!picture.isValid() && why.isEmpty())
         why = "the file cannot be decoded as a " + juce::String(format) + " picture";
     return picture;

@@ -4,6 +4,8 @@
  * loader keeps. Each decoder checks the picture's size before any pixel is made and asks the allowance for
  * its bytes; what a decoder's own work may cost it says where it bounds it. [message thread] only.
  */
+#include "JEX_Image_Loader.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <functional>
@@ -15,6 +17,11 @@ struct Allowance
 {
     /** The bytes the picture's pixels may take, 4 a pixel. */
     juce::int64 pictureBytes = 0;
+    /** The bytes the decode may hold at once, its file's, its picture's and its decoder's working memory: the
+        sum JEX_Image_Loader::csMaxHeldBytes less the pictures the loader keeps. The default, the whole sum,
+        is the loader's while it keeps no picture. decode() takes the file's bytes off it: to a decoder, and
+        to makePicture, it is what the picture and the working memory may take. */
+    juce::int64 heldBytes = JEX_Image_Loader::csMaxHeldBytes;
     /** Asked for the picture's bytes before it is made; false, with why, when they may not be spent. None:
         nothing to pay. */
     std::function<bool(juce::int64 bytes, juce::String& why)> pay{};
@@ -30,11 +37,15 @@ juce::Image decode(const juce::MemoryBlock& data, const Allowance& allowance, ju
 bool sizeFits(juce::int64 width, juce::int64 height, juce::String& why, const char* what = "its size");
 
 /**
- * The ARGB picture a decoder writes into, made only when its size fits, the allowance has room for its pixels
- * and pays for them; otherwise invalid, with `why` (empty for a side of 0). Nothing of it is cleared: the
- * decoder writes every pixel.
+ * The ARGB picture a decoder writes into, made only when its size fits, the allowance has room for its
+ * pixels, and with them for a decoder's rows (JEX_Image_Loader::csRowDecoderBytes) in what it may hold at
+ * once, and pays for them; otherwise invalid, with `why` (empty for a side of 0). Nothing of it is cleared:
+ * the decoder writes every pixel.
  */
 juce::Image makePicture(juce::int64 width, juce::int64 height, const Allowance& allowance, juce::String& why);
+
+/** Why a picture is not decoded when it would take what a decode holds at once past its sum. */
+juce::String describeHeldPast();
 
 /** The decoders, each for a file its format's test claims. */
 bool looksLikePng(const juce::MemoryBlock& data);
@@ -48,4 +59,6 @@ juce::Image decodeGif(const juce::MemoryBlock& data, const Allowance& allowance,
 int jpegScansRead();
 /** How many passes over its blocks the scans the latest JPEG decode counted make (tests). */
 double jpegPasses();
+/** How far into its file the latest GIF decode read, in bytes (tests). */
+size_t gifBytesRead();
 } // namespace JEX_Image_Decode

@@ -9,6 +9,8 @@
 
 namespace
 {
+size_t gGifBytesRead = 0;
+
 /**
  * giflib reads the file from memory through this. `terminator` gives one block terminator (a 0 byte) to a
  * read that starts at the file's end: the first image's data may end there in whole sub-blocks, as files
@@ -21,7 +23,6 @@ struct GifSource
     size_t size;
     size_t at;
     bool terminator;
-    bool ranOut; ///< a read wanted more than the file holds
 };
 
 int ReadGifBytes(GifFileType* gif, GifByteType* out, int wanted)
@@ -36,7 +37,7 @@ int ReadGifBytes(GifFileType* gif, GifByteType* out, int wanted)
     const size_t count = std::min(static_cast<size_t>(std::max(wanted, 0)), source->size - source->at);
     std::memcpy(out, source->bytes + source->at, count);
     source->at += count;
-    source->ranOut = source->ranOut || static_cast<int>(count) < wanted;
+    gGifBytesRead = std::max(gGifBytesRead, source->at);
     return static_cast<int>(count);
 }
 
@@ -74,13 +75,94 @@ bool ReadGifExtension(GifFileType& gif, int& transparent)
 }
 
 /**
- * The image just described, decoded: its own size (its place on the logical screen is not kept), its colours
- * from its local palette or else the global one, rows in interlaced order when it says so, and the
- * transparent index fully transparent. Indices past the palette are opaque black. Invalid when the data are
- * damaged or end early.
+ * Opens the file from its start and reads its records up to the first image's description: a logical screen
+ * too large is refused (the picture is the image's own size, and some files give a screen of 0), the image's
+ * size is checked, and `transparent` is the index a graphic-control extension before it makes transparent
+ * (-1: none). Null, with `why` for a size too large, when giflib refuses the file, it ends or has a record
+ * giflib does not know before an image, or the image's size does not fit.
  */
-juce::Image ReadGifImage(GifFileType& gif, int transparent, const JEX_Image_Decode::Allowance& allowance,
-                         juce::String& why)
+GifFile OpenAtTheFirstImage(GifSource& source, int& transparent, juce::String& why)
+{
+    source.at = 0;
+    source.terminator = false;
+    transparent = -1;
+    int error = 0;
+    GifFile gif(DGifOpen(&source, ReadGifBytes, &error));
+    if (!gif || (!JEX_Image_Decode::sizeFits(gif->SWidth, gif->SHeight, why, "its logical screen") &&
+                 why.isNotEmpty()))
+        return nullptr;
+    for (;;)
+    {
+        GifRecordType record = UNDEFINED_RECORD_TYPE;
+        if (DGifGetRecordType(gif.get(), &record) == GIF_ERROR)
+            return nullptr;
+        if (record == EXTENSION_RECORD_TYPE)
+        {
+            if (!ReadGifExtension(*gif, transparent))
+                return nullptr;
+            continue;
+        }
+        if (record != IMAGE_DESC_RECORD_TYPE || DGifGetImageDesc(gif.get()) == GIF_ERROR ||
+            !JEX_Image_Decode::sizeFits(gif->Image.Width, gif->Image.Height, why))
+            return nullptr;
+        source.terminator = GifDataEndWithTheFile(source);
+        return gif;
+    }
+}
+
+/**
+ * How often giflib's decoder may reset its code table for an image of `pixels` pixels: once for every 64
+ * pixels, and 4096 times more. Each reset writes the table's 4096 entries, and a clear code, which asks for
+ * one, may be as short as 3 bits: 63 MiB of them before one pixel would have the decoder write some 700
+ * billion entries, for a minute. So an image whose data would reset the table more often is refused before it
+ * is decoded, and the resets then write at most 64 entries a pixel and 16 Mi more: 0.44 s for the largest
+ * picture, whose decode takes some 2 s (measured on the Release build, 0.42 microseconds a reset). Encoders
+ * reset the table far less often: giflib's and ImageMagick's once it is full, once in 3900 to 100000 pixels
+ * (noise and ordinary content, 2 to 256 colours); writers of uncompressed data before the codes would widen,
+ * every 254 pixels at 9 bits a code and every 126 at 8 bits, within the limit at any size; every 62 at 7
+ * bits, within it up to some 8 million pixels; at fewer bits only for small pictures (at 3 bits, every 2: 93
+ * x 93).
+ */
+juce::int64 MaxGifResets(juce::int64 pixels)
+{
+    return pixels / 64 + 4096;
+}
+
+/**
+ * Whether the data of the image just described reset the code table at most MaxGifResets times in the codes
+ * giflib's decoder would read: they are read code by code by giflib's own code reader (DGifGetLZCodes), which
+ * keeps the codes' width as the decoder does. Every code but a clear code gives at least one pixel, so the
+ * decoder reads no more than `pixels` of them: the count stops after one more, at the end code, or where the
+ * data end or are damaged (which the decode then finds). It costs 4 to 15 per cent of the decode (on the
+ * Release build, 8192 x 8192: 0.1 s for ordinary content, 0.4 s for noise and uncompressed data).
+ */
+bool GifResetsWithin(GifFileType& gif, const GifSource& source, juce::int64 pixels)
+{
+    // giflib has read the data's code size with the image's description: the clear code is 2 to its power.
+    if (source.at == 0 || source.bytes[source.at - 1] > 8)
+        return true;
+    const int clearCode = 1 << source.bytes[source.at - 1];
+    const juce::int64 maxResets = MaxGifResets(pixels);
+    juce::int64 resets = 0;
+    for (juce::int64 others = 0; others <= pixels;)
+    {
+        int code = 0;
+        if (DGifGetLZCodes(&gif, &code) == GIF_ERROR || code < 0)
+            return true;
+        if (code != clearCode)
+            ++others;
+        else if (++resets > maxResets)
+            return false;
+    }
+    return true;
+}
+
+/**
+ * Decodes the image just described into `picture`, made its size: its colours from its local palette or else
+ * the global one, rows in interlaced order when it says so, and the transparent index fully transparent.
+ * Indices past the palette are opaque black. False when the data are damaged or end early.
+ */
+bool ReadGifImage(GifFileType& gif, int transparent, juce::Image& picture)
 {
     const GifImageDesc& description = gif.Image;
     juce::PixelARGB colours[256];
@@ -95,18 +177,17 @@ juce::Image ReadGifImage(GifFileType& gif, int transparent, const JEX_Image_Deco
 
     const int width = description.Width;
     const int height = description.Height;
-    juce::Image picture = JEX_Image_Decode::makePicture(width, height, allowance, why);
-    if (!picture.isValid())
-        return {};
     juce::Image::BitmapData pixels(picture, juce::Image::BitmapData::writeOnly);
+    if (pixels.pixelStride != 4)
+        return false;
     std::vector<GifPixelType> row(static_cast<size_t>(width));
     const auto readRow = [&](int y)
     {
         if (DGifGetLine(&gif, row.data(), width) == GIF_ERROR)
             return false;
+        auto* out = reinterpret_cast<juce::PixelARGB*>(pixels.getLinePointer(y));
         for (int x = 0; x < width; ++x)
-            *reinterpret_cast<juce::PixelARGB*>(pixels.getPixelPointer(x, y)) =
-                colours[row[static_cast<size_t>(x)]];
+            out[x] = colours[row[static_cast<size_t>(x)]];
         return true;
     };
     // Interlaced rows come in four passes: every 8th from 0, every 8th from 4, every 4th from 2, every 2nd
@@ -120,20 +201,7 @@ juce::Image ReadGifImage(GifFileType& gif, int transparent, const JEX_Image_Deco
     for (const Pass& pass : description.Interlace ? cInterlaced : cInOrder)
         for (int y = pass.first; y < height; y += pass.step)
             if (!readRow(y))
-                return {};
-    return picture;
-}
-
-/** Passes over the data of the image just described. */
-bool SkipGifImage(GifFileType& gif)
-{
-    int codeSize = 0;
-    GifByteType* block = nullptr;
-    if (DGifGetCode(&gif, &codeSize, &block) == GIF_ERROR)
-        return false;
-    while (block != nullptr)
-        if (DGifGetCodeNext(&gif, &block) == GIF_ERROR)
-            return false;
+                return false;
     return true;
 }
 
@@ -146,70 +214,39 @@ bool JEX_Image_Decode::looksLikeGif(const juce::MemoryBlock& data)
 }
 
 /**
- * A GIF through giflib, read record by record to the trailer: the logical screen and every image's size are
- * checked before any pixel is made, the first image is the picture and the others are passed over. Invalid
- * for a file giflib refuses, one without an image, and one cut short; but a file that ends right after its
- * first image is whole, without the image's block terminator or the trailer, gives that image, as other
- * readers draw such files.
+ * A GIF through giflib: its records are read up to the first image, which is the picture; nothing after it is
+ * read. The logical screen and the image's size are checked before any pixel is made, and the image's table
+ * resets counted (GifResetsWithin) before it is decoded; then the file is opened again, from its start, to
+ * decode it. Invalid for a file giflib refuses, one without an image, and one cut short before its first
+ * image is whole; a file that ends right after it, without the image's block terminator or the trailer,
+ * gives that image, as other readers draw such files.
  */
 juce::Image JEX_Image_Decode::decodeGif(const juce::MemoryBlock& data,
                                         const JEX_Image_Decode::Allowance& allowance, juce::String& why)
 {
-    GifSource source{static_cast<const GifByteType*>(data.getData()), data.getSize(), 0, false, false};
-    int error = 0;
-    GifFile gif(DGifOpen(&source, ReadGifBytes, &error));
-    if (!gif)
-        return {};
-    // Only a screen too large is refused: the picture is the image's own size, and some files give a
-    // screen of 0.
-    if (!JEX_Image_Decode::sizeFits(gif->SWidth, gif->SHeight, why, "its logical screen") && why.isNotEmpty())
-        return {};
-    juce::Image picture;
-    size_t pictureEnd = 0; ///< where the first image's data end in the file
-    // A fault: the picture when the file ended right after it, else none.
-    const auto fail = [&]
-    { return picture.isValid() && source.ranOut && pictureEnd == source.size ? picture : juce::Image(); };
+    gGifBytesRead = 0;
+    GifSource source{static_cast<const GifByteType*>(data.getData()), data.getSize(), 0, false};
     int transparent = -1;
-    for (;;)
+    GifFile counted = OpenAtTheFirstImage(source, transparent, why);
+    if (!counted)
+        return {};
+    const juce::int64 width = counted->Image.Width;
+    const juce::int64 height = counted->Image.Height;
+    juce::Image picture = JEX_Image_Decode::makePicture(width, height, allowance, why);
+    if (!picture.isValid())
+        return {};
+    if (!GifResetsWithin(*counted, source, width * height))
     {
-        GifRecordType record = UNDEFINED_RECORD_TYPE;
-        if (DGifGetRecordType(gif.get(), &record) == GIF_ERROR)
-            return fail();
-        switch (record)
-        {
-        case TERMINATE_RECORD_TYPE:
-            return picture;
-        case EXTENSION_RECORD_TYPE:
-            if (!ReadGifExtension(*gif, transparent))
-                return fail();
-            break;
-        case IMAGE_DESC_RECORD_TYPE:
-            if (DGifGetImageDesc(gif.get()) == GIF_ERROR)
-                return fail();
-            if (!JEX_Image_Decode::sizeFits(gif->Image.Width, gif->Image.Height, why))
-                return {};
-            if (picture.isValid())
-            {
-                if (!SkipGifImage(*gif))
-                    return fail();
-            }
-            else
-            {
-                source.terminator = GifDataEndWithTheFile(source);
-                picture = ReadGifImage(*gif, transparent, allowance, why);
-                source.terminator = false;
-                pictureEnd = source.at;
-                if (!picture.isValid())
-                    return {};
-            }
-            transparent = -1;
-            // giflib keeps a record of every image described; none is needed once it is read, and a file
-            // of many tiny images would otherwise grow it without bound.
-            GifFreeSavedImages(gif.get());
-            gif->ImageCount = 0;
-            break;
-        default:
-            return {};
-        }
+        why = "its image data would reset the decoder's code table more than " +
+              juce::String(MaxGifResets(width * height)) + " times";
+        return {};
     }
+    counted.reset();
+    const GifFile gif = OpenAtTheFirstImage(source, transparent, why);
+    return gif && ReadGifImage(*gif, transparent, picture) ? picture : juce::Image();
+}
+
+size_t JEX_Image_Decode::gifBytesRead()
+{
+    return gGifBytesRead;
 }

@@ -32,11 +32,25 @@ constexpr int cMaxJpegScans = 1000;
 constexpr juce::int64 cMaxJpegPasses = 8;
 
 /**
+ * How many times the scans of an arithmetic-coded file may pass over its blocks, counted as above. libjpeg
+ * takes longer over an arithmetic-coded block than over a Huffman-coded one: 2.1 to 2.6 times as long to
+ * decode its coefficients in progressive files, 3 to 4.3 times in sequential ones, whose Huffman-coded
+ * blocks take libjpeg's fast path (measured on the Release build: 8192 x 8192 pictures recoded by jpegtran
+ * -arithmetic). libjpeg's tools write arithmetic-coded progressive files with the progressions above, up to
+ * 6 passes, so these must decode, and no more do. The dearest files measured, 8192 x 8192 arithmetic-coded
+ * of 50 to 58 MB (progressive in 4:2:0 at 5.3 passes and at 6 passes of full-band scans, sequential in
+ * 4:4:4), decode in 1.6 to 2 times an ordinary progressive Huffman-coded file of the same picture.
+ */
+constexpr juce::int64 cMaxArithmeticJpegPasses = 6;
+
+/**
  * The working memory libjpeg may take for a file of many scans (progressive, or sequential with its
  * components in scans of their own): it keeps every coefficient of the picture, 2 bytes each, until the last
  * scan. An 8192 x 8192 picture takes 128 MiB in grey, 192 MiB in the usual YCbCr 4:2:0 and 384 MiB in 4:4:4;
- * the last is refused. A file of one scan needs only a few rows. This build of libjpeg has no backing store,
- * so a file that needs more fails with JERR_NO_BACKING_STORE before any pixel is decoded.
+ * the last is refused. A file of one scan needs only a few rows. It may take less: no more than what a
+ * decode may hold at once leaves after the picture and the file (JEX_Image_Loader::csMaxHeldBytes). This
+ * build of libjpeg has no backing store, so a file that needs more fails with JERR_NO_BACKING_STORE before
+ * any pixel is decoded.
  */
 constexpr long cMaxJpegWorkingBytes = 256L * 1024 * 1024;
 
@@ -126,6 +140,28 @@ juce::int64 PassBlocks(const jpeg_decompress_struct& info)
     return std::max(blocks, InterleavedBlocks(info, all, count));
 }
 
+/** How many times the file's scans may pass over its blocks, by how they are coded. */
+juce::int64 MaxJpegPasses(const jpeg_decompress_struct& info)
+{
+    return info.arith_code ? cMaxArithmeticJpegPasses : cMaxJpegPasses;
+}
+
+/** The bytes of the coefficients libjpeg keeps for a file of many scans: each component's blocks, rounded up
+    to whole MCUs, 64 coefficients of 2 bytes each. */
+juce::int64 CoefficientBytes(const jpeg_decompress_struct& info)
+{
+    const auto roundUp = [](juce::int64 value, juce::int64 step) { return (value + step - 1) / step * step; };
+    juce::int64 bytes = 0;
+    for (int i = 0; i < std::min(info.num_components, MAX_COMPONENTS); ++i)
+    {
+        const jpeg_component_info& component = info.comp_info[i];
+        bytes += roundUp(component.width_in_blocks, std::max(component.h_samp_factor, 1)) *
+                 roundUp(component.height_in_blocks, std::max(component.v_samp_factor, 1)) *
+                 static_cast<juce::int64>(sizeof(JBLOCK));
+    }
+    return bytes;
+}
+
 /** Counts the scans read and their work; leaves past either limit. */
 void CountJpegScans(j_common_ptr common)
 {
@@ -142,7 +178,7 @@ void CountJpegScans(j_common_ptr common)
     decoder->countedScan = info->input_scan_number;
     decoder->work += ScanBlocks(*info);
     gJpegPasses = decoder->blocks > 0 ? static_cast<double>(decoder->work) / decoder->blocks : 0;
-    if (decoder->work > cMaxJpegPasses * decoder->blocks)
+    if (decoder->work > MaxJpegPasses(*info) * decoder->blocks)
     {
         decoder->tooMuchWork = true;
         LeaveJpeg(common);
@@ -222,8 +258,14 @@ juce::Image JEX_Image_Decode::decodeJpeg(const juce::MemoryBlock& data,
                                                     allowance, why);
     }
     bool read = false;
+    // What a decode holds at once leaves libjpeg after the picture (and the file, which decode() took off).
+    long workingBytes = cMaxJpegWorkingBytes;
     if (picture.isValid())
     {
+        workingBytes = static_cast<long>(std::min<juce::int64>(
+            cMaxJpegWorkingBytes,
+            allowance.heldBytes - juce::int64{picture.getWidth()} * picture.getHeight() * 4));
+        decoder.info.mem->max_memory_to_use = workingBytes;
         const juce::Image::BitmapData pixels(picture, juce::Image::BitmapData::writeOnly);
         read = pixels.pixelStride == 4 &&
                ReadJpegPixels(decoder, pixels.data, pixels.width, pixels.height, pixels.lineStride);
@@ -231,7 +273,14 @@ juce::Image JEX_Image_Decode::decodeJpeg(const juce::MemoryBlock& data,
     if (decoder.tooManyScans)
         why = "the file has more than " + juce::String(cMaxJpegScans) + " scans";
     else if (decoder.tooMuchWork)
-        why = "its scans would pass over the picture more than " + juce::String(cMaxJpegPasses) + " times";
+        why = juce::String(decoder.info.arith_code ? "its arithmetic-coded scans" : "its scans") +
+              " would pass over the picture more than " + juce::String(MaxJpegPasses(decoder.info)) +
+              " times";
+    // The limit of working memory refused it, unless what the decode holds at once left less and the
+    // coefficients alone would fit that limit.
+    else if (!read && decoder.errors.msg_code == JERR_NO_BACKING_STORE &&
+             workingBytes < cMaxJpegWorkingBytes && CoefficientBytes(decoder.info) <= cMaxJpegWorkingBytes)
+        why = JEX_Image_Decode::describeHeldPast();
     else if (!read && decoder.errors.msg_code == JERR_NO_BACKING_STORE)
         why = "decoding it would take more than " + juce::String(cMaxJpegWorkingBytes / (1024 * 1024)) +
               " MiB of working memory";

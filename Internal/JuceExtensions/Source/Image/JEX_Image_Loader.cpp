@@ -28,11 +28,13 @@ std::shared_ptr<JEX_Decode_Account>& CurrentAccount()
 constexpr juce::int64 cMaxFileBytes = 64 * 1024 * 1024;
 
 /**
- * The file's picture, of at most `pictureBytes` bytes of pixels, each of which `account` pays for before the
- * picture is made (the file's bytes when they are more, whatever the decode then gives); invalid, with `why`,
- * when there is none. `charged` tells whether the account paid, `refused` whether it would not.
+ * The file's picture, decoded while the loader keeps `keptBytes` of pictures: its pixels within what
+ * csMaxPictureBytes leaves, and with the file and the decoder's working memory within what csMaxHeldBytes
+ * does; `account` pays for the pixels before the picture is made (the file's bytes when they are more,
+ * whatever the decode then gives). Invalid, with `why`, when there is none. `charged` tells whether the
+ * account paid, `refused` whether it would not.
  */
-juce::Image Decode(const juce::File& file, juce::int64 pictureBytes, JEX_Decode_Account& account,
+juce::Image Decode(const juce::File& file, juce::int64 keptBytes, JEX_Decode_Account& account,
                    juce::int64 fileBytes, bool& charged, bool& refused, juce::String& why)
 {
     juce::MemoryBlock data;
@@ -52,7 +54,8 @@ juce::Image Decode(const juce::File& file, juce::int64 pictureBytes, JEX_Decode_
         return {};
     }
     JEX_Image_Decode::Allowance allowance;
-    allowance.pictureBytes = pictureBytes;
+    allowance.pictureBytes = JEX_Image_Loader::csMaxPictureBytes - keptBytes;
+    allowance.heldBytes = JEX_Image_Loader::csMaxHeldBytes - keptBytes;
     allowance.pay = [&](juce::int64 bytes, juce::String& reason)
     {
         if (!account.spend(std::max(bytes, fileBytes)))
@@ -144,8 +147,7 @@ juce::Image* JEX_Image_Loader::LoadImage(juce::String name, const juce::String& 
     juce::String why;
     bool charged = false;
     bool refused = false;
-    const juce::Image decoded =
-        Decode(file, csMaxPictureBytes - loader.mBytes, *account, fileBytes, charged, refused, why);
+    const juce::Image decoded = Decode(file, loader.mBytes, *account, fileBytes, charged, refused, why);
     // A file read but not charged for its picture (it failed before, or the account refused the picture)
     // has cost its reading, which the account had room for.
     if (!charged)

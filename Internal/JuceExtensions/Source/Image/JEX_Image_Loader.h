@@ -18,13 +18,14 @@ class JEX_Decode_Account;
  * (spellings, links, hard links) lead to it: pictures are kept by the file's device and inode (with its size
  * and modification time, so a file changed in place is decoded anew), and each name points at its file's
  * picture. The decoded pictures together hold at most csMaxPictureBytes; a picture that would pass that is
- * not decoded. A file that gives no picture (truncated, damaged, empty, of no known format, too large, past
- * the total) is a missing picture: the editor draws nothing in its place, the failure is remembered with the
- * file's identity, size and modification time, and the file is not decoded again until one of them changes
- * (a missing file is searched for again at every use). Every decode is charged to an account
- * (JEX_Decode_Account): the editor's whose layout names the picture, else the loader's own. The host's trace
- * hears of an unusable picture once for each name while the loader lives, below error priority, with the
- * layout that names it and why. [message thread] only.
+ * not decoded, nor one whose decode would hold more than csMaxHeldBytes at once with them. A file that gives
+ * no picture (truncated, damaged, empty, of no known format, too large, past the total) is a missing picture:
+ * the editor draws nothing in its place, the failure is remembered with the file's identity, size and
+ * modification time, and the file is not decoded again until one of them changes (a missing file is searched
+ * for again at every use). Every decode is charged to an account (JEX_Decode_Account): the editor's whose
+ * layout names the picture, else the loader's own. The host's trace hears of an unusable picture once for
+ * each name while the loader lives, below error priority, with the layout that names it and why. [message
+ * thread] only.
  */
 class JEX_Image_Loader
 {
@@ -73,10 +74,27 @@ class JEX_Image_Loader
      * about 4 MiB, and the largest picture the loader decodes (8192 x 8192) 256 MiB: 320 MiB lets any one
      * editor, and several opened together, have all their pictures, with room for one largest picture, while
      * no bundle data, however many pictures it names, can make the editor hold more. Decoding takes memory of
-     * its own while it runs, freed when it ends: libjpeg's working memory for a JPEG of many scans (at most
-     * 256 MiB; a file that needs more is refused), a row or a few for the other formats.
+     * its own while it runs, freed when it ends; csMaxHeldBytes bounds it with the pictures.
      */
     static constexpr juce::int64 csMaxPictureBytes = juce::int64{320} * 1024 * 1024;
+
+    /**
+     * What a decode may hold at once with the pictures kept: the kept pictures, the picture being decoded,
+     * the decoder's working memory and the file's bytes, read whole before it decodes. The working memory is
+     * what libjpeg may take for a JPEG of many scans, which keeps every coefficient of the picture until its
+     * last scan: at most 256 MiB, and at most what this sum leaves after the rest (a file that needs more is
+     * refused); for the other decoders, which keep a row or a few, csRowDecoderBytes. With the process's own
+     * 40 MB or so, an editor stays under 600 MB while its pictures decode. The largest ordinary picture
+     * fits when no other is kept: a progressive 8192 x 8192 JPEG in 4:2:0 (256 MiB of pixels, 192 MiB of
+     * coefficients and 0.3 MiB of libjpeg's own) of a file up to 63.7 MiB. The same picture with a 4096 x
+     * 4096 one kept is refused, and so is such a file sampled 2 x 2, 2 x 1 and 1 x 1 (224 MiB of
+     * coefficients) of more than some 31 MiB.
+     */
+    static constexpr juce::int64 csMaxHeldBytes = juce::int64{512} * 1024 * 1024;
+    /** The working memory counted for a decoder that keeps a few rows of the picture: PNG, GIF and a JPEG of
+        one scan (measured for 8192 x 8192 pictures: 106 KiB for a GIF, 361 KiB for a PNG of 16-bit RGBA,
+        365 KiB for a JPEG in 4:2:0). */
+    static constexpr juce::int64 csRowDecoderBytes = juce::int64{1} * 1024 * 1024;
 
     /** Orders files by identity and version: device, inode, size and modification time (a file changed in
         place is another). */
