@@ -2170,9 +2170,10 @@ namespace
 {
 /** A PNG written by libpng's writer: `width` x `height` pixels of colour type `type`, samples of `depth` bits
     from `sample(x, y, channel)`, Adam7-interlaced or not, with a transparent colour `key` (every sample of
-    it) when not negative. */
+    it) when not negative, the writer set up by `configure` when given. */
 std::string WrittenPng(png_uint_32 width, png_uint_32 height, int depth, int type, bool interlaced,
-                       unsigned (*sample)(png_uint_32 x, png_uint_32 y, int channel), int key = -1)
+                       unsigned (*sample)(png_uint_32 x, png_uint_32 y, int channel), int key = -1,
+                       void (*configure)(png_structp) = nullptr)
 {
     std::string out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -2191,6 +2192,8 @@ std::string WrittenPng(png_uint_32 width, png_uint_32 height, int depth, int typ
         colour.red = colour.green = colour.blue = colour.gray = static_cast<png_uint_16>(key);
         png_set_tRNS(png, info, nullptr, 0, &colour);
     }
+    if (configure != nullptr)
+        configure(png);
     png_write_info(png, info);
     const int channels = png_get_channels(png, info);
     std::vector<std::vector<png_byte>> rows(height);
@@ -2283,6 +2286,32 @@ INSTANTIATE_TEST_SUITE_P(
                       TwinCase{"SixteenBitGreyAndAlpha", 16, PNG_COLOR_TYPE_GRAY_ALPHA, GradientAndAlpha16},
                       TwinCase{"EightBitRgba", 8, PNG_COLOR_TYPE_RGBA, Gradient8}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The most deflate blocks an ordinary encoder writes for a picture's bytes and rows: zlib at memLevel 4 ends
+// a block after 1023 symbols, and Huffman-only every byte is one; libpng flushing after each row ends the
+// block there and adds an empty stored one. A row of 256 RGBA pixels, 1025 bytes with its filter byte, is
+// three blocks; 64 rows are 191 blocks up to the last row's last byte, about the bound's 65600 / 1024 + 2 x
+// 64, and the picture draws.
+TEST_F(Images, AnOrdinaryPngOfTheMostBlocksDraws)
+{
+    mTree.WriteBytes("Images/p.png", WrittenPng(
+                                         256, 64, 8, PNG_COLOR_TYPE_RGBA, false,
+                                         [](png_uint_32 x, png_uint_32 y, int channel) {
+                                             return ((x * 2654435761u) ^ (y * 40503u) ^
+                                                     (static_cast<unsigned>(channel) * 977u)) >>
+                                                        7 &
+                                                    0xFFu;
+                                         },
+                                         -1,
+                                         [](png_structp png)
+                                         {
+                                             png_set_compression_mem_level(png, 4);
+                                             png_set_compression_strategy(png, Z_HUFFMAN_ONLY);
+                                             png_set_flush(png, 1);
+                                         }));
+    EXPECT_NE(JEX_Image_Loader::LoadImage("p.png"), nullptr);
+    EXPECT_EQ(JEX_Image_Png::lastWork().deflateBlocks, 191);
+}
 
 TEST_F(Images, ListsChooseImagesByStateAndFrame)
 {

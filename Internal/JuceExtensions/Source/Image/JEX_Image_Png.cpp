@@ -18,14 +18,17 @@ namespace
 {
 /**
  * The deflate blocks a picture's image data may hold up to its rows' last byte: one a 1024 of the rows'
- * bytes, two a row (of all passes) and 4096 a picture. zlib at memLevel 4 or more ends a block after at least
- * 1023 symbols, each at least a byte, and its stored blocks hold more than 1024 bytes; an encoder that
- * flushes after each row makes two blocks a row (the row's and an empty stored one); the 4096 leave room for
- * small pictures written in small pieces. Each block costs zlib its header and, for a dynamic one, its
- * tables, some microseconds at most (an empty dynamic block of 12 bytes takes about 1 us): so a picture of
- * the largest size, 8192 x 8192 RGBA, may hold 270 000 blocks, some tenths of a second past its inflating,
- * and the worst a picture pixel may cost is a picture one pixel wide, two blocks a pixel, whose 8192 rows
- * take 20 000 blocks.
+ * bytes, two a row (of all passes) and 4096 a picture. zlib at memLevel 4 or more (its default is 8) ends a
+ * block after 1023 symbols at the least, each at least a byte, and its stored blocks hold more than 1024
+ * bytes; an encoder that flushes after each row adds two blocks a row (the row's end and an empty stored
+ * one); the 4096 leave room for small pictures written in small pieces. Written by zlib at every level,
+ * memLevel 4 to 9 and strategy, flushing after each row or not, pictures take at most the bound less its
+ * 4096; at memLevel 1 to 3 (blocks of 127 to 511 symbols) a large picture of noise can take more and is
+ * refused. Each block costs zlib its header and, for a dynamic one, its tables: about 1 us for an empty one
+ * of 12 bytes, 4 us for one that defines every code (86 bytes), in both inflaters, the count's and libpng's.
+ * So the worst a picture pixel may cost is in a picture one pixel wide, two blocks a pixel, some 16 us (an
+ * ordinary decode takes some 0.05 us a pixel), and 4096 blocks, some 33 ms, a picture; 8192 x 8192 RGBA may
+ * hold 282 632 blocks, some 2.3 s on top of its ordinary 3 s.
  */
 constexpr juce::int64 cRowBytesPerBlock = 1024;
 constexpr juce::int64 cBlocksPerRow = 2;
