@@ -741,6 +741,27 @@ INSTANTIATE_TEST_SUITE_P(
                                      png[ChunkData(png, "IDAT") + 10] ^= 0x5A;
                                      return png;
                                  }},
+                      DamageCase{"OneFlippedIdatByteWithItsCrcMended",
+                                 [](std::string png)
+                                 {
+                                     const size_t typeAt = png.find("IDAT");
+                                     const size_t length = (static_cast<uint8_t>(png[typeAt - 2]) << 8) |
+                                                           static_cast<uint8_t>(png[typeAt - 1]);
+                                     png[ChunkData(png, "IDAT") + 10] ^= 0x5A;
+                                     FixCrc(png, "IDAT", length);
+                                     return png;
+                                 }},
+                      DamageCase{"WrongImageDataChecksumWithItsCrcMended",
+                                 [](std::string png)
+                                 {
+                                     const size_t typeAt = png.find("IDAT");
+                                     const size_t length = (static_cast<uint8_t>(png[typeAt - 2]) << 8) |
+                                                           static_cast<uint8_t>(png[typeAt - 1]);
+                                     png[ChunkData(png, "IDAT") + length - 1] ^=
+                                         0x01; // the checksum's last byte
+                                     FixCrc(png, "IDAT", length);
+                                     return png;
+                                 }},
                       DamageCase{"BadHeaderCrc",
                                  [](std::string png)
                                  {
@@ -1944,9 +1965,10 @@ class PngPictures : public Images, public ::testing::WithParamInterface<PngCase>
 } // namespace
 
 // PNGs give the pixels their image data make and nothing else costs more than its bytes in the file: text
-// and other ancillary chunks are not inflated, nor image data past the last row, which are not even read:
-// damaged or cut short there, the picture draws. Each of the two inflaters, the count of the deflate blocks
-// and libpng's, inflates the rows' bytes (libpng may finish a match the rows end inside). 16-bit samples
+// and other ancillary chunks are not inflated, nor image data past the last row: damaged or cut short there,
+// the picture draws. Each of the two inflaters, the count of the deflate blocks and libpng's, inflates the
+// rows' bytes; the count one more where the data go on (looking for the stream's end, whose checksum would
+// show damaged rows), and libpng the rest of a match the rows end inside. 16-bit samples
 // without gAMA or sRGB are drawn as stored, each the 8-bit level sample / 257 within one level; with gAMA or
 // sRGB they go through that gamma to the display's. Image data of more deflate blocks than their bound,
 // rows' bytes / 1024 + 2 a row + 4096 (4098 for one grey pixel), are refused when the count passes it.
@@ -2076,7 +2098,7 @@ INSTANTIATE_TEST_SUITE_P(
                 true,
                 18},
         // A grey pixel of 8 bits is 2 bytes of image data with its filter byte: data that go on are not
-        // inflated past them, one byte or 16 MiB; one byte short is too few.
+        // inflated past them (but for the count's one byte), one byte or 16 MiB; one byte short is too few.
         PngCase{"ImageDataOneByteShort", PngFile(1, 1, 8, 0, std::string(1, '\0')), {}, 1, false, 2},
         PngCase{"ImageDataToTheRowsEnd",
                 PngFile(1, 1, 8, 0, std::string("\0\x80", 2)),
@@ -2089,27 +2111,15 @@ INSTANTIATE_TEST_SUITE_P(
                 {0xFF808080},
                 1,
                 false,
-                4},
+                5},
         PngCase{"ImageDataGoingOn16MiB",
                 PngFile(1, 1, 8, 0, std::string("\0\x80", 2) + std::string(16 * 1024 * 1024, '\0')),
                 {0xFF808080},
                 1,
                 false,
-                4},
-        // Past the rows nothing is read: a wrong checksum, data that cannot be inflated (a block of the
-        // reserved type 3), the file cut short in the data: drawn.
-        PngCase{"ImageDataOfAWrongChecksum",
-                []
-                {
-                    std::string png = PngFile(1, 1, 8, 0, std::string("\0\x80", 2));
-                    png[png.find("IEND") - 9] ^= 0x01; // the checksum's last byte, then the CRC mended
-                    FixCrc(png, "IDAT", png.find("IEND") - png.find("IDAT") - 12);
-                    return png;
-                }(),
-                {0xFF808080},
-                1,
-                false,
-                4},
+                5},
+        // Past the rows nothing is inflated: data that cannot be inflated (a block of the reserved type 3),
+        // the file cut short in the data: drawn.
         PngCase{"ImageDataDamagedPastTheRows",
                 PngWithDataAfterTheRows(std::string("\0\0\0\2\0\0\0\1\x08\0\0\0\0", 13),
                                         std::string("\0\x80\x40", 3), std::string("\x07\xFF\xFF\xFF", 4)),
@@ -2134,7 +2144,7 @@ INSTANTIATE_TEST_SUITE_P(
                 false,
                 42},
         PngCase{"InterlacedImageDataGoingOnAByte", PngFile(5, 3, 8, 0, std::string(23, '\0'), {}, true),
-                std::vector<juce::uint32>(15, 0xFF000000), 5, false, 45},
+                std::vector<juce::uint32>(15, 0xFF000000), 5, false, 46},
         // Deflate blocks: 4096 empty ones, a stored one and the row's are the bound of one grey pixel, drawn;
         // one more is refused, and so are a hundred thousand, counted no further than the bound.
         PngCase{"EmptyDeflateBlocksToTheBound",

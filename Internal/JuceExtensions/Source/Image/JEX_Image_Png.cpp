@@ -91,7 +91,7 @@ struct PngDecoder
         `rowsChunkData`, and the rows are made from the bytes before `rowsDataEnd`. 0: not known. */
     size_t rowsChunkData;
     size_t rowsDataEnd;
-    bool rowsChunkDamaged; ///< that chunk's CRC is wrong
+    bool rowsDamaged; ///< that chunk's CRC is wrong, or the stream's checksum right after the rows
     bool readingRows;
     bool allRowsRead; ///< libpng asked for more after the last row
     Held held;
@@ -182,10 +182,16 @@ void FreeZlib(voidpf held, voidpf pointer)
     Release(*static_cast<Held*>(held), pointer);
 }
 
+/** Past the rows' last byte, the stream's end and checksum are looked for across this many block ends at
+    most (an encoder that flushes after each row may end with an empty block or two), and no byte more. */
+constexpr int cBlocksBeforeTheChecksum = 4;
+
 /**
  * Counts the deflate blocks begun up to the rows' last byte, inflating the image data (the consecutive IDAT
  * chunks from `firstChunk`) with zlib into a small buffer and stopping at each block's end; stops past
- * `bound`. When the rows are all there, notes where their data end. Data damaged or cut short before the
+ * `bound`. When the rows are all there, notes where their data end, checks the CRC of the IDAT chunk they end
+ * in, and, when the stream ends right after them, its checksum: damage within the rows that zlib finds only
+ * there. Data that go on, damaged or not, are not inflated further. Data damaged or cut short before the
  * rows' end are left for libpng to refuse.
  */
 juce::int64 CountBlocks(PngDecoder& decoder, size_t firstChunk, juce::int64 bound)
@@ -200,42 +206,67 @@ juce::int64 CountBlocks(PngDecoder& decoder, size_t firstChunk, juce::int64 boun
     unsigned char scratch[16384];
     juce::int64 made = 0;
     juce::int64 blocks = 0;
-    bool going = true;
-    for (size_t chunk = firstChunk; going && made < decoder.rowBytes;)
+    int blocksPast = 0;
+    enum class Phase
+    {
+        rows,
+        checksum,
+        done
+    } phase = Phase::rows;
+    for (size_t chunk = firstChunk; phase != Phase::done;)
     {
         if (chunk > decoder.size || decoder.size - chunk < 8 ||
             std::memcmp(decoder.bytes + chunk + 4, "IDAT", 4) != 0)
             break;
         const size_t data = chunk + 8;
-        const size_t length = std::min<size_t>(ReadBigEndian32(decoder.bytes + chunk), decoder.size - data);
+        const juce::uint32 declared = ReadBigEndian32(decoder.bytes + chunk);
+        const size_t length = std::min<size_t>(declared, decoder.size - data);
         stream.next_in = const_cast<Bytef*>(decoder.bytes + data);
         stream.avail_in = static_cast<uInt>(length);
-        while (going && stream.avail_in > 0 && made < decoder.rowBytes)
+        while (phase != Phase::done && stream.avail_in > 0)
         {
-            stream.next_out = scratch;
+            const bool rows = phase == Phase::rows;
+            unsigned char* const out = scratch;
+            stream.next_out = out;
             stream.avail_out =
-                static_cast<uInt>(std::min<juce::int64>(sizeof scratch, decoder.rowBytes - made));
+                rows ? static_cast<uInt>(std::min<juce::int64>(sizeof scratch, decoder.rowBytes - made)) : 1;
             const uInt room = stream.avail_out;
             const int result = inflate(&stream, Z_BLOCK);
-            made += room - stream.avail_out;
-            // At a block's boundary: the first after the zlib header, each other after a block's end; past
-            // the rows' last byte no block is begun for them.
-            if ((stream.data_type & 128) != 0 && made < decoder.rowBytes)
-                going = ++blocks <= bound;
-            if (result != Z_OK)
-                going = false;
+            const bool atBlockEnd = (stream.data_type & 128) != 0;
+            if (rows)
+            {
+                made += room - stream.avail_out;
+                // At a block's boundary: the first after the zlib header, each other after a block's end;
+                // past the rows' last byte no block is begun for them.
+                if (atBlockEnd && made < decoder.rowBytes && ++blocks > bound)
+                    phase = Phase::done;
+                else if (result != Z_OK && made < decoder.rowBytes)
+                    phase = Phase::done;
+                else if (made == decoder.rowBytes)
+                {
+                    decoder.rowsChunkData = data;
+                    decoder.rowsDataEnd = static_cast<size_t>(stream.next_in - decoder.bytes);
+                    // libpng checks each IDAT chunk's CRC as it leaves it, but for this one, which it does
+                    // not.
+                    if (length == declared && decoder.size - (data + length) >= 4)
+                        decoder.rowsDamaged =
+                            crc32(0, decoder.bytes + chunk + 4, static_cast<uInt>(4 + length)) !=
+                            ReadBigEndian32(decoder.bytes + data + length);
+                    phase = result == Z_OK ? Phase::checksum : Phase::done;
+                }
+            }
+            else
+            {
+                // zlib names the checksum's mismatch; other damage past the rows is not the rows'.
+                if (result == Z_DATA_ERROR && stream.msg != nullptr &&
+                    std::strcmp(stream.msg, "incorrect data check") == 0)
+                    decoder.rowsDamaged = true;
+                if (result != Z_OK || stream.avail_out == 0 ||
+                    (atBlockEnd && ++blocksPast > cBlocksBeforeTheChecksum))
+                    phase = Phase::done;
+            }
         }
-        if (made == decoder.rowBytes)
-        {
-            decoder.rowsChunkData = data;
-            decoder.rowsDataEnd = static_cast<size_t>(stream.next_in - decoder.bytes);
-            // libpng checks each IDAT chunk's CRC as it leaves it, but for this one, which it does not leave.
-            if (length == ReadBigEndian32(decoder.bytes + chunk) && decoder.size - (data + length) >= 4)
-                decoder.rowsChunkDamaged =
-                    crc32(0, decoder.bytes + chunk + 4, static_cast<uInt>(4 + length)) !=
-                    ReadBigEndian32(decoder.bytes + data + length);
-        }
-        if (length < ReadBigEndian32(decoder.bytes + chunk))
+        if (length < declared)
             break;
         chunk = data + length + 4;
     }
@@ -363,7 +394,7 @@ juce::Image JEX_Image_Decode::decodePng(const juce::MemoryBlock& data,
         gLastWork.deflateBlocks = CountBlocks(decoder, decoder.at - 8, bound);
         if (gLastWork.deflateBlocks > bound)
             why = "its image data hold more than " + juce::String(bound) + " deflate blocks";
-        else if (!decoder.rowsChunkDamaged)
+        else if (!decoder.rowsDamaged)
         {
             const juce::Image::BitmapData pixels(picture, juce::Image::BitmapData::readWrite);
             std::vector<png_bytep> rows(static_cast<size_t>(pixels.height));

@@ -9,8 +9,10 @@
  * their end and check the last IDAT chunk's CRC, and is refused, which ends the decode with every row out;
  * and its reads of image data are made to end where the rows' data end, so it holds nothing past them to
  * inflate (but for a byte when the rows end inside a match it has not finished: it may finish that match).
- * Image data that go on past the rows, damaged, cut short or gigabytes long, are not inflated, and their
- * checksum is not checked; only the CRC of the IDAT chunk the rows end in is, over its bytes as stored.
+ * Two checks look past the rows, as libpng would have: the CRC of the IDAT chunk the rows end in, over its
+ * bytes as stored, and, when the stream ends right after the rows (a block end or four at most, no byte
+ * more), its checksum, which is how damage within the rows shows. Image data that go on past the rows,
+ * damaged, cut short or gigabytes long, are not inflated and draw.
  *
  * Bounds: before libpng decodes, zlib counts the deflate blocks the image data hold up to the rows' last byte
  * (the rows' bytes inflated once more, into a small buffer), and a picture whose data hold more than its
