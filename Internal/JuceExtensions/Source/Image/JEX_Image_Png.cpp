@@ -103,15 +103,14 @@ struct PngDecoder
     bool opaque;          ///< neither an alpha channel nor a transparent colour
 };
 
-PngDecoder& DecoderOf(png_structp png, void* pointer)
+PngDecoder& DecoderOf(void* pointer)
 {
-    (void)png;
     return *static_cast<PngDecoder*>(pointer);
 }
 
 [[noreturn]] void FailPng(png_structp png, png_const_charp)
 {
-    std::longjmp(DecoderOf(png, png_get_error_ptr(png)).leave, 1);
+    std::longjmp(DecoderOf(png_get_error_ptr(png)).leave, 1);
 }
 
 void QuietPng(png_structp, png_const_charp)
@@ -120,12 +119,12 @@ void QuietPng(png_structp, png_const_charp)
 
 png_voidp AllocatePng(png_structp png, png_alloc_size_t size)
 {
-    return Allocate(DecoderOf(png, png_get_mem_ptr(png)).held, size);
+    return Allocate(DecoderOf(png_get_mem_ptr(png)).held, size);
 }
 
 void FreePng(png_structp png, png_voidp pointer)
 {
-    Release(DecoderOf(png, png_get_mem_ptr(png)).held, pointer);
+    Release(DecoderOf(png_get_mem_ptr(png)).held, pointer);
 }
 
 /** Whether libpng has made every row: past the last pass of an interlaced picture, past the last row of
@@ -158,7 +157,7 @@ void LimitNextRead(PngDecoder& decoder)
  */
 void ReadPng(png_structp png, png_bytep out, size_t length)
 {
-    PngDecoder& decoder = DecoderOf(png, png_get_io_ptr(png));
+    PngDecoder& decoder = DecoderOf(png_get_io_ptr(png));
     if (decoder.readingRows && AllRowsMade(decoder))
     {
         decoder.allRowsRead = true;
@@ -226,8 +225,7 @@ juce::int64 CountBlocks(PngDecoder& decoder, size_t firstChunk, juce::int64 boun
         while (phase != Phase::done && stream.avail_in > 0)
         {
             const bool rows = phase == Phase::rows;
-            unsigned char* const out = scratch;
-            stream.next_out = out;
+            stream.next_out = scratch;
             stream.avail_out =
                 rows ? static_cast<uInt>(std::min<juce::int64>(sizeof scratch, decoder.rowBytes - made)) : 1;
             const uInt room = stream.avail_out;
