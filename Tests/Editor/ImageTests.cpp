@@ -9,6 +9,7 @@
 #include "JEX_Image_Utils.h"
 #include "JEX_NumberedFiles.h"
 #include "AllocationCounter.h"
+#include "InflateCounter.h"
 #include "JEX_View.h"
 #include "JEX_XML.h"
 #include "QVRHost_HostObject.h"
@@ -17,6 +18,7 @@
 #include <cstdio> // jpeglib.h needs FILE declared first
 #include <fcntl.h>
 #include <jpeglib.h>
+#include <png.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -256,12 +258,12 @@ std::string Gamma(unsigned hundredThousandths)
     return PngChunk("gAMA", value);
 }
 
-/** Text chunks of 4 MiB of zeros each, deflated to some 4 KiB: zTXt (keyword, separator, method 0, text)
+/** Text chunks of 8 MiB of zeros each, deflated to some 8 KiB: zTXt (keyword, separator, method 0, text)
     and iTXt (keyword, separator, compressed, method 0, no language, no translated keyword, text); an
     uncompressed tEXt; and an iCCP whose profile is as many zeros. */
 std::string CompressedTextChunks()
 {
-    const std::string zeros = Deflated(std::string(4 * 1024 * 1024, '\0'));
+    const std::string zeros = Deflated(std::string(8 * 1024 * 1024, '\0'));
     std::string chunks;
     for (int i = 0; i < 3; ++i)
         chunks += PngChunk("zTXt", std::string("Comment\0\0", 9) + zeros);
@@ -2066,16 +2068,130 @@ TEST_F(Images, ImageElementsLookUpTheirNamesWithinTheLookups)
 
 namespace
 {
+/** The bits of a zlib stream, least significant first within each byte, as deflate writes them. */
+class DeflateBits
+{
+  public:
+    void Put(unsigned value, int count)
+    {
+        for (int bit = 0; bit < count; ++bit)
+        {
+            if (mUsed == 0)
+                mBytes += '\0';
+            mBytes.back() = static_cast<char>(mBytes.back() | (((value >> bit) & 1u) << mUsed));
+            mUsed = (mUsed + 1) % 8;
+        }
+    }
+    /** A Huffman code, its most significant bit first. */
+    void PutCode(unsigned code, int length)
+    {
+        for (int bit = length - 1; bit >= 0; --bit)
+            Put((code >> bit) & 1u, 1);
+    }
+    std::string Bytes() const { return mBytes; }
+
+  private:
+    std::string mBytes;
+    int mUsed = 0;
+};
+
+/**
+ * A zlib stream of `emptyBlocks` empty dynamic-Huffman blocks of 12 bytes, each with tables zlib builds
+ * (literal/length codes: end-of-block alone, 1 bit; no distance code; the code-length code 18: 1 bit, 0 and
+ * 1: 2 bits), then an empty stored block that ends on a byte, then `rows` deflated by zlib in one last block:
+ * `emptyBlocks` + 2 blocks in all.
+ */
+std::string EmptyBlocksThenRows(int emptyBlocks, const std::string& rows)
+{
+    DeflateBits bits;
+    for (int block = 0; block < emptyBlocks; ++block)
+    {
+        bits.Put(0, 1); // not the last block
+        bits.Put(2, 2); // dynamic Huffman
+        bits.Put(0, 5); // 257 literal/length codes
+        bits.Put(0, 5); // 1 distance code
+        bits.Put(14,
+                 4); // 18 code-length code lengths, in the order 16 17 18 0 8 7 9 6 10 5 11 4 12 3 13 2 14 1
+        for (const unsigned length : {0u, 0u, 1u, 2u, 0u, 0u, 0u, 0u, 0u, 0u, 0u, 0u, 0u, 0u, 0u, 0u, 0u, 2u})
+            bits.Put(length, 3);
+        // Codes: 18 is 0, 0 is 10, 1 is 11. 138 and 118 zeros (18 with 127 and 107 more), then 1 for code
+        // 256, then 0 for the distance code; then the block's end-of-block, the one literal/length code: 0.
+        bits.PutCode(0, 1);
+        bits.Put(127, 7);
+        bits.PutCode(0, 1);
+        bits.Put(107, 7);
+        bits.PutCode(3, 2);
+        bits.PutCode(2, 2);
+        bits.PutCode(0, 1);
+    }
+    bits.Put(0, 3); // a stored block, not the last; to the byte's end
+    std::string stream = std::string("\x78\x01", 2) + bits.Bytes() + std::string("\0\0\xFF\xFF", 4);
+    z_stream deflater{};
+    EXPECT_EQ(deflateInit2(&deflater, 9, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY), Z_OK);
+    std::string raw(deflateBound(&deflater, rows.size()), '\0');
+    deflater.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(rows.data()));
+    deflater.avail_in = static_cast<uInt>(rows.size());
+    deflater.next_out = reinterpret_cast<Bytef*>(raw.data());
+    deflater.avail_out = static_cast<uInt>(raw.size());
+    EXPECT_EQ(deflate(&deflater, Z_FINISH), Z_STREAM_END);
+    raw.resize(deflater.total_out);
+    deflateEnd(&deflater);
+    const uLong check = adler32(adler32(0, nullptr, 0), reinterpret_cast<const Bytef*>(rows.data()),
+                                static_cast<uInt>(rows.size()));
+    stream += raw;
+    for (int shift : {24, 16, 8, 0})
+        stream += static_cast<char>((check >> shift) & 0xFF);
+    return stream;
+}
+
+/** A 1 x 1 grey PNG of 8 bits whose image data are `emptyBlocks` empty blocks before its row (128). */
+std::string EmptyBlocksPng(int emptyBlocks)
+{
+    const std::string header("\0\0\0\1\0\0\0\1\x08\0\0\0\0", 13);
+    return std::string("\x89PNG\r\n\x1a\n", 8) + PngChunk("IHDR", header) +
+           PngChunk("IDAT", EmptyBlocksThenRows(emptyBlocks, std::string("\0\x80", 2))) +
+           PngChunk("IEND", "");
+}
+
+/** A PNG of zlib's deflated `rows` (filter bytes included), the stream then going on with `after`: what the
+    rows need and then damaged, or cut short (`cutAfter` bytes of the image data, no CRC or IEND after). */
+std::string PngWithDataAfterTheRows(const std::string& header, const std::string& rows,
+                                    const std::string& after, size_t cutAfter = 0)
+{
+    z_stream deflater{};
+    EXPECT_EQ(deflateInit(&deflater, 9), Z_OK);
+    std::string data(deflateBound(&deflater, rows.size()) + 16, '\0');
+    deflater.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(rows.data()));
+    deflater.avail_in = static_cast<uInt>(rows.size());
+    deflater.next_out = reinterpret_cast<Bytef*>(data.data());
+    deflater.avail_out = static_cast<uInt>(data.size());
+    EXPECT_EQ(deflate(&deflater, Z_SYNC_FLUSH), Z_OK); // the rows, then an empty stored block: on a byte
+    data.resize(deflater.total_out);
+    deflateEnd(&deflater);
+    data += after;
+    const std::string start = std::string("\x89PNG\r\n\x1a\n", 8) + PngChunk("IHDR", header);
+    if (cutAfter > 0)
+        return start + PngChunk("IDAT", data).substr(0, 8 + cutAfter);
+    return start + PngChunk("IDAT", data) + PngChunk("IEND", "");
+}
+
 struct PngCase
 {
     const char* name;
     std::string file;
     std::vector<juce::uint32> pixels = {}; ///< the picture's, ARGB, row by row; empty: a missing picture
     int width = 1;
-    /** No allocation while decoding is larger than the file: nothing is inflated but the image data. */
+    /** Nothing libpng or zlib hold while decoding is larger than the file, nor more than some zlib windows:
+        nothing is inflated but the image data. */
     bool storedBytesOnly = false;
-    /** When not negative, the bytes of image data inflated. */
+    /** When not negative, the bytes inflated by every inflater. */
     juce::int64 inflated = -1;
+    /** The pixels as the picture keeps them, premultiplied, not as getPixelAt gives them. */
+    bool premultiplied = false;
+    /** For a missing picture, when set, why. */
+    const char* why = nullptr;
+    /** When not negative, the deflate blocks counted. */
+    juce::int64 blocks = -1;
     friend void PrintTo(const PngCase& c, std::ostream* out) { *out << c.name; }
 };
 
@@ -2085,30 +2201,60 @@ class PngPictures : public Images, public ::testing::WithParamInterface<PngCase>
 } // namespace
 
 // PNGs give the pixels their image data make and nothing else costs more than its bytes in the file: text
-// and other ancillary chunks are not inflated, nor image data that go on past the last row. 16-bit samples
+// and other ancillary chunks are not inflated, nor image data past the last row: damaged or cut short there,
+// the picture draws. Each of the two inflaters, the count of the deflate blocks and libpng's, inflates the
+// rows' bytes; the count one more where the data go on (looking for the stream's end, whose checksum would
+// show damaged rows), and libpng the rest of a match the rows end inside. 16-bit samples
 // without gAMA or sRGB are drawn as stored, each the 8-bit level sample / 257 within one level; with gAMA or
-// sRGB they go through that gamma to the display's.
+// sRGB they go through that gamma to the display's. Image data of more deflate blocks than their bound,
+// rows' bytes / 1024 + 2 a row + 4096 (4098 for one grey pixel), are refused when the count passes it.
 TEST_P(PngPictures, DecodeWhatMakesThePixels)
 {
     const PngCase& c = GetParam();
     mTree.WriteBytes("Images/p.png", c.file);
     QVRTest::AllocationCounter allocations;
+    QVRTest::InflateCounter inflated;
     const juce::Image* picture = JEX_Image_Loader::LoadImage("p.png");
     if (c.storedBytesOnly) // JUCE reads the file into a block of one byte more
     {
         EXPECT_LE(allocations.Largest(), c.file.size() + 1);
+        EXPECT_LE(JEX_Image_Png::lastWork().peakBytes, 64 * 1024);
     }
     if (c.inflated >= 0)
     {
-        EXPECT_EQ(JEX_Image_Png::lastInflatedBytes(), c.inflated);
+        EXPECT_EQ(inflated.Bytes(), c.inflated);
+    }
+    if (c.blocks >= 0)
+    {
+        EXPECT_EQ(JEX_Image_Png::lastWork().deflateBlocks, c.blocks);
     }
     if (c.pixels.empty())
     {
         EXPECT_EQ(picture, nullptr);
+        if (c.why != nullptr)
+        {
+            juce::String why;
+            const JEX_Image_Decode::Allowance allowance{1024};
+            EXPECT_FALSE(
+                JEX_Image_Decode::decode(juce::MemoryBlock(c.file.data(), c.file.size()), allowance, why)
+                    .isValid());
+            EXPECT_EQ(why.toStdString(), c.why);
+        }
         return;
     }
     ASSERT_NE(picture, nullptr);
-    ExpectPixels(*picture, c.pixels, c.width, 1);
+    if (!c.premultiplied)
+    {
+        ExpectPixels(*picture, c.pixels, c.width, 1);
+        return;
+    }
+    const juce::Image::BitmapData kept(*picture, juce::Image::BitmapData::readOnly);
+    ASSERT_EQ(kept.width * kept.height, static_cast<int>(c.pixels.size()));
+    for (size_t i = 0; i < c.pixels.size(); ++i)
+        EXPECT_EQ(reinterpret_cast<const juce::PixelARGB*>(kept.getPixelPointer(static_cast<int>(i), 0))
+                      ->getNativeARGB(),
+                  c.pixels[i])
+            << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -2127,13 +2273,22 @@ INSTANTIATE_TEST_SUITE_P(
                 {0xFFB73201, 0xFFFF0080, 0x80000000},
                 3,
                 false,
-                25},
+                50},
         PngCase{"SixteenBitRgbWithoutGamma", PngFile(1, 1, 16, 2, Row16({47031, 12850, 257})), {0xFFB73201}},
         PngCase{"SixteenBitGreyWithoutGamma", PngFile(1, 1, 16, 0, Row16({47031})), {0xFFB7B7B7}},
         PngCase{"SixteenBitGreyAndAlphaWithoutGamma",
                 PngFile(2, 1, 16, 4, Row16({47031, 65535, 0, 32896})),
                 {0xFFB7B7B7, 0x80000000},
                 2},
+        // Kept premultiplied: 183, 50, 1 at alpha 128 are 91, 25, 0; 255, 128, 0 at alpha 192 (49344) are
+        // 191, 96, 0 (JUCE rounds c x a + 127 down by 256).
+        PngCase{"SixteenBitRgbaOfPartialAlpha",
+                PngFile(2, 1, 16, 6, Row16({47031, 12850, 257, 32896, 65535, 32896, 0, 49344})),
+                {0x805B1900, 0xC0BF6000},
+                2,
+                false,
+                -1,
+                true},
         // A gAMA of 1.0 says the samples are linear light, drawn 219, 121, 20; 1/2.2 and sRGB say they are
         // the display's.
         PngCase{"SixteenBitRgbaWithALinearGamma",
@@ -2146,44 +2301,263 @@ INSTANTIATE_TEST_SUITE_P(
             "SixteenBitRgbaWithSrgb",
             PngFile(1, 1, 16, 6, Row16({47031, 12850, 257, 65535}), PngChunk("sRGB", std::string(1, '\0'))),
             {0xFFB73201}},
+        // Transparency from tRNS: a palette's alphas (0, 128 and none given: opaque), and a colour key, of an
+        // 8-bit RGB picture and of a 16-bit grey one.
+        PngCase{"PaletteWithTransparency",
+                PngFile(3, 1, 8, 3, std::string("\0\0\1\2", 4),
+                        PngChunk("PLTE", std::string("\xFF\0\0\0\xFF\0\0\0\xFF", 9)) +
+                            PngChunk("tRNS", std::string("\0\x80", 2))),
+                {0x00000000, 0x80007F00, 0xFF0000FF},
+                3,
+                false,
+                -1,
+                true},
+        PngCase{"RgbWithATransparentColour",
+                PngFile(2, 1, 8, 2, std::string("\0\x10\x20\x30\x10\x20\x31", 7),
+                        PngChunk("tRNS", std::string("\0\x10\0\x20\0\x30", 6))),
+                {0x00000000, 0xFF102031},
+                2,
+                false,
+                -1,
+                true},
+        PngCase{"SixteenBitGreyWithATransparentColour",
+                PngFile(2, 1, 16, 0, Row16({47031, 47032}), PngChunk("tRNS", std::string("\xB7\xB7", 2))),
+                {0x00000000, 0xFFB7B7B7},
+                2,
+                false,
+                -1,
+                true},
         PngCase{"EightBitWithCompressedTextChunks",
                 PngFile(2, 1, 8, 6, std::string("\0\xC8\x64\x32\xFF\0\0\0\x80", 9), CompressedTextChunks()),
                 {0xFFC86432, 0x80000000},
                 2,
                 true,
-                9},
+                18},
         // A grey pixel of 8 bits is 2 bytes of image data with its filter byte: data that go on are not
-        // inflated past them, one byte or 16 MiB; one byte short is too few.
-        PngCase{"ImageDataOneByteShort", PngFile(1, 1, 8, 0, std::string(1, '\0')), {}, 1, false, 1},
+        // inflated past them (but for the count's one byte), one byte or 16 MiB; one byte short is too few.
+        PngCase{"ImageDataOneByteShort", PngFile(1, 1, 8, 0, std::string(1, '\0')), {}, 1, false, 2},
         PngCase{"ImageDataToTheRowsEnd",
                 PngFile(1, 1, 8, 0, std::string("\0\x80", 2)),
                 {0xFF808080},
                 1,
                 false,
-                2},
+                4},
         PngCase{"ImageDataGoingOnAByte",
                 PngFile(1, 1, 8, 0, std::string("\0\x80\0", 3)),
                 {0xFF808080},
                 1,
                 false,
-                2},
+                5},
         PngCase{"ImageDataGoingOn16MiB",
                 PngFile(1, 1, 8, 0, std::string("\0\x80", 2) + std::string(16 * 1024 * 1024, '\0')),
                 {0xFF808080},
                 1,
                 false,
-                2},
+                5},
+        // Past the rows nothing is inflated: data that cannot be inflated (a block of the reserved type 3),
+        // the file cut short in the data: drawn.
+        PngCase{"ImageDataDamagedPastTheRows",
+                PngWithDataAfterTheRows(std::string("\0\0\0\2\0\0\0\1\x08\0\0\0\0", 13),
+                                        std::string("\0\x80\x40", 3), std::string("\x07\xFF\xFF\xFF", 4)),
+                {0xFF808080, 0xFF404040},
+                2,
+                false,
+                6},
+        PngCase{"ImageDataCutShortPastTheRows",
+                PngWithDataAfterTheRows(std::string("\0\0\0\2\0\0\0\1\x08\0\0\0\0", 13),
+                                        std::string("\0\x80\x40", 3), Deflated(std::string(4096, '\0')), 20),
+                {0xFF808080, 0xFF404040},
+                2,
+                false,
+                6},
         // Interlaced, 5 x 3 grey pixels are 22 bytes of image data in the seven passes: filter byte and
-        // samples 1 + 1, 1 + 1, none, 1 + 1, 1 + 3, two rows of 1 + 2, 1 + 5.
+        // samples 1 + 1, 1 + 1, none, 1 + 1, 1 + 3, two rows of 1 + 2, 1 + 5. zlib makes the 23 zeros a zero
+        // and a match of 22, which libpng finishes.
         PngCase{"InterlacedImageDataOneByteShort",
                 PngFile(5, 3, 8, 0, std::string(21, '\0'), {}, true),
                 {},
                 1,
                 false,
-                21},
+                42},
         PngCase{"InterlacedImageDataGoingOnAByte", PngFile(5, 3, 8, 0, std::string(23, '\0'), {}, true),
-                std::vector<juce::uint32>(15, 0xFF000000), 5, false, 22}),
+                std::vector<juce::uint32>(15, 0xFF000000), 5, false, 46},
+        // Deflate blocks: 4096 empty ones, a stored one and the row's are the bound of one grey pixel, drawn;
+        // one more is refused, and so are a hundred thousand, counted no further than the bound.
+        PngCase{"EmptyDeflateBlocksToTheBound",
+                EmptyBlocksPng(4096),
+                {0xFF808080},
+                1,
+                false,
+                4,
+                false,
+                nullptr,
+                4098},
+        PngCase{"EmptyDeflateBlocksOnePastTheBound",
+                EmptyBlocksPng(4097),
+                {},
+                1,
+                false,
+                0,
+                false,
+                "its image data hold more than 4098 deflate blocks",
+                4099},
+        PngCase{"AHundredThousandEmptyDeflateBlocks",
+                EmptyBlocksPng(100000),
+                {},
+                1,
+                false,
+                0,
+                false,
+                "its image data hold more than 4098 deflate blocks",
+                4099}),
     [](const auto& info) { return std::string(info.param.name); });
+
+namespace
+{
+/** A PNG written by libpng's writer: `width` x `height` pixels of colour type `type`, samples of `depth` bits
+    from `sample(x, y, channel)`, Adam7-interlaced or not, with a transparent colour `key` (every sample of
+    it) when not negative, the writer set up by `configure` when given. */
+std::string WrittenPng(png_uint_32 width, png_uint_32 height, int depth, int type, bool interlaced,
+                       unsigned (*sample)(png_uint_32 x, png_uint_32 y, int channel), int key = -1,
+                       void (*configure)(png_structp) = nullptr)
+{
+    std::string out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(
+        png, &out,
+        [](png_structp p, png_bytep data, size_t length) {
+            static_cast<std::string*>(png_get_io_ptr(p))->append(reinterpret_cast<const char*>(data), length);
+        },
+        [](png_structp) {});
+    png_set_IHDR(png, info, width, height, depth, type, interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (key >= 0)
+    {
+        png_color_16 colour{};
+        colour.red = colour.green = colour.blue = colour.gray = static_cast<png_uint_16>(key);
+        png_set_tRNS(png, info, nullptr, 0, &colour);
+    }
+    if (configure != nullptr)
+        configure(png);
+    png_write_info(png, info);
+    const int channels = png_get_channels(png, info);
+    std::vector<std::vector<png_byte>> rows(height);
+    std::vector<png_bytep> pointers;
+    for (png_uint_32 y = 0; y < height; ++y)
+    {
+        for (png_uint_32 x = 0; x < width; ++x)
+            for (int channel = 0; channel < channels; ++channel)
+            {
+                const unsigned value = sample(x, y, channel);
+                if (depth == 16)
+                    rows[y].push_back(static_cast<png_byte>(value >> 8));
+                rows[y].push_back(static_cast<png_byte>(value & 0xFF));
+            }
+        pointers.push_back(rows[y].data());
+    }
+    png_write_image(png, pointers.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+/** Gradients down and across, one a channel, the last (alpha where there is one) partly transparent. */
+unsigned Gradient16(png_uint_32 x, png_uint_32 y, int channel)
+{
+    return (65535u - 1000u * y - 700u * x - 9000u * static_cast<unsigned>(channel)) & 0xFFFFu;
+}
+unsigned GradientAndAlpha16(png_uint_32 x, png_uint_32 y, int channel)
+{
+    return channel == 1 || channel == 3 ? 10000u + 500u * x + 300u * y : Gradient16(x, y, channel);
+}
+unsigned Gradient8(png_uint_32 x, png_uint_32 y, int channel)
+{
+    return channel == 3 ? 255u - 3u * x : (x * 4u + y * 3u * static_cast<unsigned>(channel + 1)) & 0xFFu;
+}
+
+struct TwinCase
+{
+    const char* name;
+    int depth;
+    int type;
+    unsigned (*sample)(png_uint_32 x, png_uint_32 y, int channel);
+    int key = -1;
+    friend void PrintTo(const TwinCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class PngTwins : public Images, public ::testing::WithParamInterface<TwinCase>
+{
+};
+} // namespace
+
+// A 64 x 64 picture written Adam7-interlaced draws as its twin written in order, within one level of each
+// premultiplied component: 16-bit samples scaled to 8 bits, a transparent colour made transparent.
+TEST_P(PngTwins, AnInterlacedPictureDrawsAsItsTwinInOrder)
+{
+    const TwinCase& c = GetParam();
+    mTree.WriteBytes("Images/plain.png", WrittenPng(64, 64, c.depth, c.type, false, c.sample, c.key));
+    mTree.WriteBytes("Images/interlaced.png", WrittenPng(64, 64, c.depth, c.type, true, c.sample, c.key));
+    const juce::Image* plain = JEX_Image_Loader::LoadImage("plain.png");
+    const juce::Image* interlaced = JEX_Image_Loader::LoadImage("interlaced.png");
+    ASSERT_NE(plain, nullptr);
+    ASSERT_NE(interlaced, nullptr);
+    const juce::Image::BitmapData a(*plain, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData b(*interlaced, juce::Image::BitmapData::readOnly);
+    ASSERT_EQ(b.width, 64);
+    ASSERT_EQ(b.height, 64);
+    int transparent = 0;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+        {
+            const juce::uint32 expected =
+                reinterpret_cast<const juce::PixelARGB*>(a.getPixelPointer(x, y))->getNativeARGB();
+            const juce::uint32 drawn =
+                reinterpret_cast<const juce::PixelARGB*>(b.getPixelPointer(x, y))->getNativeARGB();
+            transparent += expected >> 24 == 0 ? 1 : 0;
+            for (int shift : {24, 16, 8, 0})
+                ASSERT_NEAR(static_cast<int>((drawn >> shift) & 0xFF),
+                            static_cast<int>((expected >> shift) & 0xFF), 1)
+                    << x << "," << y << ": " << std::hex << drawn << " for " << expected;
+        }
+    EXPECT_EQ(transparent > 0, c.key >= 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Images, PngTwins,
+    ::testing::Values(TwinCase{"SixteenBitRgb", 16, PNG_COLOR_TYPE_RGB, Gradient16},
+                      TwinCase{"SixteenBitRgba", 16, PNG_COLOR_TYPE_RGBA, GradientAndAlpha16},
+                      TwinCase{"SixteenBitGreyWithATransparentColour", 16, PNG_COLOR_TYPE_GRAY, Gradient16,
+                               65535 - 1000 * 7 - 700 * 5},
+                      TwinCase{"SixteenBitGreyAndAlpha", 16, PNG_COLOR_TYPE_GRAY_ALPHA, GradientAndAlpha16},
+                      TwinCase{"EightBitRgba", 8, PNG_COLOR_TYPE_RGBA, Gradient8}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The most deflate blocks an ordinary encoder writes for a picture's bytes and rows: zlib at memLevel 4 ends
+// a block after 1023 symbols, and Huffman-only every byte is one; libpng flushing after each row ends the
+// block there and adds an empty stored one. A row of 256 RGBA pixels, 1025 bytes with its filter byte, is
+// three blocks; 64 rows are 191 blocks up to the last row's last byte, about the bound's 65600 / 1024 + 2 x
+// 64, and the picture draws.
+TEST_F(Images, AnOrdinaryPngOfTheMostBlocksDraws)
+{
+    mTree.WriteBytes("Images/p.png", WrittenPng(
+                                         256, 64, 8, PNG_COLOR_TYPE_RGBA, false,
+                                         [](png_uint_32 x, png_uint_32 y, int channel) {
+                                             return ((x * 2654435761u) ^ (y * 40503u) ^
+                                                     (static_cast<unsigned>(channel) * 977u)) >>
+                                                        7 &
+                                                    0xFFu;
+                                         },
+                                         -1,
+                                         [](png_structp png)
+                                         {
+                                             png_set_compression_mem_level(png, 4);
+                                             png_set_compression_strategy(png, Z_HUFFMAN_ONLY);
+                                             png_set_flush(png, 1);
+                                         }));
+    EXPECT_NE(JEX_Image_Loader::LoadImage("p.png"), nullptr);
+    EXPECT_EQ(JEX_Image_Png::lastWork().deflateBlocks, 191);
+}
 
 TEST_F(Images, ListsChooseImagesByStateAndFrame)
 {

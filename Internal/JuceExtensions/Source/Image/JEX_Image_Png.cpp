@@ -7,22 +7,34 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <csetjmp>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
-#include <optional>
 #include <vector>
 
 namespace
 {
-constexpr size_t cSignatureBytes = 8;
-/** Around a chunk's data: its length and type before, its CRC after. */
-constexpr size_t cChunkFrameBytes = 12;
-/** The header chunk's data: width, height, bit depth, colour type, compression, filter, interlace. */
-constexpr size_t cHeaderBytes = 13;
+/**
+ * The deflate blocks a picture's image data may hold up to its rows' last byte: one a 1024 of the rows'
+ * bytes, two a row (of all passes) and 4096 a picture. zlib at memLevel 4 or more (its default is 8) ends a
+ * block after 1023 symbols at the least, each at least a byte, and its stored blocks hold more than 1024
+ * bytes; an encoder that flushes after each row adds two blocks a row (the row's end and an empty stored
+ * one); the 4096 leave room for small pictures written in small pieces. Written by zlib at every level,
+ * memLevel 4 to 9 and strategy, flushing after each row or not, pictures take at most the bound less its
+ * 4096; at memLevel 1 to 3 (blocks of 127 to 511 symbols) a large picture of noise can take more and is
+ * refused. Each block costs zlib its header and, for a dynamic one, its tables: about 1 us for an empty one
+ * of 12 bytes, 4 us for one that defines every code (86 bytes), in both inflaters, the count's and libpng's.
+ * So the worst a picture pixel may cost is in a picture one pixel wide, two blocks a pixel, some 16 us (an
+ * ordinary decode takes some 0.05 us a pixel), and 4096 blocks, some 33 ms, a picture; 8192 x 8192 RGBA may
+ * hold 282 632 blocks, some 2.3 s on top of its ordinary 3 s.
+ */
+constexpr juce::int64 cRowBytesPerBlock = 1024;
+constexpr juce::int64 cBlocksPerRow = 2;
+constexpr juce::int64 cBlocksPerPicture = 4096;
 
-/** The most bytes one uncompressed deflate block holds. */
-constexpr size_t cMaxStoredBytes = 65535;
-/** libpng refuses pictures wider or higher than this (its default limit); larger sides are not counted. */
-constexpr juce::uint32 cMaxCountedSide = 1000000;
+JEX_Image_Png::Work gLastWork;
 
 juce::uint32 ReadBigEndian32(const unsigned char* bytes)
 {
@@ -30,335 +42,321 @@ juce::uint32 ReadBigEndian32(const unsigned char* bytes)
            juce::uint32{bytes[3]};
 }
 
-bool IsType(const unsigned char* chunk, const char* type)
+/** The memory libpng and zlib hold: each block carries its size before it. */
+struct Held
 {
-    return std::memcmp(chunk + 4, type, 4) == 0;
-}
-
-/** The data bytes of the whole chunk at `at` (its length field), or none when the file ends before it does.
- */
-std::optional<juce::uint32> ChunkAt(const unsigned char* bytes, size_t size, size_t at)
-{
-    if (at > size || size - at < cChunkFrameBytes)
-        return std::nullopt;
-    const juce::uint32 length = ReadBigEndian32(bytes + at);
-    if (length > size - at - cChunkFrameBytes)
-        return std::nullopt;
-    return length;
-}
-
-/** Whether libpng's simplified reader needs the chunk to make the pixels, or to refuse the file: a critical
-    chunk (its type starts with a capital letter) and a type not of four letters are kept. */
-bool MakesPixels(const unsigned char* chunk)
-{
-    const auto letter = [](unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
-    if ((chunk[4] & 0x20) == 0 || !letter(chunk[4]) || !letter(chunk[5]) || !letter(chunk[6]) ||
-        !letter(chunk[7]))
-        return true;
-    for (const char* type : {"tRNS", "gAMA", "sRGB", "cHRM"})
-        if (IsType(chunk, type))
-            return true;
-    return false;
-}
-
-/**
- * The bytes the picture's rows inflate to: each row a filter byte and its samples, in each of the seven
- * passes of an interlaced picture; 0 for a header libpng refuses or a side past its limit.
- */
-juce::int64 RowBytes(const unsigned char* header)
-{
-    const juce::uint32 width = ReadBigEndian32(header);
-    const juce::uint32 height = ReadBigEndian32(header + 4);
-    const int depth = header[8];
-    int channels = 0;
-    switch (header[9])
-    {
-    case 0: // grey
-    case 3: // palette
-        channels = 1;
-        break;
-    case 2: // RGB
-        channels = 3;
-        break;
-    case 4: // grey and alpha
-        channels = 2;
-        break;
-    case 6: // RGBA
-        channels = 4;
-        break;
-    default:
-        return 0;
-    }
-    if (width > cMaxCountedSide || height > cMaxCountedSide || depth > 16)
-        return 0;
-    struct Pass
-    {
-        juce::int64 x, y, xStep, yStep;
-    };
-    static const std::vector<Pass> cInterlaced{{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
-                                               {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
-    static const std::vector<Pass> cInOrder{{0, 0, 1, 1}};
-    juce::int64 bytes = 0;
-    for (const Pass& pass : header[12] == 1 ? cInterlaced : cInOrder)
-    {
-        const juce::int64 columns = width > pass.x ? (width - pass.x + pass.xStep - 1) / pass.xStep : 0;
-        const juce::int64 rows = height > pass.y ? (height - pass.y + pass.yStep - 1) / pass.yStep : 0;
-        if (columns > 0)
-            bytes += rows * (1 + (columns * channels * depth + 7) / 8);
-    }
-    return bytes;
-}
-
-juce::int64 gLastInflated = 0;
-
-void WriteBigEndian32(std::vector<unsigned char>& out, size_t at, juce::uint32 value)
-{
-    for (int k = 0; k < 4; ++k)
-        out[at + static_cast<size_t>(k)] = static_cast<unsigned char>(value >> (24 - 8 * k));
-}
-} // namespace
-
-/**
- * What the stream gives next, made as it is read: the signature, the chunks kept (passed on from the file's
- * memory), at the first IDAT the image data as new chunks one at a time, then the tail.
- */
-struct JEX_Image_Png::PixelStream::Source
-{
-    const unsigned char* bytes;
-    size_t size;
-    size_t at = cSignatureBytes; ///< the next chunk to pass on or over
-    size_t dataAt = 0;           ///< the next chunk to look for image data in
-    enum class Part
-    {
-        chunks,
-        data,
-        tail,
-        end
-    } part = Part::chunks;
-    bool headerRead = false;
-    juce::int64 rowBytesLeft = -1; ///< the image data still to inflate; -1: unknown, IDAT passed on as stored
-    bool dataPassed = false;
-    z_stream stream{};
-    bool inflating = false;
-    /** The image data: more to inflate, the stream ended, or damaged or cut short. */
-    enum class Data
-    {
-        more,
-        ended,
-        failed
-    } data = Data::more;
-    bool zlibHeaderWritten = false;
-    juce::int64 inflated = 0;
-    const unsigned char* pending = nullptr;
-    size_t pendingLeft = 0;
-    std::vector<unsigned char> chunk; ///< the IDAT chunk made last
-
-    Source(const unsigned char* b, size_t s) : bytes(b), size(s)
-    {
-        give(bytes, std::min(size, cSignatureBytes));
-    }
-    ~Source()
-    {
-        if (inflating)
-            inflateEnd(&stream);
-    }
-
-    void give(const unsigned char* from, size_t count)
-    {
-        pending = from;
-        pendingLeft = count;
-    }
-
-    /** Sets the next part to give; false at the end. */
-    bool next()
-    {
-        if (part == Part::data)
-        {
-            makeDataChunk();
-            return true;
-        }
-        while (part == Part::chunks)
-        {
-            const std::optional<juce::uint32> length = ChunkAt(bytes, size, at);
-            if (!length)
-            {
-                part = Part::tail;
-                break;
-            }
-            const unsigned char* found = bytes + at;
-            const size_t foundAt = at;
-            at += cChunkFrameBytes + *length;
-            if (!MakesPixels(found))
-                continue;
-            if (IsType(found, "IHDR") && *length == cHeaderBytes && !headerRead)
-            {
-                headerRead = true;
-                const juce::int64 rowBytes = RowBytes(found + 8);
-                rowBytesLeft = rowBytes > 0 ? rowBytes : -1;
-            }
-            if (IsType(found, "IDAT") && rowBytesLeft >= 0)
-            {
-                if (dataPassed)
-                    continue;
-                dataPassed = true;
-                dataAt = foundAt;
-                inflating = inflateInit(&stream) == Z_OK;
-                data = inflating && nextData() ? Data::more : Data::failed;
-                part = Part::data;
-                makeDataChunk();
-                return true;
-            }
-            give(found, cChunkFrameBytes + *length);
-            return true;
-        }
-        if (part == Part::tail)
-        {
-            part = Part::end;
-            if (at < size)
-            {
-                give(bytes + at, size - at);
-                return true;
-            }
-        }
-        return false;
-    }
-
-    /** Gives the inflater the next IDAT chunk's data; false when the next chunk is not a whole IDAT chunk
-        or its CRC is wrong (libpng, checking it, would stop there too). */
-    bool nextData()
-    {
-        const std::optional<juce::uint32> length = ChunkAt(bytes, size, dataAt);
-        if (!length || !IsType(bytes + dataAt, "IDAT") ||
-            crc32(0, bytes + dataAt + 4, 4 + *length) != ReadBigEndian32(bytes + dataAt + 8 + *length))
-            return false;
-        stream.next_in = const_cast<Bytef*>(bytes + dataAt + 8);
-        stream.avail_in = *length;
-        dataAt += cChunkFrameBytes + *length;
-        return true;
-    }
-
-    /** Inflates up to `capacity` bytes of image data into `out`, taking the consecutive IDAT chunks in turn;
-        returns how many. */
-    size_t inflateInto(unsigned char* out, size_t capacity)
-    {
-        stream.next_out = out;
-        stream.avail_out = static_cast<uInt>(capacity);
-        while (stream.avail_out > 0 && data == Data::more)
-        {
-            const int result = inflate(&stream, Z_NO_FLUSH);
-            if (result == Z_STREAM_END)
-                data = Data::ended;
-            else if (result != Z_OK && result != Z_BUF_ERROR)
-                data = Data::failed;
-            else if (stream.avail_out > 0)
-            {
-                // With room left, inflate wants more input: the next chunk's. Z_BUF_ERROR with input left
-                // would be no progress at all.
-                if (stream.avail_in > 0 ? result == Z_BUF_ERROR : !nextData())
-                    data = Data::failed;
-            }
-        }
-        return capacity - stream.avail_out;
-    }
-
-    /** After the picture's last byte: whether the data end well, as libpng wants: the stream ends there,
-        its checksum right, or goes on (libpng would inflate the rest to its end and only warn; here not a
-        byte more is inflated). False when they are damaged or cut short. */
-    bool dataEndWell()
-    {
-        unsigned char next = 0;
-        return inflateInto(&next, 1) == 1 || data == Data::ended;
-    }
-
-    /** The next IDAT chunk of the image data: a stored block of what inflates next (the zlib header before
-        the first); after the picture's last byte, when the data end well, the last block and the checksum.
-        Image data that stop early end without them, so libpng finds too few. */
-    void makeDataChunk()
-    {
-        chunk.assign(8, 0);
-        std::memcpy(chunk.data() + 4, "IDAT", 4);
-        if (!zlibHeaderWritten)
-        {
-            // Deflate with a 32 KiB window, no dictionary; the check bits make the pair a multiple of 31.
-            chunk.insert(chunk.end(), {0x78, 0x01});
-            zlibHeaderWritten = true;
-        }
-        const auto storedBlock = [&](size_t where, bool last, size_t count)
-        {
-            chunk[where] = last ? 1 : 0;
-            chunk[where + 1] = static_cast<unsigned char>(count & 0xFF);
-            chunk[where + 2] = static_cast<unsigned char>(count >> 8);
-            chunk[where + 3] = static_cast<unsigned char>(~count & 0xFF);
-            chunk[where + 4] = static_cast<unsigned char>((~count >> 8) & 0xFF);
-        };
-        const size_t blockAt = chunk.size();
-        const size_t capacity = static_cast<size_t>(std::min<juce::int64>(cMaxStoredBytes, rowBytesLeft));
-        chunk.resize(blockAt + 5 + capacity);
-        const size_t produced = inflateInto(chunk.data() + blockAt + 5, capacity);
-        chunk.resize(blockAt + 5 + produced);
-        if (produced > 0)
-        {
-            storedBlock(blockAt, false, produced);
-            inflated += static_cast<juce::int64>(produced);
-            rowBytesLeft -= static_cast<juce::int64>(produced);
-        }
-        else
-            chunk.resize(blockAt);
-        // zlib keeps the checksum of what it inflated, here the picture's bytes, before any past them.
-        const uLong adler = stream.adler;
-        if (rowBytesLeft == 0 && dataEndWell())
-        {
-            const size_t lastAt = chunk.size();
-            chunk.resize(lastAt + 5 + 4);
-            storedBlock(lastAt, true, 0);
-            WriteBigEndian32(chunk, lastAt + 5, static_cast<juce::uint32>(adler));
-        }
-        if (rowBytesLeft == 0 || data != Data::more)
-            part = Part::chunks;
-        WriteBigEndian32(chunk, 0, static_cast<juce::uint32>(chunk.size() - 8));
-        const uLong crc = crc32(0, chunk.data() + 4, static_cast<uInt>(chunk.size() - 4));
-        chunk.resize(chunk.size() + 4);
-        WriteBigEndian32(chunk, chunk.size() - 4, static_cast<juce::uint32>(crc));
-        give(chunk.data(), chunk.size());
-    }
+    juce::int64 bytes;
+    juce::int64 peak;
 };
 
-namespace
+constexpr size_t cSizeBefore = alignof(std::max_align_t);
+
+void* Allocate(Held& held, size_t size)
 {
-ssize_t ReadPixelStream(void* cookie, char* out, size_t wanted)
+    if (size > SIZE_MAX - cSizeBefore)
+        return nullptr;
+    auto* block = static_cast<unsigned char*>(std::malloc(size + cSizeBefore));
+    if (block == nullptr)
+        return nullptr;
+    std::memcpy(block, &size, sizeof size);
+    held.bytes += static_cast<juce::int64>(size);
+    held.peak = std::max(held.peak, held.bytes);
+    return block + cSizeBefore;
+}
+
+void Release(Held& held, void* pointer)
 {
-    auto& source = *static_cast<JEX_Image_Png::PixelStream::Source*>(cookie);
-    size_t given = 0;
-    while (given < wanted && (source.pendingLeft > 0 || source.next()))
+    if (pointer == nullptr)
+        return;
+    auto* block = static_cast<unsigned char*>(pointer) - cSizeBefore;
+    size_t size = 0;
+    std::memcpy(&size, block, sizeof size);
+    held.bytes -= static_cast<juce::int64>(size);
+    std::free(block);
+}
+
+/**
+ * A decode: libpng's structures, the jump back from its errors, the file and where libpng reads next, and
+ * where the rows' image data end. Only C objects: libpng's errors jump over the frames between.
+ */
+struct PngDecoder
+{
+    png_structp png;
+    png_infop info;
+    std::jmp_buf leave;
+    const unsigned char* bytes;
+    size_t size;
+    size_t at; ///< the next byte libpng reads
+    /** Where the rows' image data end, once counted: the data of the IDAT chunk they end in start at
+        `rowsChunkData`, and the rows are made from the bytes before `rowsDataEnd`. 0: not known. */
+    size_t rowsChunkData;
+    size_t rowsDataEnd;
+    bool rowsDamaged; ///< that chunk's CRC is wrong, or the stream's checksum right after the rows
+    bool readingRows;
+    bool allRowsRead; ///< libpng asked for more after the last row
+    Held held;
+    png_uint_32 width;
+    png_uint_32 height;
+    int interlace;
+    juce::int64 rows;     ///< of all passes
+    juce::int64 rowBytes; ///< the image data the rows inflate to: each row a filter byte and its samples
+    bool opaque;          ///< neither an alpha channel nor a transparent colour
+};
+
+PngDecoder& DecoderOf(void* pointer)
+{
+    return *static_cast<PngDecoder*>(pointer);
+}
+
+[[noreturn]] void FailPng(png_structp png, png_const_charp)
+{
+    std::longjmp(DecoderOf(png_get_error_ptr(png)).leave, 1);
+}
+
+void QuietPng(png_structp, png_const_charp)
+{
+}
+
+png_voidp AllocatePng(png_structp png, png_alloc_size_t size)
+{
+    return Allocate(DecoderOf(png_get_mem_ptr(png)).held, size);
+}
+
+void FreePng(png_structp png, png_voidp pointer)
+{
+    Release(DecoderOf(png_get_mem_ptr(png)).held, pointer);
+}
+
+/** Whether libpng has made every row: past the last pass of an interlaced picture, past the last row of
+    another. (With interlace handling on, libpng counts every row of the picture in each pass.) */
+bool AllRowsMade(const PngDecoder& decoder)
+{
+    if (decoder.interlace != PNG_INTERLACE_NONE)
+        return png_get_current_pass_number(decoder.png) >= 7;
+    return png_get_current_row_number(decoder.png) >= decoder.height;
+}
+
+/**
+ * Makes libpng's next read of image data, when it starts in the IDAT chunk the rows' data end in, end where
+ * they end; past them, one byte. libpng reads whenever it has no input and wants more rows, even when zlib
+ * still holds the rest of a match (the rows' data all read, their last rows in that match): it is given one
+ * byte, and may inflate, after the last row, the rest of that match and what that byte ends.
+ */
+void LimitNextRead(PngDecoder& decoder)
+{
+    if (decoder.rowsDataEnd == 0 || decoder.at < decoder.rowsChunkData)
+        return;
+    const size_t left = decoder.at < decoder.rowsDataEnd ? decoder.rowsDataEnd - decoder.at : 0;
+    png_set_compression_buffer_size(decoder.png, left > 0 ? std::min<size_t>(left, PNG_IDAT_READ_SIZE) : 1);
+}
+
+/**
+ * libpng's reads. After the last row it wants more only to inflate the image data to their end and check
+ * the CRC: refused, and the jump that ends the decode counts as success. Its next read of image data is made
+ * to end where the rows' data end, so nothing past them is in its hands to inflate.
+ */
+void ReadPng(png_structp png, png_bytep out, size_t length)
+{
+    PngDecoder& decoder = DecoderOf(png_get_io_ptr(png));
+    if (decoder.readingRows && AllRowsMade(decoder))
     {
-        const size_t count = std::min(wanted - given, source.pendingLeft);
-        std::memcpy(out + given, source.pending, count);
-        source.pending += count;
-        source.pendingLeft -= count;
-        given += count;
+        decoder.allRowsRead = true;
+        png_error(png, "every row is read");
     }
-    return static_cast<ssize_t>(given);
+    if (length > decoder.size - decoder.at)
+        png_error(png, "the file ends early");
+    std::memcpy(out, decoder.bytes + decoder.at, length);
+    decoder.at += length;
+    LimitNextRead(decoder);
+}
+
+voidpf AllocateZlib(voidpf held, uInt items, uInt size)
+{
+    void* block = Allocate(*static_cast<Held*>(held), size_t{items} * size);
+    return block != nullptr ? block : Z_NULL;
+}
+
+void FreeZlib(voidpf held, voidpf pointer)
+{
+    Release(*static_cast<Held*>(held), pointer);
+}
+
+/** Past the rows' last byte, the stream's end and checksum are looked for across this many block ends at
+    most (an encoder that flushes after each row may end with an empty block or two), and no byte more. */
+constexpr int cBlocksBeforeTheChecksum = 4;
+
+/**
+ * Counts the deflate blocks begun up to the rows' last byte, inflating the image data (the consecutive IDAT
+ * chunks from `firstChunk`) with zlib into a small buffer and stopping at each block's end; stops past
+ * `bound`. When the rows are all there, notes where their data end, checks the CRC of the IDAT chunk they end
+ * in, and, when the stream ends right after them, its checksum: damage within the rows that zlib finds only
+ * there. Data that go on, damaged or not, are not inflated further. Data damaged or cut short before the
+ * rows' end are left for libpng to refuse.
+ */
+juce::int64 CountBlocks(PngDecoder& decoder, size_t firstChunk, juce::int64 bound)
+{
+    z_stream stream{};
+    stream.zalloc = AllocateZlib;
+    stream.zfree = FreeZlib;
+    stream.opaque = &decoder.held;
+    // Window bits 0: the window the stream's header names, as libpng takes it.
+    if (inflateInit2(&stream, 0) != Z_OK)
+        return 0;
+    unsigned char scratch[16384];
+    juce::int64 made = 0;
+    juce::int64 blocks = 0;
+    int blocksPast = 0;
+    enum class Phase
+    {
+        rows,
+        checksum,
+        done
+    } phase = Phase::rows;
+    for (size_t chunk = firstChunk; phase != Phase::done;)
+    {
+        if (chunk > decoder.size || decoder.size - chunk < 8 ||
+            std::memcmp(decoder.bytes + chunk + 4, "IDAT", 4) != 0)
+            break;
+        const size_t data = chunk + 8;
+        const juce::uint32 declared = ReadBigEndian32(decoder.bytes + chunk);
+        const size_t length = std::min<size_t>(declared, decoder.size - data);
+        stream.next_in = const_cast<Bytef*>(decoder.bytes + data);
+        stream.avail_in = static_cast<uInt>(length);
+        while (phase != Phase::done && stream.avail_in > 0)
+        {
+            const bool rows = phase == Phase::rows;
+            stream.next_out = scratch;
+            stream.avail_out =
+                rows ? static_cast<uInt>(std::min<juce::int64>(sizeof scratch, decoder.rowBytes - made)) : 1;
+            const uInt room = stream.avail_out;
+            const int result = inflate(&stream, Z_BLOCK);
+            const bool atBlockEnd = (stream.data_type & 128) != 0;
+            if (rows)
+            {
+                made += room - stream.avail_out;
+                // At a block's boundary: the first after the zlib header, each other after a block's end;
+                // past the rows' last byte no block is begun for them.
+                if (atBlockEnd && made < decoder.rowBytes && ++blocks > bound)
+                    phase = Phase::done;
+                else if (result != Z_OK && made < decoder.rowBytes)
+                    phase = Phase::done;
+                else if (made == decoder.rowBytes)
+                {
+                    decoder.rowsChunkData = data;
+                    decoder.rowsDataEnd = static_cast<size_t>(stream.next_in - decoder.bytes);
+                    // libpng checks each IDAT chunk's CRC as it leaves it, but for this one, which it does
+                    // not.
+                    if (length == declared && decoder.size - (data + length) >= 4)
+                        decoder.rowsDamaged =
+                            crc32(0, decoder.bytes + chunk + 4, static_cast<uInt>(4 + length)) !=
+                            ReadBigEndian32(decoder.bytes + data + length);
+                    phase = result == Z_OK ? Phase::checksum : Phase::done;
+                }
+            }
+            else
+            {
+                // zlib names the checksum's mismatch; other damage past the rows is not the rows'.
+                if (result == Z_DATA_ERROR && stream.msg != nullptr &&
+                    std::strcmp(stream.msg, "incorrect data check") == 0)
+                    decoder.rowsDamaged = true;
+                if (result != Z_OK || stream.avail_out == 0 ||
+                    (atBlockEnd && ++blocksPast > cBlocksBeforeTheChecksum))
+                    phase = Phase::done;
+            }
+        }
+        if (length < declared)
+            break;
+        chunk = data + length + 4;
+    }
+    inflateEnd(&stream);
+    return blocks;
+}
+
+// Only C objects live between each jump point below and a jump to it, so an error leaves with nothing undone
+// but libpng's structures' release, which the caller does.
+
+/** Reads the file up to its image data; false for a file libpng refuses. */
+bool ReadPngHeader(PngDecoder& decoder)
+{
+    if (setjmp(decoder.leave) != 0)
+        return false;
+    decoder.png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, &decoder, FailPng, QuietPng, &decoder,
+                                           AllocatePng, FreePng);
+    if (decoder.png == nullptr)
+        return false;
+    decoder.info = png_create_info_struct(decoder.png);
+    if (decoder.info == nullptr)
+        return false;
+    png_set_read_fn(decoder.png, &decoder, ReadPng);
+    png_set_benign_errors(decoder.png, 1);
+    // Every chunk libpng knows but the ones that make the pixels (IHDR, PLTE, tRNS, IDAT, IEND and these),
+    // and every chunk it does not know, passed over.
+    static const png_byte cPixelChunks[] = {'c', 'H',  'R', 'M', '\0', 'g', 'A', 'M',
+                                            'A', '\0', 's', 'R', 'G',  'B', '\0'};
+    png_set_keep_unknown_chunks(decoder.png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+    png_set_keep_unknown_chunks(decoder.png, PNG_HANDLE_CHUNK_AS_DEFAULT, cPixelChunks, 3);
+    png_read_info(decoder.png, decoder.info);
+
+    int depth = 0;
+    int colourType = 0;
+    png_get_IHDR(decoder.png, decoder.info, &decoder.width, &decoder.height, &depth, &colourType,
+                 &decoder.interlace, nullptr, nullptr);
+    decoder.opaque = (colourType & PNG_COLOR_MASK_ALPHA) == 0 &&
+                     png_get_valid(decoder.png, decoder.info, PNG_INFO_tRNS) == 0;
+    const juce::int64 pixelBits = juce::int64{png_get_channels(decoder.png, decoder.info)} * depth;
+    const int passes = decoder.interlace != PNG_INTERLACE_NONE ? 7 : 1;
+    for (int pass = 0; pass < passes; ++pass)
+    {
+        const juce::int64 columns =
+            passes == 1 ? decoder.width : juce::int64{PNG_PASS_COLS(decoder.width, pass)};
+        const juce::int64 rows =
+            passes == 1 ? decoder.height : juce::int64{PNG_PASS_ROWS(decoder.height, pass)};
+        if (columns == 0)
+            continue;
+        decoder.rows += rows;
+        decoder.rowBytes += rows * (1 + (columns * pixelBits + 7) / 8);
+    }
+    return true;
+}
+
+/**
+ * Decodes the pixels as B, G, R, A rows into `rows`, `width` pixels each, as libpng's simplified reader makes
+ * 8-bit sRGB BGRA with 16-bit samples taken as the display's: palettes, grey and low depths expanded, a
+ * transparent colour made an alpha channel, 16-bit samples scaled to 8, an opaque alpha added where there is
+ * none; gamma from gAMA, sRGB or none to the display's sRGB. False for a file libpng finds damaged before
+ * its last row.
+ */
+bool ReadPngPixels(PngDecoder& decoder, png_bytepp rows)
+{
+    if (setjmp(decoder.leave) != 0)
+        return decoder.allRowsRead;
+    png_structp png = decoder.png;
+    LimitNextRead(decoder);
+    png_set_expand(png);
+    if ((png_get_color_type(png, decoder.info) & PNG_COLOR_MASK_COLOR) == 0)
+        png_set_gray_to_rgb(png);
+    // The file's gamma when it has none, and the display's: sRGB.
+    png_set_alpha_mode_fixed(png, PNG_ALPHA_PNG, PNG_DEFAULT_sRGB);
+    if (png_get_bit_depth(png, decoder.info) == 16)
+        png_set_scale_16(png);
+    if (decoder.opaque)
+        png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+    png_set_bgr(png);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, decoder.info);
+    if (png_get_rowbytes(png, decoder.info) != size_t{decoder.width} * 4 ||
+        png_get_bit_depth(png, decoder.info) != 8 ||
+        png_get_color_type(png, decoder.info) != PNG_COLOR_TYPE_RGBA)
+        return false;
+    decoder.readingRows = true;
+    png_read_image(png, rows);
+    return true;
 }
 } // namespace
 
-JEX_Image_Png::PixelStream::PixelStream(const juce::MemoryBlock& file)
-    : mSource(std::make_unique<Source>(static_cast<const unsigned char*>(file.getData()), file.getSize()))
+JEX_Image_Png::Work JEX_Image_Png::lastWork()
 {
-    cookie_io_functions_t functions{};
-    functions.read = ReadPixelStream;
-    mFile = fopencookie(mSource.get(), "r", functions);
-}
-
-JEX_Image_Png::PixelStream::~PixelStream()
-{
-    if (mFile != nullptr)
-        std::fclose(mFile);
-    gLastInflated = mSource->inflated;
-}
-
-juce::int64 JEX_Image_Png::lastInflatedBytes()
-{
-    return gLastInflated;
+    return gLastWork;
 }
 
 /** JUCE's own PNG reader claims a file by these bytes; such a file is never handed to it. */
@@ -369,44 +367,47 @@ bool JEX_Image_Decode::looksLikePng(const juce::MemoryBlock& data)
 }
 
 /**
- * A PNG through libpng's simplified reader, straight into the ARGB picture's rows, premultiplied in place (as
- * JUCE keeps pixels). That reader keeps libpng's errors inside itself and answers false, so a truncated or
- * damaged file is only an invalid picture. (JUCE's reader on the system libpng returns from its error
- * callback, which libpng does not allow.) It reads only the chunks that make the pixels and the image data
- * up to the last row (it would inflate every text chunk, and image data to their end); and 16-bit samples
- * without gAMA or sRGB are taken as the display's, as 8-bit ones are, not as linear light.
+ * A PNG through libpng's sequential reader, straight into the ARGB picture's rows, premultiplied in place (as
+ * JUCE keeps pixels), with an error function that jumps back (JUCE's reader on the system libpng returns from
+ * it, which libpng does not allow). Only the chunks that make the pixels are read, and the image data up to
+ * the rows' last byte; their deflate blocks are counted first, and a picture of too many refused. A file
+ * libpng refuses before its last row is an invalid picture.
  */
 juce::Image JEX_Image_Decode::decodePng(const juce::MemoryBlock& data,
                                         const JEX_Image_Decode::Allowance& allowance, juce::String& why)
 {
-    const JEX_Image_Png::PixelStream stream(data);
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    if (stream.file() == nullptr || png_image_begin_read_from_stdio(&png, stream.file()) == 0)
-        return {};
-    png.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
-    // The file's own format: without an alpha channel or a transparent colour every pixel is opaque.
-    const bool opaque = (png.format & PNG_FORMAT_FLAG_ALPHA) == 0;
-    juce::Image picture = JEX_Image_Decode::makePicture(png.width, png.height, allowance, why);
-    if (!picture.isValid())
-    {
-        png_image_free(&png);
-        return {};
-    }
-    png.format = PNG_FORMAT_BGRA;
+    PngDecoder decoder{};
+    decoder.bytes = static_cast<const unsigned char*>(data.getData());
+    decoder.size = data.getSize();
+    gLastWork = {};
+    juce::Image picture;
+    if (ReadPngHeader(decoder))
+        picture = JEX_Image_Decode::makePicture(decoder.width, decoder.height, allowance, why);
     bool read = false;
+    if (picture.isValid())
     {
-        const juce::Image::BitmapData pixels(picture, juce::Image::BitmapData::readWrite);
-        // The row stride counts components, here bytes.
-        read = pixels.pixelStride == 4 &&
-               png_image_finish_read(&png, nullptr, pixels.data, pixels.lineStride, nullptr) != 0;
-        for (int y = 0; read && !opaque && y < pixels.height; ++y)
+        const juce::int64 bound =
+            decoder.rowBytes / cRowBytesPerBlock + cBlocksPerRow * decoder.rows + cBlocksPerPicture;
+        // libpng has read the first IDAT chunk's length and type.
+        gLastWork.deflateBlocks = CountBlocks(decoder, decoder.at - 8, bound);
+        if (gLastWork.deflateBlocks > bound)
+            why = "its image data hold more than " + juce::String(bound) + " deflate blocks";
+        else if (!decoder.rowsDamaged)
         {
-            auto* row = reinterpret_cast<juce::PixelARGB*>(pixels.getLinePointer(y));
-            for (int x = 0; x < pixels.width; ++x)
-                row[x].premultiply();
+            const juce::Image::BitmapData pixels(picture, juce::Image::BitmapData::readWrite);
+            std::vector<png_bytep> rows(static_cast<size_t>(pixels.height));
+            for (int y = 0; y < pixels.height; ++y)
+                rows[static_cast<size_t>(y)] = pixels.getLinePointer(y);
+            read = pixels.pixelStride == 4 && ReadPngPixels(decoder, rows.data());
+            for (int y = 0; read && !decoder.opaque && y < pixels.height; ++y)
+            {
+                auto* row = reinterpret_cast<juce::PixelARGB*>(pixels.getLinePointer(y));
+                for (int x = 0; x < pixels.width; ++x)
+                    row[x].premultiply();
+            }
         }
     }
-    png_image_free(&png);
+    png_destroy_read_struct(&decoder.png, &decoder.info, nullptr);
+    gLastWork.peakBytes = decoder.held.peak;
     return read ? picture : juce::Image();
 }

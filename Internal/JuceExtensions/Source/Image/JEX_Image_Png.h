@@ -1,46 +1,37 @@
 #pragma once
 /**
- * JEX_Image_Png: a PNG file as libpng is given to decode it. Only the chunks that make the pixels are passed
- * on, so no text, colour profile or other ancillary chunk is inflated or costs more than its bytes in the
- * file; and the image data are inflated here only as far as the picture's rows go, so data that go on past
- * the last row are never inflated (libpng would inflate them to their end).
+ * JEX_Image_Png: PNGs through libpng's sequential reader, over the file's bytes in memory.
+ *
+ * Read: the chunks that make the pixels (IHDR, PLTE, tRNS, gAMA, sRGB, cHRM, IDAT); every other chunk, text,
+ * colour profile or unknown, libpng passes over by its length (checking its CRC), neither inflated nor kept.
+ *
+ * Not read past the rows: once the last row is made, libpng asks for more, to inflate the image data to
+ * their end and check the last IDAT chunk's CRC, and is refused, which ends the decode with every row out;
+ * and its reads of image data are made to end where the rows' data end, so it holds nothing past them to
+ * inflate (but for a byte when the rows end inside a match it has not finished: it may finish that match).
+ * Two checks look past the rows, as libpng would have: the CRC of the IDAT chunk the rows end in, over its
+ * bytes as stored, and, when the stream ends right after the rows (a block end or four at most, no byte
+ * more), its checksum, which is how damage within the rows shows. Image data that go on past the rows,
+ * damaged, cut short or gigabytes long, are not inflated and draw.
+ *
+ * Bounds: before libpng decodes, zlib counts the deflate blocks the image data hold up to the rows' last byte
+ * (the rows' bytes inflated once more, into a small buffer), and a picture whose data hold more than its
+ * rows' bytes / 1024 + 2 a row (of all passes) + 4096 blocks is refused. libpng's and zlib's memory comes
+ * through this decoder's functions and is counted: their structures, zlib's window and libpng's rows, some
+ * tens of kilobytes and two rows of the picture.
  */
 #include <juce_core/juce_core.h>
 
-#include <cstdio>
-#include <memory>
-
 namespace JEX_Image_Png
 {
-/**
- * A stdio stream over a PNG file in memory (which must outlive it) holding: its signature, then in file
- * order IHDR, PLTE, IEND and any other critical chunk or chunk whose type is not four letters (libpng
- * refuses those it does not know), tRNS, gAMA, sRGB and cHRM, each as stored; where the first IDAT chunk was,
- * the image data: inflated from the file's IDAT chunks up to the bytes of the picture's rows and passed on as
- * uncompressed deflate blocks (new IDAT chunks of at most 64 KiB); and the bytes after the last whole chunk,
- * for libpng to refuse. Other ancillary chunks (text, iCCP, ...) are passed over by their length, unread.
- * Image data that end early or are damaged end where they stop, so libpng finds too few. A header libpng
- * refuses leaves the IDAT chunks as stored. Memory: a 64 KiB chunk and zlib's state; work: linear in the
- * file's bytes and the picture's.
- */
-class PixelStream
+/** What the latest PNG decode took (tests). */
+struct Work
 {
-  public:
-    explicit PixelStream(const juce::MemoryBlock& file);
-    ~PixelStream();
-    PixelStream(const PixelStream&) = delete;
-    PixelStream& operator=(const PixelStream&) = delete;
-
-    /** The stream, open for reading; null when it could not be made. */
-    FILE* file() const noexcept { return mFile; }
-
-    struct Source;
-
-  private:
-    std::unique_ptr<Source> mSource;
-    FILE* mFile = nullptr;
+    /** The deflate blocks counted up to the rows' last byte (up to one past the bound when refused). */
+    juce::int64 deflateBlocks = 0;
+    /** The most bytes libpng and every zlib stream held at once. */
+    juce::int64 peakBytes = 0;
 };
 
-/** The bytes of image data the last stream inflated (for tests). */
-juce::int64 lastInflatedBytes();
+Work lastWork();
 } // namespace JEX_Image_Png
