@@ -2333,6 +2333,15 @@ INSTANTIATE_TEST_SUITE_P(
                 2,
                 true,
                 18},
+        // A chunk whose length claims 2 GiB, the file ending a few bytes into it (after a text of 8 KiB):
+        // passed over, it runs out there, and nothing of its claimed length is ever held.
+        PngCase{"AChunkClaiming2GiB",
+                PngFile(1, 1, 8, 0, std::string("\0\x80", 2),
+                        PngChunk("tEXt", "Comment" + std::string(8192, 'a')) +
+                            std::string("\x7F\xFF\xFF\xFFzTXtab\0\x78\x9C", 11)),
+                {},
+                1,
+                true},
         // A grey pixel of 8 bits is 2 bytes of image data with its filter byte: data that go on are not
         // inflated past them (but for the count's one byte), one byte or 16 MiB; one byte short is too few.
         PngCase{"ImageDataOneByteShort", PngFile(1, 1, 8, 0, std::string(1, '\0')), {}, 1, false, 2},
