@@ -39,7 +39,7 @@ constexpr juce::int64 cMaxJpegPasses = 8;
  * -arithmetic). libjpeg's tools write arithmetic-coded progressive files with the progressions above, up to
  * 6 passes, so these must decode, and no more do. The dearest files measured, 8192 x 8192 arithmetic-coded
  * of 50 to 58 MB (progressive in 4:2:0 at 5.3 passes and at 6 passes of full-band scans, sequential in
- * 4:4:4), decode in 1.6 to 2 times an ordinary progressive Huffman-coded file of the same picture.
+ * 4:4:4), decode in 1.6 to 2.3 times an ordinary progressive Huffman-coded file of the same picture.
  */
 constexpr juce::int64 cMaxArithmeticJpegPasses = 6;
 
