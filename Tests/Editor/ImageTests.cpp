@@ -1771,6 +1771,37 @@ TEST_F(Images, ADecodeHoldsItsFilePictureAndWorkingMemoryWithinItsAllowance)
 // or the file's bytes when they are more, whether the picture then decodes or fails; a cached picture and a
 // remembered failure spend nothing. An image charges the account current when it is read or named, also when
 // it is drawn later.
+namespace
+{
+std::string EmptyBlocksPng(int emptyBlocks);
+} // namespace
+
+// A tiny picture whose decoder spends its constant work pays for it: 4096 table resets beyond a 1 x 1 GIF's
+// share cost 256 bytes each (1 MiB), 4096 deflate blocks beyond a 1 x 1 PNG's rows 2 KiB each (8 MiB), on top
+// of the file's bytes; so however many such pictures a layout names, its account stops them.
+TEST_F(Images, TinyPicturesSpendingTheirDecodersConstantWorkPayForIt)
+{
+    const std::string gif = Gif(1, 1, cFourColours, {{1, 1, {0}, {}, false, -1, 0, 0, 4095}});
+    const std::string png = EmptyBlocksPng(4096);
+    for (const char* name : {"Images/r1.gif", "Images/r2.gif", "Images/r3.gif"})
+        mTree.WriteBytes(name, gif);
+    for (const char* name : {"Images/b1.png", "Images/b2.png"})
+        mTree.WriteBytes(name, png);
+    const juce::int64 gifCost = 1024 * 1024 + static_cast<juce::int64>(gif.size());
+    const juce::int64 pngCost = 8 * 1024 * 1024 + static_cast<juce::int64>(png.size());
+    const auto account = std::make_shared<JEX_Decode_Account>(2 * gifCost + pngCost);
+    const JEX_Decode_Account::Charging charging(account);
+    EXPECT_NE(JEX_Image_Loader::LoadImage("r1.gif"), nullptr);
+    EXPECT_EQ(account->spent(), gifCost);
+    EXPECT_NE(JEX_Image_Loader::LoadImage("b1.png"), nullptr);
+    EXPECT_EQ(account->spent(), gifCost + pngCost);
+    EXPECT_NE(JEX_Image_Loader::LoadImage("r2.gif"), nullptr);
+    EXPECT_EQ(account->spent(), account->total());
+    EXPECT_EQ(JEX_Image_Loader::LoadImage("r3.gif"), nullptr);
+    EXPECT_EQ(JEX_Image_Loader::LoadImage("b2.png"), nullptr);
+    EXPECT_EQ(account->spent(), account->total());
+}
+
 TEST_F(Images, ADecodeAccountIsSpentByEveryDecodeAndByNothingElse)
 {
     EXPECT_EQ(JEX_Decode_Account().total(), juce::int64{335544320});
@@ -2539,6 +2570,11 @@ INSTANTIATE_TEST_SUITE_P(
                       TwinCase{"SixteenBitGreyWithATransparentColour", 16, PNG_COLOR_TYPE_GRAY, Gradient16,
                                65535 - 1000 * 7 - 700 * 5},
                       TwinCase{"SixteenBitGreyAndAlpha", 16, PNG_COLOR_TYPE_GRAY_ALPHA, GradientAndAlpha16},
+                      TwinCase{"SixteenBitRgbWithATransparentColour", 16, PNG_COLOR_TYPE_RGB,
+                               [](png_uint_32 x, png_uint_32 y, int) { return Gradient16(x, y, 0); },
+                               65535 - 1000 * 7 - 700 * 5},
+                      TwinCase{"TwoBitGrey", 2, PNG_COLOR_TYPE_GRAY,
+                               [](png_uint_32 x, png_uint_32 y, int) { return (x * 7u + y * 3u) & 0xFFu; }},
                       TwinCase{"EightBitRgba", 8, PNG_COLOR_TYPE_RGBA, Gradient8}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -25,7 +25,23 @@ struct Allowance
     /** Asked for the picture's bytes before it is made; false, with why, when they may not be spent. None:
         nothing to pay. */
     std::function<bool(juce::int64 bytes, juce::String& why)> pay{};
+    /** Asked, once the picture is paid for, for the work a decoder's own count found beyond what the
+       picture's pixels pay for (csResetBytes a table reset, csBlockBytes a deflate block); false, with why,
+       when it may not be spent. None: nothing to pay. */
+    std::function<bool(juce::int64 bytes, juce::String& why)> payWork{};
 };
+
+/**
+ * What a decoder's counted work costs an account beyond the picture's pixels. Each decoder bounds its work by
+ * its picture's pixels and a constant, so one picture costs little; but an editor may name thousands of tiny
+ * pictures each spending its constant (a 1 x 1 GIF of 4096 table resets, a 1 x 1 PNG of 4096 empty deflate
+ * blocks, a few milliseconds each). The work past the pixels' share is charged as the pixels' bytes are, at
+ * what it costs against decoding pixels: a reset, 4096 table entries written in 0.42 us, as 256 bytes; a
+ * deflate block, a table build of 1 to 4 us in each of two inflaters, as 2 KiB. An account of 320 MiB so
+ * pays for some 1300 GIFs or 160 PNGs at their constant, a second or less, however many the layouts name.
+ */
+constexpr juce::int64 csResetBytes = 256;
+constexpr juce::int64 csBlockBytes = 2048;
 
 /** The picture of a file's bytes, by its format; invalid, with why, when there is none. */
 juce::Image decode(const juce::MemoryBlock& data, const Allowance& allowance, juce::String& why);

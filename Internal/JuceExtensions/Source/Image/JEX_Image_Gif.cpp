@@ -120,8 +120,8 @@ GifFile OpenAtTheFirstImage(GifSource& source, int& transparent, juce::String& w
  * reset the table far less often: giflib's and ImageMagick's once it is full, once in 3900 to 100000 pixels
  * (noise and ordinary content, 2 to 256 colours); writers of uncompressed data before the codes would widen,
  * every 254 pixels at 9 bits a code and every 126 at 8 bits, within the limit at any size; every 62 at 7
- * bits, within it up to some 8 million pixels; at fewer bits only for small pictures (at 3 bits, every 2: 93
- * x 93).
+ * bits, within it up to some 8 million pixels; at fewer bits only for small pictures (at 3 bits, every 2: 91
+ * x 91).
  */
 juce::int64 MaxGifResets(juce::int64 pixels)
 {
@@ -136,14 +136,14 @@ juce::int64 MaxGifResets(juce::int64 pixels)
  * data end or are damaged (which the decode then finds). It costs 4 to 15 per cent of the decode (on the
  * Release build, 8192 x 8192: 0.1 s for ordinary content, 0.4 s for noise and uncompressed data).
  */
-bool GifResetsWithin(GifFileType& gif, const GifSource& source, juce::int64 pixels)
+bool GifResetsWithin(GifFileType& gif, const GifSource& source, juce::int64 pixels, juce::int64& resets)
 {
+    resets = 0;
     // giflib has read the data's code size with the image's description: the clear code is 2 to its power.
     if (source.at == 0 || source.bytes[source.at - 1] > 8)
         return true;
     const int clearCode = 1 << source.bytes[source.at - 1];
     const juce::int64 maxResets = MaxGifResets(pixels);
-    juce::int64 resets = 0;
     for (juce::int64 others = 0; others <= pixels;)
     {
         int code = 0;
@@ -235,12 +235,18 @@ juce::Image JEX_Image_Decode::decodeGif(const juce::MemoryBlock& data,
     juce::Image picture = JEX_Image_Decode::makePicture(width, height, allowance, why);
     if (!picture.isValid())
         return {};
-    if (!GifResetsWithin(*counted, source, width * height))
+    juce::int64 resets = 0;
+    if (!GifResetsWithin(*counted, source, width * height, resets))
     {
         why = "its image data would reset the decoder's code table more than " +
               juce::String(MaxGifResets(width * height)) + " times";
         return {};
     }
+    // The resets past the pixels' share are the image's constant: charged as work.
+    const juce::int64 beyondPixels = resets - width * height / 64;
+    if (beyondPixels > 0 && allowance.payWork &&
+        !allowance.payWork(beyondPixels * JEX_Image_Decode::csResetBytes, why))
+        return {};
     counted.reset();
     const GifFile gif = OpenAtTheFirstImage(source, transparent, why);
     return gif && ReadGifImage(*gif, transparent, picture) ? picture : juce::Image();

@@ -67,6 +67,14 @@ juce::Image Decode(const juce::File& file, juce::int64 keptBytes, JEX_Decode_Acc
         charged = true;
         return true;
     };
+    allowance.payWork = [&](juce::int64 bytes, juce::String& reason)
+    {
+        if (account.spend(bytes))
+            return true;
+        refused = true;
+        reason = account.describeSpent();
+        return false;
+    };
     return JEX_Image_Decode::decode(data, allowance, why);
 }
 

@@ -390,8 +390,14 @@ juce::Image JEX_Image_Decode::decodePng(const juce::MemoryBlock& data,
             decoder.rowBytes / cRowBytesPerBlock + cBlocksPerRow * decoder.rows + cBlocksPerPicture;
         // libpng has read the first IDAT chunk's length and type.
         gLastWork.deflateBlocks = CountBlocks(decoder, decoder.at - 8, bound);
+        // The blocks past what the rows' bytes allow are the picture's constant: charged as work.
+        const juce::int64 beyondRows = gLastWork.deflateBlocks - (bound - cBlocksPerPicture);
         if (gLastWork.deflateBlocks > bound)
             why = "its image data hold more than " + juce::String(bound) + " deflate blocks";
+        else if (beyondRows > 0 && allowance.payWork &&
+                 !allowance.payWork(beyondRows * JEX_Image_Decode::csBlockBytes, why))
+        {
+        }
         else if (!decoder.rowsDamaged)
         {
             const juce::Image::BitmapData pixels(picture, juce::Image::BitmapData::readWrite);
