@@ -1,6 +1,7 @@
 // Images: numbered strips and their search, src patterns, the loader cache and its file lookup, image
 // lists by state, and the nine-part stretch on pixels.
 #include "EditorTestSupport.h"
+#include "QVRHost_XWindow.h"
 #include "JEX_ContentView.h"
 #include "JEX_Image_Decode.h"
 #include "JEX_Image_List.h"
@@ -1771,6 +1772,32 @@ TEST_F(Images, ADecodeHoldsItsFilePictureAndWorkingMemoryWithinItsAllowance)
 // or the file's bytes when they are more, whether the picture then decodes or fails; a cached picture and a
 // remembered failure spend nothing. An image charges the account current when it is read or named, also when
 // it is drawn later.
+// While an editor's window is shown, the image it paints into counts in what a decode holds at once (a list's
+// frame is decoded when it is first drawn): 4 bytes a pixel of the view, nothing while it is not shown.
+TEST(ImagesInWindow, AShownWindowCountsInWhatADecodeHoldsAtOnce)
+{
+    if (!QVRHost::IsXDisplayAvailable())
+        GTEST_SKIP() << "no X display";
+    QVRHost::InstallTolerantXErrorHandler();
+    juce::ScopedJuceInitialiser_GUI juceGui;
+    JEX_Decode_Account account;
+    EXPECT_EQ(account.windowBytes(), 0);
+    {
+        juce::Component view;
+        view.setSize(300, 200);
+        account.setView(&view);
+        EXPECT_EQ(account.windowBytes(), 0);
+        view.setVisible(true);
+        view.addToDesktop(0);
+        EXPECT_EQ(account.windowBytes(), 240000);
+        view.removeFromDesktop();
+        EXPECT_EQ(account.windowBytes(), 0);
+        view.addToDesktop(0);
+    }
+    // A view deleted is no window.
+    EXPECT_EQ(account.windowBytes(), 0);
+}
+
 namespace
 {
 std::string EmptyBlocksPng(int emptyBlocks);

@@ -55,7 +55,7 @@ juce::Image Decode(const juce::File& file, juce::int64 keptBytes, JEX_Decode_Acc
     }
     JEX_Image_Decode::Allowance allowance;
     allowance.pictureBytes = JEX_Image_Loader::csMaxPictureBytes - keptBytes;
-    allowance.heldBytes = JEX_Image_Loader::csMaxHeldBytes - keptBytes;
+    allowance.heldBytes = JEX_Image_Loader::csMaxHeldBytes - keptBytes - account.windowBytes();
     allowance.pay = [&](juce::int64 bytes, juce::String& reason)
     {
         if (!account.spend(std::max(bytes, fileBytes)))
@@ -328,6 +328,13 @@ bool JEX_Decode_Account::spend(juce::int64 bytes)
         return false;
     mSpent += bytes;
     return true;
+}
+
+juce::int64 JEX_Decode_Account::windowBytes() const
+{
+    if (mView == nullptr || !mView->isShowing())
+        return 0;
+    return juce::int64{mView->getWidth()} * mView->getHeight() * 4;
 }
 
 juce::String JEX_Decode_Account::describeSpent() const

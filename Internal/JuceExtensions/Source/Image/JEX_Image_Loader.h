@@ -80,7 +80,8 @@ class JEX_Image_Loader
 
     /**
      * What a decode may hold at once with the pictures kept: the kept pictures, the picture being decoded,
-     * the decoder's working memory and the file's bytes, read whole before it decodes. The working memory is
+     * the decoder's working memory and the file's bytes, read whole before it decodes, and the image the
+     * editor's window paints into while it is shown (a decode at a paint holds it too). The working memory is
      * what libjpeg may take for a JPEG of many scans, which keeps every coefficient of the picture until its
      * last scan: at most 256 MiB, and at most what this sum leaves after the rest (a file that needs more is
      * refused); for the other decoders, which keep a row or a few, csRowDecoderBytes. With the process's own
@@ -160,6 +161,13 @@ class JEX_Decode_Account
     /** Why a picture is not decoded once the total has no room for it. */
     juce::String describeSpent() const;
 
+    /** The editor's view whose window, while it is shown, holds an image of its size to paint into (4 bytes a
+        pixel): a picture decoded then (a list's frame is decoded when it is first drawn) holds it at once
+       with the decode, so it counts in what a decode may hold (JEX_Image_Loader::csMaxHeldBytes). */
+    void setView(juce::Component* view) { mView = view; }
+    /** The bytes the view's window holds to paint while it is shown; 0 while it is not. */
+    juce::int64 windowBytes() const;
+
     /** The account images charge when they are read or named while it lives (null: the one current before
         stays current). Set while a root layout is read and while a layout is re-applied. */
     class Charging
@@ -183,4 +191,5 @@ class JEX_Decode_Account
     juce::int64 mSpent = 0;
     /** The files refused for want of room, as they were then: one entry for each version named. */
     std::set<JEX_Resources::FileIdentity, JEX_Image_Loader::ByIdentityAndVersion> mRefused;
+    juce::Component::SafePointer<juce::Component> mView;
 };

@@ -50,6 +50,7 @@ JEX_ContentView::JEX_ContentView(QVR_CEffectGUI* gui)
     : QVR_JuceContentView(juce::Colours::darkgrey, gui),
       mDecodeAccount(std::make_shared<JEX_Decode_Account>())
 {
+    mDecodeAccount->setView(this);
     installLook();
 }
 
