@@ -515,7 +515,7 @@ class GifPictures : public Images, public ::testing::WithParamInterface<GifCase>
 // nothing after it is read. A file whose logical screen or first image is larger than 8192 pixels a side,
 // or whose image has a side of 0, is a missing picture with nothing large made, and so is a file cut short
 // before its first image is whole, and one whose image data would reset the decoder's code table more than
-// once for every 64 pixels and 4096 times more.
+// once for every 64 pixels and 524288 times more.
 TEST_P(GifPictures, DecodeTheFirstImageOrAreMissingPictures)
 {
     const GifCase& c = GetParam();
@@ -623,21 +623,21 @@ INSTANTIATE_TEST_SUITE_P(
                 {cRed, cGreen, 0xFF000000, 0xFF000000},
                 4},
         GifCase{"WithoutAnyPalette", Gif(2, 1, {}, {{2, 1, {0, 3}}}), {0xFF000000, 0xFF000000}, 2},
-        // The data may reset the code table once for every 64 pixels and 4096 times more: 4096 times for 1
-        // pixel, 4160 for 64 x 64 (the builder's own resets, one every two pixels, and as many more before).
+        // The data may reset the code table once for every 64 pixels and 524288 times more: 524288 times for
+        // 1 pixel, 524352 for 64 x 64 (the builder's own resets, one every two pixels, and the rest before).
         GifCase{"ResettingItsCodeTableToTheLimit",
-                Gif(1, 1, cFourColours, {{1, 1, {0}, {}, false, -1, 0, 0, 4095}}),
+                Gif(1, 1, cFourColours, {{1, 1, {0}, {}, false, -1, 0, 0, 524287}}),
                 {cRed},
                 1},
         GifCase{"ResettingItsCodeTableOnceTooOften",
-                Gif(1, 1, cFourColours, {{1, 1, {0}, {}, false, -1, 0, 0, 4096}})},
+                Gif(1, 1, cFourColours, {{1, 1, {0}, {}, false, -1, 0, 0, 524288}})},
         GifCase{"OfManyPixelsResettingItsCodeTableToTheLimit",
                 Gif(64, 64, cFourColours,
-                    {{64, 64, std::vector<uint8_t>(4096, 2), {}, false, -1, 0, 0, 4160 - 2048}}),
+                    {{64, 64, std::vector<uint8_t>(4096, 2), {}, false, -1, 0, 0, 524352 - 2048}}),
                 std::vector<juce::uint32>(4096, cBlue), 64},
         GifCase{"OfManyPixelsResettingItsCodeTableOnceTooOften",
                 Gif(64, 64, cFourColours,
-                    {{64, 64, std::vector<uint8_t>(4096, 2), {}, false, -1, 0, 0, 4161 - 2048}})}),
+                    {{64, 64, std::vector<uint8_t>(4096, 2), {}, false, -1, 0, 0, 524353 - 2048}})}),
     [](const auto& info) { return std::string(info.param.name); });
 
 namespace
@@ -1565,13 +1565,13 @@ INSTANTIATE_TEST_SUITE_P(
              "picture",
              Trace("p.png", "decoding it would take the pictures its editor decodes past 320 MiB")}},
         // A MiB of clear codes (some 2.8 million) before the one pixel: refused once the data have reset the
-        // table 4097 times, without the 11 billion table entries decoding would write.
+        // table 524289 times, without the 11 billion table entries decoding would write.
         UnusableCase{
             "AGifOfClearCodes",
             Picture::gifOfClearCodes,
             "image",
             "p.png",
-            {Trace("p.png", "its image data would reset the decoder's code table more than 4096 times")}},
+            {Trace("p.png", "its image data would reset the decoder's code table more than 524288 times")}},
         // Arithmetic-coded files decode, sequential and with libjpeg's simple progression (6 passes in grey,
         // 5.3 in 4:2:0, 4.7 in 4:4:4); their scans may pass over the picture 6 times: 16 scans of the 16 x 16
         // picture in 4:4:4 (the DC of its 12 blocks, then bands of 4) make 72 blocks and decode, a 17th is
@@ -1772,8 +1772,9 @@ TEST_F(Images, ADecodeHoldsItsFilePictureAndWorkingMemoryWithinItsAllowance)
 // or the file's bytes when they are more, whether the picture then decodes or fails; a cached picture and a
 // remembered failure spend nothing. An image charges the account current when it is read or named, also when
 // it is drawn later.
-// While an editor's window is shown, the image it paints into counts in what a decode holds at once (a list's
-// frame is decoded when it is first drawn): 4 bytes a pixel of the view, nothing while it is not shown.
+// The image an editor's window paints into is 4 bytes a pixel of its view: the kept pictures are held with it
+// once it is shown, so it counts before; while it is shown a decode holds it too (a list's frame is decoded
+// when it is first drawn).
 TEST(ImagesInWindow, AShownWindowCountsInWhatADecodeHoldsAtOnce)
 {
     if (!QVRHost::IsXDisplayAvailable())
@@ -1782,20 +1783,24 @@ TEST(ImagesInWindow, AShownWindowCountsInWhatADecodeHoldsAtOnce)
     juce::ScopedJuceInitialiser_GUI juceGui;
     JEX_Decode_Account account;
     EXPECT_EQ(account.windowBytes(), 0);
+    EXPECT_FALSE(account.windowShown());
     {
         juce::Component view;
         view.setSize(300, 200);
         account.setView(&view);
-        EXPECT_EQ(account.windowBytes(), 0);
+        EXPECT_EQ(account.windowBytes(), 240000);
+        EXPECT_FALSE(account.windowShown());
         view.setVisible(true);
         view.addToDesktop(0);
         EXPECT_EQ(account.windowBytes(), 240000);
+        EXPECT_TRUE(account.windowShown());
         view.removeFromDesktop();
-        EXPECT_EQ(account.windowBytes(), 0);
+        EXPECT_FALSE(account.windowShown());
         view.addToDesktop(0);
     }
     // A view deleted is no window.
     EXPECT_EQ(account.windowBytes(), 0);
+    EXPECT_FALSE(account.windowShown());
 }
 
 namespace
@@ -1804,8 +1809,9 @@ std::string EmptyBlocksPng(int emptyBlocks);
 } // namespace
 
 // A tiny picture whose decoder spends its constant work pays for it: 4096 table resets beyond a 1 x 1 GIF's
-// share cost 256 bytes each (1 MiB), 4096 deflate blocks beyond a 1 x 1 PNG's rows 2 KiB each (8 MiB), on top
-// of the file's bytes; so however many such pictures a layout names, its account stops them.
+// share cost 256 bytes each (1 MiB), the 4098 deflate blocks of a 1 x 1 PNG of 4096 empty ones (its row's 2
+// bytes have a share of none) 2 KiB each (8 MiB and 4 KiB), on top of the file's bytes; so however many such
+// pictures a layout names, its account stops them.
 TEST_F(Images, TinyPicturesSpendingTheirDecodersConstantWorkPayForIt)
 {
     const std::string gif = Gif(1, 1, cFourColours, {{1, 1, {0}, {}, false, -1, 0, 0, 4095}});
@@ -1815,7 +1821,7 @@ TEST_F(Images, TinyPicturesSpendingTheirDecodersConstantWorkPayForIt)
     for (const char* name : {"Images/b1.png", "Images/b2.png"})
         mTree.WriteBytes(name, png);
     const juce::int64 gifCost = 1024 * 1024 + static_cast<juce::int64>(gif.size());
-    const juce::int64 pngCost = 8 * 1024 * 1024 + static_cast<juce::int64>(png.size());
+    const juce::int64 pngCost = 4098 * 2048 + static_cast<juce::int64>(png.size());
     const auto account = std::make_shared<JEX_Decode_Account>(2 * gifCost + pngCost);
     const JEX_Decode_Account::Charging charging(account);
     EXPECT_NE(JEX_Image_Loader::LoadImage("r1.gif"), nullptr);
@@ -2265,7 +2271,7 @@ class PngPictures : public Images, public ::testing::WithParamInterface<PngCase>
 // show damaged rows), and libpng the rest of a match the rows end inside. 16-bit samples
 // without gAMA or sRGB are drawn as stored, each the 8-bit level sample / 257 within one level; with gAMA or
 // sRGB they go through that gamma to the display's. Image data of more deflate blocks than their bound,
-// rows' bytes / 1024 + 2 a row + 4096 (4098 for one grey pixel), are refused when the count passes it.
+// rows' bytes / 1024 + 2 a row + 65536 (65538 for one grey pixel), are refused when the count passes it.
 TEST_P(PngPictures, DecodeWhatMakesThePixels)
 {
     const PngCase& c = GetParam();
@@ -2448,26 +2454,26 @@ INSTANTIATE_TEST_SUITE_P(
                 42},
         PngCase{"InterlacedImageDataGoingOnAByte", PngFile(5, 3, 8, 0, std::string(23, '\0'), {}, true),
                 std::vector<juce::uint32>(15, 0xFF000000), 5, false, 46},
-        // Deflate blocks: 4096 empty ones, a stored one and the row's are the bound of one grey pixel, drawn;
-        // one more is refused, and so are a hundred thousand, counted no further than the bound.
+        // Deflate blocks: 65536 empty ones, a stored one and the row's are the bound of one grey pixel,
+        // drawn; one more is refused, and so are a hundred thousand, counted no further than the bound.
         PngCase{"EmptyDeflateBlocksToTheBound",
-                EmptyBlocksPng(4096),
+                EmptyBlocksPng(65536),
                 {0xFF808080},
                 1,
                 false,
                 4,
                 false,
                 nullptr,
-                4098},
+                65538},
         PngCase{"EmptyDeflateBlocksOnePastTheBound",
-                EmptyBlocksPng(4097),
+                EmptyBlocksPng(65537),
                 {},
                 1,
                 false,
                 0,
                 false,
-                "its image data hold more than 4098 deflate blocks",
-                4099},
+                "its image data hold more than 65538 deflate blocks",
+                65539},
         PngCase{"AHundredThousandEmptyDeflateBlocks",
                 EmptyBlocksPng(100000),
                 {},
@@ -2475,8 +2481,8 @@ INSTANTIATE_TEST_SUITE_P(
                 false,
                 0,
                 false,
-                "its image data hold more than 4098 deflate blocks",
-                4099}),
+                "its image data hold more than 65538 deflate blocks",
+                65539}),
     [](const auto& info) { return std::string(info.param.name); });
 
 namespace

@@ -3,6 +3,8 @@
 #include "JEX_Image_Loader.h"
 #include "JEX_Resources.h"
 
+#include <algorithm>
+
 // JUCE keeps an ARGB pixel as a 32-bit word with alpha in its top byte; on a little-endian machine its bytes
 // are B, G, R, A, the order the decoders ask their libraries to write.
 #if !JUCE_LITTLE_ENDIAN
@@ -30,7 +32,12 @@ juce::Image JEX_Image_Decode::makePicture(juce::int64 width, juce::int64 height,
               juce::String(JEX_Image_Loader::csMaxPictureBytes / (1024 * 1024)) + " MiB";
         return {};
     }
-    if (width * height * 4 > allowance.heldBytes - JEX_Image_Loader::csRowDecoderBytes)
+    if (width * height * 4 > allowance.heldBytes - allowance.windowBytes)
+    {
+        why = describeKeptPast();
+        return {};
+    }
+    if (width * height * 4 > allowance.decodingBytes() - JEX_Image_Loader::csRowDecoderBytes)
     {
         why = describeHeldPast();
         return {};
@@ -44,6 +51,38 @@ juce::String JEX_Image_Decode::describeHeldPast()
 {
     return "decoding it would take what the pictures, the file and the decoder hold at once past " +
            juce::String(JEX_Image_Loader::csMaxHeldBytes / (1024 * 1024)) + " MiB";
+}
+
+juce::String JEX_Image_Decode::describeKeptPast()
+{
+    return "keeping it would take what the pictures and the editor's window hold past " +
+           juce::String(JEX_Image_Loader::csMaxHeldBytes / (1024 * 1024)) + " MiB";
+}
+
+JEX_Image_Decode::CountedWork::CountedWork(const Allowance& allowance, juce::int64 share, juce::int64 ceiling,
+                                           juce::int64 unitBytes)
+    : mAllowance(allowance), mShare(share), mCeiling(ceiling), mUnitBytes(unitBytes), mLimit(ceiling)
+{
+    if (allowance.workLeft)
+        mLimit = std::min(mLimit, share + std::max<juce::int64>(allowance.workLeft(), 0) / unitBytes);
+}
+
+bool JEX_Image_Decode::CountedWork::settle(juce::int64 counted, const juce::String& pastCeiling,
+                                           juce::String& why) const
+{
+    const juce::int64 owed = std::max<juce::int64>(counted - mShare, 0) * mUnitBytes;
+    if (counted > mCeiling)
+    {
+        // The count that found it is paid for, as far as the account goes; the file is refused for itself.
+        if (mAllowance.payWork)
+        {
+            juce::String unused;
+            mAllowance.payWork(mAllowance.workLeft ? std::min(owed, mAllowance.workLeft()) : owed, unused);
+        }
+        why = pastCeiling;
+        return false;
+    }
+    return !mAllowance.payWork || mAllowance.payWork(owed, why);
 }
 
 juce::Image JEX_Image_Decode::decode(const juce::MemoryBlock& data, const Allowance& allowance,
@@ -65,7 +104,7 @@ juce::Image JEX_Image_Decode::decode(const juce::MemoryBlock& data, const Allowa
     }
     // The file's bytes are held while it decodes.
     Allowance forDecoder = allowance;
-    forDecoder.heldBytes -= static_cast<juce::int64>(data.getSize());
+    forDecoder.fileBytes = static_cast<juce::int64>(data.getSize());
     juce::Image picture = decoder(data, forDecoder, why);
     if (!picture.isValid() && why.isEmpty())
         why = "the file cannot be decoded as a " + juce::String(format) + " picture";

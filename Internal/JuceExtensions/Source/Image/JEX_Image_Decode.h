@@ -17,28 +17,59 @@ struct Allowance
 {
     /** The bytes the picture's pixels may take, 4 a pixel. */
     juce::int64 pictureBytes = 0;
-    /** The bytes the decode may hold at once, its file's, its picture's and its decoder's working memory: the
-        sum JEX_Image_Loader::csMaxHeldBytes less the pictures the loader keeps. The default, the whole sum,
-        is the loader's while it keeps no picture. decode() takes the file's bytes off it: to a decoder, and
-        to makePicture, it is what the picture and the working memory may take. */
+    /** What the decode may hold at once with the pictures kept: the sum JEX_Image_Loader::csMaxHeldBytes less
+        those pictures. The default, the whole sum, is the loader's while it keeps no picture. */
     juce::int64 heldBytes = JEX_Image_Loader::csMaxHeldBytes;
+    /** The image the editor's window paints into, 4 bytes a pixel of its view: the picture, once kept, is
+        held with it whenever the window is shown, so the two fit heldBytes. 0: no window. */
+    juce::int64 windowBytes = 0;
+    /** The window is shown now: its image is held while the picture decodes too. */
+    bool windowShown = false;
+    /** The file's bytes, held while it decodes (decode() sets them). */
+    juce::int64 fileBytes = 0;
     /** Asked for the picture's bytes before it is made; false, with why, when they may not be spent. None:
         nothing to pay. */
     std::function<bool(juce::int64 bytes, juce::String& why)> pay{};
-    /** Asked, once the picture is paid for, for the work a decoder's own count found beyond what the
-       picture's pixels pay for (csResetBytes a table reset, csBlockBytes a deflate block); false, with why,
-       when it may not be spent. None: nothing to pay. */
+    /** What is left to spend on a decoder's counted work once the picture is paid for. None: no limit. */
+    std::function<juce::int64()> workLeft{};
+    /** Spends counted work, never more than workLeft(); false, with why, when `bytes` were more than that
+       (what was left is spent). None: nothing to pay. */
     std::function<bool(juce::int64 bytes, juce::String& why)> payWork{};
+
+    /** What the picture and the decoder's working memory may take while it decodes: heldBytes less the file
+        and a shown window. */
+    juce::int64 decodingBytes() const noexcept
+    {
+        return heldBytes - fileBytes - (windowShown ? windowBytes : 0);
+    }
 };
 
 /**
- * What a decoder's counted work costs an account beyond the picture's pixels. Each decoder bounds its work by
- * its picture's pixels and a constant, so one picture costs little; but an editor may name thousands of tiny
- * pictures each spending its constant (a 1 x 1 GIF of 4096 table resets, a 1 x 1 PNG of 4096 empty deflate
- * blocks, a few milliseconds each). The work past the pixels' share is charged as the pixels' bytes are, at
- * what it costs against decoding pixels: a reset, 4096 table entries written in 0.42 us, as 256 bytes; a
- * deflate block, a table build of 1 to 4 us in each of two inflaters, as 2 KiB. An account of 320 MiB so
- * pays for some 1300 GIFs or 160 PNGs at their constant, a second or less, however many the layouts name.
+ * A decoder's counted work, counted before it decodes: units that cost the decoder a fixed time each whatever
+ * the pixels they make (a GIF's code-table resets, a PNG's deflate blocks). `share` units come with the
+ * picture's pixels, each further one costs the account `unitBytes`, and no picture may take more than
+ * `ceiling`. A count stops once it passes limit(): the ceiling, or what the account can pay. The units it
+ * found are then paid for, whether the picture is decoded or refused, as far as the account goes.
+ */
+class CountedWork
+{
+  public:
+    CountedWork(const Allowance& allowance, juce::int64 share, juce::int64 ceiling, juce::int64 unitBytes);
+    /** The most units a count needs to find: one more ends it. */
+    juce::int64 limit() const noexcept { return mLimit; }
+    /** Pays for `counted` units and says whether the picture may be decoded: false past the ceiling, with
+        `pastCeiling` as why, and past what the account can pay, with its why. */
+    bool settle(juce::int64 counted, const juce::String& pastCeiling, juce::String& why) const;
+
+  private:
+    const Allowance& mAllowance;
+    juce::int64 mShare, mCeiling, mUnitBytes, mLimit;
+};
+
+/**
+ * What counted work costs an account beyond the picture's pixels, against decoding pixels (4 bytes each):
+ * a code-table reset writes the table's 4096 entries; a deflate block builds its tables in each of two
+ * inflaters (the count's and libpng's).
  */
 constexpr juce::int64 csResetBytes = 256;
 constexpr juce::int64 csBlockBytes = 2048;
@@ -54,14 +85,18 @@ bool sizeFits(juce::int64 width, juce::int64 height, juce::String& why, const ch
 
 /**
  * The ARGB picture a decoder writes into, made only when its size fits, the allowance has room for its
- * pixels, and with them for a decoder's rows (JEX_Image_Loader::csRowDecoderBytes) in what it may hold at
- * once, and pays for them; otherwise invalid, with `why` (empty for a side of 0). Nothing of it is cleared:
- * the decoder writes every pixel.
+ * pixels, kept with the editor's window within what may be held, and with a decoder's rows
+ * (JEX_Image_Loader::csRowDecoderBytes) within what it may hold while it decodes, and pays for them;
+ * otherwise invalid, with `why` (empty for a side of 0). Nothing of it is cleared: the decoder writes every
+ * pixel.
  */
 juce::Image makePicture(juce::int64 width, juce::int64 height, const Allowance& allowance, juce::String& why);
 
 /** Why a picture is not decoded when it would take what a decode holds at once past its sum. */
 juce::String describeHeldPast();
+/** Why a picture is not decoded when, kept, it would take what the pictures and the editor's window hold
+    past that sum. */
+juce::String describeKeptPast();
 
 /** The decoders, each for a file its format's test claims. */
 bool looksLikePng(const juce::MemoryBlock& data);
@@ -77,4 +112,7 @@ int jpegScansRead();
 double jpegPasses();
 /** How far into its file the latest GIF decode read, in bytes (tests). */
 size_t gifBytesRead();
+/** How many code-table resets the latest GIF decode counted (one past the count's limit when it stopped
+    there). */
+juce::int64 gifResets();
 } // namespace JEX_Image_Decode

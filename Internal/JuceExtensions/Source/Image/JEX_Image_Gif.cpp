@@ -10,6 +10,7 @@
 namespace
 {
 size_t gGifBytesRead = 0;
+juce::int64 gGifResets = 0;
 
 /**
  * giflib reads the file from memory through this. `terminator` gives one block terminator (a 0 byte) to a
@@ -111,50 +112,50 @@ GifFile OpenAtTheFirstImage(GifSource& source, int& transparent, juce::String& w
 }
 
 /**
- * How often giflib's decoder may reset its code table for an image of `pixels` pixels: once for every 64
- * pixels, and 4096 times more. Each reset writes the table's 4096 entries, and a clear code, which asks for
- * one, may be as short as 3 bits: 63 MiB of them before one pixel would have the decoder write some 700
- * billion entries, for a minute. So an image whose data would reset the table more often is refused before it
- * is decoded, and the resets then write at most 64 entries a pixel and 16 Mi more: 0.44 s for the largest
- * picture, whose decode takes some 2 s (measured on the Release build, 0.42 microseconds a reset). Encoders
- * reset the table far less often: giflib's and ImageMagick's once it is full, once in 3900 to 100000 pixels
- * (noise and ordinary content, 2 to 256 colours); writers of uncompressed data before the codes would widen,
- * every 254 pixels at 9 bits a code and every 126 at 8 bits, within the limit at any size; every 62 at 7
- * bits, within it up to some 8 million pixels; at fewer bits only for small pictures (at 3 bits, every 2: 91
- * x 91).
+ * How often giflib's decoder resets its code table for an image: each reset writes the table's 4096 entries
+ * (0.42 us), and a clear code, which asks for one, may be as short as 3 bits: 63 MiB of them before one pixel
+ * would have the decoder write some 700 billion entries, for a minute. So an image's resets are counted
+ * before it is decoded.
+ * - Once for every 64 pixels comes with the pixels: encoders that compress reset the table once it is full,
+ *   once in 3900 to 100000 pixels (giflib's and ImageMagick's, noise and ordinary content, 2 to 256 colours).
+ *   Past that share every reset is charged to the account (JEX_Image_Decode::csResetBytes).
+ * - 524288 more an image: writers of uncompressed data (netpbm's pamtogif -nolzw) reset before the codes
+ *   would widen, every 2 pixels at 3 bits a code (2 and 4 colours), every 14 at 5 bits (16 colours), every
+ *   254 at 9 (256 colours): so 2 and 4 colours fit up to 1024 x 1024 pixels, 16 colours up to 3000 x 3000,
+ *   256 colours at any size.
+ * An image whose data would reset the table more often is refused; the resets then write at most 64 entries
+ * a pixel and 2 Gi more: 0.66 s for the largest picture, whose decode takes some 2 s.
  */
-juce::int64 MaxGifResets(juce::int64 pixels)
-{
-    return pixels / 64 + 4096;
-}
+constexpr juce::int64 cPixelsPerReset = 64;
+constexpr juce::int64 cResetsPerImage = 524288;
 
 /**
- * Whether the data of the image just described reset the code table at most MaxGifResets times in the codes
- * giflib's decoder would read: they are read code by code by giflib's own code reader (DGifGetLZCodes), which
- * keeps the codes' width as the decoder does. Every code but a clear code gives at least one pixel, so the
- * decoder reads no more than `pixels` of them: the count stops after one more, at the end code, or where the
- * data end or are damaged (which the decode then finds). It costs 4 to 15 per cent of the decode (on the
+ * The table resets in the data of the image just described, in the codes giflib's decoder would read: they
+ * are read code by code by giflib's own code reader (DGifGetLZCodes), which keeps the codes' width as the
+ * decoder does. Every code but a clear code gives at least one pixel, so the decoder reads no more than
+ * `pixels` of them: the count stops after one more, at the end code, or where the data end or are damaged
+ * (which the decode then finds), and once it passes `limit`. It costs 4 to 15 per cent of the decode (on the
  * Release build, 8192 x 8192: 0.1 s for ordinary content, 0.4 s for noise and uncompressed data).
  */
-bool GifResetsWithin(GifFileType& gif, const GifSource& source, juce::int64 pixels, juce::int64& resets)
+juce::int64 CountGifResets(GifFileType& gif, const GifSource& source, juce::int64 pixels, juce::int64 limit)
 {
-    resets = 0;
-    // giflib has read the data's code size with the image's description: the clear code is 2 to its power.
+    juce::int64 resets = 0;
+    // giflib has read the data's code size with the image's description (it refuses one past 8): the clear
+    // code is 2 to its power.
     if (source.at == 0 || source.bytes[source.at - 1] > 8)
-        return true;
+        return resets;
     const int clearCode = 1 << source.bytes[source.at - 1];
-    const juce::int64 maxResets = MaxGifResets(pixels);
     for (juce::int64 others = 0; others <= pixels;)
     {
         int code = 0;
         if (DGifGetLZCodes(&gif, &code) == GIF_ERROR || code < 0)
-            return true;
+            break;
         if (code != clearCode)
             ++others;
-        else if (++resets > maxResets)
-            return false;
+        else if (++resets > limit)
+            break;
     }
-    return true;
+    return resets;
 }
 
 /**
@@ -216,15 +217,16 @@ bool JEX_Image_Decode::looksLikeGif(const juce::MemoryBlock& data)
 /**
  * A GIF through giflib: its records are read up to the first image, which is the picture; nothing after it is
  * read. The logical screen and the image's size are checked before any pixel is made, and the image's table
- * resets counted (GifResetsWithin) before it is decoded; then the file is opened again, from its start, to
- * decode it. Invalid for a file giflib refuses, one without an image, and one cut short before its first
- * image is whole; a file that ends right after it, without the image's block terminator or the trailer,
+ * resets counted (CountGifResets) and paid for before it is decoded; then the file is opened again, from its
+ * start, to decode it. Invalid for a file giflib refuses, one without an image, and one cut short before its
+ * first image is whole; a file that ends right after it, without the image's block terminator or the trailer,
  * gives that image, as other readers draw such files.
  */
 juce::Image JEX_Image_Decode::decodeGif(const juce::MemoryBlock& data,
                                         const JEX_Image_Decode::Allowance& allowance, juce::String& why)
 {
     gGifBytesRead = 0;
+    gGifResets = 0;
     GifSource source{static_cast<const GifByteType*>(data.getData()), data.getSize(), 0, false};
     int transparent = -1;
     GifFile counted = OpenAtTheFirstImage(source, transparent, why);
@@ -235,17 +237,14 @@ juce::Image JEX_Image_Decode::decodeGif(const juce::MemoryBlock& data,
     juce::Image picture = JEX_Image_Decode::makePicture(width, height, allowance, why);
     if (!picture.isValid())
         return {};
-    juce::int64 resets = 0;
-    if (!GifResetsWithin(*counted, source, width * height, resets))
-    {
-        why = "its image data would reset the decoder's code table more than " +
-              juce::String(MaxGifResets(width * height)) + " times";
-        return {};
-    }
-    // The resets past the pixels' share are the image's constant: charged as work.
-    const juce::int64 beyondPixels = resets - width * height / 64;
-    if (beyondPixels > 0 && allowance.payWork &&
-        !allowance.payWork(beyondPixels * JEX_Image_Decode::csResetBytes, why))
+    const juce::int64 share = width * height / cPixelsPerReset;
+    const juce::int64 ceiling = share + cResetsPerImage;
+    const JEX_Image_Decode::CountedWork work(allowance, share, ceiling, JEX_Image_Decode::csResetBytes);
+    gGifResets = CountGifResets(*counted, source, width * height, work.limit());
+    if (!work.settle(gGifResets,
+                     "its image data would reset the decoder's code table more than " +
+                         juce::String(ceiling) + " times",
+                     why))
         return {};
     counted.reset();
     const GifFile gif = OpenAtTheFirstImage(source, transparent, why);
@@ -255,4 +254,9 @@ juce::Image JEX_Image_Decode::decodeGif(const juce::MemoryBlock& data,
 size_t JEX_Image_Decode::gifBytesRead()
 {
     return gGifBytesRead;
+}
+
+juce::int64 JEX_Image_Decode::gifResets()
+{
+    return gGifResets;
 }

@@ -258,13 +258,13 @@ juce::Image JEX_Image_Decode::decodeJpeg(const juce::MemoryBlock& data,
                                                     allowance, why);
     }
     bool read = false;
-    // What a decode holds at once leaves libjpeg after the picture (and the file, which decode() took off).
+    // What a decode holds at once leaves libjpeg after the picture, the file and a shown window.
     long workingBytes = cMaxJpegWorkingBytes;
     if (picture.isValid())
     {
         workingBytes = static_cast<long>(std::min<juce::int64>(
             cMaxJpegWorkingBytes,
-            allowance.heldBytes - juce::int64{picture.getWidth()} * picture.getHeight() * 4));
+            allowance.decodingBytes() - juce::int64{picture.getWidth()} * picture.getHeight() * 4));
         decoder.info.mem->max_memory_to_use = workingBytes;
         const juce::Image::BitmapData pixels(picture, juce::Image::BitmapData::writeOnly);
         read = pixels.pixelStride == 4 &&

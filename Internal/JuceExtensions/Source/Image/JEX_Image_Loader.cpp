@@ -55,7 +55,9 @@ juce::Image Decode(const juce::File& file, juce::int64 keptBytes, JEX_Decode_Acc
     }
     JEX_Image_Decode::Allowance allowance;
     allowance.pictureBytes = JEX_Image_Loader::csMaxPictureBytes - keptBytes;
-    allowance.heldBytes = JEX_Image_Loader::csMaxHeldBytes - keptBytes - account.windowBytes();
+    allowance.heldBytes = JEX_Image_Loader::csMaxHeldBytes - keptBytes;
+    allowance.windowBytes = account.windowBytes();
+    allowance.windowShown = account.windowShown();
     allowance.pay = [&](juce::int64 bytes, juce::String& reason)
     {
         if (!account.spend(std::max(bytes, fileBytes)))
@@ -67,10 +69,12 @@ juce::Image Decode(const juce::File& file, juce::int64 keptBytes, JEX_Decode_Acc
         charged = true;
         return true;
     };
+    allowance.workLeft = [&] { return account.left(); };
     allowance.payWork = [&](juce::int64 bytes, juce::String& reason)
     {
         if (account.spend(bytes))
             return true;
+        account.spend(account.left());
         refused = true;
         reason = account.describeSpent();
         return false;
@@ -332,9 +336,14 @@ bool JEX_Decode_Account::spend(juce::int64 bytes)
 
 juce::int64 JEX_Decode_Account::windowBytes() const
 {
-    if (mView == nullptr || !mView->isShowing())
+    if (mView == nullptr)
         return 0;
     return juce::int64{mView->getWidth()} * mView->getHeight() * 4;
+}
+
+bool JEX_Decode_Account::windowShown() const
+{
+    return mView != nullptr && mView->isShowing();
 }
 
 juce::String JEX_Decode_Account::describeSpent() const

@@ -79,13 +79,15 @@ class JEX_Image_Loader
     static constexpr juce::int64 csMaxPictureBytes = juce::int64{320} * 1024 * 1024;
 
     /**
-     * What a decode may hold at once with the pictures kept: the kept pictures, the picture being decoded,
-     * the decoder's working memory and the file's bytes, read whole before it decodes, and the image the
-     * editor's window paints into while it is shown (a decode at a paint holds it too). The working memory is
-     * what libjpeg may take for a JPEG of many scans, which keeps every coefficient of the picture until its
-     * last scan: at most 256 MiB, and at most what this sum leaves after the rest (a file that needs more is
-     * refused); for the other decoders, which keep a row or a few, csRowDecoderBytes. With the process's own
-     * 40 MB or so, an editor stays under 600 MB while its pictures decode. The largest ordinary picture
+     * What may be held at once: the kept pictures with the image the editor's window paints into while it
+     * is shown (a picture that would take the two past this is not decoded, also before the window is
+     * shown), and while a picture decodes, the kept pictures, the picture being decoded, the decoder's
+     * working memory and the file's bytes, read whole before it decodes, and the window's image while it is
+     * shown (a decode at a paint holds it too). The working memory is what libjpeg may take for a JPEG of
+     * many scans, which keeps every coefficient of the picture until its last scan: at most 256 MiB, and at
+     * most what this sum leaves after the rest (a file that needs more is refused); for the other decoders,
+     * which keep a row or a few, csRowDecoderBytes. With the process's own 40 MB or so, an editor stays under
+     * 600 MB while its pictures decode and while its window is shown. The largest ordinary picture
      * fits when no other is kept: a progressive 8192 x 8192 JPEG in 4:2:0 (256 MiB of pixels, 192 MiB of
      * coefficients and 0.3 MiB of libjpeg's own) of a file up to 63.7 MiB. The same picture with a 4096 x
      * 4096 one kept is refused, and so is such a file sampled 2 x 2, 2 x 1 and 1 x 1 (224 MiB of
@@ -157,16 +159,21 @@ class JEX_Decode_Account
     /** Spends `bytes` when the total has room for them; false (nothing spent) otherwise. */
     bool spend(juce::int64 bytes);
     juce::int64 spent() const noexcept { return mSpent; }
+    juce::int64 left() const noexcept { return mTotal - mSpent; }
     juce::int64 total() const noexcept { return mTotal; }
     /** Why a picture is not decoded once the total has no room for it. */
     juce::String describeSpent() const;
 
-    /** The editor's view whose window, while it is shown, holds an image of its size to paint into (4 bytes a
-        pixel): a picture decoded then (a list's frame is decoded when it is first drawn) holds it at once
-       with the decode, so it counts in what a decode may hold (JEX_Image_Loader::csMaxHeldBytes). */
+    /** The editor's view, whose window, while it is shown, holds an image of its size to paint into (4 bytes
+       a pixel). The pictures kept are held with it then, and a picture decoded while it is shown (a list's
+        frame is decoded when it is first drawn) holds it at once with the decode: both count in what may be
+        held (JEX_Image_Loader::csMaxHeldBytes). */
     void setView(juce::Component* view) { mView = view; }
-    /** The bytes the view's window holds to paint while it is shown; 0 while it is not. */
+    /** The bytes the view's window holds to paint, shown or to be shown: 4 a pixel of the view as it is now
+        (its layout's size once the layout's root is read); 0 without a view. */
     juce::int64 windowBytes() const;
+    /** Whether the view's window is shown now. */
+    bool windowShown() const;
 
     /** The account images charge when they are read or named while it lives (null: the one current before
         stays current). Set while a root layout is read and while a layout is re-applied. */

@@ -17,22 +17,23 @@
 namespace
 {
 /**
- * The deflate blocks a picture's image data may hold up to its rows' last byte: one a 1024 of the rows'
- * bytes, two a row (of all passes) and 4096 a picture. zlib at memLevel 4 or more (its default is 8) ends a
- * block after 1023 symbols at the least, each at least a byte, and its stored blocks hold more than 1024
- * bytes; an encoder that flushes after each row adds two blocks a row (the row's end and an empty stored
- * one); the 4096 leave room for small pictures written in small pieces. Written by zlib at every level,
- * memLevel 4 to 9 and strategy, flushing after each row or not, pictures take at most the bound less its
- * 4096; at memLevel 1 to 3 (blocks of 127 to 511 symbols) a large picture of noise can take more and is
- * refused. Each block costs zlib its header and, for a dynamic one, its tables: about 1 us for an empty one
- * of 12 bytes, 4 us for one that defines every code (86 bytes), in both inflaters, the count's and libpng's.
- * So the worst a picture pixel may cost is in a picture one pixel wide, two blocks a pixel, some 16 us (an
- * ordinary decode takes some 0.05 us a pixel), and 4096 blocks, some 33 ms, a picture; 8192 x 8192 RGBA may
- * hold 282 632 blocks, some 2.3 s on top of its ordinary 3 s.
+ * The deflate blocks a picture's image data may hold up to its rows' last byte, counted before libpng decodes
+ * (each block costs zlib its header and, for a dynamic one, its tables: about 1 us for an empty one of 12
+ * bytes, 4 us for one that defines every code, in both inflaters, the count's and libpng's).
+ * - One a 1024 of the rows' bytes come with the pixels: zlib at memLevel 4 or more (its default is 8) ends a
+ *   block after 1023 symbols at the least, each at least a byte, and its stored blocks hold more than 1024
+ *   bytes. Past that share every block is charged to the account (JEX_Image_Decode::csBlockBytes).
+ * - Two a row: an encoder that flushes after each row adds two blocks a row (the row's end and an empty
+ *   stored one).
+ * - 65536 a picture: zlib at memLevel 1 to 3 (as optipng -zm1..3 and pngcrush -zmem 1..3 write) ends its
+ *   blocks after 127, 255 or 511 symbols: a photograph takes a block for some 330 bytes at memLevel 1, noise
+ *   one for 127. So at memLevel 1 any picture of up to 9 MB of rows fits (1024 x 1024 in 16-bit RGBA), the
+ *   small ones many times over.
+ * So the largest picture, 8192 x 8192 RGBA, may hold 344 072 blocks, some 2.8 s on top of its ordinary 3 s.
  */
 constexpr juce::int64 cRowBytesPerBlock = 1024;
 constexpr juce::int64 cBlocksPerRow = 2;
-constexpr juce::int64 cBlocksPerPicture = 4096;
+constexpr juce::int64 cBlocksPerPicture = 65536;
 
 JEX_Image_Png::Work gLastWork;
 
@@ -188,12 +189,12 @@ constexpr int cBlocksBeforeTheChecksum = 4;
 /**
  * Counts the deflate blocks begun up to the rows' last byte, inflating the image data (the consecutive IDAT
  * chunks from `firstChunk`) with zlib into a small buffer and stopping at each block's end; stops past
- * `bound`. When the rows are all there, notes where their data end, checks the CRC of the IDAT chunk they end
+ * `limit`. When the rows are all there, notes where their data end, checks the CRC of the IDAT chunk they end
  * in, and, when the stream ends right after them, its checksum: damage within the rows that zlib finds only
  * there. Data that go on, damaged or not, are not inflated further. Data damaged or cut short before the
  * rows' end are left for libpng to refuse.
  */
-juce::int64 CountBlocks(PngDecoder& decoder, size_t firstChunk, juce::int64 bound)
+juce::int64 CountBlocks(PngDecoder& decoder, size_t firstChunk, juce::int64 limit)
 {
     z_stream stream{};
     stream.zalloc = AllocateZlib;
@@ -236,7 +237,7 @@ juce::int64 CountBlocks(PngDecoder& decoder, size_t firstChunk, juce::int64 boun
                 made += room - stream.avail_out;
                 // At a block's boundary: the first after the zlib header, each other after a block's end;
                 // past the rows' last byte no block is begun for them.
-                if (atBlockEnd && made < decoder.rowBytes && ++blocks > bound)
+                if (atBlockEnd && made < decoder.rowBytes && ++blocks > limit)
                     phase = Phase::done;
                 else if (result != Z_OK && made < decoder.rowBytes)
                     phase = Phase::done;
@@ -386,16 +387,13 @@ juce::Image JEX_Image_Decode::decodePng(const juce::MemoryBlock& data,
     bool read = false;
     if (picture.isValid())
     {
-        const juce::int64 bound =
-            decoder.rowBytes / cRowBytesPerBlock + cBlocksPerRow * decoder.rows + cBlocksPerPicture;
+        const juce::int64 share = decoder.rowBytes / cRowBytesPerBlock;
+        const juce::int64 ceiling = share + cBlocksPerRow * decoder.rows + cBlocksPerPicture;
+        const JEX_Image_Decode::CountedWork work(allowance, share, ceiling, JEX_Image_Decode::csBlockBytes);
         // libpng has read the first IDAT chunk's length and type.
-        gLastWork.deflateBlocks = CountBlocks(decoder, decoder.at - 8, bound);
-        // The blocks past what the rows' bytes allow are the picture's constant: charged as work.
-        const juce::int64 beyondRows = gLastWork.deflateBlocks - (bound - cBlocksPerPicture);
-        if (gLastWork.deflateBlocks > bound)
-            why = "its image data hold more than " + juce::String(bound) + " deflate blocks";
-        else if (beyondRows > 0 && allowance.payWork &&
-                 !allowance.payWork(beyondRows * JEX_Image_Decode::csBlockBytes, why))
+        gLastWork.deflateBlocks = CountBlocks(decoder, decoder.at - 8, work.limit());
+        if (!work.settle(gLastWork.deflateBlocks,
+                         "its image data hold more than " + juce::String(ceiling) + " deflate blocks", why))
         {
         }
         else if (!decoder.rowsDamaged)

@@ -15,10 +15,11 @@
  * damaged, cut short or gigabytes long, are not inflated and draw.
  *
  * Bounds: before libpng decodes, zlib counts the deflate blocks the image data hold up to the rows' last byte
- * (the rows' bytes inflated once more, into a small buffer), and a picture whose data hold more than its
- * rows' bytes / 1024 + 2 a row (of all passes) + 4096 blocks is refused. libpng's and zlib's memory comes
- * through this decoder's functions and is counted: their structures, zlib's window and libpng's rows, some
- * tens of kilobytes and two rows of the picture.
+ * (the rows' bytes inflated once more, into a small buffer). Every block past one a 1024 of the rows' bytes
+ * is charged to the account, and a picture whose data hold more than its rows' bytes / 1024 + 2 a row (of
+ * all passes) + 65536 blocks is refused; the count stops there, or where the account runs out. libpng's and
+ * zlib's memory comes through this decoder's functions and is counted: their structures, zlib's window and
+ * libpng's rows, some tens of kilobytes and two rows of the picture.
  */
 #include <juce_core/juce_core.h>
 
@@ -27,7 +28,8 @@ namespace JEX_Image_Png
 /** What the latest PNG decode took (tests). */
 struct Work
 {
-    /** The deflate blocks counted up to the rows' last byte (up to one past the bound when refused). */
+    /** The deflate blocks counted up to the rows' last byte (one past the limit when the count stopped
+     * there). */
     juce::int64 deflateBlocks = 0;
     /** The most bytes libpng and every zlib stream held at once. */
     juce::int64 peakBytes = 0;
