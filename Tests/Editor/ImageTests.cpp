@@ -525,7 +525,9 @@ TEST_P(GifPictures, DecodeTheFirstImageOrAreMissingPictures)
     if (c.pixels.empty())
     {
         EXPECT_EQ(picture, nullptr);
-        EXPECT_LT(allocations.Largest(), size_t{64 * 1024});
+        // Nothing large is made: no block of 64 KiB or more but the file's, which JUCE reads into a block of
+        // one byte more.
+        EXPECT_LE(allocations.Largest(), std::max(size_t{64 * 1024 - 1}, c.file.size() + 1));
         return;
     }
     ASSERT_NE(picture, nullptr);
