@@ -348,7 +348,8 @@ const std::vector<juce::uint32> cFourColours{cRed, cGreen, cBlue, cWhite};
 
 /** One image of a test GIF: its place and size, its colour indices row by row (fewer than its pixels for an
     image that is never decoded), a local palette (none when empty), interlaced storage, a graphic-control
-    extension before it with this transparent index (-1: none), and clear codes before its data. */
+    extension before it with this transparent index (-1: none), clear codes before its data, and the data's
+    minimum code size (2 to 8: up to 4, 16 or 256 colours). */
 struct GifFrame
 {
     unsigned width, height;
@@ -358,6 +359,7 @@ struct GifFrame
     int transparent = -1;
     unsigned left = 0, top = 0;
     size_t leadingClears = 0;
+    unsigned codeSize = 2;
 };
 
 void Put16(std::string& out, unsigned value)
@@ -382,33 +384,41 @@ std::string Palette(const std::vector<juce::uint32>& colours, unsigned char& siz
     return out;
 }
 
-/** The image data: minimum code size 2, `leadingClears` clear codes, then each index a literal 3-bit code,
-   with a clear code before every two (the table would widen the codes after a third), the end code, in
-   sub-blocks of at most 255 bytes. */
-std::string Lzw(const std::vector<uint8_t>& indices, size_t leadingClears = 0)
+/**
+ * The image data as a writer of uncompressed data makes them, at minimum code size `codeSize`: the clear code
+ * is 2 to its power and the end code one more; `leadingClears` clear codes, then each index a literal code of
+ * codeSize + 1 bits, with a clear code before every 2^codeSize - 2 of them (a decoder adds a table entry for
+ * each literal after the first, from the end code + 1 on: one literal more and the table's next code would
+ * reach 2^(codeSize + 1), widening the codes): every 2 indices at code size 2, 14 at 4, 254 at 8. Then the
+ * end code, in sub-blocks of at most 255 bytes.
+ */
+std::string Lzw(const std::vector<uint8_t>& indices, size_t leadingClears = 0, unsigned codeSize = 2)
 {
-    constexpr unsigned cClearCode = 4, cEndCode = 5, cBits = 3;
+    const unsigned clearCode = 1u << codeSize;
+    const unsigned endCode = clearCode + 1;
+    const unsigned bits = codeSize + 1;
+    const size_t run = clearCode - 2;
     std::string packed;
     unsigned buffer = 0;
     unsigned held = 0;
     const auto put = [&](unsigned code)
     {
         buffer |= code << held;
-        for (held += cBits; held >= 8; held -= 8, buffer >>= 8)
+        for (held += bits; held >= 8; held -= 8, buffer >>= 8)
             packed += static_cast<char>(buffer & 0xFF);
     };
     for (size_t i = 0; i < leadingClears; ++i)
-        put(cClearCode);
+        put(clearCode);
     for (size_t i = 0; i < indices.size(); ++i)
     {
-        if (i % 2 == 0)
-            put(cClearCode);
+        if (i % run == 0)
+            put(clearCode);
         put(indices[i]);
     }
-    put(cEndCode);
+    put(endCode);
     if (held > 0)
         packed += static_cast<char>(buffer & 0xFF);
-    std::string out(1, '\x02');
+    std::string out(1, static_cast<char>(codeSize));
     for (size_t at = 0; at < packed.size(); at += 255)
     {
         const size_t count = std::min<size_t>(255, packed.size() - at);
@@ -450,7 +460,8 @@ std::string Gif(unsigned width, unsigned height, const std::vector<juce::uint32>
             Put16(gif, value);
         const std::string local = frame.palette.empty() ? std::string() : Palette(frame.palette, field);
         gif += static_cast<char>((frame.palette.empty() ? 0 : 0x80 | field) | (frame.interlaced ? 0x40 : 0));
-        gif += local + Lzw(frame.interlaced ? Interlaced(frame) : frame.indices, frame.leadingClears);
+        gif += local +
+               Lzw(frame.interlaced ? Interlaced(frame) : frame.indices, frame.leadingClears, frame.codeSize);
     }
     return gif + ';';
 }
@@ -501,7 +512,9 @@ struct GifCase
     std::string file;
     std::vector<juce::uint32> pixels = {}; ///< the picture's, ARGB, row by row; empty: a missing picture
     int width = 0;
-    size_t bytesRead = 0; ///< when not 0, how far into the file the decode read
+    size_t bytesRead = 0;      ///< when not 0, how far into the file the decode read
+    juce::int64 resets = -1;   ///< when not negative, the code-table resets the decode counted
+    const char* why = nullptr; ///< for a missing picture, when set, why
     friend void PrintTo(const GifCase& c, std::ostream* out) { *out << c.name; }
 };
 
@@ -515,19 +528,32 @@ class GifPictures : public Images, public ::testing::WithParamInterface<GifCase>
 // nothing after it is read. A file whose logical screen or first image is larger than 8192 pixels a side,
 // or whose image has a side of 0, is a missing picture with nothing large made, and so is a file cut short
 // before its first image is whole, and one whose image data would reset the decoder's code table more than
-// once for every 64 pixels and 524288 times more.
+// once for every 64 pixels and 524288 times more, whatever its code size.
 TEST_P(GifPictures, DecodeTheFirstImageOrAreMissingPictures)
 {
     const GifCase& c = GetParam();
     mTree.WriteBytes("Images/p.gif", c.file);
     QVRTest::AllocationCounter allocations;
     const juce::Image* picture = JEX_Image_Loader::LoadImage("p.gif");
+    if (c.resets >= 0)
+    {
+        EXPECT_EQ(JEX_Image_Decode::gifResets(), c.resets);
+    }
     if (c.pixels.empty())
     {
         EXPECT_EQ(picture, nullptr);
         // Nothing large is made: no block of 64 KiB or more but the file's, which JUCE reads into a block of
         // one byte more.
         EXPECT_LE(allocations.Largest(), std::max(size_t{64 * 1024 - 1}, c.file.size() + 1));
+        if (c.why != nullptr)
+        {
+            juce::String why;
+            const JEX_Image_Decode::Allowance allowance{1024 * 1024}; // room for the pictures of these rows
+            EXPECT_FALSE(
+                JEX_Image_Decode::decode(juce::MemoryBlock(c.file.data(), c.file.size()), allowance, why)
+                    .isValid());
+            EXPECT_EQ(why.toStdString(), c.why);
+        }
         return;
     }
     ASSERT_NE(picture, nullptr);
@@ -548,6 +574,34 @@ std::string ImagesAfterTheFirst(size_t count)
     for (size_t i = 0; i < count; ++i)
         gif += later.substr(0, later.size() - 1);
     return gif + ';';
+}
+
+/** `count` indices running through `colours` colours over and over: 0, 1, ..., colours - 1, 0, 1, ... */
+std::vector<uint8_t> Cycling(size_t count, unsigned colours)
+{
+    std::vector<uint8_t> indices(count);
+    for (size_t i = 0; i < count; ++i)
+        indices[i] = static_cast<uint8_t>(i % colours);
+    return indices;
+}
+
+/** The colours `palette` gives the indices. */
+std::vector<juce::uint32> Painted(const std::vector<uint8_t>& indices,
+                                  const std::vector<juce::uint32>& palette)
+{
+    std::vector<juce::uint32> pixels;
+    for (const uint8_t index : indices)
+        pixels.push_back(palette[index]);
+    return pixels;
+}
+
+/** A palette of `count` colours (up to 256), colour i opaque with red i, green 255 - i and blue i. */
+std::vector<juce::uint32> Spectrum(unsigned count)
+{
+    std::vector<juce::uint32> colours;
+    for (juce::uint32 i = 0; i < count; ++i)
+        colours.push_back(0xFF000000u | i << 16 | (255u - i) << 8 | i);
+    return colours;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -630,16 +684,60 @@ INSTANTIATE_TEST_SUITE_P(
         GifCase{"ResettingItsCodeTableToTheLimit",
                 Gif(1, 1, cFourColours, {{1, 1, {0}, {}, false, -1, 0, 0, 524287}}),
                 {cRed},
-                1},
+                1,
+                0,
+                524288},
         GifCase{"ResettingItsCodeTableOnceTooOften",
-                Gif(1, 1, cFourColours, {{1, 1, {0}, {}, false, -1, 0, 0, 524288}})},
+                Gif(1, 1, cFourColours, {{1, 1, {0}, {}, false, -1, 0, 0, 524288}}),
+                {},
+                0,
+                0,
+                524289,
+                "its image data would reset the decoder's code table more than 524288 times"},
         GifCase{"OfManyPixelsResettingItsCodeTableToTheLimit",
                 Gif(64, 64, cFourColours,
                     {{64, 64, std::vector<uint8_t>(4096, 2), {}, false, -1, 0, 0, 524352 - 2048}}),
-                std::vector<juce::uint32>(4096, cBlue), 64},
+                std::vector<juce::uint32>(4096, cBlue), 64, 0, 524352},
         GifCase{"OfManyPixelsResettingItsCodeTableOnceTooOften",
                 Gif(64, 64, cFourColours,
-                    {{64, 64, std::vector<uint8_t>(4096, 2), {}, false, -1, 0, 0, 524353 - 2048}})}),
+                    {{64, 64, std::vector<uint8_t>(4096, 2), {}, false, -1, 0, 0, 524353 - 2048}}),
+                {},
+                0,
+                0,
+                524353,
+                "its image data would reset the decoder's code table more than 524352 times"},
+        // At code size 8 (256 colours, literal codes of 9 bits, the clear code 256, the end code 257) the
+        // resets count as at any other: 524288 for 1 pixel draw it (index 200: red 200, green 255 - 200 = 55,
+        // blue 200), and 524289 are refused.
+        GifCase{"OfCodeSize8ResettingItsCodeTableToTheLimit",
+                Gif(1, 1, Spectrum(256), {{1, 1, {200}, {}, false, -1, 0, 0, 524287, 8}}),
+                {0xFFC837C8},
+                1,
+                0,
+                524288},
+        GifCase{"OfCodeSize8ResettingItsCodeTableOnceTooOften",
+                Gif(1, 1, Spectrum(256), {{1, 1, {200}, {}, false, -1, 0, 0, 524288, 8}}),
+                {},
+                0,
+                0,
+                524289,
+                "its image data would reset the decoder's code table more than 524288 times"},
+        // Uncompressed data, as netpbm's pamtogif -nolzw writes them: literal codes only, a clear code first
+        // and again after every 2 pixels of 2 or 4 colours (code size 2), 14 of 16 (code size 4), 254 of 256
+        // (code size 8), before the table's next code would widen the codes. 256 x 256 pixels of 4 colours
+        // reset the table 1 + 65536 / 2 = 32769 times (the builder's clear before every 2 pixels and one
+        // more), 32769 - 65536 / 64 = 31745 past their share, within the 1024 + 524288 allowed. 64 x 64
+        // pixels of 16 colours, 4096 = 292 x 14 + 8: 1 + 292 = 293; of 256 colours, 4096 = 16 x 254 + 32:
+        // 1 + 16 = 17.
+        GifCase{"UncompressedOfFourColours",
+                Gif(256, 256, cFourColours, {{256, 256, Cycling(65536, 4), {}, false, -1, 0, 0, 1}}),
+                Painted(Cycling(65536, 4), cFourColours), 256, 0, 32769},
+        GifCase{"UncompressedOfSixteenColours",
+                Gif(64, 64, Spectrum(16), {{64, 64, Cycling(4096, 16), {}, false, -1, 0, 0, 0, 4}}),
+                Painted(Cycling(4096, 16), Spectrum(16)), 64, 0, 293},
+        GifCase{"UncompressedOf256Colours",
+                Gif(64, 64, Spectrum(256), {{64, 64, Cycling(4096, 256), {}, false, -1, 0, 0, 0, 8}}),
+                Painted(Cycling(4096, 256), Spectrum(256)), 64, 0, 17}),
     [](const auto& info) { return std::string(info.param.name); });
 
 namespace
@@ -1067,7 +1165,8 @@ struct UnusableCase
     friend void PrintTo(const UnusableCase& c, std::ostream* out) { *out << c.name; }
 };
 
-class UnusablePictures : public Images, public ::testing::WithParamInterface<UnusableCase>
+/** Images whose warnings go to a host's trace. */
+class ImagesTraced : public Images
 {
   protected:
     void SetUp() override { QVR_CHostServices::Set(mHost->Unknown()); }
@@ -1076,7 +1175,19 @@ class UnusablePictures : public Images, public ::testing::WithParamInterface<Unu
         QVR_CHostServices::Set(nullptr);
         mHost->Release();
     }
+    /** The trace's lines so far. */
+    std::vector<std::string> Warnings() const
+    {
+        std::vector<std::string> lines;
+        for (const QVRHost::TraceLine& line : mHost->Log().TraceLines())
+            lines.push_back(line.text);
+        return lines;
+    }
     QVRHost::HostObject* mHost = QVRHost::HostObject::Create();
+};
+
+class UnusablePictures : public ImagesTraced, public ::testing::WithParamInterface<UnusableCase>
+{
 };
 
 const char* const cNoSuchFile = "no such file in the bundle's resources (searched \"<resources>\")";
@@ -1835,6 +1946,79 @@ TEST_F(Images, TinyPicturesSpendingTheirDecodersConstantWorkPayForIt)
     EXPECT_EQ(JEX_Image_Loader::LoadImage("r3.gif"), nullptr);
     EXPECT_EQ(JEX_Image_Loader::LoadImage("b2.png"), nullptr);
     EXPECT_EQ(account->spent(), account->total());
+}
+
+// A GIF's table resets past its pixels' share cost its account 256 bytes each after the picture's bytes. 16 x
+// 16 pixels written uncompressed reset the table 256 / 2 = 128 times, 128 - 256 / 64 = 124 past their share:
+// 124 x 256 = 31744 bytes after the picture's 16 x 16 x 4 = 1024 (more than the file's), 32768 in all. An
+// account of 32768 draws it and is spent exactly. One of 32767 pays for 31743 / 256 = 123 resets past the
+// share: the count stops at the 128th, past 4 + 123, and the picture is refused for want of room, the account
+// spent to its end. That refusal is the account's own: another account decodes the file again and draws it.
+TEST_F(ImagesTraced, AGifsResetsPastItsShareCostItsAccountToTheByte)
+{
+    const std::string gif = Gif(16, 16, cFourColours, {{16, 16, Cycling(256, 4)}});
+    ASSERT_LT(gif.size(), 1024u);
+    mTree.WriteBytes("Images/exact.gif", gif);
+    mTree.WriteBytes("Images/short.gif", gif);
+    const int decodes = JEX_Image_Loader::decodes();
+    JEX_Decode_Account exactly(32768);
+    const juce::Image* drawn = JEX_Image_Loader::LoadImage("exact.gif", {}, &exactly);
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_EQ(drawn->getPixelAt(15, 15).getARGB(), cWhite); // index 255 % 4 = 3
+    EXPECT_EQ(JEX_Image_Decode::gifResets(), 128);
+    EXPECT_EQ(exactly.spent(), 32768);
+
+    JEX_Decode_Account oneShort(32767);
+    EXPECT_EQ(JEX_Image_Loader::LoadImage("short.gif", {}, &oneShort), nullptr);
+    EXPECT_EQ(JEX_Image_Decode::gifResets(), 128);
+    EXPECT_EQ(oneShort.spent(), 32767);
+    EXPECT_EQ(Warnings(),
+              std::vector<std::string>{"editor picture \"short.gif\" cannot be used: decoding it "
+                                       "would take the pictures its editor decodes past 32767 bytes"});
+    const juce::Image* again = JEX_Image_Loader::LoadImage("short.gif");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->getPixelAt(15, 15).getARGB(), cWhite);
+    EXPECT_EQ(JEX_Image_Loader::decodes() - decodes, 3);
+}
+
+// A 1 x 1 GIF of 524289 table resets (a share of 0) passes the 524288 allowed: it is refused for itself and
+// pays for its count, 524289 x 256 = 134217984 bytes after its file's bytes (more than its pixel's 4), or
+// what is left of an account when that is less (134217983), and it is remembered as failed: no account
+// decodes it again. An account that cannot pay for 524288 (134217727 = 524288 x 256 - 1 left) stops the count
+// at 524288, within the ceiling, and refuses it for want of room.
+TEST_F(ImagesTraced, AGifPastTheResetCeilingPaysForItsCount)
+{
+    const std::string gif = Gif(1, 1, cFourColours, {{1, 1, {0}, {}, false, -1, 0, 0, 524288}});
+    const juce::int64 file = static_cast<juce::int64>(gif.size());
+    ASSERT_GT(file, 4);
+    for (const char* name : {"Images/room.gif", "Images/rest.gif", "Images/little.gif"})
+        mTree.WriteBytes(name, gif);
+    const int decodes = JEX_Image_Loader::decodes();
+    JEX_Decode_Account room;
+    EXPECT_EQ(JEX_Image_Loader::LoadImage("room.gif", {}, &room), nullptr);
+    EXPECT_EQ(JEX_Image_Decode::gifResets(), 524289);
+    EXPECT_EQ(room.spent(), file + 134217984);
+    JEX_Decode_Account rest(file + 134217983);
+    EXPECT_EQ(JEX_Image_Loader::LoadImage("rest.gif", {}, &rest), nullptr);
+    EXPECT_EQ(JEX_Image_Decode::gifResets(), 524289);
+    EXPECT_EQ(rest.spent(), file + 134217983);
+    JEX_Decode_Account little(file + 134217727);
+    EXPECT_EQ(JEX_Image_Loader::LoadImage("little.gif", {}, &little), nullptr);
+    EXPECT_EQ(JEX_Image_Decode::gifResets(), 524288);
+    EXPECT_EQ(little.spent(), file + 134217727);
+    EXPECT_EQ(JEX_Image_Loader::decodes() - decodes, 3);
+
+    JEX_Decode_Account another;
+    EXPECT_EQ(JEX_Image_Loader::LoadImage("room.gif", {}, &another), nullptr);
+    EXPECT_EQ(another.spent(), 0);
+    EXPECT_EQ(JEX_Image_Loader::decodes() - decodes, 3);
+    const std::string past = "its image data would reset the decoder's code table more than 524288 times";
+    EXPECT_EQ(Warnings(), (std::vector<std::string>{
+                              "editor picture \"room.gif\" cannot be used: " + past,
+                              "editor picture \"rest.gif\" cannot be used: " + past,
+                              "editor picture \"little.gif\" cannot be used: decoding it would take "
+                              "the pictures its editor decodes past " +
+                                  std::to_string(file + 134217727) + " bytes"}));
 }
 
 TEST_F(Images, ADecodeAccountIsSpentByEveryDecodeAndByNothingElse)
