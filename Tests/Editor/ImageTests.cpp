@@ -190,10 +190,9 @@ std::string PngChunk(const char* type, const std::string& data)
         chunk += static_cast<char>((crc >> shift) & 0xFF);
     return chunk;
 }
+} // namespace
 
-/** A black PNG, greyscale at one bit a pixel: one of 8192 x 8192 is a file of some kilobytes that decodes to
-    256 MiB of pixels. */
-std::string BlackPng(unsigned width, unsigned height)
+std::string JEXTest::BlackPng(unsigned width, unsigned height)
 {
     std::string header;
     for (unsigned value : {width, height})
@@ -211,6 +210,8 @@ std::string BlackPng(unsigned width, unsigned height)
            PngChunk("IEND", "");
 }
 
+namespace
+{
 /** The bytes deflated by zlib. */
 std::string Deflated(const std::string& bytes)
 {
