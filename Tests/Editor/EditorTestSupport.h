@@ -89,6 +89,10 @@ class ResourceTree
     juce::File mResources;
 };
 
+/** A black PNG, greyscale at one bit a pixel: one of 8192 x 8192 is a file of some kilobytes that decodes to
+    256 MiB of pixels. */
+std::string BlackPng(unsigned width, unsigned height);
+
 /** JUCE's GUI layer for the test's duration, and a resource tree. */
 class EditorTest : public ::testing::Test
 {

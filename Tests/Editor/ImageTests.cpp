@@ -190,10 +190,9 @@ std::string PngChunk(const char* type, const std::string& data)
         chunk += static_cast<char>((crc >> shift) & 0xFF);
     return chunk;
 }
+} // namespace
 
-/** A black PNG, greyscale at one bit a pixel: one of 8192 x 8192 is a file of some kilobytes that decodes to
-    256 MiB of pixels. */
-std::string BlackPng(unsigned width, unsigned height)
+std::string JEXTest::BlackPng(unsigned width, unsigned height)
 {
     std::string header;
     for (unsigned value : {width, height})
@@ -211,6 +210,8 @@ std::string BlackPng(unsigned width, unsigned height)
            PngChunk("IEND", "");
 }
 
+namespace
+{
 /** The bytes deflated by zlib. */
 std::string Deflated(const std::string& bytes)
 {
@@ -1914,6 +1915,42 @@ TEST(ImagesInWindow, AShownWindowCountsInWhatADecodeHoldsAtOnce)
     // A view deleted is no window.
     EXPECT_EQ(account.windowBytes(), 0);
     EXPECT_FALSE(account.windowShown());
+
+    // Through the loader: an editor of 8192 x 8192 (268435456 bytes) and a picture of as many, none kept,
+    // make 536870912, the sum: the picture may be kept with the window, but while the window is shown its
+    // decode, which holds the file and the decoder's 1 MiB too, would take them past it. Hidden, the same
+    // picture is made and paid for; its rows end after the first (no 256 MiB of pixels are decoded here), so
+    // it then fails.
+    ResourceTree tree;
+    const std::string picture = PngFile(8192, 8192, 1, 0, std::string(8192 / 8 + 1, '\0'));
+    tree.WriteBytes("Images/shown.png", picture);
+    tree.WriteBytes("Images/hidden.png", picture);
+    QVRHost::HostObject* host = QVRHost::HostObject::Create();
+    QVR_CHostServices::Set(host->Unknown());
+    {
+        JEX_ContentView editor(nullptr);
+        editor.setSize(8192, 8192);
+        const std::shared_ptr<JEX_Decode_Account> editorAccount = JEX_ContentView::decodeAccountOf(&editor);
+        // Made visible once on the desktop: JUCE paints a visible component as it adds it, here into 256 MiB.
+        editor.addToDesktop(0);
+        editor.setVisible(true);
+        EXPECT_TRUE(editorAccount->windowShown());
+        EXPECT_EQ(JEX_Image_Loader::LoadImage("shown.png", {}, editorAccount.get()), nullptr);
+        editor.removeFromDesktop();
+        EXPECT_EQ(JEX_Image_Loader::LoadImage("hidden.png", {}, editorAccount.get()), nullptr);
+        // The shown one's file was read, the hidden one's pixels paid for.
+        EXPECT_EQ(editorAccount->spent(), static_cast<juce::int64>(picture.size()) + 268435456);
+    }
+    std::vector<std::string> lines;
+    for (const QVRHost::TraceLine& line : host->Log().TraceLines())
+        lines.push_back(line.text);
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "editor picture \"shown.png\" cannot be used: decoding it would take what the "
+                         "pictures, the file and the decoder hold at once past 512 MiB",
+                         "editor picture \"hidden.png\" cannot be used: the file cannot be decoded as a PNG "
+                         "picture"}));
+    QVR_CHostServices::Set(nullptr);
+    host->Release();
 }
 
 namespace
@@ -2092,14 +2129,16 @@ TEST_F(Images, ADecodeAccountIsSpentByEveryDecodeAndByNothingElse)
 
 namespace
 {
-/** A face 4 x 3 whose background is `background` (none when empty) and whose one view names `sources`. */
+/** A face `width` x `height` whose background is `background` (none when empty) and whose one view, 4 x 3,
+    names `sources`. */
 void WriteFace(ResourceTree& tree, const juce::String& file, const std::string& background,
-               const std::vector<std::string>& sources)
+               const std::vector<std::string>& sources, int width = 4, int height = 3)
 {
     std::string images;
     for (const std::string& src : sources)
         images += "<image src=\"" + src + "\"/>";
-    tree.Write(file, "<root><bounds width=\"4\" height=\"3\"/>" +
+    tree.Write(file, "<root><bounds width=\"" + std::to_string(width) + "\" height=\"" +
+                         std::to_string(height) + "\"/>" +
                          (background.empty() ? std::string()
                                              : "<image_list id=\"background\" src=\"" + background + "\"/>") +
                          "<view type=\"View\" id=\"a\"><bounds width=\"4\" height=\"3\"/>"
@@ -2135,6 +2174,55 @@ TEST_F(Images, AnIntactEditorOpenedAfterADamagedOneDrawsAllItsPictures)
     EXPECT_EQ(intact.getWidth(), 4);
     EXPECT_EQ(intact.createComponentSnapshot(intact.getLocalBounds()).getPixelAt(1, 1), juce::Colours::red);
     EXPECT_EQ(JEX_Image_Loader::decodes() - decodes, 3);
+}
+
+// The image an editor's window paints into, 4 bytes a pixel of its content view as its layout sizes it, is
+// held with the pictures the loader keeps, also before the window is shown: the two at most 512 MiB =
+// 536870912 bytes. A face of 8192 x 8192 (268435456 bytes) draws a picture of 8192 x 8192 (268435456 more:
+// 536870912, the sum) and none after it. A face of 8192 x 8191 (268402688) beside that picture leaves
+// 536870912 - 268435456 - 268402688 = 32768 bytes, 8192 pixels: a picture of 3 x 2731 (8193 pixels) is
+// refused, one of 8192 x 1 is drawn. A refusal is traced once, at warning priority, with the layout that
+// names it.
+TEST_F(Images, AnEditorsWindowIsHeldWithTheKeptPicturesBeforeItIsShown)
+{
+    QVRHost::HostObject* host = QVRHost::HostObject::Create();
+    QVR_CHostServices::Set(host->Unknown());
+    mTree.WriteBytes("Images/big.png", BlackPng(8192, 8192));
+    mTree.WriteBytes("Images/dot.png", BlackPng(1, 1));
+    mTree.WriteBytes("Images/odd.png", BlackPng(3, 2731));
+    mTree.WriteBytes("Images/row.png", BlackPng(8192, 1));
+    WriteFace(mTree, "square.xml", {}, {"big.png", "dot.png", "dot.png"}, 8192, 8192);
+    WriteFace(mTree, "shorter.xml", {}, {"odd.png", "row.png"}, 8192, 8191);
+    const int decodes = JEX_Image_Loader::decodes();
+    {
+        JEX_ContentView square(nullptr);
+        ASSERT_TRUE(JEX_XML::readFromXML(&square, "square.xml", &square, true));
+        EXPECT_EQ(square.getBounds(), juce::Rectangle<int>(0, 0, 8192, 8192));
+        EXPECT_FALSE(square.isShowing());
+        // The small picture is read once, however often it is named.
+        EXPECT_EQ(JEX_Image_Loader::decodes() - decodes, 2);
+    }
+    JEX_ContentView shorter(nullptr);
+    ASSERT_TRUE(JEX_XML::readFromXML(&shorter, "shorter.xml", &shorter, true));
+    EXPECT_EQ(shorter.getBounds(), juce::Rectangle<int>(0, 0, 8192, 8191));
+    EXPECT_EQ(JEX_Image_Loader::decodes() - decodes, 4);
+    // The pictures drawn are kept: 268435456 + 32768 bytes.
+    EXPECT_NE(JEX_Image_Loader::LoadImage("big.png"), nullptr);
+    EXPECT_NE(JEX_Image_Loader::LoadImage("row.png"), nullptr);
+    EXPECT_EQ(JEX_Image_Loader::decodes() - decodes, 4);
+    EXPECT_EQ(JEX_Image_Loader::keptBytes(), 268468224);
+    const char* const reason =
+        "keeping it would take what the pictures and the editor's window hold past 512 MiB";
+    std::vector<std::string> lines;
+    for (const QVRHost::TraceLine& line : host->Log().TraceLines())
+    {
+        EXPECT_EQ(line.priority, QVR_CHostServices::cTracePriorityWarning) << line.text;
+        lines.push_back(line.text);
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{Trace("dot.png", reason, "square.xml"),
+                                               Trace("odd.png", reason, "shorter.xml")}));
+    QVR_CHostServices::Set(nullptr);
+    host->Release();
 }
 
 // A layout re-applied to a view of an editor (as a display condition does) charges that editor's account.

@@ -3,6 +3,7 @@
 #include "EditorTestSupport.h"
 #include "JEX_Button.h"
 #include "JEX_EditText.h"
+#include "JEX_Image_Loader.h"
 #include "JEX_Reveal.h"
 #include "JEX_Tab.h"
 #include "JEX_Utils.h"
@@ -266,18 +267,35 @@ TEST_F(LayoutTest, APanelThatWouldTakeTheEditorPastItsLimitsStaysAsItIs)
 
 namespace
 {
-/** A face 4096 x 200: a panel 4096 x 100 at y 50 that switches to 8000 high, holding a button and `layers`
-    views of 4096 x 8000 (clipped to the panel while it is 100 high), and a view 4096 x 50 below it. */
-juce::String Layers(int layers)
+/** A face `width` x (`height` + 100): a panel `width` x `height` at y 50 that switches to `switched` high,
+    holding a button and `layers` views of `width` x 8000 (clipped to the panel while it is smaller), and a
+   view `width` x 50 below it. By default 4096 x 200, the panel 100 high switching to 8000. */
+juce::String Layers(int layers, int width = 4096, int height = 100, int switched = 8000)
 {
-    juce::String xml = "<root><bounds width=\"4096\" height=\"200\"/><view type=\"Reveal\" id=\"r\">"
-                       "<bounds x=\"0\" y=\"50\" width=\"4096\" height=\"100\"/>"
-                       "<reveal id=\"rButton\" width=\"4096\" height=\"8000\"/><view type=\"Button\" "
-                       "id=\"rButton\"><bounds width=\"20\" height=\"10\"/><toggles value=\"1\"/></view>";
+    const juce::String w(width);
+    juce::String xml = "<root><bounds width=\"" + w + "\" height=\"" + juce::String(height + 100) +
+                       "\"/><view type=\"Reveal\" id=\"r\"><bounds x=\"0\" y=\"50\" width=\"" + w +
+                       "\" height=\"" + juce::String(height) + "\"/><reveal id=\"rButton\" width=\"" + w +
+                       "\" height=\"" + juce::String(switched) +
+                       "\"/><view type=\"Button\" id=\"rButton\"><bounds width=\"20\" height=\"10\"/>"
+                       "<toggles value=\"1\"/></view>";
     for (int i = 0; i < layers; ++i)
-        xml << "<view type=\"View\" id=\"l" << i << "\"><bounds width=\"4096\" height=\"8000\"/></view>";
-    return xml + "</view><view type=\"View\" id=\"below\"><bounds x=\"0\" y=\"150\" width=\"4096\" "
-                 "height=\"50\"/></view></root>";
+        xml << "<view type=\"View\" id=\"l" << i << "\"><bounds width=\"" << w
+            << "\" height=\"8000\"/></view>";
+    return xml + "</view><view type=\"View\" id=\"below\"><bounds x=\"0\" y=\"" + juce::String(height + 50) +
+           "\" width=\"" + w + "\" height=\"50\"/></view></root>";
+}
+
+/** The trace lines from `from` on, each at error priority. */
+std::vector<std::string> ErrorsSince(QVRHost::HostObject* host, size_t from)
+{
+    std::vector<std::string> lines;
+    for (size_t i = from; i < host->Log().TraceLines().size(); ++i)
+    {
+        EXPECT_EQ(host->Log().TraceLines()[i].priority, QVR_CHostServices::cTracePriorityError);
+        lines.push_back(host->Log().TraceLines()[i].text);
+    }
+    return lines;
 }
 } // namespace
 
@@ -326,6 +344,100 @@ TEST_F(LayoutTest, APanelThatWouldMakeTheViewsCoverTooMuchStaysAsItIs)
                                                "would cover more than 268435456 pixels (four times "
                                                "8192 x 8192)"});
         }
+    }
+    QVR_CHostServices::Set(nullptr);
+    host->Release();
+}
+
+namespace
+{
+/** A panel `id` 10 x 10 at (x, 0) that switches to 10 + `grows` high, with its button `id`Button. */
+juce::String Grower(const char* id, int x, int grows)
+{
+    return juce::String("<view type=\"Reveal\" id=\"") + id + "\"><bounds x=\"" + juce::String(x) +
+           "\" y=\"0\" width=\"10\" height=\"10\"/><reveal id=\"" + id + "Button\" width=\"10\" height=\"" +
+           juce::String(10 + grows) + "\"/><view type=\"Button\" id=\"" + id +
+           "Button\"><bounds width=\"10\" height=\"10\"/><toggles value=\"1\"/></view></view>";
+}
+} // namespace
+
+// Each fault is told once for the panel, and another fault all the same. Panel r of 7 layers is refused for
+// its views' coverage (see above). Two other panels then grow the editor from 200 to 292 and 293 pixels high:
+// r's switch would make it 292 - 100 + 8000 = 8192 high, a size it may have, and is refused for the coverage
+// again, not told again; then 8193 high, past its size, refused for that, and told.
+TEST_F(LayoutTest, APanelRefusedForAnotherFaultTellsThatOneToo)
+{
+    QVRHost::HostObject* host = QVRHost::HostObject::Create();
+    QVR_CHostServices::Set(host->Unknown());
+    Read(Layers(7).replace("</root>", Grower("s", 1000, 92) + Grower("t", 2000, 1) + "</root>"));
+    const size_t traced = host->Log().TraceLines().size();
+    const auto expectRStaysAsItIs = [&](int rootHeight)
+    {
+        EXPECT_EQ(Find<JEX_Reveal>("r")->getHeight(), 100);
+        EXPECT_FALSE(Find<JEX_Button>("rButton")->getToggleState());
+        EXPECT_EQ(mRoot.getBounds(), juce::Rectangle<int>(0, 0, 4096, rootHeight));
+    };
+    Click(*Find<JEX_Button>("rButton"));
+    expectRStaysAsItIs(200);
+    Click(*Find<JEX_Button>("sButton"));
+    Click(*Find<JEX_Button>("rButton"));
+    expectRStaysAsItIs(292);
+    Click(*Find<JEX_Button>("tButton"));
+    for (int click = 0; click < 2; ++click)
+    {
+        Click(*Find<JEX_Button>("rButton"));
+        expectRStaysAsItIs(293);
+    }
+    EXPECT_EQ(mContext.mCalls, (std::vector<std::string>{"resize 4096x292", "resize 4096x293"}));
+    EXPECT_EQ(
+        ErrorsSince(host, traced),
+        (std::vector<std::string>{"editor reveal \"r\" stays as it is: the editor's views would cover "
+                                  "more than 268435456 pixels (four times 8192 x 8192)",
+                                  "editor reveal \"r\" stays as it is: the editor's size 4096 x 8193 is "
+                                  "larger than 8192 x 8192 pixels"}));
+    QVR_CHostServices::Set(nullptr);
+    host->Release();
+}
+
+// The window paints into an image of 4 bytes a pixel, held with the pictures the loader keeps: the two at
+// most 512 MiB = 536870912 bytes. Kept here: 8192 x 8192 and twice 8192 x 1, 268435456 + 2 x 32768 =
+// 268500992 bytes, which leave the window 268369920 = 8192 x 8190 x 4. A panel switching a face 8192 x 200 to
+// 8192 x 8190 switches; one switching it to 8192 x 8191 stays as it is, before the host is asked, traced once
+// however often it is tried. A switch that does not grow the window goes whatever the pictures hold: a face
+// laid out 8192 x 8192, past the sum with them, shrinks to 8192 x 8191, still past it, and cannot switch
+// back.
+TEST_F(LayoutTest, APanelThatWouldTakeTheWindowAndTheKeptPicturesPastTheirSumStaysAsItIs)
+{
+    QVRHost::HostObject* host = QVRHost::HostObject::Create();
+    QVR_CHostServices::Set(host->Unknown());
+    mTree.WriteBytes("Images/big.png", BlackPng(8192, 8192));
+    mTree.WriteBytes("Images/row1.png", BlackPng(8192, 1));
+    mTree.WriteBytes("Images/row2.png", BlackPng(8192, 1));
+    for (const char* name : {"big.png", "row1.png", "row2.png"})
+        ASSERT_NE(JEX_Image_Loader::LoadImage(name), nullptr) << name;
+    const std::string refused = "editor reveal \"r\" stays as it is: the editor's window would take what the "
+                                "pictures and the window hold past 512 MiB";
+    const struct
+    {
+        int height, switched;
+        int rootAfterClick[2];
+        std::vector<std::string> calls, trace;
+    } cases[] = {{100, 8090, {8190, 200}, {"resize 8192x8190", "resize 8192x200"}, {}},
+                 {100, 8091, {200, 200}, {}, {refused}},
+                 {8092, 8091, {8191, 8191}, {"resize 8192x8191"}, {refused}}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.height) + " to " + std::to_string(c.switched));
+        JEX_Utils::deleteSubtree(&mRoot);
+        Read(Layers(0, 8192, c.height, c.switched));
+        const size_t traced = host->Log().TraceLines().size();
+        for (int click = 0; click < 2; ++click)
+        {
+            Click(*Find<JEX_Button>("rButton"));
+            EXPECT_EQ(mRoot.getBounds(), juce::Rectangle<int>(0, 0, 8192, c.rootAfterClick[click])) << click;
+        }
+        EXPECT_EQ(mContext.mCalls, c.calls);
+        EXPECT_EQ(ErrorsSince(host, traced), c.trace);
     }
     QVR_CHostServices::Set(nullptr);
     host->Release();

@@ -101,6 +101,11 @@ int JEX_Image_Loader::decodes()
     return gDecodes;
 }
 
+juce::int64 JEX_Image_Loader::keptBytes()
+{
+    return gLoader != nullptr ? JEX_Global<JEX_Image_Loader>::get(gLoader).mBytes : 0;
+}
+
 int JEX_Image_Loader::jpegScansRead()
 {
     return JEX_Image_Decode::jpegScansRead();

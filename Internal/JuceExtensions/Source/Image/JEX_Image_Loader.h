@@ -59,6 +59,9 @@ class JEX_Image_Loader
     static bool exists();
     /** How many times a file was read to be decoded since the process started (tests count decodes). */
     static int decodes();
+    /** The bytes of the pictures the loader keeps from its decodes, 4 a pixel (those AddImage stores are not
+        counted); 0 before the first load. The window an editor paints into is held with them. */
+    static juce::int64 keptBytes();
     /** How many times a picture name was looked up in the resource folders since the process started (tests
         count lookups). */
     static int lookups();

@@ -2,6 +2,7 @@
 
 #include "JEX_Button.h"
 #include "JEX_Face_Limits.h"
+#include "JEX_Image_Loader.h"
 #include "JEX_Utils.h"
 #include "JEX_Xml.h"
 #include "QVR_CHostServices.h"
@@ -109,7 +110,12 @@ bool JEX_Reveal::resizeChain(juce::Component* comp, juce::int64 width, juce::int
     if (parent == nullptr)
     {
         // The root's size was checked: it fits an int. Every view has its new size and place now: a face that
-        // would cover too much to paint is refused as a host's refusal is, before the host is asked.
+        // would cover too much to paint is refused as a host's refusal is, before the host is asked. So is a
+        // window grown past what the pictures the loader keeps leave of the sum it paints into with them. A
+        // window that does not grow goes whatever they hold: pictures another editor decodes may have taken
+        // them past the sum since it was last resized, and a switch back must not be held up by them.
+        const juce::int64 oldBytes = juce::int64{old.getWidth()} * old.getHeight() * 4;
+        const juce::int64 newBytes = width * height * 4;
         if (JEX_Face_Limits::coveredPixels(*comp) > JEX_Face_Limits::csMaxCoveredPixels)
         {
             if (!std::exchange(mToldCoverageRefused, true))
@@ -117,6 +123,17 @@ bool JEX_Reveal::resizeChain(juce::Component* comp, juce::int64 width, juce::int
                     QVR_CHostServices::cTracePriorityError,
                     "editor reveal \"%s\" stays as it is: the editor's views would cover %s",
                     getName().toRawUTF8(), JEX_Face_Limits::describeCoveragePastMax().toRawUTF8());
+        }
+        else if (newBytes > oldBytes &&
+                 newBytes > JEX_Image_Loader::csMaxHeldBytes - JEX_Image_Loader::keptBytes())
+        {
+            if (!std::exchange(mToldWindowRefused, true))
+                QVR_CHostServices::Trace(
+                    QVR_CHostServices::cTracePriorityError,
+                    "editor reveal \"%s\" stays as it is: the editor's window would take "
+                    "what the pictures and the window hold past %d MiB",
+                    getName().toRawUTF8(),
+                    static_cast<int>(JEX_Image_Loader::csMaxHeldBytes / (1024 * 1024)));
         }
         else if (mContext == nullptr || mContext->dynamicResize(Saturated(width), Saturated(height)))
             return true;

@@ -11,9 +11,12 @@ class JEX_Button;
  * and at the top the editor asks the host for the new size; a refusal anywhere puts everything back. So does
  * an editor size the layout reader would refuse (larger than the largest picture, or without an area),
  * checked before anything moves, and a face whose views would then cover more than the pixels a face may
- * cover (JEX_Face_Limits), checked once every view has its new size and place, before the host is asked: each
- * is traced once for the panel, and the panel stays as it is, usable. The button's toggle state is on while
- * the panel is closed. Owns its children. Layout view type "Reveal". [message thread]
+ * cover (JEX_Face_Limits), checked once every view has its new size and place, before the host is asked, and
+ * a grown editor whose window's image (4 bytes a pixel) would take what it and the pictures the loader keeps
+ * hold past JEX_Image_Loader::csMaxHeldBytes, checked with the coverage: each is traced once for the panel,
+ * and the panel stays as it is, usable. A switch that does not grow the window is never refused for it. The
+ * button's toggle state is on while the panel is closed. Owns its children. Layout view type "Reveal".
+ * [message thread]
  */
 class JEX_Reveal : public JEX_Base_Template<JEX_Reveal_Base>, public juce::Button::Listener
 {
@@ -62,4 +65,6 @@ class JEX_Reveal : public JEX_Base_Template<JEX_Reveal_Base>, public juce::Butto
     bool mToldSizeRefused = false;
     /** The views would cover too much: told once. */
     bool mToldCoverageRefused = false;
+    /** The window's image would take what it and the kept pictures hold past their sum: told once. */
+    bool mToldWindowRefused = false;
 };
