@@ -2182,7 +2182,7 @@ TEST_F(Images, AnIntactEditorOpenedAfterADamagedOneDrawsAllItsPictures)
 // 536870912, the sum) and none after it. A face of 8192 x 8191 (268402688) beside that picture leaves
 // 536870912 - 268435456 - 268402688 = 32768 bytes, 8192 pixels: a picture of 3 x 2731 (8193 pixels) is
 // refused, one of 8192 x 1 is drawn. A refusal is traced once, at warning priority, with the layout that
-// names it.
+// names it, and is the editor's: another editor, whose window leaves room, draws the picture.
 TEST_F(Images, AnEditorsWindowIsHeldWithTheKeptPicturesBeforeItIsShown)
 {
     QVRHost::HostObject* host = QVRHost::HostObject::Create();
@@ -2221,6 +2221,11 @@ TEST_F(Images, AnEditorsWindowIsHeldWithTheKeptPicturesBeforeItIsShown)
     }
     EXPECT_EQ(lines, (std::vector<std::string>{Trace("dot.png", reason, "square.xml"),
                                                Trace("odd.png", reason, "shorter.xml")}));
+    // Those refusals were their editors' windows', not their files': without a window both draw.
+    JEX_Decode_Account windowless;
+    EXPECT_NE(JEX_Image_Loader::LoadImage("dot.png", {}, &windowless), nullptr);
+    EXPECT_NE(JEX_Image_Loader::LoadImage("odd.png", {}, &windowless), nullptr);
+    EXPECT_EQ(JEX_Image_Loader::decodes() - decodes, 6);
     QVR_CHostServices::Set(nullptr);
     host->Release();
 }

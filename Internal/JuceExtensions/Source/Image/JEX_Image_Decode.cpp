@@ -32,14 +32,15 @@ juce::Image JEX_Image_Decode::makePicture(juce::int64 width, juce::int64 height,
               juce::String(JEX_Image_Loader::csMaxPictureBytes / (1024 * 1024)) + " MiB";
         return {};
     }
-    if (width * height * 4 > allowance.heldBytes - allowance.windowBytes)
+    const juce::int64 bytes = width * height * 4;
+    const juce::int64 decoding = allowance.decodingBytes() - JEX_Image_Loader::csRowDecoderBytes;
+    if (bytes > allowance.heldBytes - allowance.windowBytes || bytes > decoding)
     {
-        why = describeKeptPast();
-        return {};
-    }
-    if (width * height * 4 > allowance.decodingBytes() - JEX_Image_Loader::csRowDecoderBytes)
-    {
-        why = describeHeldPast();
+        why = bytes > decoding ? describeHeldPast() : describeKeptPast();
+        // Without the window it would fit: the refusal is the editor's.
+        const juce::int64 shownWindow = allowance.windowShown ? allowance.windowBytes : 0;
+        if (allowance.refusedForWindow && bytes <= allowance.heldBytes && bytes <= decoding + shownWindow)
+            allowance.refusedForWindow();
         return {};
     }
     if (allowance.pay && !allowance.pay(width * height * 4, why))

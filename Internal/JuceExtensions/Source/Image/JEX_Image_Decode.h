@@ -25,6 +25,9 @@ struct Allowance
     juce::int64 windowBytes = 0;
     /** The window is shown now: its image is held while the picture decodes too. */
     bool windowShown = false;
+    /** Told when the picture is refused only for the editor's window, which another editor's may leave room
+        for: the refusal is that editor's, not the file's. */
+    std::function<void()> refusedForWindow{};
     /** The file's bytes, held while it decodes (decode() sets them). */
     juce::int64 fileBytes = 0;
     /** Asked for the picture's bytes before it is made; false, with why, when they may not be spent. None:

@@ -29,10 +29,11 @@ constexpr juce::int64 cMaxFileBytes = 64 * 1024 * 1024;
 
 /**
  * The file's picture, decoded while the loader keeps `keptBytes` of pictures: its pixels within what
- * csMaxPictureBytes leaves, and with the file and the decoder's working memory within what csMaxHeldBytes
- * does; `account` pays for the pixels before the picture is made (the file's bytes when they are more,
- * whatever the decode then gives). Invalid, with `why`, when there is none. `charged` tells whether the
- * account paid, `refused` whether it would not.
+ * csMaxPictureBytes leaves, and with the account's window, and while it decodes with the file and the
+ * decoder's working memory, within what csMaxHeldBytes does; `account` pays for the pixels before the
+ * picture is made (the file's bytes when they are more, whatever the decode then gives) and for its decoder's
+ * counted work. Invalid, with `why`, when there is none. `charged` tells whether the account paid for the
+ * picture, `refused` whether the account, or the room its window leaves, would not have it.
  */
 juce::Image Decode(const juce::File& file, juce::int64 keptBytes, JEX_Decode_Account& account,
                    juce::int64 fileBytes, bool& charged, bool& refused, juce::String& why)
@@ -58,6 +59,7 @@ juce::Image Decode(const juce::File& file, juce::int64 keptBytes, JEX_Decode_Acc
     allowance.heldBytes = JEX_Image_Loader::csMaxHeldBytes - keptBytes;
     allowance.windowBytes = account.windowBytes();
     allowance.windowShown = account.windowShown();
+    allowance.refusedForWindow = [&] { refused = true; };
     allowance.pay = [&](juce::int64 bytes, juce::String& reason)
     {
         if (!account.spend(std::max(bytes, fileBytes)))

@@ -199,7 +199,8 @@ class JEX_Decode_Account
 
     const juce::int64 mTotal;
     juce::int64 mSpent = 0;
-    /** The files refused for want of room, as they were then: one entry for each version named. */
+    /** The files refused for want of room in the account, or beside the editor's window, as they were then:
+        one entry for each version named. */
     std::set<JEX_Resources::FileIdentity, JEX_Image_Loader::ByIdentityAndVersion> mRefused;
     juce::Component::SafePointer<juce::Component> mView;
 };
