@@ -489,22 +489,28 @@ std::string HiddenDescriptor()
     return gif + '\0';
 }
 
-/** The picture is `width` wide and holds `pixels` (ARGB, row by row), each channel within `tolerance`. */
+/** The picture is `width` wide and holds `pixels` (ARGB, row by row), each channel within `tolerance`; the
+    first few pixels that are not are named. */
 void ExpectPixels(const juce::Image& picture, const std::vector<juce::uint32>& pixels, int width,
                   int tolerance)
 {
     ASSERT_EQ(picture.getWidth(), width);
     ASSERT_EQ(picture.getHeight(), static_cast<int>(pixels.size()) / width);
+    const juce::Image::BitmapData data(picture, juce::Image::BitmapData::readOnly);
+    int wrong = 0;
     for (size_t i = 0; i < pixels.size(); ++i)
     {
         const int x = static_cast<int>(i) % width;
         const int y = static_cast<int>(i) / width;
-        const juce::uint32 read = picture.getPixelAt(x, y).getARGB();
+        const juce::uint32 read = data.getPixelColour(x, y).getARGB();
+        bool near = true;
         for (int shift : {24, 16, 8, 0})
-            EXPECT_NEAR(static_cast<int>((read >> shift) & 0xFF),
-                        static_cast<int>((pixels[i] >> shift) & 0xFF), tolerance)
-                << x << "," << y << ": " << std::hex << read;
+            near = near && std::abs(static_cast<int>((read >> shift) & 0xFF) -
+                                    static_cast<int>((pixels[i] >> shift) & 0xFF)) <= tolerance;
+        if (!near && ++wrong <= 8)
+            ADD_FAILURE() << x << "," << y << ": " << std::hex << read << " for " << pixels[i];
     }
+    EXPECT_EQ(wrong, 0) << "pixels off by more than " << tolerance;
 }
 
 struct GifCase
@@ -909,6 +915,17 @@ INSTANTIATE_TEST_SUITE_P(
                                      png[ChunkData(png, "IDAT") + length - 1] ^=
                                          0x01; // the checksum's last byte
                                      FixCrc(png, "IDAT", length);
+                                     return png;
+                                 }},
+                      // libpng checks each IDAT chunk's CRC as it leaves it, but for the one the rows end in.
+                      DamageCase{"BadCrcOfTheIdatChunkTheRowsEndIn",
+                                 [](std::string png)
+                                 {
+                                     const size_t typeAt = png.rfind("IDAT");
+                                     size_t length = 0;
+                                     for (size_t i = typeAt - 4; i < typeAt; ++i)
+                                         length = length << 8 | static_cast<uint8_t>(png[i]);
+                                     png[typeAt + 4 + length] ^= 0x01; // the CRC's first byte
                                      return png;
                                  }},
                       DamageCase{"BadHeaderCrc",
@@ -2496,6 +2513,159 @@ std::string EmptyBlocksPng(int emptyBlocks)
            PngChunk("IEND", "");
 }
 
+/** A PNG written by libpng's writer: `width` x `height` pixels of colour type `type`, samples of `depth` bits
+    from `sample(x, y, channel)`, Adam7-interlaced or not, with a transparent colour `key` (every sample of
+    it) when not negative, the writer set up by `configure` when given. */
+std::string WrittenPng(png_uint_32 width, png_uint_32 height, int depth, int type, bool interlaced,
+                       unsigned (*sample)(png_uint_32 x, png_uint_32 y, int channel), int key = -1,
+                       void (*configure)(png_structp) = nullptr)
+{
+    std::string out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(
+        png, &out,
+        [](png_structp p, png_bytep data, size_t length) {
+            static_cast<std::string*>(png_get_io_ptr(p))->append(reinterpret_cast<const char*>(data), length);
+        },
+        [](png_structp) {});
+    png_set_IHDR(png, info, width, height, depth, type, interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (key >= 0)
+    {
+        png_color_16 colour{};
+        colour.red = colour.green = colour.blue = colour.gray = static_cast<png_uint_16>(key);
+        png_set_tRNS(png, info, nullptr, 0, &colour);
+    }
+    if (configure != nullptr)
+        configure(png);
+    png_write_info(png, info);
+    const int channels = png_get_channels(png, info);
+    std::vector<std::vector<png_byte>> rows(height);
+    std::vector<png_bytep> pointers;
+    for (png_uint_32 y = 0; y < height; ++y)
+    {
+        for (png_uint_32 x = 0; x < width; ++x)
+            for (int channel = 0; channel < channels; ++channel)
+            {
+                const unsigned value = sample(x, y, channel);
+                if (depth == 16)
+                    rows[y].push_back(static_cast<png_byte>(value >> 8));
+                rows[y].push_back(static_cast<png_byte>(value & 0xFF));
+            }
+        pointers.push_back(rows[y].data());
+    }
+    png_write_image(png, pointers.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+/** Noise: a sample of 8 bits hashed from its place and channel. */
+unsigned Noise8(png_uint_32 x, png_uint_32 y, int channel)
+{
+    juce::uint32 hash = x * 73856093u ^ y * 19349663u ^ static_cast<juce::uint32>(channel) * 83492791u;
+    hash ^= hash >> 13;
+    hash *= 0x5BD1E995u;
+    hash ^= hash >> 15;
+    return hash & 0xFFu;
+}
+
+/** A grey ramp of 8 bits, across and down: sample (x + 4 y) mod 256. */
+unsigned GreyRamp(png_uint_32 x, png_uint_32 y, int)
+{
+    return (x + 4u * y) & 0xFFu;
+}
+
+/** The pixels, ARGB row by row, of an opaque picture of 8-bit samples from `sample`: grey (`channels` 1) or
+    red, green and blue (3). */
+std::vector<juce::uint32> OpaquePixels(png_uint_32 width, png_uint_32 height,
+                                       unsigned (*sample)(png_uint_32 x, png_uint_32 y, int channel),
+                                       int channels)
+{
+    std::vector<juce::uint32> pixels;
+    for (png_uint_32 y = 0; y < height; ++y)
+        for (png_uint_32 x = 0; x < width; ++x)
+        {
+            juce::uint32 pixel = 0xFF000000u;
+            for (int channel = 0; channel < 3; ++channel)
+                pixel |= sample(x, y, channels == 1 ? 0 : channel) << (16 - 8 * channel);
+            pixels.push_back(pixel);
+        }
+    return pixels;
+}
+
+/** The image data of a grey picture of 8 bits whose samples are GreyRamp's, each row its filter byte (0) and
+    its samples: in order, or in Adam7's seven passes, whose pixels start at columns 0, 4, 0, 2, 0, 1, 0 and
+    rows 0, 0, 4, 0, 2, 0, 1, a step of 8, 8, 4, 4, 2, 2, 1 across and 8, 8, 8, 4, 4, 2, 2 down (a pass of no
+    columns has no rows). */
+std::string GreyRampRows(unsigned width, unsigned height, bool interlaced)
+{
+    static const unsigned cLeft[] = {0, 4, 0, 2, 0, 1, 0}, cTop[] = {0, 0, 4, 0, 2, 0, 1};
+    static const unsigned cAcross[] = {8, 8, 4, 4, 2, 2, 1}, cDown[] = {8, 8, 8, 4, 4, 2, 2};
+    std::string rows;
+    for (int pass = 0; pass < (interlaced ? 7 : 1); ++pass)
+    {
+        const unsigned left = interlaced ? cLeft[pass] : 0, top = interlaced ? cTop[pass] : 0;
+        const unsigned across = interlaced ? cAcross[pass] : 1, down = interlaced ? cDown[pass] : 1;
+        for (unsigned y = top; left < width && y < height; y += down)
+        {
+            rows += '\0';
+            for (unsigned x = left; x < width; x += across)
+                rows += static_cast<char>(GreyRamp(x, y, 0));
+        }
+    }
+    return rows;
+}
+
+/** A grey PNG of 8 bits, GreyRamp's, whose image data are `emptyBlocks` empty blocks before its rows
+    (EmptyBlocksThenRows). */
+std::string EmptyBlocksRampPng(unsigned width, unsigned height, bool interlaced, int emptyBlocks)
+{
+    std::string header;
+    for (unsigned value : {width, height})
+        for (int shift : {24, 16, 8, 0})
+            header += static_cast<char>((value >> shift) & 0xFF);
+    header += {'\x08', '\0', '\0', '\0', interlaced ? '\1' : '\0'};
+    return std::string("\x89PNG\r\n\x1a\n", 8) + PngChunk("IHDR", header) +
+           PngChunk("IDAT", EmptyBlocksThenRows(emptyBlocks, GreyRampRows(width, height, interlaced))) +
+           PngChunk("IEND", "");
+}
+
+/**
+ * A grey ramp of 16 x 16 deflated by zlib at level 0, so its samples are stored as they are, flushed after
+ * each row, the last too, and then finished (libpng's writer finishes after its last row instead): each row
+ * (1 + 16 bytes) a stored block and an empty one after it, then the last, empty stored block (1, 0 0, FF FF)
+ * and the checksum. With `changed`, the last sample is changed (4 x 15 + 15 = 75 to 74) and the IDAT chunk's
+ * CRC mended.
+ */
+std::string StoredRowsFlushedPng(bool changed)
+{
+    const std::string rows = GreyRampRows(16, 16, false);
+    z_stream deflater{};
+    EXPECT_EQ(deflateInit(&deflater, 0), Z_OK);
+    std::string data(2 * rows.size() + 256, '\0');
+    deflater.next_out = reinterpret_cast<Bytef*>(data.data());
+    deflater.avail_out = static_cast<uInt>(data.size());
+    for (size_t at = 0; at < rows.size(); at += 17)
+    {
+        deflater.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(rows.data() + at));
+        deflater.avail_in = 17;
+        EXPECT_EQ(deflate(&deflater, Z_SYNC_FLUSH), Z_OK);
+    }
+    EXPECT_EQ(deflate(&deflater, Z_FINISH), Z_STREAM_END);
+    data.resize(deflater.total_out);
+    deflateEnd(&deflater);
+    const size_t end = data.size() - 4; // the checksum's 4 bytes follow
+    EXPECT_EQ(data.substr(end - 11, 11), std::string("\x4B\0\0\0\xFF\xFF\x01\0\0\xFF\xFF", 11));
+    if (changed)
+        data[end - 11] ^= 0x01;
+    // One chunk: its CRC is made for the data as they are.
+    return std::string("\x89PNG\r\n\x1a\n", 8) +
+           PngChunk("IHDR", std::string("\0\0\0\x10\0\0\0\x10\x08\0\0\0\0", 13)) + PngChunk("IDAT", data) +
+           PngChunk("IEND", "");
+}
+
 /** A PNG of zlib's deflated `rows` (filter bytes included), the stream then going on with `after`: what the
     rows need and then damaged, or cut short (`cutAfter` bytes of the image data, no CRC or IEND after). */
 std::string PngWithDataAfterTheRows(const std::string& header, const std::string& rows,
@@ -2550,7 +2720,8 @@ class PngPictures : public Images, public ::testing::WithParamInterface<PngCase>
 // show damaged rows), and libpng the rest of a match the rows end inside. 16-bit samples
 // without gAMA or sRGB are drawn as stored, each the 8-bit level sample / 257 within one level; with gAMA or
 // sRGB they go through that gamma to the display's. Image data of more deflate blocks than their bound,
-// rows' bytes / 1024 + 2 a row + 65536 (65538 for one grey pixel), are refused when the count passes it.
+// rows' bytes / 1024 + 2 a row + 65536 (65538 for one grey pixel; interlaced, the rows and bytes of all seven
+// passes), are refused when the count passes it.
 TEST_P(PngPictures, DecodeWhatMakesThePixels)
 {
     const PngCase& c = GetParam();
@@ -2577,7 +2748,7 @@ TEST_P(PngPictures, DecodeWhatMakesThePixels)
         if (c.why != nullptr)
         {
             juce::String why;
-            const JEX_Image_Decode::Allowance allowance{1024};
+            const JEX_Image_Decode::Allowance allowance{juce::int64{320} * 1024 * 1024};
             EXPECT_FALSE(
                 JEX_Image_Decode::decode(juce::MemoryBlock(c.file.data(), c.file.size()), allowance, why)
                     .isValid());
@@ -2655,6 +2826,14 @@ INSTANTIATE_TEST_SUITE_P(
                 false,
                 -1,
                 true},
+        // A tRNS of four alphas for a palette of three colours is no palette's: libpng passes over it (a
+        // benign error), and the picture draws opaque.
+        PngCase{"PaletteWithATrnsLongerThanItsPalette",
+                PngFile(3, 1, 8, 3, std::string("\0\0\1\2", 4),
+                        PngChunk("PLTE", std::string("\xFF\0\0\0\xFF\0\0\0\xFF", 9)) +
+                            PngChunk("tRNS", std::string("\0\x80\x40\x20", 4))),
+                {cRed, cGreen, cBlue},
+                3},
         PngCase{"RgbWithATransparentColour",
                 PngFile(2, 1, 8, 2, std::string("\0\x10\x20\x30\x10\x20\x31", 7),
                         PngChunk("tRNS", std::string("\0\x10\0\x20\0\x30", 6))),
@@ -2761,59 +2940,64 @@ INSTANTIATE_TEST_SUITE_P(
                 0,
                 false,
                 "its image data hold more than 65538 deflate blocks",
-                65539}),
+                65539},
+        // Every part of the bound: 1024 x 64 grey at 8 bits is 64 rows of 1 + 1024 bytes, 65600, a share of
+        // 65600 / 1024 = 64 blocks, so 64 + 2 x 64 + 65536 = 65728 blocks: 65726 empty ones, a stored one and
+        // the rows' one draw; one more is refused. Interlaced, its seven passes are 8, 8, 8, 16, 16, 32 and
+        // 32 rows of 128, 128, 256, 256, 512, 512 and 1024 samples: 120 rows, 8 x 129 + 8 x 129 + 8 x 257 +
+        // 16 x 257 + 16 x 513 + 32 x 513 + 32 x 1025 = 1032 + 1032 + 2056 + 4112 + 8208 + 16416 + 32800 =
+        // 65656 bytes, a share of 64 blocks, so 64 + 2 x 120 + 65536 = 65840 blocks.
+        PngCase{"AWideGreyPictureOfDeflateBlocksToTheBound", EmptyBlocksRampPng(1024, 64, false, 65726),
+                OpaquePixels(1024, 64, GreyRamp, 1), 1024, false, -1, false, nullptr, 65728},
+        PngCase{"AWideGreyPictureOfDeflateBlocksOnePastTheBound",
+                EmptyBlocksRampPng(1024, 64, false, 65727),
+                {},
+                1024,
+                false,
+                -1,
+                false,
+                "its image data hold more than 65728 deflate blocks",
+                65729},
+        PngCase{"AnInterlacedWideGreyPictureOfDeflateBlocksToTheBound",
+                EmptyBlocksRampPng(1024, 64, true, 65838), OpaquePixels(1024, 64, GreyRamp, 1), 1024, false,
+                -1, false, nullptr, 65840},
+        PngCase{"AnInterlacedWideGreyPictureOfDeflateBlocksOnePastTheBound",
+                EmptyBlocksRampPng(1024, 64, true, 65839),
+                {},
+                1024,
+                false,
+                -1,
+                false,
+                "its image data hold more than 65840 deflate blocks",
+                65841},
+        // zlib at memLevel 1 ends a block every 127 symbols: noise of 1200 x 900 in 8-bit RGB, 900 rows of 1
+        // + 3600 bytes, 3240900 bytes, holds 25519 blocks, past the 3240900 / 1024 + 2 x 900 + 4096 = 3164 +
+        // 1800 + 4096 = 9060 that a bound of 4096 a picture would allow, within its 3164 + 1800 + 65536 =
+        // 70500. Every pixel draws as written.
+        PngCase{"NoiseDeflatedAtMemLevel1",
+                WrittenPng(1200, 900, 8, PNG_COLOR_TYPE_RGB, false, Noise8, -1,
+                           [](png_structp png) { png_set_compression_mem_level(png, 1); }),
+                OpaquePixels(1200, 900, Noise8, 3), 1200, false, -1, false, nullptr, 25519},
+        // Stored rows of 16 x 16 grey flushed after each row: each row (1 + 16 bytes) in a block and an empty
+        // one after it, 2 x 16 - 1 = 31 blocks up to the last row's last byte; then two block ends, the last
+        // row's empty block's and the stream's last (empty) block's, before the stream's checksum. With a
+        // sample changed (and the IDAT chunk's CRC right) only that checksum shows the damage: a missing
+        // picture.
+        PngCase{"StoredRowsFlushedAfterEachRow", StoredRowsFlushedPng(false),
+                OpaquePixels(16, 16, GreyRamp, 1), 16, false, -1, false, nullptr, 31},
+        PngCase{"StoredRowsFlushedAfterEachRowWithASampleChanged",
+                StoredRowsFlushedPng(true),
+                {},
+                16,
+                false,
+                -1,
+                false,
+                "the file cannot be decoded as a PNG picture",
+                31}),
     [](const auto& info) { return std::string(info.param.name); });
 
 namespace
 {
-/** A PNG written by libpng's writer: `width` x `height` pixels of colour type `type`, samples of `depth` bits
-    from `sample(x, y, channel)`, Adam7-interlaced or not, with a transparent colour `key` (every sample of
-    it) when not negative, the writer set up by `configure` when given. */
-std::string WrittenPng(png_uint_32 width, png_uint_32 height, int depth, int type, bool interlaced,
-                       unsigned (*sample)(png_uint_32 x, png_uint_32 y, int channel), int key = -1,
-                       void (*configure)(png_structp) = nullptr)
-{
-    std::string out;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    png_set_write_fn(
-        png, &out,
-        [](png_structp p, png_bytep data, size_t length) {
-            static_cast<std::string*>(png_get_io_ptr(p))->append(reinterpret_cast<const char*>(data), length);
-        },
-        [](png_structp) {});
-    png_set_IHDR(png, info, width, height, depth, type, interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (key >= 0)
-    {
-        png_color_16 colour{};
-        colour.red = colour.green = colour.blue = colour.gray = static_cast<png_uint_16>(key);
-        png_set_tRNS(png, info, nullptr, 0, &colour);
-    }
-    if (configure != nullptr)
-        configure(png);
-    png_write_info(png, info);
-    const int channels = png_get_channels(png, info);
-    std::vector<std::vector<png_byte>> rows(height);
-    std::vector<png_bytep> pointers;
-    for (png_uint_32 y = 0; y < height; ++y)
-    {
-        for (png_uint_32 x = 0; x < width; ++x)
-            for (int channel = 0; channel < channels; ++channel)
-            {
-                const unsigned value = sample(x, y, channel);
-                if (depth == 16)
-                    rows[y].push_back(static_cast<png_byte>(value >> 8));
-                rows[y].push_back(static_cast<png_byte>(value & 0xFF));
-            }
-        pointers.push_back(rows[y].data());
-    }
-    png_write_image(png, pointers.data());
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return out;
-}
-
 /** Gradients down and across, one a channel, the last (alpha where there is one) partly transparent. */
 unsigned Gradient16(png_uint_32 x, png_uint_32 y, int channel)
 {
@@ -2835,6 +3019,7 @@ struct TwinCase
     int type;
     unsigned (*sample)(png_uint_32 x, png_uint_32 y, int channel);
     int key = -1;
+    png_uint_32 side = 64;
     friend void PrintTo(const TwinCase& c, std::ostream* out) { *out << c.name; }
 };
 
@@ -2843,24 +3028,27 @@ class PngTwins : public Images, public ::testing::WithParamInterface<TwinCase>
 };
 } // namespace
 
-// A 64 x 64 picture written Adam7-interlaced draws as its twin written in order, within one level of each
-// premultiplied component: 16-bit samples scaled to 8 bits, a transparent colour made transparent.
+// A picture (64 x 64 unless the case says) written Adam7-interlaced draws as its twin written in order,
+// within one level of each premultiplied component: 16-bit samples scaled to 8 bits, a transparent colour
+// made transparent.
 TEST_P(PngTwins, AnInterlacedPictureDrawsAsItsTwinInOrder)
 {
     const TwinCase& c = GetParam();
-    mTree.WriteBytes("Images/plain.png", WrittenPng(64, 64, c.depth, c.type, false, c.sample, c.key));
-    mTree.WriteBytes("Images/interlaced.png", WrittenPng(64, 64, c.depth, c.type, true, c.sample, c.key));
+    mTree.WriteBytes("Images/plain.png", WrittenPng(c.side, c.side, c.depth, c.type, false, c.sample, c.key));
+    mTree.WriteBytes("Images/interlaced.png",
+                     WrittenPng(c.side, c.side, c.depth, c.type, true, c.sample, c.key));
     const juce::Image* plain = JEX_Image_Loader::LoadImage("plain.png");
     const juce::Image* interlaced = JEX_Image_Loader::LoadImage("interlaced.png");
     ASSERT_NE(plain, nullptr);
     ASSERT_NE(interlaced, nullptr);
     const juce::Image::BitmapData a(*plain, juce::Image::BitmapData::readOnly);
     const juce::Image::BitmapData b(*interlaced, juce::Image::BitmapData::readOnly);
-    ASSERT_EQ(b.width, 64);
-    ASSERT_EQ(b.height, 64);
+    const int side = static_cast<int>(c.side);
+    ASSERT_EQ(b.width, side);
+    ASSERT_EQ(b.height, side);
     int transparent = 0;
-    for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; ++x)
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
         {
             const juce::uint32 expected =
                 reinterpret_cast<const juce::PixelARGB*>(a.getPixelPointer(x, y))->getNativeARGB();
@@ -2887,7 +3075,14 @@ INSTANTIATE_TEST_SUITE_P(
                                65535 - 1000 * 7 - 700 * 5},
                       TwinCase{"TwoBitGrey", 2, PNG_COLOR_TYPE_GRAY,
                                [](png_uint_32 x, png_uint_32 y, int) { return (x * 7u + y * 3u) & 0xFFu; }},
-                      TwinCase{"EightBitRgba", 8, PNG_COLOR_TYPE_RGBA, Gradient8}),
+                      TwinCase{"EightBitRgba", 8, PNG_COLOR_TYPE_RGBA, Gradient8},
+                      // libpng reads image data in pieces of 8 KiB: noise of 128 x 128 in RGBA (its alpha
+                      // never 0) is 65807 bytes of them, nine pieces; its last pass, 64 rows of 1 + 512
+                      // bytes, is the last half, read in pieces once that pass has begun.
+                      TwinCase{"EightBitRgbaNoiseReadInPieces", 8, PNG_COLOR_TYPE_RGBA,
+                               [](png_uint_32 x, png_uint_32 y, int channel)
+                               { return Noise8(x, y, channel) | (channel == 3 ? 1u : 0u); },
+                               -1, 128}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The most deflate blocks an ordinary encoder writes for a picture's bytes and rows: zlib at memLevel 4 ends
@@ -2914,6 +3109,74 @@ TEST_F(Images, AnOrdinaryPngOfTheMostBlocksDraws)
                                          }));
     EXPECT_NE(JEX_Image_Loader::LoadImage("p.png"), nullptr);
     EXPECT_EQ(JEX_Image_Png::lastWork().deflateBlocks, 191);
+}
+
+// Thin and tiny PNGs pay for every deflate block past their share (one a 1024 of their rows' bytes), 2048
+// bytes each on top of their pixels or file, drawn or refused. 1 x 8192 grey at 8 bits is 8192 rows of 2
+// bytes: 16384 bytes, a share of 16 blocks, a bound of 16 + 2 x 8192 + 65536 = 81936, 32768 bytes of pixels.
+// - 1000 empty blocks, a stored one and the rows' one: 1002 blocks, 32768 + (1002 - 16) x 2048 = 2052096
+//   bytes. An account of as many draws it and is spent; one of a byte less is refused, and spent to its end.
+// - 81935 empty blocks, 81937 in all, one past the bound: refused, and the blocks the count found, 81937 - 16
+//   = 81921, paid for, 167774208 bytes on top of the file's; an account of the file and 81920 blocks
+//   (167772160 bytes) pays its rest.
+// - libpng flushing after every row but the last (each a block and an empty one): 2 x 8192 - 1 = 16383 blocks
+//   up to the last row's last byte, and one more where zlib, flushing, filled libpng's 8 KiB output buffer
+//   (libpng flushes again with its next buffer, and zlib adds an empty block): 16384, drawn within an
+//   editor's account, charged (16384 - 16) x 2048 = 33521664 bytes on top of the file's.
+TEST_F(Images, ThinPngsPayForEveryDeflateBlockPastTheirShare)
+{
+    QVRHost::HostObject* host = QVRHost::HostObject::Create();
+    QVR_CHostServices::Set(host->Unknown());
+    const std::string few = EmptyBlocksRampPng(1, 8192, false, 1000);
+    const std::string past = EmptyBlocksRampPng(1, 8192, false, 81935);
+    const std::string flushed = WrittenPng(1, 8192, 8, PNG_COLOR_TYPE_GRAY, false, GreyRamp, -1,
+                                           [](png_structp png) { png_set_flush(png, 1); });
+    ASSERT_LT(few.size(), 32768u);
+    ASSERT_GT(past.size(), 32768u);
+    ASSERT_GT(flushed.size(), 32768u);
+    const juce::int64 pastBytes = static_cast<juce::int64>(past.size());
+    const juce::int64 flushedBytes = static_cast<juce::int64>(flushed.size());
+    struct Case
+    {
+        const char* name;
+        const std::string& file;
+        juce::int64 account;
+        bool drawn;
+        juce::int64 spent;
+        juce::int64 blocks;
+    };
+    for (const Case& c :
+         {Case{"few.png", few, 2052096, true, 2052096, 1002},
+          Case{"few_short.png", few, 2052095, false, 2052095, 1002},
+          Case{"past.png", past, 335544320, false, pastBytes + 167774208, 81937},
+          Case{"past_short.png", past, pastBytes + 167772160, false, pastBytes + 167772160, 81937},
+          Case{"flushed.png", flushed, 335544320, true, flushedBytes + 33521664, 16384}})
+    {
+        mTree.WriteBytes(juce::String("Images/") + c.name, c.file);
+        JEX_Decode_Account account(c.account);
+        const juce::Image* picture = JEX_Image_Loader::LoadImage(c.name, {}, &account);
+        EXPECT_EQ(picture != nullptr, c.drawn) << c.name;
+        EXPECT_EQ(account.spent(), c.spent) << c.name;
+        EXPECT_EQ(JEX_Image_Png::lastWork().deflateBlocks, c.blocks) << c.name;
+        // The last row's sample: 4 x 8191 mod 256 = 252.
+        if (picture != nullptr)
+        {
+            EXPECT_EQ(picture->getPixelAt(0, 8191).getARGB(), 0xFFFCFCFC) << c.name;
+        }
+    }
+    std::vector<std::string> lines;
+    for (const QVRHost::TraceLine& line : host->Log().TraceLines())
+        lines.push_back(line.text);
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{
+                  "editor picture \"few_short.png\" cannot be used: decoding it would take the pictures "
+                  "its editor decodes past 2052095 bytes",
+                  "editor picture \"past.png\" cannot be used: its image data hold more than 81936 "
+                  "deflate blocks",
+                  "editor picture \"past_short.png\" cannot be used: its image data hold more than 81936 "
+                  "deflate blocks"}));
+    QVR_CHostServices::Set(nullptr);
+    host->Release();
 }
 
 TEST_F(Images, ListsChooseImagesByStateAndFrame)
