@@ -535,7 +535,7 @@ class GifPictures : public Images, public ::testing::WithParamInterface<GifCase>
 // nothing after it is read. A file whose logical screen or first image is larger than 8192 pixels a side,
 // or whose image has a side of 0, is a missing picture with nothing large made, and so is a file cut short
 // before its first image is whole, and one whose image data would reset the decoder's code table more than
-// once for every 64 pixels and 524288 times more, whatever its code size.
+// once for every 64 pixels, or part of them, and 524288 times more, whatever its code size.
 TEST_P(GifPictures, DecodeTheFirstImageOrAreMissingPictures)
 {
     const GifCase& c = GetParam();
@@ -686,21 +686,22 @@ INSTANTIATE_TEST_SUITE_P(
                 {cRed, cGreen, 0xFF000000, 0xFF000000},
                 4},
         GifCase{"WithoutAnyPalette", Gif(2, 1, {}, {{2, 1, {0, 3}}}), {0xFF000000, 0xFF000000}, 2},
-        // The data may reset the code table once for every 64 pixels and 524288 times more: 524288 times for
-        // 1 pixel, 524352 for 64 x 64 (the builder's own resets, one every two pixels, and the rest before).
+        // The data may reset the code table once for every 64 pixels, or part of them, and 524288 times more:
+        // 1 + 524288 = 524289 times for 1 pixel, 64 + 524288 = 524352 for 64 x 64 (the builder's own resets,
+        // one every two pixels, and the rest before).
         GifCase{"ResettingItsCodeTableToTheLimit",
-                Gif(1, 1, cFourColours, {{1, 1, {0}, {}, false, -1, 0, 0, 524287}}),
+                Gif(1, 1, cFourColours, {{1, 1, {0}, {}, false, -1, 0, 0, 524288}}),
                 {cRed},
                 1,
                 0,
-                524288},
+                524289},
         GifCase{"ResettingItsCodeTableOnceTooOften",
-                Gif(1, 1, cFourColours, {{1, 1, {0}, {}, false, -1, 0, 0, 524288}}),
+                Gif(1, 1, cFourColours, {{1, 1, {0}, {}, false, -1, 0, 0, 524289}}),
                 {},
                 0,
                 0,
-                524289,
-                "its image data would reset the decoder's code table more than 524288 times"},
+                524290,
+                "its image data would reset the decoder's code table more than 524289 times"},
         GifCase{"OfManyPixelsResettingItsCodeTableToTheLimit",
                 Gif(64, 64, cFourColours,
                     {{64, 64, std::vector<uint8_t>(4096, 2), {}, false, -1, 0, 0, 524352 - 2048}}),
@@ -714,21 +715,21 @@ INSTANTIATE_TEST_SUITE_P(
                 524353,
                 "its image data would reset the decoder's code table more than 524352 times"},
         // At code size 8 (256 colours, literal codes of 9 bits, the clear code 256, the end code 257) the
-        // resets count as at any other: 524288 for 1 pixel draw it (index 200: red 200, green 255 - 200 = 55,
-        // blue 200), and 524289 are refused.
+        // resets count as at any other: 524289 for 1 pixel draw it (index 200: red 200, green 255 - 200 = 55,
+        // blue 200), and 524290 are refused.
         GifCase{"OfCodeSize8ResettingItsCodeTableToTheLimit",
-                Gif(1, 1, Spectrum(256), {{1, 1, {200}, {}, false, -1, 0, 0, 524287, 8}}),
+                Gif(1, 1, Spectrum(256), {{1, 1, {200}, {}, false, -1, 0, 0, 524288, 8}}),
                 {0xFFC837C8},
                 1,
                 0,
-                524288},
+                524289},
         GifCase{"OfCodeSize8ResettingItsCodeTableOnceTooOften",
-                Gif(1, 1, Spectrum(256), {{1, 1, {200}, {}, false, -1, 0, 0, 524288, 8}}),
+                Gif(1, 1, Spectrum(256), {{1, 1, {200}, {}, false, -1, 0, 0, 524289, 8}}),
                 {},
                 0,
                 0,
-                524289,
-                "its image data would reset the decoder's code table more than 524288 times"},
+                524290,
+                "its image data would reset the decoder's code table more than 524289 times"},
         // Uncompressed data, as netpbm's pamtogif -nolzw writes them: literal codes only, a clear code first
         // and again after every 2 pixels of 2 or 4 colours (code size 2), 14 of 16 (code size 4), 254 of 256
         // (code size 8), before the table's next code would widen the codes. 256 x 256 pixels of 4 colours
@@ -1696,13 +1697,13 @@ INSTANTIATE_TEST_SUITE_P(
              "picture",
              Trace("p.png", "decoding it would take the pictures its editor decodes past 320 MiB")}},
         // A MiB of clear codes (some 2.8 million) before the one pixel: refused once the data have reset the
-        // table 524289 times, without the 11 billion table entries decoding would write.
+        // table 524290 times, without the 11 billion table entries decoding would write.
         UnusableCase{
             "AGifOfClearCodes",
             Picture::gifOfClearCodes,
             "image",
             "p.png",
-            {Trace("p.png", "its image data would reset the decoder's code table more than 524288 times")}},
+            {Trace("p.png", "its image data would reset the decoder's code table more than 524289 times")}},
         // Arithmetic-coded files decode, sequential and with libjpeg's simple progression (6 passes in grey,
         // 5.3 in 4:2:0, 4.7 in 4:4:4); their scans may pass over the picture 6 times: 16 scans of the 16 x 16
         // picture in 4:4:4 (the DC of its 12 blocks, then bands of 4) make 72 blocks and decode, a 17th is
@@ -1975,10 +1976,10 @@ namespace
 std::string EmptyBlocksPng(int emptyBlocks);
 } // namespace
 
-// A tiny picture whose decoder spends its constant work pays for it: 4096 table resets beyond a 1 x 1 GIF's
-// share cost 256 bytes each (1 MiB), the 4098 deflate blocks of a 1 x 1 PNG of 4096 empty ones (its row's 2
-// bytes have a share of none) 2 KiB each (8 MiB and 4 KiB), on top of the file's bytes; so however many such
-// pictures a layout names, its account stops them.
+// A tiny picture whose decoder spends its constant work pays for it: the 4096 table resets of a 1 x 1 GIF,
+// 4095 past its share of 1, cost 256 bytes each (1048320 bytes), the 4098 deflate blocks of a 1 x 1 PNG of
+// 4096 empty ones, 4097 past its row's share of 1, 2 KiB each (8390656 bytes), on top of the file's bytes; so
+// however many such pictures a layout names, its account stops them.
 TEST_F(Images, TinyPicturesSpendingTheirDecodersConstantWorkPayForIt)
 {
     const std::string gif = Gif(1, 1, cFourColours, {{1, 1, {0}, {}, false, -1, 0, 0, 4095}});
@@ -1987,8 +1988,8 @@ TEST_F(Images, TinyPicturesSpendingTheirDecodersConstantWorkPayForIt)
         mTree.WriteBytes(name, gif);
     for (const char* name : {"Images/b1.png", "Images/b2.png"})
         mTree.WriteBytes(name, png);
-    const juce::int64 gifCost = 1024 * 1024 + static_cast<juce::int64>(gif.size());
-    const juce::int64 pngCost = 4098 * 2048 + static_cast<juce::int64>(png.size());
+    const juce::int64 gifCost = 4095 * 256 + static_cast<juce::int64>(gif.size());
+    const juce::int64 pngCost = 4097 * 2048 + static_cast<juce::int64>(png.size());
     const auto account = std::make_shared<JEX_Decode_Account>(2 * gifCost + pngCost);
     const JEX_Decode_Account::Charging charging(account);
     EXPECT_NE(JEX_Image_Loader::LoadImage("r1.gif"), nullptr);
@@ -2035,14 +2036,14 @@ TEST_F(ImagesTraced, AGifsResetsPastItsShareCostItsAccountToTheByte)
     EXPECT_EQ(JEX_Image_Loader::decodes() - decodes, 3);
 }
 
-// A 1 x 1 GIF of 524289 table resets (a share of 0) passes the 524288 allowed: it is refused for itself and
-// pays for its count, 524289 x 256 = 134217984 bytes after its file's bytes (more than its pixel's 4), or
-// what is left of an account when that is less (134217983), and it is remembered as failed: no account
-// decodes it again. An account that cannot pay for 524288 (134217727 = 524288 x 256 - 1 left) stops the count
-// at 524288, within the ceiling, and refuses it for want of room.
+// A 1 x 1 GIF of 524290 table resets (a share of 1) passes the 1 + 524288 allowed: it is refused for itself
+// and pays for its count, 524289 past its share x 256 = 134217984 bytes after its file's bytes (more than its
+// pixel's 4), or what is left of an account when that is less (134217983), and it is remembered as failed:
+// no account decodes it again. An account that cannot pay for 524288 past the share (134217727 = 524288 x
+// 256 - 1 left) stops the count at 1 + 524288 = 524289, within the ceiling, and refuses it for want of room.
 TEST_F(ImagesTraced, AGifPastTheResetCeilingPaysForItsCount)
 {
-    const std::string gif = Gif(1, 1, cFourColours, {{1, 1, {0}, {}, false, -1, 0, 0, 524288}});
+    const std::string gif = Gif(1, 1, cFourColours, {{1, 1, {0}, {}, false, -1, 0, 0, 524289}});
     const juce::int64 file = static_cast<juce::int64>(gif.size());
     ASSERT_GT(file, 4);
     for (const char* name : {"Images/room.gif", "Images/rest.gif", "Images/little.gif"})
@@ -2050,15 +2051,15 @@ TEST_F(ImagesTraced, AGifPastTheResetCeilingPaysForItsCount)
     const int decodes = JEX_Image_Loader::decodes();
     JEX_Decode_Account room;
     EXPECT_EQ(JEX_Image_Loader::LoadImage("room.gif", {}, &room), nullptr);
-    EXPECT_EQ(JEX_Image_Decode::gifResets(), 524289);
+    EXPECT_EQ(JEX_Image_Decode::gifResets(), 524290);
     EXPECT_EQ(room.spent(), file + 134217984);
     JEX_Decode_Account rest(file + 134217983);
     EXPECT_EQ(JEX_Image_Loader::LoadImage("rest.gif", {}, &rest), nullptr);
-    EXPECT_EQ(JEX_Image_Decode::gifResets(), 524289);
+    EXPECT_EQ(JEX_Image_Decode::gifResets(), 524290);
     EXPECT_EQ(rest.spent(), file + 134217983);
     JEX_Decode_Account little(file + 134217727);
     EXPECT_EQ(JEX_Image_Loader::LoadImage("little.gif", {}, &little), nullptr);
-    EXPECT_EQ(JEX_Image_Decode::gifResets(), 524288);
+    EXPECT_EQ(JEX_Image_Decode::gifResets(), 524289);
     EXPECT_EQ(little.spent(), file + 134217727);
     EXPECT_EQ(JEX_Image_Loader::decodes() - decodes, 3);
 
@@ -2066,7 +2067,7 @@ TEST_F(ImagesTraced, AGifPastTheResetCeilingPaysForItsCount)
     EXPECT_EQ(JEX_Image_Loader::LoadImage("room.gif", {}, &another), nullptr);
     EXPECT_EQ(another.spent(), 0);
     EXPECT_EQ(JEX_Image_Loader::decodes() - decodes, 3);
-    const std::string past = "its image data would reset the decoder's code table more than 524288 times";
+    const std::string past = "its image data would reset the decoder's code table more than 524289 times";
     EXPECT_EQ(Warnings(), (std::vector<std::string>{
                               "editor picture \"room.gif\" cannot be used: " + past,
                               "editor picture \"rest.gif\" cannot be used: " + past,
@@ -2456,7 +2457,7 @@ class DeflateBits
 };
 
 /**
- * A zlib stream of `emptyBlocks` empty dynamic-Huffman blocks of 12 bytes, each with tables zlib builds
+ * A zlib stream of `emptyBlocks` empty dynamic-Huffman blocks of 92 bits, each with tables zlib builds
  * (literal/length codes: end-of-block alone, 1 bit; no distance code; the code-length code 18: 1 bit, 0 and
  * 1: 2 bits), then an empty stored block that ends on a byte, then `rows` deflated by zlib in one last block:
  * `emptyBlocks` + 2 blocks in all.
@@ -2720,8 +2721,8 @@ class PngPictures : public Images, public ::testing::WithParamInterface<PngCase>
 // show damaged rows), and libpng the rest of a match the rows end inside. 16-bit samples
 // without gAMA or sRGB are drawn as stored, each the 8-bit level sample / 257 within one level; with gAMA or
 // sRGB they go through that gamma to the display's. Image data of more deflate blocks than their bound,
-// rows' bytes / 1024 + 2 a row + 65536 (65538 for one grey pixel; interlaced, the rows and bytes of all seven
-// passes), are refused when the count passes it.
+// rows' bytes / 1024 rounded up + 2 a row + 65536 (65539 for one grey pixel; interlaced, the rows and bytes
+// of all seven passes), are refused when the count passes it.
 TEST_P(PngPictures, DecodeWhatMakesThePixels)
 {
     const PngCase& c = GetParam();
@@ -2912,26 +2913,27 @@ INSTANTIATE_TEST_SUITE_P(
                 42},
         PngCase{"InterlacedImageDataGoingOnAByte", PngFile(5, 3, 8, 0, std::string(23, '\0'), {}, true),
                 std::vector<juce::uint32>(15, 0xFF000000), 5, false, 46},
-        // Deflate blocks: 65536 empty ones, a stored one and the row's are the bound of one grey pixel,
-        // drawn; one more is refused, and so are a hundred thousand, counted no further than the bound.
+        // Deflate blocks: 65537 empty ones, a stored one and the row's are the bound of one grey pixel (its 2
+        // bytes a share of 1 block, 2 for its row, 65536 a picture), drawn; one more is refused, and so are a
+        // hundred thousand, counted no further than the bound.
         PngCase{"EmptyDeflateBlocksToTheBound",
-                EmptyBlocksPng(65536),
+                EmptyBlocksPng(65537),
                 {0xFF808080},
                 1,
                 false,
                 4,
                 false,
                 nullptr,
-                65538},
+                65539},
         PngCase{"EmptyDeflateBlocksOnePastTheBound",
-                EmptyBlocksPng(65537),
+                EmptyBlocksPng(65538),
                 {},
                 1,
                 false,
                 0,
                 false,
-                "its image data hold more than 65538 deflate blocks",
-                65539},
+                "its image data hold more than 65539 deflate blocks",
+                65540},
         PngCase{"AHundredThousandEmptyDeflateBlocks",
                 EmptyBlocksPng(100000),
                 {},
@@ -2939,41 +2941,42 @@ INSTANTIATE_TEST_SUITE_P(
                 false,
                 0,
                 false,
-                "its image data hold more than 65538 deflate blocks",
-                65539},
+                "its image data hold more than 65539 deflate blocks",
+                65540},
         // Every part of the bound: 1024 x 64 grey at 8 bits is 64 rows of 1 + 1024 bytes, 65600, a share of
-        // 65600 / 1024 = 64 blocks, so 64 + 2 x 64 + 65536 = 65728 blocks: 65726 empty ones, a stored one and
-        // the rows' one draw; one more is refused. Interlaced, its seven passes are 8, 8, 8, 16, 16, 32 and
-        // 32 rows of 128, 128, 256, 256, 512, 512 and 1024 samples: 120 rows, 8 x 129 + 8 x 129 + 8 x 257 +
-        // 16 x 257 + 16 x 513 + 32 x 513 + 32 x 1025 = 1032 + 1032 + 2056 + 4112 + 8208 + 16416 + 32800 =
-        // 65656 bytes, a share of 64 blocks, so 64 + 2 x 120 + 65536 = 65840 blocks.
-        PngCase{"AWideGreyPictureOfDeflateBlocksToTheBound", EmptyBlocksRampPng(1024, 64, false, 65726),
-                OpaquePixels(1024, 64, GreyRamp, 1), 1024, false, -1, false, nullptr, 65728},
+        // 65600 / 1024 = 64.06, rounded up 65 blocks, so 65 + 2 x 64 + 65536 = 65729 blocks: 65727 empty
+        // ones, a stored one and the rows' one draw; one more is refused. Interlaced, its seven passes are 8,
+        // 8, 8, 16, 16, 32 and 32 rows of 128, 128, 256, 256, 512, 512 and 1024 samples: 120 rows, 8 x 129 +
+        // 8 x 129
+        // + 8 x 257 + 16 x 257 + 16 x 513 + 32 x 513 + 32 x 1025 = 1032 + 1032 + 2056 + 4112 + 8208 + 16416 +
+        // 32800 = 65656 bytes, a share of 64.1, rounded up 65 blocks, so 65 + 2 x 120 + 65536 = 65841 blocks.
+        PngCase{"AWideGreyPictureOfDeflateBlocksToTheBound", EmptyBlocksRampPng(1024, 64, false, 65727),
+                OpaquePixels(1024, 64, GreyRamp, 1), 1024, false, -1, false, nullptr, 65729},
         PngCase{"AWideGreyPictureOfDeflateBlocksOnePastTheBound",
-                EmptyBlocksRampPng(1024, 64, false, 65727),
+                EmptyBlocksRampPng(1024, 64, false, 65728),
                 {},
                 1024,
                 false,
                 -1,
                 false,
-                "its image data hold more than 65728 deflate blocks",
-                65729},
+                "its image data hold more than 65729 deflate blocks",
+                65730},
         PngCase{"AnInterlacedWideGreyPictureOfDeflateBlocksToTheBound",
-                EmptyBlocksRampPng(1024, 64, true, 65838), OpaquePixels(1024, 64, GreyRamp, 1), 1024, false,
-                -1, false, nullptr, 65840},
+                EmptyBlocksRampPng(1024, 64, true, 65839), OpaquePixels(1024, 64, GreyRamp, 1), 1024, false,
+                -1, false, nullptr, 65841},
         PngCase{"AnInterlacedWideGreyPictureOfDeflateBlocksOnePastTheBound",
-                EmptyBlocksRampPng(1024, 64, true, 65839),
+                EmptyBlocksRampPng(1024, 64, true, 65840),
                 {},
                 1024,
                 false,
                 -1,
                 false,
-                "its image data hold more than 65840 deflate blocks",
-                65841},
+                "its image data hold more than 65841 deflate blocks",
+                65842},
         // zlib at memLevel 1 ends a block every 127 symbols: noise of 1200 x 900 in 8-bit RGB, 900 rows of 1
         // + 3600 bytes, 3240900 bytes, holds 25519 blocks, past the 3240900 / 1024 + 2 x 900 + 4096 = 3164 +
-        // 1800 + 4096 = 9060 that a bound of 4096 a picture would allow, within its 3164 + 1800 + 65536 =
-        // 70500. Every pixel draws as written.
+        // 1800 + 4096 = 9060 that a bound of 4096 a picture allowed, within its 3165 + 1800 + 65536 = 70501
+        // (3240900 / 1024 = 3164.9, rounded up). Every pixel draws as written.
         PngCase{"NoiseDeflatedAtMemLevel1",
                 WrittenPng(1200, 900, 8, PNG_COLOR_TYPE_RGB, false, Noise8, -1,
                            [](png_structp png) { png_set_compression_mem_level(png, 1); }),

@@ -116,9 +116,10 @@ GifFile OpenAtTheFirstImage(GifSource& source, int& transparent, juce::String& w
  * (0.42 us), and a clear code, which asks for one, may be as short as 3 bits: 63 MiB of them before one pixel
  * would have the decoder write some 700 billion entries, for a minute. So an image's resets are counted
  * before it is decoded.
- * - Once for every 64 pixels comes with the pixels: encoders that compress reset the table once it is full,
- *   once in 3900 to 100000 pixels (giflib's and ImageMagick's, noise and ordinary content, 2 to 256 colours).
- *   Past that share every reset is charged to the account (JEX_Image_Decode::csResetBytes).
+ * - Once for every 64 pixels, or part of them, comes with the pixels: encoders that compress reset the table
+ *   as they start and then once it is full, once in 3900 to 100000 pixels (giflib's and ImageMagick's, noise
+ *   and ordinary content, 2 to 256 colours). Past that share every reset is charged to the account
+ *   (JEX_Image_Decode::csResetBytes).
  * - 524288 more an image: writers of uncompressed data (netpbm's pamtogif -nolzw) reset before the codes
  *   would widen, every 2 pixels at 3 bits a code (2 and 4 colours), every 14 at 5 bits (16 colours), every
  *   254 at 9 (256 colours): so 2 and 4 colours fit up to 1024 x 1024 pixels, 16 colours up to 3000 x 3000,
@@ -237,7 +238,7 @@ juce::Image JEX_Image_Decode::decodeGif(const juce::MemoryBlock& data,
     juce::Image picture = JEX_Image_Decode::makePicture(width, height, allowance, why);
     if (!picture.isValid())
         return {};
-    const juce::int64 share = width * height / cPixelsPerReset;
+    const juce::int64 share = (width * height + cPixelsPerReset - 1) / cPixelsPerReset;
     const juce::int64 ceiling = share + cResetsPerImage;
     const JEX_Image_Decode::CountedWork work(allowance, share, ceiling, JEX_Image_Decode::csResetBytes);
     gGifResets = CountGifResets(*counted, source, width * height, work.limit());

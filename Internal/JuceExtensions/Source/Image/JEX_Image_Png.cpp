@@ -20,9 +20,10 @@ namespace
  * The deflate blocks a picture's image data may hold up to its rows' last byte, counted before libpng decodes
  * (each block costs zlib its header and, for a dynamic one, its tables: about 1 us for an empty one of 12
  * bytes, 4 us for one that defines every code, in both inflaters, the count's and libpng's).
- * - One a 1024 of the rows' bytes come with the pixels: zlib at memLevel 4 or more (its default is 8) ends a
- *   block after 1023 symbols at the least, each at least a byte, and its stored blocks hold more than 1024
- *   bytes. Past that share every block is charged to the account (JEX_Image_Decode::csBlockBytes).
+ * - One for each 1024 of the rows' bytes, or part of them, come with the pixels: zlib at memLevel 4 or more
+ *   (its default is 8) ends a block after 1023 symbols at the least, each at least a byte, and its stored
+ *   blocks hold more than 1024 bytes. Past that share every block is charged to the account
+ *   (JEX_Image_Decode::csBlockBytes).
  * - Two a row: an encoder that flushes after each row adds two blocks a row (the row's end and an empty
  *   stored one).
  * - 65536 a picture: zlib at memLevel 1 to 3 (as optipng -zm1..3 and pngcrush -zmem 1..3 write) ends its
@@ -387,7 +388,7 @@ juce::Image JEX_Image_Decode::decodePng(const juce::MemoryBlock& data,
     bool read = false;
     if (picture.isValid())
     {
-        const juce::int64 share = decoder.rowBytes / cRowBytesPerBlock;
+        const juce::int64 share = (decoder.rowBytes + cRowBytesPerBlock - 1) / cRowBytesPerBlock;
         const juce::int64 ceiling = share + cBlocksPerRow * decoder.rows + cBlocksPerPicture;
         const JEX_Image_Decode::CountedWork work(allowance, share, ceiling, JEX_Image_Decode::csBlockBytes);
         // libpng has read the first IDAT chunk's length and type.
