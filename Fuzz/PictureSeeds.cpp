@@ -1,4 +1,4 @@
-// Writes the picture fuzzer's seed files into the folder it is given: small PNG, JPEG and GIF files, each a
+// Writes the picture fuzzer's seed files into the folder it is given: PNG, JPEG and GIF files, each a
 // kind of file the decoders must bound or get right. libpng, libjpeg and giflib write them where their
 // writers can; the image data no writer makes (LZW clear codes, empty deflate blocks, data that go on past
 // the rows or are damaged there) are written here, bit by bit.
@@ -209,18 +209,31 @@ void EmptyDynamicBlock(Bits& out)
     out.put(0, 1);                       // the block's one symbol, its end
 }
 
-/** A 1 x 1 grey PNG whose image data are 2000 empty dynamic blocks, then its row in a stored block. */
-Bytes PngEmptyDynamicBlocks()
+/** An empty deflate block with fixed Huffman codes: its end of block, code 256, is 7 zero bits. */
+void EmptyFixedBlock(Bits& out)
+{
+    out.put(0, 1); // not the last block
+    out.put(1, 2); // fixed codes
+    out.put(0, 7); // the end of block
+}
+
+/** A 1 x 1 grey PNG whose image data are `emptyBlocks` empty blocks, each as `emptyBlock` writes it, an empty
+    stored block, then its row in a last stored block: emptyBlocks + 2 blocks begun before the row's last
+    byte. */
+Bytes PngEmptyBlocks(int emptyBlocks, void (*emptyBlock)(Bits&))
 {
     const PngPicture p{1, 1, 8, PNG_COLOR_TYPE_GRAY};
     const Bytes row = Filtered(p);
     Bits bits;
     bits.bytes = "\x78\x01"; // deflate with a 32 KiB window; the pair a multiple of 31
-    for (int i = 0; i < 2000; ++i)
-        EmptyDynamicBlock(bits);
+    for (int i = 0; i < emptyBlocks; ++i)
+        emptyBlock(bits);
+    bits.put(0, 3); // stored, not the last; to the byte's end, then its length 0 and that length's complement
+    Bytes zlib = bits.flushed() + Bytes("\0\0\xFF\xFF", 4);
+    bits = {};
     bits.put(1, 1); // the last block
     bits.put(0, 2); // stored
-    Bytes zlib = bits.flushed();
+    zlib += bits.flushed();
     zlib += {static_cast<char>(row.size()), '\0', static_cast<char>(~row.size()), '\xFF'};
     zlib += row;
     const uLong adler = adler32(1, reinterpret_cast<const Bytef*>(row.data()), static_cast<uInt>(row.size()));
@@ -490,18 +503,45 @@ class GifFile
 // With 4 colours codes start 3 bits wide: 0 to 3 the colours, 4 the clear code, 5 the end.
 constexpr unsigned cClearCode = 4, cEndCode = 5;
 
-/** A 1 x 1 picture whose data are 100000 clear codes, then its pixel and the end. */
-Bytes GifClearCodes()
+/** A 1 x 1 picture whose data are `clearCodes` clear codes, then its pixel and the end: they reset the code
+    table that many times, at 3 bits each. */
+Bytes GifClearCodes(int clearCodes)
 {
     GifFile file(1, 1, 4);
     file.check(EGifPutImageDesc(file.gif, 0, 0, 1, 1, false, nullptr) == GIF_OK);
     Bits codes;
-    for (int i = 0; i < 100000; ++i)
+    for (int i = 0; i < clearCodes; ++i)
         codes.put(cClearCode, 3);
     codes.put(2, 3);
     codes.put(cEndCode, 3);
     file.putData(codes.flushed());
     return file.finish();
+}
+
+/**
+ * A 1 x 1 picture of 2 colours whose data are `clearCodes` clear codes of a bit each, then its pixel and the
+ * end: the cheapest table resets a file can hold. Its code size is 0, the smallest giflib reads (codes start
+ * 1 bit wide: 0 the colour, 1 the clear code, 2 the end); the pixel, 0, takes a bit, and the end 2 (after a
+ * clear code the table's next entry is 3, each code read moves it on, and once it passes 2 to the power of
+ * the width the codes widen: the pixel moves it to 4).
+ * giflib's writer writes a code size of 2 at least, here the byte after the screen (13 bytes), the palette
+ * (6) and the image's descriptor (10): it is set to 0 afterwards.
+ */
+Bytes GifOneBitClearCodes(int clearCodes)
+{
+    GifFile file(1, 1, 2);
+    file.check(EGifPutImageDesc(file.gif, 0, 0, 1, 1, false, nullptr) == GIF_OK);
+    Bits codes;
+    for (int i = 0; i < clearCodes; ++i)
+        codes.put(1, 1);
+    codes.put(0, 1);
+    codes.put(2, 2);
+    file.putData(codes.flushed());
+    Bytes gif = file.finish();
+    if (gif.size() < 30 || gif[29] != 2)
+        Fail("the GIF's code size is not where it should be");
+    gif[29] = '\0';
+    return gif;
 }
 
 /** A 1 x 1 picture followed by 4000 images of 8192 x 8192 whose data are a clear code and the end. */
@@ -559,10 +599,18 @@ int main(int argc, char** argv)
     const std::filesystem::path folder(argv[1]);
     std::filesystem::create_directories(folder);
     const std::vector<std::pair<const char*, std::function<Bytes()>>> seeds{
-        {"gif_clear_codes.gif", GifClearCodes},
+        // The code table reset as often as 1 pixel allows (1 / 64 = 0 with its pixels, and 524288 more), and
+        // once more; then 8 million times, a bit each, in a file within libFuzzer's longest input (1 MiB).
+        {"gif_resets_to_the_bound.gif", [] { return GifClearCodes(524288); }},
+        {"gif_resets_past_the_bound.gif", [] { return GifClearCodes(524289); }},
+        {"gif_resets_8_million.gif", [] { return GifOneBitClearCodes(8000000); }},
         {"gif_many_images.gif", GifManyImages},
         {"gif_interlaced_transparent.gif", GifInterlaced},
-        {"png_empty_dynamic_blocks.png", PngEmptyDynamicBlocks},
+        // The deflate blocks 1 grey pixel allows (2 bytes of rows / 1024 = 0, 2 for its row and 65536 more),
+        // and one more; then twice as many, which the count stops at one past that bound.
+        {"png_blocks_to_the_bound.png", [] { return PngEmptyBlocks(65536, EmptyDynamicBlock); }},
+        {"png_blocks_past_the_bound.png", [] { return PngEmptyBlocks(65537, EmptyDynamicBlock); }},
+        {"png_blocks_twice_the_bound.png", [] { return PngEmptyBlocks(131074, EmptyFixedBlock); }},
         {"png_data_past_rows.png", PngDataPastRows},
         {"png_damaged_past_rows.png", PngDamagedPastRows},
         {"png_ztxt_before_data.png", [] { return PngTextChunks(false); }},
