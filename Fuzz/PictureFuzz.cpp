@@ -30,9 +30,9 @@ constexpr juce::int64 cHeldBytes = juce::int64{64} * 1024 * 1024;
 
 /**
  * The counted work a picture may take, kept here apart from the decoders' own constants so that a change to
- * one of them shows. A GIF's first image may reset its code table once for every 64 of its pixels and 524288
- * times more. A PNG's image data may hold one deflate block for every 1024 bytes its rows inflate to, two a
- * row of all passes and 65536 more, up to the rows' last byte.
+ * one of them shows. A GIF's first image may reset its code table once for every 64 of its pixels, or part
+ * of them, and 524288 times more. A PNG's image data may hold one deflate block for every 1024 bytes its rows
+ * inflate to, or part of them, two a row of all passes and 65536 more, up to the rows' last byte.
  */
 constexpr juce::int64 cGifPixelsPerReset = 64;
 constexpr juce::int64 cGifResetsPerImage = 524288;
@@ -305,7 +305,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         PngRows rows;
         std::optional<juce::int64> ceiling;
         if (ReadPngRows(data, size, rows))
-            ceiling = rows.bytes / cPngRowBytesPerBlock + cPngBlocksPerRow * rows.rows + cPngBlocksPerPicture;
+            ceiling = (rows.bytes + cPngRowBytesPerBlock - 1) / cPngRowBytesPerBlock +
+                      cPngBlocksPerRow * rows.rows + cPngBlocksPerPicture;
         CheckCount("PNG deflate blocks", JEX_Image_Png::lastWork().deflateBlocks, ceiling, drawn);
         if (drawn)
             CheckCount("PNG deflate blocks in its data", CountPngBlocks(data, size, rows.bytes, *ceiling),
@@ -316,7 +317,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const std::optional<GifImage> image = GifFirstImage(data, size);
         std::optional<juce::int64> ceiling;
         if (image)
-            ceiling = image->pixels / cGifPixelsPerReset + cGifResetsPerImage;
+            ceiling = (image->pixels + cGifPixelsPerReset - 1) / cGifPixelsPerReset + cGifResetsPerImage;
         CheckCount("GIF code-table resets", JEX_Image_Decode::gifResets(), ceiling, drawn);
         if (drawn)
             CheckCount("GIF clear codes in its data", CountGifClearCodes(data, size, *image, *ceiling),

@@ -599,18 +599,22 @@ int main(int argc, char** argv)
     const std::filesystem::path folder(argv[1]);
     std::filesystem::create_directories(folder);
     const std::vector<std::pair<const char*, std::function<Bytes()>>> seeds{
-        // The code table reset as often as 1 pixel allows (1 / 64 = 0 with its pixels, and 524288 more), and
-        // once more; then 8 million times, a bit each, in a file within libFuzzer's longest input (1 MiB).
-        {"gif_resets_to_the_bound.gif", [] { return GifClearCodes(524288); }},
-        {"gif_resets_past_the_bound.gif", [] { return GifClearCodes(524289); }},
+        // The code table reset as often as 1 pixel allows (1 / 64, rounded up: 1 with its pixels, and 524288
+        // more), and once more; then 8 million times, a bit each, in a file within libFuzzer's longest input
+        // (1 MiB).
+        {"gif_resets_to_the_bound.gif", [] { return GifClearCodes(524289); }},
+        {"gif_resets_past_the_bound.gif", [] { return GifClearCodes(524290); }},
         {"gif_resets_8_million.gif", [] { return GifOneBitClearCodes(8000000); }},
         {"gif_many_images.gif", GifManyImages},
         {"gif_interlaced_transparent.gif", GifInterlaced},
-        // The deflate blocks 1 grey pixel allows (2 bytes of rows / 1024 = 0, 2 for its row and 65536 more),
-        // and one more; then twice as many, which the count stops at one past that bound.
-        {"png_blocks_to_the_bound.png", [] { return PngEmptyBlocks(65536, EmptyDynamicBlock); }},
-        {"png_blocks_past_the_bound.png", [] { return PngEmptyBlocks(65537, EmptyDynamicBlock); }},
-        {"png_blocks_twice_the_bound.png", [] { return PngEmptyBlocks(131074, EmptyFixedBlock); }},
+        // The deflate blocks 1 grey pixel allows (2 bytes of rows / 1024, rounded up: 1, 2 for its row and
+        // 65536
+        // more: 65539, with the stored block and the row's 65537 empty ones), and one more; then twice as
+        // many,
+        // which the count stops at one past that bound.
+        {"png_blocks_to_the_bound.png", [] { return PngEmptyBlocks(65537, EmptyDynamicBlock); }},
+        {"png_blocks_past_the_bound.png", [] { return PngEmptyBlocks(65538, EmptyDynamicBlock); }},
+        {"png_blocks_twice_the_bound.png", [] { return PngEmptyBlocks(131076, EmptyFixedBlock); }},
         {"png_data_past_rows.png", PngDataPastRows},
         {"png_damaged_past_rows.png", PngDamagedPastRows},
         {"png_ztxt_before_data.png", [] { return PngTextChunks(false); }},
