@@ -70,9 +70,12 @@ class CountedWork
 };
 
 /**
- * What counted work costs an account beyond the picture's pixels, against decoding pixels (4 bytes each):
- * a code-table reset writes the table's 4096 entries; a deflate block builds its tables in each of two
- * inflaters (the count's and libpng's).
+ * What counted work costs an account beyond the picture's pixels, at what it takes against decoding pixels (4
+ * bytes each; measured on the Release build, where a GIF decodes in 1.9 ns a pixel byte and a PNG in 2.7 to
+ * 3.1): a code-table reset writes the table's 4096 entries, 0.34 us, as 256 bytes; a deflate block builds
+ * its tables in each of two inflaters (the count's and libpng's), 1.7 us for an empty one and 5.4 us for one
+ * that defines every code, as 2 KiB. So the 320 MiB of an editor's account pay for 1.3 million resets (0.45
+ * s) or 163840 blocks (0.3 to 0.9 s): some 320 1 x 1 GIFs of 4096 resets, or 40 1 x 1 PNGs of 4096 blocks.
  */
 constexpr juce::int64 csResetBytes = 256;
 constexpr juce::int64 csBlockBytes = 2048;

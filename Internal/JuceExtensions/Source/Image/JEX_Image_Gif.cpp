@@ -113,9 +113,9 @@ GifFile OpenAtTheFirstImage(GifSource& source, int& transparent, juce::String& w
 
 /**
  * How often giflib's decoder resets its code table for an image: each reset writes the table's 4096 entries
- * (0.42 us), and a clear code, which asks for one, may be as short as 3 bits: 63 MiB of them before one pixel
- * would have the decoder write some 700 billion entries, for a minute. So an image's resets are counted
- * before it is decoded.
+ * (0.34 us on the Release build), and a clear code, which asks for one, may be as short as 3 bits: 63 MiB of
+ * them before one pixel would have the decoder write some 700 billion entries, for a minute. So an image's
+ * resets are counted before it is decoded.
  * - Once for every 64 pixels, or part of them, comes with the pixels: encoders that compress reset the table
  *   as they start and then once it is full, once in 3900 to 100000 pixels (giflib's and ImageMagick's, noise
  *   and ordinary content, 2 to 256 colours). Past that share every reset is charged to the account
@@ -125,7 +125,7 @@ GifFile OpenAtTheFirstImage(GifSource& source, int& transparent, juce::String& w
  *   254 at 9 (256 colours): so 2 and 4 colours fit up to 1024 x 1024 pixels, 16 colours up to 3000 x 3000,
  *   256 colours at any size.
  * An image whose data would reset the table more often is refused; the resets then write at most 64 entries
- * a pixel and 2 Gi more: 0.66 s for the largest picture, whose decode takes some 2 s.
+ * a pixel and 2 Gi more: 0.54 s for the largest picture, about as long as its ordinary decode (0.5 s).
  */
 constexpr juce::int64 cPixelsPerReset = 64;
 constexpr juce::int64 cResetsPerImage = 524288;

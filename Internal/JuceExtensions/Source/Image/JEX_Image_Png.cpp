@@ -18,8 +18,9 @@ namespace
 {
 /**
  * The deflate blocks a picture's image data may hold up to its rows' last byte, counted before libpng decodes
- * (each block costs zlib its header and, for a dynamic one, its tables: about 1 us for an empty one of 12
- * bytes, 4 us for one that defines every code, in both inflaters, the count's and libpng's).
+ * (each block costs zlib its header and, for a dynamic one, its tables: in both inflaters, the count's and
+ * libpng's, 1.7 us for an empty one of 92 bits, 5.4 us for one that defines every code; measured on the
+ * Release build).
  * - One for each 1024 of the rows' bytes, or part of them, come with the pixels: zlib at memLevel 4 or more
  *   (its default is 8) ends a block after 1023 symbols at the least, each at least a byte, and its stored
  *   blocks hold more than 1024 bytes. Past that share every block is charged to the account
@@ -30,7 +31,8 @@ namespace
  *   blocks after 127, 255 or 511 symbols: a photograph takes a block for some 330 bytes at memLevel 1, noise
  *   one for 127. So at memLevel 1 any picture of up to 9 MB of rows fits (1024 x 1024 in 16-bit RGBA), the
  *   small ones many times over.
- * So the largest picture, 8192 x 8192 RGBA, may hold 344 072 blocks, some 2.8 s on top of its ordinary 3 s.
+ * So the largest picture, 8192 x 8192 RGBA, may hold 344 072 blocks: 0.6 s of empty ones, 1.9 s of the
+ * dearest, on top of its ordinary 0.8 s.
  */
 constexpr juce::int64 cRowBytesPerBlock = 1024;
 constexpr juce::int64 cBlocksPerRow = 2;
