@@ -1977,9 +1977,10 @@ std::string EmptyBlocksPng(int emptyBlocks);
 } // namespace
 
 // A tiny picture whose decoder spends its constant work pays for it: the 4096 table resets of a 1 x 1 GIF,
-// 4095 past its share of 1, cost 256 bytes each (1048320 bytes), the 4098 deflate blocks of a 1 x 1 PNG of
-// 4096 empty ones, 4097 past its row's share of 1, 2 KiB each (8390656 bytes), on top of the file's bytes; so
-// however many such pictures a layout names, its account stops them.
+// 4095 past its share of 1, cost 128 bytes each (524160 bytes); the 4098 deflate blocks of a 1 x 1 PNG of
+// 4096 empty dynamic ones, 4097 past its row's share of 1: 4095 dynamic ones at 2 KiB, its stored block and
+// its row's block of fixed codes (zlib's choice for 2 bytes) at 16 bytes (8386592 bytes); each on top of the
+// file's bytes. So however many such pictures a layout names, its account stops them.
 TEST_F(Images, TinyPicturesSpendingTheirDecodersConstantWorkPayForIt)
 {
     const std::string gif = Gif(1, 1, cFourColours, {{1, 1, {0}, {}, false, -1, 0, 0, 4095}});
@@ -1988,8 +1989,8 @@ TEST_F(Images, TinyPicturesSpendingTheirDecodersConstantWorkPayForIt)
         mTree.WriteBytes(name, gif);
     for (const char* name : {"Images/b1.png", "Images/b2.png"})
         mTree.WriteBytes(name, png);
-    const juce::int64 gifCost = 4095 * 256 + static_cast<juce::int64>(gif.size());
-    const juce::int64 pngCost = 4097 * 2048 + static_cast<juce::int64>(png.size());
+    const juce::int64 gifCost = 4095 * 128 + static_cast<juce::int64>(gif.size());
+    const juce::int64 pngCost = 4095 * 2048 + 2 * 16 + static_cast<juce::int64>(png.size());
     const auto account = std::make_shared<JEX_Decode_Account>(2 * gifCost + pngCost);
     const JEX_Decode_Account::Charging charging(account);
     EXPECT_NE(JEX_Image_Loader::LoadImage("r1.gif"), nullptr);
@@ -2003,10 +2004,10 @@ TEST_F(Images, TinyPicturesSpendingTheirDecodersConstantWorkPayForIt)
     EXPECT_EQ(account->spent(), account->total());
 }
 
-// A GIF's table resets past its pixels' share cost its account 256 bytes each after the picture's bytes. 16 x
+// A GIF's table resets past its pixels' share cost its account 128 bytes each after the picture's bytes. 16 x
 // 16 pixels written uncompressed reset the table 256 / 2 = 128 times, 128 - 256 / 64 = 124 past their share:
-// 124 x 256 = 31744 bytes after the picture's 16 x 16 x 4 = 1024 (more than the file's), 32768 in all. An
-// account of 32768 draws it and is spent exactly. One of 32767 pays for 31743 / 256 = 123 resets past the
+// 124 x 128 = 15872 bytes after the picture's 16 x 16 x 4 = 1024 (more than the file's), 16896 in all. An
+// account of 16896 draws it and is spent exactly. One of 16895 pays for 15871 / 128 = 123 resets past the
 // share: the count stops at the 128th, past 4 + 123, and the picture is refused for want of room, the account
 // spent to its end. That refusal is the account's own: another account decodes the file again and draws it.
 TEST_F(ImagesTraced, AGifsResetsPastItsShareCostItsAccountToTheByte)
@@ -2016,20 +2017,20 @@ TEST_F(ImagesTraced, AGifsResetsPastItsShareCostItsAccountToTheByte)
     mTree.WriteBytes("Images/exact.gif", gif);
     mTree.WriteBytes("Images/short.gif", gif);
     const int decodes = JEX_Image_Loader::decodes();
-    JEX_Decode_Account exactly(32768);
+    JEX_Decode_Account exactly(16896);
     const juce::Image* drawn = JEX_Image_Loader::LoadImage("exact.gif", {}, &exactly);
     ASSERT_NE(drawn, nullptr);
     EXPECT_EQ(drawn->getPixelAt(15, 15).getARGB(), cWhite); // index 255 % 4 = 3
     EXPECT_EQ(JEX_Image_Decode::gifResets(), 128);
-    EXPECT_EQ(exactly.spent(), 32768);
+    EXPECT_EQ(exactly.spent(), 16896);
 
-    JEX_Decode_Account oneShort(32767);
+    JEX_Decode_Account oneShort(16895);
     EXPECT_EQ(JEX_Image_Loader::LoadImage("short.gif", {}, &oneShort), nullptr);
     EXPECT_EQ(JEX_Image_Decode::gifResets(), 128);
-    EXPECT_EQ(oneShort.spent(), 32767);
+    EXPECT_EQ(oneShort.spent(), 16895);
     EXPECT_EQ(Warnings(),
               std::vector<std::string>{"editor picture \"short.gif\" cannot be used: decoding it "
-                                       "would take the pictures its editor decodes past 32767 bytes"});
+                                       "would take the pictures its editor decodes past 16895 bytes"});
     const juce::Image* again = JEX_Image_Loader::LoadImage("short.gif");
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->getPixelAt(15, 15).getARGB(), cWhite);
@@ -2037,10 +2038,10 @@ TEST_F(ImagesTraced, AGifsResetsPastItsShareCostItsAccountToTheByte)
 }
 
 // A 1 x 1 GIF of 524290 table resets (a share of 1) passes the 1 + 524288 allowed: it is refused for itself
-// and pays for its count, 524289 past its share x 256 = 134217984 bytes after its file's bytes (more than its
-// pixel's 4), or what is left of an account when that is less (134217983), and it is remembered as failed:
-// no account decodes it again. An account that cannot pay for 524288 past the share (134217727 = 524288 x
-// 256 - 1 left) stops the count at 1 + 524288 = 524289, within the ceiling, and refuses it for want of room.
+// and pays for its count, 524289 past its share x 128 = 67108992 bytes after its file's bytes (more than its
+// pixel's 4), or what is left of an account when that is less (67108991), and it is remembered as failed: no
+// account decodes it again. An account that cannot pay for 524288 past the share (67108863 = 524288 x 128 - 1
+// left) stops the count at 1 + 524288 = 524289, within the ceiling, and refuses it for want of room.
 TEST_F(ImagesTraced, AGifPastTheResetCeilingPaysForItsCount)
 {
     const std::string gif = Gif(1, 1, cFourColours, {{1, 1, {0}, {}, false, -1, 0, 0, 524289}});
@@ -2052,15 +2053,15 @@ TEST_F(ImagesTraced, AGifPastTheResetCeilingPaysForItsCount)
     JEX_Decode_Account room;
     EXPECT_EQ(JEX_Image_Loader::LoadImage("room.gif", {}, &room), nullptr);
     EXPECT_EQ(JEX_Image_Decode::gifResets(), 524290);
-    EXPECT_EQ(room.spent(), file + 134217984);
-    JEX_Decode_Account rest(file + 134217983);
+    EXPECT_EQ(room.spent(), file + 67108992);
+    JEX_Decode_Account rest(file + 67108991);
     EXPECT_EQ(JEX_Image_Loader::LoadImage("rest.gif", {}, &rest), nullptr);
     EXPECT_EQ(JEX_Image_Decode::gifResets(), 524290);
-    EXPECT_EQ(rest.spent(), file + 134217983);
-    JEX_Decode_Account little(file + 134217727);
+    EXPECT_EQ(rest.spent(), file + 67108991);
+    JEX_Decode_Account little(file + 67108863);
     EXPECT_EQ(JEX_Image_Loader::LoadImage("little.gif", {}, &little), nullptr);
     EXPECT_EQ(JEX_Image_Decode::gifResets(), 524289);
-    EXPECT_EQ(little.spent(), file + 134217727);
+    EXPECT_EQ(little.spent(), file + 67108863);
     EXPECT_EQ(JEX_Image_Loader::decodes() - decodes, 3);
 
     JEX_Decode_Account another;
@@ -2073,7 +2074,7 @@ TEST_F(ImagesTraced, AGifPastTheResetCeilingPaysForItsCount)
                               "editor picture \"rest.gif\" cannot be used: " + past,
                               "editor picture \"little.gif\" cannot be used: decoding it would take "
                               "the pictures its editor decodes past " +
-                                  std::to_string(file + 134217727) + " bytes"}));
+                                  std::to_string(file + 67108863) + " bytes"}));
 }
 
 TEST_F(Images, ADecodeAccountIsSpentByEveryDecodeAndByNothingElse)
@@ -2621,16 +2622,19 @@ std::string GreyRampRows(unsigned width, unsigned height, bool interlaced)
 
 /** A grey PNG of 8 bits, GreyRamp's, whose image data are `emptyBlocks` empty blocks before its rows
     (EmptyBlocksThenRows). */
-std::string EmptyBlocksRampPng(unsigned width, unsigned height, bool interlaced, int emptyBlocks)
+std::string EmptyBlocksRampPng(unsigned width, unsigned height, bool interlaced, int emptyBlocks,
+                               size_t chunkBytes = 0)
 {
     std::string header;
     for (unsigned value : {width, height})
         for (int shift : {24, 16, 8, 0})
             header += static_cast<char>((value >> shift) & 0xFF);
     header += {'\x08', '\0', '\0', '\0', interlaced ? '\1' : '\0'};
-    return std::string("\x89PNG\r\n\x1a\n", 8) + PngChunk("IHDR", header) +
-           PngChunk("IDAT", EmptyBlocksThenRows(emptyBlocks, GreyRampRows(width, height, interlaced))) +
-           PngChunk("IEND", "");
+    const std::string data = EmptyBlocksThenRows(emptyBlocks, GreyRampRows(width, height, interlaced));
+    std::string chunks;
+    for (size_t at = 0; at < data.size(); at += chunkBytes == 0 ? data.size() : chunkBytes)
+        chunks += PngChunk("IDAT", data.substr(at, chunkBytes == 0 ? data.size() : chunkBytes));
+    return std::string("\x89PNG\r\n\x1a\n", 8) + PngChunk("IHDR", header) + chunks + PngChunk("IEND", "");
 }
 
 /**
@@ -3115,22 +3119,27 @@ TEST_F(Images, AnOrdinaryPngOfTheMostBlocksDraws)
 }
 
 // Thin and tiny PNGs pay for every deflate block past their share (one a 1024 of their rows' bytes), 2048
-// bytes each on top of their pixels or file, drawn or refused. 1 x 8192 grey at 8 bits is 8192 rows of 2
-// bytes: 16384 bytes, a share of 16 blocks, a bound of 16 + 2 x 8192 + 65536 = 81936, 32768 bytes of pixels.
-// - 1000 empty blocks, a stored one and the rows' one: 1002 blocks, 32768 + (1002 - 16) x 2048 = 2052096
-//   bytes. An account of as many draws it and is spent; one of a byte less is refused, and spent to its end.
-// - 81935 empty blocks, 81937 in all, one past the bound: refused, and the blocks the count found, 81937 - 16
-//   = 81921, paid for, 167774208 bytes on top of the file's; an account of the file and 81920 blocks
-//   (167772160 bytes) pays its rest.
-// - libpng flushing after every row but the last (each a block and an empty one): 2 x 8192 - 1 = 16383 blocks
-//   up to the last row's last byte, and one more where zlib, flushing, filled libpng's 8 KiB output buffer
-//   (libpng flushes again with its next buffer, and zlib adds an empty block): 16384, drawn within an
-//   editor's account, charged (16384 - 16) x 2048 = 33521664 bytes on top of the file's.
+// bytes a block of dynamic codes and 16 a stored block or one of fixed codes, on top of their pixels or file,
+// drawn or refused. 1 x 8192 grey at 8 bits is 8192 rows of 2 bytes: 16384 bytes, a share of 16 blocks, a
+// bound of 16 + 2 x 8192 + 65536 = 81936, 32768 bytes of pixels.
+// - 1000 empty dynamic blocks, a stored one and the rows' one (dynamic, zlib's choice for their 16384 bytes):
+//   1002 blocks, 32768 + (1000 - 16) x 2048 + 16 + 2048 = 2050064 bytes. An account of as many draws it and
+//   is spent; one of a byte less is refused, and spent to its end. The same data in IDAT chunks of a byte
+//   (each block's kind then read across chunks) cost the same past the file's bytes.
+// - 81935 empty dynamic blocks, 81937 in all, one past the bound: refused, and the blocks the count found
+//   past the share paid for, (81935 - 16) x 2048 + 16 + 2048 = 167772176 bytes on top of the file's; an
+//   account of the file and 81920 dynamic blocks (167772160 bytes) pays its rest.
+// - libpng flushing after every row but the last (each a block of fixed codes and an empty stored one): 2 x
+//   8192 - 1 = 16383 blocks up to the last row's last byte, and one more where zlib, flushing, filled
+//   libpng's 8 KiB output buffer (libpng flushes again with its next buffer, and zlib adds an empty block):
+//   16384, none of dynamic codes, drawn within an editor's account, charged (16384 - 16) x 16 = 261888 bytes
+//   on top of the file's.
 TEST_F(Images, ThinPngsPayForEveryDeflateBlockPastTheirShare)
 {
     QVRHost::HostObject* host = QVRHost::HostObject::Create();
     QVR_CHostServices::Set(host->Unknown());
     const std::string few = EmptyBlocksRampPng(1, 8192, false, 1000);
+    const std::string fewInBytes = EmptyBlocksRampPng(1, 8192, false, 1000, 1);
     const std::string past = EmptyBlocksRampPng(1, 8192, false, 81935);
     const std::string flushed = WrittenPng(1, 8192, 8, PNG_COLOR_TYPE_GRAY, false, GreyRamp, -1,
                                            [](png_structp png) { png_set_flush(png, 1); });
@@ -3138,6 +3147,8 @@ TEST_F(Images, ThinPngsPayForEveryDeflateBlockPastTheirShare)
     ASSERT_GT(past.size(), 32768u);
     ASSERT_GT(flushed.size(), 32768u);
     const juce::int64 pastBytes = static_cast<juce::int64>(past.size());
+    const juce::int64 fewInBytesBytes = static_cast<juce::int64>(fewInBytes.size());
+    ASSERT_GT(fewInBytesBytes, 32768);
     const juce::int64 flushedBytes = static_cast<juce::int64>(flushed.size());
     struct Case
     {
@@ -3149,11 +3160,13 @@ TEST_F(Images, ThinPngsPayForEveryDeflateBlockPastTheirShare)
         juce::int64 blocks;
     };
     for (const Case& c :
-         {Case{"few.png", few, 2052096, true, 2052096, 1002},
-          Case{"few_short.png", few, 2052095, false, 2052095, 1002},
-          Case{"past.png", past, 335544320, false, pastBytes + 167774208, 81937},
+         {Case{"few.png", few, 2050064, true, 2050064, 1002},
+          Case{"few_short.png", few, 2050063, false, 2050063, 1002},
+          Case{"few_in_bytes.png", fewInBytes, fewInBytesBytes + 2017296, true, fewInBytesBytes + 2017296,
+               1002},
+          Case{"past.png", past, 335544320, false, pastBytes + 167772176, 81937},
           Case{"past_short.png", past, pastBytes + 167772160, false, pastBytes + 167772160, 81937},
-          Case{"flushed.png", flushed, 335544320, true, flushedBytes + 33521664, 16384}})
+          Case{"flushed.png", flushed, 335544320, true, flushedBytes + 261888, 16384}})
     {
         mTree.WriteBytes(juce::String("Images/") + c.name, c.file);
         JEX_Decode_Account account(c.account);
@@ -3173,7 +3186,7 @@ TEST_F(Images, ThinPngsPayForEveryDeflateBlockPastTheirShare)
     EXPECT_EQ(lines,
               (std::vector<std::string>{
                   "editor picture \"few_short.png\" cannot be used: decoding it would take the pictures "
-                  "its editor decodes past 2052095 bytes",
+                  "its editor decodes past 2050063 bytes",
                   "editor picture \"past.png\" cannot be used: its image data hold more than 81936 "
                   "deflate blocks",
                   "editor picture \"past_short.png\" cannot be used: its image data hold more than 81936 "

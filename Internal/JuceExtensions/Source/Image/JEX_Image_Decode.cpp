@@ -4,6 +4,7 @@
 #include "JEX_Resources.h"
 
 #include <algorithm>
+#include <limits>
 
 // JUCE keeps an ARGB pixel as a 32-bit word with alpha in its top byte; on a little-endian machine its bytes
 // are B, G, R, A, the order the decoders ask their libraries to write.
@@ -60,30 +61,34 @@ juce::String JEX_Image_Decode::describeKeptPast()
            juce::String(JEX_Image_Loader::csMaxHeldBytes / (1024 * 1024)) + " MiB";
 }
 
-JEX_Image_Decode::CountedWork::CountedWork(const Allowance& allowance, juce::int64 share, juce::int64 ceiling,
-                                           juce::int64 unitBytes)
-    : mAllowance(allowance), mShare(share), mCeiling(ceiling), mUnitBytes(unitBytes), mLimit(ceiling)
+JEX_Image_Decode::CountedWork::CountedWork(const Allowance& allowance, juce::int64 share, juce::int64 ceiling)
+    : mAllowance(allowance), mShare(share), mCeiling(ceiling),
+      mLeft(allowance.workLeft ? std::max<juce::int64>(allowance.workLeft(), 0)
+                               : std::numeric_limits<juce::int64>::max())
 {
-    if (allowance.workLeft)
-        mLimit = std::min(mLimit, share + std::max<juce::int64>(allowance.workLeft(), 0) / unitBytes);
 }
 
-bool JEX_Image_Decode::CountedWork::settle(juce::int64 counted, const juce::String& pastCeiling,
-                                           juce::String& why) const
+bool JEX_Image_Decode::CountedWork::count(juce::int64 price) noexcept
 {
-    const juce::int64 owed = std::max<juce::int64>(counted - mShare, 0) * mUnitBytes;
-    if (counted > mCeiling)
+    if (++mCounted > mShare)
+        mOwed += price;
+    return mCounted <= mCeiling && mOwed <= mLeft;
+}
+
+bool JEX_Image_Decode::CountedWork::settle(const juce::String& pastCeiling, juce::String& why) const
+{
+    if (mCounted > mCeiling)
     {
         // The count that found it is paid for, as far as the account goes; the file is refused for itself.
         if (mAllowance.payWork)
         {
             juce::String unused;
-            mAllowance.payWork(mAllowance.workLeft ? std::min(owed, mAllowance.workLeft()) : owed, unused);
+            mAllowance.payWork(std::min(mOwed, mLeft), unused);
         }
         why = pastCeiling;
         return false;
     }
-    return !mAllowance.payWork || mAllowance.payWork(owed, why);
+    return !mAllowance.payWork || mAllowance.payWork(mOwed, why);
 }
 
 juce::Image JEX_Image_Decode::decode(const juce::MemoryBlock& data, const Allowance& allowance,

@@ -49,36 +49,44 @@ struct Allowance
 
 /**
  * A decoder's counted work, counted before it decodes: units that cost the decoder a fixed time each whatever
- * the pixels they make (a GIF's code-table resets, a PNG's deflate blocks). `share` units come with the
- * picture's pixels, each further one costs the account `unitBytes`, and no picture may take more than
- * `ceiling`. A count stops once it passes limit(): the ceiling, or what the account can pay. The units it
- * found are then paid for, whether the picture is decoded or refused, as far as the account goes.
+ * the pixels they make (a GIF's code-table resets, a PNG's deflate blocks). The first `share` units come with
+ * the picture's pixels, each further one costs the account its price, and no picture may take more than
+ * `ceiling`. A count stops once it passes the ceiling or what the account can pay; the units it found are
+ * then paid for, whether the picture is decoded or refused, as far as the account goes.
  */
 class CountedWork
 {
   public:
-    CountedWork(const Allowance& allowance, juce::int64 share, juce::int64 ceiling, juce::int64 unitBytes);
-    /** The most units a count needs to find: one more ends it. */
-    juce::int64 limit() const noexcept { return mLimit; }
-    /** Pays for `counted` units and says whether the picture may be decoded: false past the ceiling, with
+    CountedWork(const Allowance& allowance, juce::int64 share, juce::int64 ceiling);
+    /** Counts one more unit, of `price` bytes when it is past the share; false once the count may stop: past
+        the ceiling, or past what the account can pay. */
+    bool count(juce::int64 price) noexcept;
+    /** The units counted. */
+    juce::int64 counted() const noexcept { return mCounted; }
+    /** Pays for the units counted and says whether the picture may be decoded: false past the ceiling, with
         `pastCeiling` as why, and past what the account can pay, with its why. */
-    bool settle(juce::int64 counted, const juce::String& pastCeiling, juce::String& why) const;
+    bool settle(const juce::String& pastCeiling, juce::String& why) const;
 
   private:
     const Allowance& mAllowance;
-    juce::int64 mShare, mCeiling, mUnitBytes, mLimit;
+    const juce::int64 mShare, mCeiling, mLeft;
+    juce::int64 mCounted = 0;
+    juce::int64 mOwed = 0;
 };
 
 /**
- * What counted work costs an account beyond the picture's pixels, at what it takes against decoding pixels (4
- * bytes each; measured on the Release build, where a GIF decodes in 1.9 ns a pixel byte and a PNG in 2.7 to
- * 3.1): a code-table reset writes the table's 4096 entries, 0.34 us, as 256 bytes; a deflate block builds
- * its tables in each of two inflaters (the count's and libpng's), 1.7 us for an empty one and 5.4 us for one
- * that defines every code, as 2 KiB. So the 320 MiB of an editor's account pay for 1.3 million resets (0.45
- * s) or 163840 blocks (0.3 to 0.9 s): some 320 1 x 1 GIFs of 4096 resets, or 40 1 x 1 PNGs of 4096 blocks.
+ * What counted work costs an account beyond the picture's pixels, at what it takes against decoding pixels:
+ * an account's byte is what a PNG's pixel byte takes to decode, 2.7 ns (measured on the Release build, as
+ * every time here; a GIF's takes 1.9 ns). A code-table reset writes the table's 4096 entries, 0.34 us: 128
+ * bytes. A deflate block of dynamic codes builds its tables in each of two inflaters (the count's and
+ * libpng's), 1.7 us for an empty one, 5.4 us for one that defines every code: 2 KiB. A stored block or one of
+ * fixed codes builds nothing, 24 to 38 ns: 16 bytes. So the 320 MiB of an editor's account pay for 2.6
+ * million resets (0.9 s), 163840 dynamic blocks (0.3 to 0.9 s) or 21 million others (0.8 s): some 640 1 x 1
+ * GIFs of 4096 resets, or 40 1 x 1 PNGs of 4096 empty dynamic blocks.
  */
-constexpr juce::int64 csResetBytes = 256;
-constexpr juce::int64 csBlockBytes = 2048;
+constexpr juce::int64 csResetBytes = 128;
+constexpr juce::int64 csDynamicBlockBytes = 2048;
+constexpr juce::int64 csBlockBytes = 16;
 
 /** The picture of a file's bytes, by its format; invalid, with why, when there is none. */
 juce::Image decode(const juce::MemoryBlock& data, const Allowance& allowance, juce::String& why);

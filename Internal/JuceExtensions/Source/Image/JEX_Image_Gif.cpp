@@ -131,20 +131,21 @@ constexpr juce::int64 cPixelsPerReset = 64;
 constexpr juce::int64 cResetsPerImage = 524288;
 
 /**
- * The table resets in the data of the image just described, in the codes giflib's decoder would read: they
+ * Counts into `work` the table resets in the data of the image just described, in the codes giflib's decoder
+ * would read: they
  * are read code by code by giflib's own code reader (DGifGetLZCodes), which keeps the codes' width as the
  * decoder does. Every code but a clear code gives at least one pixel, so the decoder reads no more than
  * `pixels` of them: the count stops after one more, at the end code, or where the data end or are damaged
- * (which the decode then finds), and once it passes `limit`. It costs 4 to 15 per cent of the decode (on the
+ * (which the decode then finds), and once `work` says so. It costs 4 to 15 per cent of the decode (on the
  * Release build, 8192 x 8192: 0.1 s for ordinary content, 0.4 s for noise and uncompressed data).
  */
-juce::int64 CountGifResets(GifFileType& gif, const GifSource& source, juce::int64 pixels, juce::int64 limit)
+void CountGifResets(GifFileType& gif, const GifSource& source, juce::int64 pixels,
+                    JEX_Image_Decode::CountedWork& work)
 {
-    juce::int64 resets = 0;
     // giflib has read the data's code size with the image's description (it refuses one past 8): the clear
     // code is 2 to its power.
     if (source.at == 0 || source.bytes[source.at - 1] > 8)
-        return resets;
+        return;
     const int clearCode = 1 << source.bytes[source.at - 1];
     for (juce::int64 others = 0; others <= pixels;)
     {
@@ -153,10 +154,9 @@ juce::int64 CountGifResets(GifFileType& gif, const GifSource& source, juce::int6
             break;
         if (code != clearCode)
             ++others;
-        else if (++resets > limit)
+        else if (!work.count(JEX_Image_Decode::csResetBytes))
             break;
     }
-    return resets;
 }
 
 /**
@@ -240,10 +240,10 @@ juce::Image JEX_Image_Decode::decodeGif(const juce::MemoryBlock& data,
         return {};
     const juce::int64 share = (width * height + cPixelsPerReset - 1) / cPixelsPerReset;
     const juce::int64 ceiling = share + cResetsPerImage;
-    const JEX_Image_Decode::CountedWork work(allowance, share, ceiling, JEX_Image_Decode::csResetBytes);
-    gGifResets = CountGifResets(*counted, source, width * height, work.limit());
-    if (!work.settle(gGifResets,
-                     "its image data would reset the decoder's code table more than " +
+    JEX_Image_Decode::CountedWork work(allowance, share, ceiling);
+    CountGifResets(*counted, source, width * height, work);
+    gGifResets = work.counted();
+    if (!work.settle("its image data would reset the decoder's code table more than " +
                          juce::String(ceiling) + " times",
                      why))
         return {};

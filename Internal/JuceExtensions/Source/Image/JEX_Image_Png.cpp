@@ -189,15 +189,50 @@ void FreeZlib(voidpf held, voidpf pointer)
     most (an encoder that flushes after each row may end with an empty block or two), and no byte more. */
 constexpr int cBlocksBeforeTheChecksum = 4;
 
+/** The first byte of image data after the IDAT chunk whose data end at `end` (empty IDAT chunks passed over);
+    -1 when there is none. */
+int FirstImageDataByteAfter(const PngDecoder& decoder, size_t end)
+{
+    for (size_t chunk = end + 4; chunk <= decoder.size && decoder.size - chunk >= 8 &&
+                                 std::memcmp(decoder.bytes + chunk + 4, "IDAT", 4) == 0;)
+    {
+        const size_t data = chunk + 8;
+        const juce::uint32 length = ReadBigEndian32(decoder.bytes + chunk);
+        if (length > 0)
+            return data < decoder.size ? decoder.bytes[data] : -1;
+        chunk = data + 4;
+    }
+    return -1;
+}
+
 /**
- * Counts the deflate blocks begun up to the rows' last byte, inflating the image data (the consecutive IDAT
- * chunks from `firstChunk`) with zlib into a small buffer and stopping at each block's end; stops past
- * `limit`. When the rows are all there, notes where their data end, checks the CRC of the IDAT chunk they end
- * in, and, when the stream ends right after them, its checksum: damage within the rows that zlib finds only
- * there. Data that go on, damaged or not, are not inflated further. Data damaged or cut short before the
- * rows' end are left for libpng to refuse.
+ * Whether the block whose header starts at a block boundary zlib has just stopped at is of dynamic codes (the
+ * one kind whose header builds tables): its first three bits, the final flag and the type, are the `unused`
+ * high bits of the last byte taken, `previous`, then the bits of the next, `next` (-1: none; the block cannot
+ * be whole, and counts as dynamic).
  */
-juce::int64 CountBlocks(PngDecoder& decoder, size_t firstChunk, juce::int64 limit)
+bool DynamicBlockFollows(int unused, unsigned previous, int next)
+{
+    unsigned header = unused > 0 ? previous >> (8 - unused) : 0;
+    if (unused < 3)
+    {
+        if (next < 0)
+            return true;
+        header |= static_cast<unsigned>(next) << unused;
+    }
+    return ((header >> 1) & 3) == 2;
+}
+
+/**
+ * Counts into `work` the deflate blocks begun up to the rows' last byte, each at the price of its kind,
+ * inflating the image data (the consecutive IDAT chunks from `firstChunk`) with zlib into a small buffer and
+ * stopping at each block's end; stops where `work` says. When the rows are all there, notes where their data
+ * end, checks the CRC of the IDAT chunk they end in, and, when the stream ends right after them, its
+ * checksum: damage within the rows that zlib finds only there. Data that go on, damaged or not, are not
+ * inflated further. Data damaged or cut short before the rows' end are left for libpng to refuse. Gives the
+ * blocks counted.
+ */
+juce::int64 CountBlocks(PngDecoder& decoder, size_t firstChunk, JEX_Image_Decode::CountedWork& work)
 {
     z_stream stream{};
     stream.zalloc = AllocateZlib;
@@ -208,7 +243,7 @@ juce::int64 CountBlocks(PngDecoder& decoder, size_t firstChunk, juce::int64 limi
         return 0;
     unsigned char scratch[16384];
     juce::int64 made = 0;
-    juce::int64 blocks = 0;
+    unsigned previous = 0; ///< the last byte zlib took
     int blocksPast = 0;
     enum class Phase
     {
@@ -235,12 +270,22 @@ juce::int64 CountBlocks(PngDecoder& decoder, size_t firstChunk, juce::int64 limi
             const uInt room = stream.avail_out;
             const int result = inflate(&stream, Z_BLOCK);
             const bool atBlockEnd = (stream.data_type & 128) != 0;
+            if (stream.next_in > decoder.bytes + data)
+                previous = stream.next_in[-1];
             if (rows)
             {
                 made += room - stream.avail_out;
                 // At a block's boundary: the first after the zlib header, each other after a block's end;
                 // past the rows' last byte no block is begun for them.
-                if (atBlockEnd && made < decoder.rowBytes && ++blocks > limit)
+                const auto price = [&]
+                {
+                    const int next = stream.avail_in > 0 ? stream.next_in[0]
+                                                         : FirstImageDataByteAfter(decoder, data + length);
+                    return DynamicBlockFollows(stream.data_type & 7, previous, next)
+                               ? JEX_Image_Decode::csDynamicBlockBytes
+                               : JEX_Image_Decode::csBlockBytes;
+                };
+                if (atBlockEnd && made < decoder.rowBytes && !work.count(price()))
                     phase = Phase::done;
                 else if (result != Z_OK && made < decoder.rowBytes)
                     phase = Phase::done;
@@ -273,7 +318,7 @@ juce::int64 CountBlocks(PngDecoder& decoder, size_t firstChunk, juce::int64 limi
         chunk = data + length + 4;
     }
     inflateEnd(&stream);
-    return blocks;
+    return work.counted();
 }
 
 // Only C objects live between each jump point below and a jump to it, so an error leaves with nothing undone
@@ -392,11 +437,10 @@ juce::Image JEX_Image_Decode::decodePng(const juce::MemoryBlock& data,
     {
         const juce::int64 share = (decoder.rowBytes + cRowBytesPerBlock - 1) / cRowBytesPerBlock;
         const juce::int64 ceiling = share + cBlocksPerRow * decoder.rows + cBlocksPerPicture;
-        const JEX_Image_Decode::CountedWork work(allowance, share, ceiling, JEX_Image_Decode::csBlockBytes);
+        JEX_Image_Decode::CountedWork work(allowance, share, ceiling);
         // libpng has read the first IDAT chunk's length and type.
-        gLastWork.deflateBlocks = CountBlocks(decoder, decoder.at - 8, work.limit());
-        if (!work.settle(gLastWork.deflateBlocks,
-                         "its image data hold more than " + juce::String(ceiling) + " deflate blocks", why))
+        gLastWork.deflateBlocks = CountBlocks(decoder, decoder.at - 8, work);
+        if (!work.settle("its image data hold more than " + juce::String(ceiling) + " deflate blocks", why))
         {
         }
         else if (!decoder.rowsDamaged)
