@@ -2640,11 +2640,11 @@ std::string EmptyBlocksRampPng(unsigned width, unsigned height, bool interlaced,
 /**
  * A grey ramp of 16 x 16 deflated by zlib at level 0, so its samples are stored as they are, flushed after
  * each row, the last too, and then finished (libpng's writer finishes after its last row instead): each row
- * (1 + 16 bytes) a stored block and an empty one after it, then the last, empty stored block (1, 0 0, FF FF)
- * and the checksum. With `changed`, the last sample is changed (4 x 15 + 15 = 75 to 74) and the IDAT chunk's
- * CRC mended.
+ * (1 + 16 bytes) a stored block and an empty one after it, then `moreEmpty` empty stored blocks (0, 0 0, FF
+ * FF), the last, empty stored block (1, 0 0, FF FF) and the checksum. With `changed`, the last sample is
+ * changed (4 x 15 + 15 = 75 to 74) and the IDAT chunk's CRC mended.
  */
-std::string StoredRowsFlushedPng(bool changed)
+std::string StoredRowsFlushedPng(bool changed, int moreEmpty = 0)
 {
     const std::string rows = GreyRampRows(16, 16, false);
     z_stream deflater{};
@@ -2665,6 +2665,8 @@ std::string StoredRowsFlushedPng(bool changed)
     EXPECT_EQ(data.substr(end - 11, 11), std::string("\x4B\0\0\0\xFF\xFF\x01\0\0\xFF\xFF", 11));
     if (changed)
         data[end - 11] ^= 0x01;
+    for (int i = 0; i < moreEmpty; ++i)
+        data.insert(end - 5, std::string("\0\0\0\xFF\xFF", 5));
     // One chunk: its CRC is made for the data as they are.
     return std::string("\x89PNG\r\n\x1a\n", 8) +
            PngChunk("IHDR", std::string("\0\0\0\x10\0\0\0\x10\x08\0\0\0\0", 13)) + PngChunk("IDAT", data) +
@@ -2989,7 +2991,8 @@ INSTANTIATE_TEST_SUITE_P(
         // one after it, 2 x 16 - 1 = 31 blocks up to the last row's last byte; then two block ends, the last
         // row's empty block's and the stream's last (empty) block's, before the stream's checksum. With a
         // sample changed (and the IDAT chunk's CRC right) only that checksum shows the damage: a missing
-        // picture.
+        // picture. It is looked for across 4 block ends at most: with 2 more empty blocks it is found, with 3
+        // it is not, and the changed sample (74 for 75) draws.
         PngCase{"StoredRowsFlushedAfterEachRow", StoredRowsFlushedPng(false),
                 OpaquePixels(16, 16, GreyRamp, 1), 16, false, -1, false, nullptr, 31},
         PngCase{"StoredRowsFlushedAfterEachRowWithASampleChanged",
@@ -3000,7 +3003,24 @@ INSTANTIATE_TEST_SUITE_P(
                 -1,
                 false,
                 "the file cannot be decoded as a PNG picture",
-                31}),
+                31},
+        PngCase{"StoredRowsFlushedWith2MoreEmptyBlocksAndASampleChanged",
+                StoredRowsFlushedPng(true, 2),
+                {},
+                16,
+                false,
+                -1,
+                false,
+                "the file cannot be decoded as a PNG picture",
+                31},
+        PngCase{"StoredRowsFlushedWith3MoreEmptyBlocksAndASampleChanged", StoredRowsFlushedPng(true, 3),
+                []
+                {
+                    std::vector<juce::uint32> pixels = OpaquePixels(16, 16, GreyRamp, 1);
+                    pixels.back() = 0xFF4A4A4A;
+                    return pixels;
+                }(),
+                16, false, -1, false, nullptr, 31}),
     [](const auto& info) { return std::string(info.param.name); });
 
 namespace
