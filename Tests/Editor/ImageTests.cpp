@@ -1959,6 +1959,29 @@ TEST(ImagesInWindow, AShownWindowCountsInWhatADecodeHoldsAtOnce)
         // The shown one's file was read, the hidden one's pixels paid for.
         EXPECT_EQ(editorAccount->spent(), static_cast<juce::int64>(picture.size()) + 268435456);
     }
+    // At the edge: the window's 268435456 bytes, a picture of 8192 x 8159 (267354112), its file and the
+    // decoder's 1048576 are the sum with a file of 32768 bytes: that picture is made (and paid for) while the
+    // window is shown; with a file of a byte more it is not.
+    const auto padded = [](size_t bytes)
+    {
+        const std::string row(8192 / 8 + 1, '\0');
+        const std::string text = std::string("Comment", 8);
+        const size_t base = PngFile(8192, 8159, 1, 0, row, PngChunk("tEXt", text)).size();
+        return PngFile(8192, 8159, 1, 0, row, PngChunk("tEXt", text + std::string(bytes - base, 'a')));
+    };
+    tree.WriteBytes("Images/edge.png", padded(32768));
+    tree.WriteBytes("Images/past.png", padded(32769));
+    {
+        JEX_ContentView editor(nullptr);
+        editor.setSize(8192, 8192);
+        const std::shared_ptr<JEX_Decode_Account> editorAccount = JEX_ContentView::decodeAccountOf(&editor);
+        editor.addToDesktop(0);
+        editor.setVisible(true);
+        EXPECT_EQ(JEX_Image_Loader::LoadImage("edge.png", {}, editorAccount.get()), nullptr);
+        EXPECT_EQ(editorAccount->spent(), 267354112);
+        EXPECT_EQ(JEX_Image_Loader::LoadImage("past.png", {}, editorAccount.get()), nullptr);
+        EXPECT_EQ(editorAccount->spent(), 267354112 + 32769);
+    }
     std::vector<std::string> lines;
     for (const QVRHost::TraceLine& line : host->Log().TraceLines())
         lines.push_back(line.text);
@@ -1966,7 +1989,11 @@ TEST(ImagesInWindow, AShownWindowCountsInWhatADecodeHoldsAtOnce)
                          "editor picture \"shown.png\" cannot be used: decoding it would take what the "
                          "pictures, the file and the decoder hold at once past 512 MiB",
                          "editor picture \"hidden.png\" cannot be used: the file cannot be decoded as a PNG "
-                         "picture"}));
+                         "picture",
+                         "editor picture \"edge.png\" cannot be used: the file cannot be decoded as a PNG "
+                         "picture",
+                         "editor picture \"past.png\" cannot be used: decoding it would take what the "
+                         "pictures, the file and the decoder hold at once past 512 MiB"}));
     QVR_CHostServices::Set(nullptr);
     host->Release();
 }
