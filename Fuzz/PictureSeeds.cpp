@@ -608,9 +608,7 @@ int main(int argc, char** argv)
         {"gif_many_images.gif", GifManyImages},
         {"gif_interlaced_transparent.gif", GifInterlaced},
         // The deflate blocks 1 grey pixel allows (2 bytes of rows / 1024, rounded up: 1, 2 for its row and
-        // 65536
-        // more: 65539, with the stored block and the row's 65537 empty ones), and one more; then twice as
-        // many,
+        // 65536 more: 65539, the row's, a stored one and 65537 empty ones), and one more; then twice as many,
         // which the count stops at one past that bound.
         {"png_blocks_to_the_bound.png", [] { return PngEmptyBlocks(65537, EmptyDynamicBlock); }},
         {"png_blocks_past_the_bound.png", [] { return PngEmptyBlocks(65538, EmptyDynamicBlock); }},

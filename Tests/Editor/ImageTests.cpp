@@ -2229,10 +2229,8 @@ TEST_F(Images, AnIntactEditorOpenedAfterADamagedOneDrawsAllItsPictures)
 // 536870912 - 268435456 - 268402688 = 32768 bytes, 8192 pixels: a picture of 3 x 2731 (8193 pixels) is
 // refused, one of 8192 x 1 is drawn. A refusal is traced once, at warning priority, with the layout that
 // names it, and is the editor's: another editor, whose window leaves room, draws the picture.
-TEST_F(Images, AnEditorsWindowIsHeldWithTheKeptPicturesBeforeItIsShown)
+TEST_F(ImagesTraced, AnEditorsWindowIsHeldWithTheKeptPicturesBeforeItIsShown)
 {
-    QVRHost::HostObject* host = QVRHost::HostObject::Create();
-    QVR_CHostServices::Set(host->Unknown());
     mTree.WriteBytes("Images/big.png", BlackPng(8192, 8192));
     mTree.WriteBytes("Images/dot.png", BlackPng(1, 1));
     mTree.WriteBytes("Images/odd.png", BlackPng(3, 2731));
@@ -2259,21 +2257,15 @@ TEST_F(Images, AnEditorsWindowIsHeldWithTheKeptPicturesBeforeItIsShown)
     EXPECT_EQ(JEX_Image_Loader::keptBytes(), 268468224);
     const char* const reason =
         "keeping it would take what the pictures and the editor's window hold past 512 MiB";
-    std::vector<std::string> lines;
-    for (const QVRHost::TraceLine& line : host->Log().TraceLines())
-    {
+    for (const QVRHost::TraceLine& line : mHost->Log().TraceLines())
         EXPECT_EQ(line.priority, QVR_CHostServices::cTracePriorityWarning) << line.text;
-        lines.push_back(line.text);
-    }
-    EXPECT_EQ(lines, (std::vector<std::string>{Trace("dot.png", reason, "square.xml"),
-                                               Trace("odd.png", reason, "shorter.xml")}));
+    EXPECT_EQ(Warnings(), (std::vector<std::string>{Trace("dot.png", reason, "square.xml"),
+                                                    Trace("odd.png", reason, "shorter.xml")}));
     // Those refusals were their editors' windows', not their files': without a window both draw.
     JEX_Decode_Account windowless;
     EXPECT_NE(JEX_Image_Loader::LoadImage("dot.png", {}, &windowless), nullptr);
     EXPECT_NE(JEX_Image_Loader::LoadImage("odd.png", {}, &windowless), nullptr);
     EXPECT_EQ(JEX_Image_Loader::decodes() - decodes, 6);
-    QVR_CHostServices::Set(nullptr);
-    host->Release();
 }
 
 // A layout re-applied to a view of an editor (as a display condition does) charges that editor's account.
@@ -2978,11 +2970,11 @@ INSTANTIATE_TEST_SUITE_P(
                 65540},
         // Every part of the bound: 1024 x 64 grey at 8 bits is 64 rows of 1 + 1024 bytes, 65600, a share of
         // 65600 / 1024 = 64.06, rounded up 65 blocks, so 65 + 2 x 64 + 65536 = 65729 blocks: 65727 empty
-        // ones, a stored one and the rows' one draw; one more is refused. Interlaced, its seven passes are 8,
-        // 8, 8, 16, 16, 32 and 32 rows of 128, 128, 256, 256, 512, 512 and 1024 samples: 120 rows, 8 x 129 +
-        // 8 x 129
-        // + 8 x 257 + 16 x 257 + 16 x 513 + 32 x 513 + 32 x 1025 = 1032 + 1032 + 2056 + 4112 + 8208 + 16416 +
-        // 32800 = 65656 bytes, a share of 64.1, rounded up 65 blocks, so 65 + 2 x 120 + 65536 = 65841 blocks.
+        // ones, a stored one and the rows' one draw; one more is refused. Interlaced, its seven passes are
+        // 8, 8, 8, 16, 16, 32 and 32 rows of 128, 128, 256, 256, 512, 512 and 1024 samples: 120 rows, and
+        // 8 x 129 + 8 x 129 + 8 x 257 + 16 x 257 + 16 x 513 + 32 x 513 + 32 x 1025 = 1032 + 1032 + 2056 +
+        // 4112 + 8208 + 16416 + 32800 = 65656 bytes, a share of 64.1, rounded up 65 blocks, so 65 + 2 x 120
+        // + 65536 = 65841 blocks.
         PngCase{"AWideGreyPictureOfDeflateBlocksToTheBound", EmptyBlocksRampPng(1024, 64, false, 65727),
                 OpaquePixels(1024, 64, GreyRamp, 1), 1024, false, -1, false, nullptr, 65729},
         PngCase{"AWideGreyPictureOfDeflateBlocksOnePastTheBound",
@@ -3181,10 +3173,8 @@ TEST_F(Images, AnOrdinaryPngOfTheMostBlocksDraws)
 //   libpng's 8 KiB output buffer (libpng flushes again with its next buffer, and zlib adds an empty block):
 //   16384, none of dynamic codes, drawn within an editor's account, charged (16384 - 16) x 16 = 261888 bytes
 //   on top of the file's.
-TEST_F(Images, ThinPngsPayForEveryDeflateBlockPastTheirShare)
+TEST_F(ImagesTraced, ThinPngsPayForEveryDeflateBlockPastTheirShare)
 {
-    QVRHost::HostObject* host = QVRHost::HostObject::Create();
-    QVR_CHostServices::Set(host->Unknown());
     const std::string few = EmptyBlocksRampPng(1, 8192, false, 1000);
     const std::string fewInBytes = EmptyBlocksRampPng(1, 8192, false, 1000, 1);
     const std::string past = EmptyBlocksRampPng(1, 8192, false, 81935);
@@ -3227,10 +3217,7 @@ TEST_F(Images, ThinPngsPayForEveryDeflateBlockPastTheirShare)
             EXPECT_EQ(picture->getPixelAt(0, 8191).getARGB(), 0xFFFCFCFC) << c.name;
         }
     }
-    std::vector<std::string> lines;
-    for (const QVRHost::TraceLine& line : host->Log().TraceLines())
-        lines.push_back(line.text);
-    EXPECT_EQ(lines,
+    EXPECT_EQ(Warnings(),
               (std::vector<std::string>{
                   "editor picture \"few_short.png\" cannot be used: decoding it would take the pictures "
                   "its editor decodes past 2050063 bytes",
@@ -3238,8 +3225,6 @@ TEST_F(Images, ThinPngsPayForEveryDeflateBlockPastTheirShare)
                   "deflate blocks",
                   "editor picture \"past_short.png\" cannot be used: its image data hold more than 81936 "
                   "deflate blocks"}));
-    QVR_CHostServices::Set(nullptr);
-    host->Release();
 }
 
 TEST_F(Images, ListsChooseImagesByStateAndFrame)

@@ -15,9 +15,10 @@
  * damaged, cut short or gigabytes long, are not inflated and draw.
  *
  * Bounds: before libpng decodes, zlib counts the deflate blocks the image data hold up to the rows' last byte
- * (the rows' bytes inflated once more, into a small buffer). Every block past one a 1024 of the rows' bytes
- * is charged to the account, and a picture whose data hold more than its rows' bytes / 1024 + 2 a row (of
- * all passes) + 65536 blocks is refused; the count stops there, or where the account runs out. libpng's and
+ * (the rows' bytes inflated once more, into a small buffer). Every block past one for each 1024 of the rows'
+ * bytes, or part of them, is charged to the account by its kind (one of dynamic codes builds tables, a stored
+ * or fixed one does not), and a picture whose data hold more than that share + 2 a row (of all passes) +
+ * 65536 blocks is refused; the count stops there, or where the account runs out. libpng's and
  * zlib's memory comes through this decoder's functions and is counted: their structures, zlib's window and
  * libpng's rows, some tens of kilobytes and two rows of the picture.
  */
