@@ -33,13 +33,14 @@ constexpr juce::int64 cMaxJpegPasses = 8;
 
 /**
  * How many times the scans of an arithmetic-coded file may pass over its blocks, counted as above. libjpeg
- * takes longer over an arithmetic-coded block than over a Huffman-coded one: 2.1 to 2.6 times as long to
- * decode its coefficients in progressive files, 3 to 4.3 times in sequential ones, whose Huffman-coded
- * blocks take libjpeg's fast path (measured on the Release build: 8192 x 8192 pictures recoded by jpegtran
- * -arithmetic). libjpeg's tools write arithmetic-coded progressive files with the progressions above, up to
- * 6 passes, so these must decode, and no more do. The dearest files measured, 8192 x 8192 arithmetic-coded
- * of 50 to 58 MB (progressive in 4:2:0 at 5.3 passes and at 6 passes of full-band scans, sequential in
- * 4:4:4), decode in 1.6 to 2.3 times an ordinary progressive Huffman-coded file of the same picture.
+ * takes longer over an arithmetic-coded block than over a Huffman-coded one, the more so the more
+ * coefficients a block holds: 2.1 to 3.5 times as long in progressive files, 3 to 9 times in sequential ones,
+ * whose Huffman-coded blocks take libjpeg's fast path (measured on the Release build, 8192 x 8192 pictures).
+ * libjpeg's tools write arithmetic-coded progressive files with the progressions above, up to 6 passes, so
+ * these must decode, and no more do; no file is refused for its coding. The dearest files measured, 8192 x
+ * 8192 arithmetic-coded of 59 to 65 MB, near the 64 MiB a file may have (progressive and sequential in 4:2:0
+ * at quality 97 and 98, sequential in 4:4:4 at 87), decode in 7.6 to 8.5 s: 3.5 to 3.9 times as long as an
+ * editor takes to open with an ordinary progressive 8192 x 8192 file of noise (37 MB).
  */
 constexpr juce::int64 cMaxArithmeticJpegPasses = 6;
 
