@@ -39,8 +39,8 @@ constexpr juce::int64 cMaxJpegPasses = 8;
  * libjpeg's tools write arithmetic-coded progressive files with the progressions above, up to 6 passes, so
  * these must decode, and no more do; no file is refused for its coding. The dearest files measured, 8192 x
  * 8192 arithmetic-coded of 59 to 65 MB, near the 64 MiB a file may have (progressive and sequential in 4:2:0
- * at quality 97 and 98, sequential in 4:4:4 at 87), decode in 7.6 to 8.5 s: 3.5 to 3.9 times as long as an
- * editor takes to open with an ordinary progressive 8192 x 8192 file of noise (37 MB).
+ * at quality 97 and 98, sequential in 4:4:4 at 87): an editor showing one opens in 8.3 to 9.2 s, 3.5 to 3.9
+ * times as long as with an ordinary progressive 8192 x 8192 file of noise (37 MB).
  */
 constexpr juce::int64 cMaxArithmeticJpegPasses = 6;
 
