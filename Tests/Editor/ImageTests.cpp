@@ -18,9 +18,12 @@
 
 #include <cstdio> // jpeglib.h needs FILE declared first
 #include <fcntl.h>
+#include <functional>
+#include <initializer_list>
 #include <jpeglib.h>
 #include <png.h>
 #include <sys/stat.h>
+#include <type_traits>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -513,11 +516,36 @@ void ExpectPixels(const juce::Image& picture, const std::vector<juce::uint32>& p
     EXPECT_EQ(wrong, 0) << "pixels off by more than " << tolerance;
 }
 
+/**
+ * A table row's value, or how to make it: every row of every table is built in each test process (CTest runs
+ * a process a test), so a row whose file or pixels take long to make gives a function that makes them, called
+ * only by its own test.
+ */
+template <class T> class Made
+{
+  public:
+    Made() = default;
+    Made(T value) : mValue(std::move(value)) {}
+    Made(std::initializer_list<typename T::value_type> values) : mValue(values) {}
+    template <class F,
+              std::enable_if_t<std::is_invocable_r_v<T, const F&> && !std::is_convertible_v<F, T>, int> = 0>
+    Made(F make) : mMake(std::move(make))
+    {
+    }
+    T operator()() const { return mMake ? mMake() : mValue; }
+
+  private:
+    T mValue{};
+    std::function<T()> mMake;
+};
+using MadeFile = Made<std::string>;
+using MadePixels = Made<std::vector<juce::uint32>>;
+
 struct GifCase
 {
     const char* name;
-    std::string file;
-    std::vector<juce::uint32> pixels = {}; ///< the picture's, ARGB, row by row; empty: a missing picture
+    MadeFile file;
+    MadePixels pixels = {}; ///< the picture's, ARGB, row by row; empty: a missing picture
     int width = 0;
     size_t bytesRead = 0;      ///< when not 0, how far into the file the decode read
     juce::int64 resets = -1;   ///< when not negative, the code-table resets the decode counted
@@ -539,32 +567,33 @@ class GifPictures : public Images, public ::testing::WithParamInterface<GifCase>
 TEST_P(GifPictures, DecodeTheFirstImageOrAreMissingPictures)
 {
     const GifCase& c = GetParam();
-    mTree.WriteBytes("Images/p.gif", c.file);
+    const std::string file = c.file();
+    const std::vector<juce::uint32> pixels = c.pixels();
+    mTree.WriteBytes("Images/p.gif", file);
     QVRTest::AllocationCounter allocations;
     const juce::Image* picture = JEX_Image_Loader::LoadImage("p.gif");
     if (c.resets >= 0)
     {
         EXPECT_EQ(JEX_Image_Decode::gifResets(), c.resets);
     }
-    if (c.pixels.empty())
+    if (pixels.empty())
     {
         EXPECT_EQ(picture, nullptr);
         // Nothing large is made: no block of 64 KiB or more but the file's, which JUCE reads into a block of
         // one byte more.
-        EXPECT_LE(allocations.Largest(), std::max(size_t{64 * 1024 - 1}, c.file.size() + 1));
+        EXPECT_LE(allocations.Largest(), std::max(size_t{64 * 1024 - 1}, file.size() + 1));
         if (c.why != nullptr)
         {
             juce::String why;
             const JEX_Image_Decode::Allowance allowance{1024 * 1024}; // room for the pictures of these rows
-            EXPECT_FALSE(
-                JEX_Image_Decode::decode(juce::MemoryBlock(c.file.data(), c.file.size()), allowance, why)
-                    .isValid());
+            EXPECT_FALSE(JEX_Image_Decode::decode(juce::MemoryBlock(file.data(), file.size()), allowance, why)
+                             .isValid());
             EXPECT_EQ(why.toStdString(), c.why);
         }
         return;
     }
     ASSERT_NE(picture, nullptr);
-    ExpectPixels(*picture, c.pixels, c.width, 0);
+    ExpectPixels(*picture, pixels, c.width, 0);
     if (c.bytesRead != 0)
     {
         EXPECT_EQ(JEX_Image_Decode::gifBytesRead(), c.bytesRead);
@@ -660,7 +689,7 @@ INSTANTIATE_TEST_SUITE_P(
                 Gif(2, 1, cFourColours, {{2, 1, {2, 3}}, {2, 1, {0, 0}}}).substr(0, 53),
                 {cBlue, cWhite},
                 2},
-        GifCase{"ManyImagesAfterTheFirst", ImagesAfterTheFirst(20000), {cRed}, 1, 40},
+        GifCase{"ManyImagesAfterTheFirst", [] { return ImagesAfterTheFirst(20000); }, {cRed}, 1, 40},
         GifCase{"EmptyImage", Gif(1, 1, cFourColours, {{0, 1, {}}})},
         GifCase{"NoImage", Gif(1, 1, cFourColours, {})}, GifCase{"CutInTheHeader", cTransparent.substr(0, 8)},
         GifCase{"CutInThePalette", cTransparent.substr(0, 19)},
@@ -690,25 +719,31 @@ INSTANTIATE_TEST_SUITE_P(
         // 1 + 524288 = 524289 times for 1 pixel, 64 + 524288 = 524352 for 64 x 64 (the builder's own resets,
         // one every two pixels, and the rest before).
         GifCase{"ResettingItsCodeTableToTheLimit",
-                Gif(1, 1, cFourColours, {{1, 1, {0}, {}, false, -1, 0, 0, 524288}}),
+                [] { return Gif(1, 1, cFourColours, {{1, 1, {0}, {}, false, -1, 0, 0, 524288}}); },
                 {cRed},
                 1,
                 0,
                 524289},
         GifCase{"ResettingItsCodeTableOnceTooOften",
-                Gif(1, 1, cFourColours, {{1, 1, {0}, {}, false, -1, 0, 0, 524289}}),
+                [] { return Gif(1, 1, cFourColours, {{1, 1, {0}, {}, false, -1, 0, 0, 524289}}); },
                 {},
                 0,
                 0,
                 524290,
                 "its image data would reset the decoder's code table more than 524289 times"},
         GifCase{"OfManyPixelsResettingItsCodeTableToTheLimit",
-                Gif(64, 64, cFourColours,
-                    {{64, 64, std::vector<uint8_t>(4096, 2), {}, false, -1, 0, 0, 524352 - 2048}}),
+                []
+                {
+                    return Gif(64, 64, cFourColours,
+                               {{64, 64, std::vector<uint8_t>(4096, 2), {}, false, -1, 0, 0, 524352 - 2048}});
+                },
                 std::vector<juce::uint32>(4096, cBlue), 64, 0, 524352},
         GifCase{"OfManyPixelsResettingItsCodeTableOnceTooOften",
-                Gif(64, 64, cFourColours,
-                    {{64, 64, std::vector<uint8_t>(4096, 2), {}, false, -1, 0, 0, 524353 - 2048}}),
+                []
+                {
+                    return Gif(64, 64, cFourColours,
+                               {{64, 64, std::vector<uint8_t>(4096, 2), {}, false, -1, 0, 0, 524353 - 2048}});
+                },
                 {},
                 0,
                 0,
@@ -718,13 +753,13 @@ INSTANTIATE_TEST_SUITE_P(
         // resets count as at any other: 524289 for 1 pixel draw it (index 200: red 200, green 255 - 200 = 55,
         // blue 200), and 524290 are refused.
         GifCase{"OfCodeSize8ResettingItsCodeTableToTheLimit",
-                Gif(1, 1, Spectrum(256), {{1, 1, {200}, {}, false, -1, 0, 0, 524288, 8}}),
+                [] { return Gif(1, 1, Spectrum(256), {{1, 1, {200}, {}, false, -1, 0, 0, 524288, 8}}); },
                 {0xFFC837C8},
                 1,
                 0,
                 524289},
         GifCase{"OfCodeSize8ResettingItsCodeTableOnceTooOften",
-                Gif(1, 1, Spectrum(256), {{1, 1, {200}, {}, false, -1, 0, 0, 524289, 8}}),
+                [] { return Gif(1, 1, Spectrum(256), {{1, 1, {200}, {}, false, -1, 0, 0, 524289, 8}}); },
                 {},
                 0,
                 0,
@@ -737,9 +772,12 @@ INSTANTIATE_TEST_SUITE_P(
         // more), 32769 - 65536 / 64 = 31745 past their share, within the 1024 + 524288 allowed. 64 x 64
         // pixels of 16 colours, 4096 = 292 x 14 + 8: 1 + 292 = 293; of 256 colours, 4096 = 16 x 254 + 32:
         // 1 + 16 = 17.
-        GifCase{"UncompressedOfFourColours",
-                Gif(256, 256, cFourColours, {{256, 256, Cycling(65536, 4), {}, false, -1, 0, 0, 1}}),
-                Painted(Cycling(65536, 4), cFourColours), 256, 0, 32769},
+        GifCase{
+            "UncompressedOfFourColours",
+            [] {
+                return Gif(256, 256, cFourColours, {{256, 256, Cycling(65536, 4), {}, false, -1, 0, 0, 1}});
+            },
+            [] { return Painted(Cycling(65536, 4), cFourColours); }, 256, 0, 32769},
         GifCase{"UncompressedOfSixteenColours",
                 Gif(64, 64, Spectrum(16), {{64, 64, Cycling(4096, 16), {}, false, -1, 0, 0, 0, 4}}),
                 Painted(Cycling(4096, 16), Spectrum(16)), 64, 0, 293},
@@ -2717,8 +2755,8 @@ std::string PngWithDataAfterTheRows(const std::string& header, const std::string
 struct PngCase
 {
     const char* name;
-    std::string file;
-    std::vector<juce::uint32> pixels = {}; ///< the picture's, ARGB, row by row; empty: a missing picture
+    MadeFile file;
+    MadePixels pixels = {}; ///< the picture's, ARGB, row by row; empty: a missing picture
     int width = 1;
     /** Nothing libpng or zlib hold while decoding is larger than the file, nor more than some zlib windows:
         nothing is inflated but the image data. */
@@ -2751,13 +2789,15 @@ class PngPictures : public Images, public ::testing::WithParamInterface<PngCase>
 TEST_P(PngPictures, DecodeWhatMakesThePixels)
 {
     const PngCase& c = GetParam();
-    mTree.WriteBytes("Images/p.png", c.file);
+    const std::string file = c.file();
+    const std::vector<juce::uint32> pixels = c.pixels();
+    mTree.WriteBytes("Images/p.png", file);
     QVRTest::AllocationCounter allocations;
     QVRTest::InflateCounter inflated;
     const juce::Image* picture = JEX_Image_Loader::LoadImage("p.png");
     if (c.storedBytesOnly) // JUCE reads the file into a block of one byte more
     {
-        EXPECT_LE(allocations.Largest(), c.file.size() + 1);
+        EXPECT_LE(allocations.Largest(), file.size() + 1);
         EXPECT_LE(JEX_Image_Png::lastWork().peakBytes, 64 * 1024);
     }
     if (c.inflated >= 0)
@@ -2768,16 +2808,15 @@ TEST_P(PngPictures, DecodeWhatMakesThePixels)
     {
         EXPECT_EQ(JEX_Image_Png::lastWork().deflateBlocks, c.blocks);
     }
-    if (c.pixels.empty())
+    if (pixels.empty())
     {
         EXPECT_EQ(picture, nullptr);
         if (c.why != nullptr)
         {
             juce::String why;
             const JEX_Image_Decode::Allowance allowance{juce::int64{320} * 1024 * 1024};
-            EXPECT_FALSE(
-                JEX_Image_Decode::decode(juce::MemoryBlock(c.file.data(), c.file.size()), allowance, why)
-                    .isValid());
+            EXPECT_FALSE(JEX_Image_Decode::decode(juce::MemoryBlock(file.data(), file.size()), allowance, why)
+                             .isValid());
             EXPECT_EQ(why.toStdString(), c.why);
         }
         return;
@@ -2785,15 +2824,15 @@ TEST_P(PngPictures, DecodeWhatMakesThePixels)
     ASSERT_NE(picture, nullptr);
     if (!c.premultiplied)
     {
-        ExpectPixels(*picture, c.pixels, c.width, 1);
+        ExpectPixels(*picture, pixels, c.width, 1);
         return;
     }
     const juce::Image::BitmapData kept(*picture, juce::Image::BitmapData::readOnly);
-    ASSERT_EQ(kept.width * kept.height, static_cast<int>(c.pixels.size()));
-    for (size_t i = 0; i < c.pixels.size(); ++i)
+    ASSERT_EQ(kept.width * kept.height, static_cast<int>(pixels.size()));
+    for (size_t i = 0; i < pixels.size(); ++i)
         EXPECT_EQ(reinterpret_cast<const juce::PixelARGB*>(kept.getPixelPointer(static_cast<int>(i), 0))
                       ->getNativeARGB(),
-                  c.pixels[i])
+                  pixels[i])
             << i;
 }
 
@@ -2876,7 +2915,7 @@ INSTANTIATE_TEST_SUITE_P(
                 -1,
                 true},
         PngCase{"EightBitWithCompressedTextChunks",
-                PngFile(2, 1, 8, 6, std::string("\0\xC8\x64\x32\xFF\0\0\0\x80", 9), CompressedTextChunks()),
+                [] { return PngFile(2, 1, 8, 6, std::string("\0\xC8\x64\x32\xFF\0\0\0\x80", 9), CompressedTextChunks()); },
                 {0xFFC86432, 0x80000000},
                 2,
                 true,
@@ -2906,7 +2945,7 @@ INSTANTIATE_TEST_SUITE_P(
                 false,
                 5},
         PngCase{"ImageDataGoingOn16MiB",
-                PngFile(1, 1, 8, 0, std::string("\0\x80", 2) + std::string(16 * 1024 * 1024, '\0')),
+                [] { return PngFile(1, 1, 8, 0, std::string("\0\x80", 2) + std::string(16 * 1024 * 1024, '\0')); },
                 {0xFF808080},
                 1,
                 false,
@@ -2942,7 +2981,7 @@ INSTANTIATE_TEST_SUITE_P(
         // bytes a share of 1 block, 2 for its row, 65536 a picture), drawn; one more is refused, and so are a
         // hundred thousand, counted no further than the bound.
         PngCase{"EmptyDeflateBlocksToTheBound",
-                EmptyBlocksPng(65537),
+                [] { return EmptyBlocksPng(65537); },
                 {0xFF808080},
                 1,
                 false,
@@ -2951,7 +2990,7 @@ INSTANTIATE_TEST_SUITE_P(
                 nullptr,
                 65539},
         PngCase{"EmptyDeflateBlocksOnePastTheBound",
-                EmptyBlocksPng(65538),
+                [] { return EmptyBlocksPng(65538); },
                 {},
                 1,
                 false,
@@ -2960,7 +2999,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "its image data hold more than 65539 deflate blocks",
                 65540},
         PngCase{"AHundredThousandEmptyDeflateBlocks",
-                EmptyBlocksPng(100000),
+                [] { return EmptyBlocksPng(100000); },
                 {},
                 1,
                 false,
@@ -2975,10 +3014,10 @@ INSTANTIATE_TEST_SUITE_P(
         // 8 x 129 + 8 x 129 + 8 x 257 + 16 x 257 + 16 x 513 + 32 x 513 + 32 x 1025 = 1032 + 1032 + 2056 +
         // 4112 + 8208 + 16416 + 32800 = 65656 bytes, a share of 64.1, rounded up 65 blocks, so 65 + 2 x 120
         // + 65536 = 65841 blocks.
-        PngCase{"AWideGreyPictureOfDeflateBlocksToTheBound", EmptyBlocksRampPng(1024, 64, false, 65727),
-                OpaquePixels(1024, 64, GreyRamp, 1), 1024, false, -1, false, nullptr, 65729},
+        PngCase{"AWideGreyPictureOfDeflateBlocksToTheBound", [] { return EmptyBlocksRampPng(1024, 64, false, 65727); },
+                [] { return OpaquePixels(1024, 64, GreyRamp, 1); }, 1024, false, -1, false, nullptr, 65729},
         PngCase{"AWideGreyPictureOfDeflateBlocksOnePastTheBound",
-                EmptyBlocksRampPng(1024, 64, false, 65728),
+                [] { return EmptyBlocksRampPng(1024, 64, false, 65728); },
                 {},
                 1024,
                 false,
@@ -2987,10 +3026,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "its image data hold more than 65729 deflate blocks",
                 65730},
         PngCase{"AnInterlacedWideGreyPictureOfDeflateBlocksToTheBound",
-                EmptyBlocksRampPng(1024, 64, true, 65839), OpaquePixels(1024, 64, GreyRamp, 1), 1024, false,
+                [] { return EmptyBlocksRampPng(1024, 64, true, 65839); }, [] { return OpaquePixels(1024, 64, GreyRamp, 1); }, 1024, false,
                 -1, false, nullptr, 65841},
         PngCase{"AnInterlacedWideGreyPictureOfDeflateBlocksOnePastTheBound",
-                EmptyBlocksRampPng(1024, 64, true, 65840),
+                [] { return EmptyBlocksRampPng(1024, 64, true, 65840); },
                 {},
                 1024,
                 false,
@@ -3003,9 +3042,9 @@ INSTANTIATE_TEST_SUITE_P(
         // 1800 + 4096 = 9060 that a bound of 4096 a picture allowed, within its 3165 + 1800 + 65536 = 70501
         // (3240900 / 1024 = 3164.9, rounded up). Every pixel draws as written.
         PngCase{"NoiseDeflatedAtMemLevel1",
-                WrittenPng(1200, 900, 8, PNG_COLOR_TYPE_RGB, false, Noise8, -1,
-                           [](png_structp png) { png_set_compression_mem_level(png, 1); }),
-                OpaquePixels(1200, 900, Noise8, 3), 1200, false, -1, false, nullptr, 25519},
+                [] { return WrittenPng(1200, 900, 8, PNG_COLOR_TYPE_RGB, false, Noise8, -1,
+                           [](png_structp png) { png_set_compression_mem_level(png, 1); }); },
+                [] { return OpaquePixels(1200, 900, Noise8, 3); }, 1200, false, -1, false, nullptr, 25519},
         // Stored rows of 16 x 16 grey flushed after each row: each row (1 + 16 bytes) in a block and an empty
         // one after it, 2 x 16 - 1 = 31 blocks up to the last row's last byte; then two block ends, the last
         // row's empty block's and the stream's last (empty) block's, before the stream's checksum. With a
