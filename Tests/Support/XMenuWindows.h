@@ -9,6 +9,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -151,27 +152,23 @@ class MenuHand
         Finish();
     }
 
-    /** Clicks the menu item under the pointer, at (x, y), and waits up to `timeout` for the menu to go;
+    /** Clicks the menu item under the pointer, at (x, y), and waits up to `timeout` for that menu to go;
         whether it went. A busy JUCE menu may take the release for a button still held until the pointer moves
-        again: after a second the pointer moves by a pixel within the item. */
-    bool ClickItem(int x, int y, Milliseconds timeout = Milliseconds(5000))
+        again: after a second the pointer moves by a pixel within the item. Only the clicked menu is waited
+        for: a window that opens after it (a tooltip under the pointer) is the closing loop's to handle. */
+    bool ClickItem(int x, int y, Milliseconds timeout = Milliseconds(15000))
     {
+        ScreenWindow clicked;
+        const bool open = FindMenu(mDisplay, clicked);
         pointer.Click();
+        if (!open)
+            return true;
         const auto start = MenuClock::now();
-        bool nudged = false;
-        for (ScreenWindow menu; FindMenu(mDisplay, menu);)
-        {
-            const auto now = MenuClock::now();
-            if (now - start >= timeout)
-                return false;
-            if (!nudged && now - start >= Milliseconds(1000))
-            {
-                pointer.MoveTo(x + 1, y);
-                nudged = true;
-            }
-            std::this_thread::sleep_for(Milliseconds(20));
-        }
-        return true;
+        if (WaitGone(mDisplay, clicked.id, Milliseconds(1000)))
+            return true;
+        pointer.MoveTo(x + 1, y);
+        const auto left = timeout - std::chrono::duration_cast<Milliseconds>(MenuClock::now() - start);
+        return WaitGone(mDisplay, clicked.id, std::max(left, Milliseconds(0)));
     }
     /** The hand's own X connection (null without a display), for the pick. */
     Display* Screen() const { return mDisplay; }
