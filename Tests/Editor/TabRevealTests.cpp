@@ -269,7 +269,7 @@ namespace
 {
 /** A face `width` x (`height` + 100): a panel `width` x `height` at y 50 that switches to `switched` high,
     holding a button and `layers` views of `width` x 8000 (clipped to the panel while it is smaller), and a
-   view `width` x 50 below it. By default 4096 x 200, the panel 100 high switching to 8000. */
+    view `width` x 50 below it. By default 4096 x 200, the panel 100 high switching to 8000. */
 juce::String Layers(int layers, int width = 4096, int height = 100, int switched = 8000)
 {
     const juce::String w(width);

@@ -132,12 +132,11 @@ constexpr juce::int64 cResetsPerImage = 524288;
 
 /**
  * Counts into `work` the table resets in the data of the image just described, in the codes giflib's decoder
- * would read: they
- * are read code by code by giflib's own code reader (DGifGetLZCodes), which keeps the codes' width as the
- * decoder does. Every code but a clear code gives at least one pixel, so the decoder reads no more than
- * `pixels` of them: the count stops after one more, at the end code, or where the data end or are damaged
- * (which the decode then finds), and once `work` says so. It costs 4 to 15 per cent of the decode (on the
- * Release build, 8192 x 8192: 0.1 s for ordinary content, 0.4 s for noise and uncompressed data).
+ * would read: they are read code by code by giflib's own code reader (DGifGetLZCodes), which keeps the codes'
+ * width as the decoder does. Every code but a clear code gives at least one pixel, so the decoder reads no
+ * more than `pixels` of them: the count stops after one more, at the end code, or where the data end or are
+ * damaged (which the decode then finds), and once `work` says so. It costs 4 to 15 per cent of the decode (on
+ * the Release build, 8192 x 8192: 0.1 s for ordinary content, 0.4 s for noise and uncompressed data).
  */
 void CountGifResets(GifFileType& gif, const GifSource& source, juce::int64 pixels,
                     JEX_Image_Decode::CountedWork& work)
